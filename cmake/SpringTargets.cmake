@@ -1,0 +1,54 @@
+# Project-wide helpers for targets: warnings, sanitizers, modules laid into the installation folder.
+
+function(spring_target_defaults target)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
+      -Wno-sign-conversion -Wnon-virtual-dtor -Woverloaded-virtual)
+  endif()
+  if(SPRING_SANITIZE)
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
+      -fno-sanitize-recover=undefined)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
+endfunction()
+
+# A shared module the way the host loads it: no "lib" prefix, laid into the given folder.
+function(spring_module target folder)
+  set_target_properties(${target} PROPERTIES
+    PREFIX ""
+    LIBRARY_OUTPUT_DIRECTORY ${folder}
+    BUILD_RPATH "$ORIGIN;${SPRING_HOST_FOLDER}"
+    INSTALL_RPATH "$ORIGIN")
+  spring_target_defaults(${target})
+endfunction()
+
+# Copies a source file into the installation folder under the given relative name.
+function(spring_install_file source relative)
+  configure_file(${source} ${SPRING_LIBRARY_FOLDER}/${relative} COPYONLY)
+endfunction()
+
+# A GoogleTest executable registered with CTest; tests find their data through SPRING_* definitions.
+function(spring_test target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${target} PRIVATE
+    SPRING_LIBRARY_FOLDER="${SPRING_LIBRARY_FOLDER}/"
+    SPRING_HOST_FOLDER="${SPRING_HOST_FOLDER}/"
+    SPRING_SOURCE_DIR="${CMAKE_SOURCE_DIR}/"
+    SPRING_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data/")
+  spring_target_defaults(${target})
+  include(GoogleTest)
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+function(spring_benchmark target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  target_compile_definitions(${target} PRIVATE
+    SPRING_LIBRARY_FOLDER="${SPRING_LIBRARY_FOLDER}/"
+    SPRING_SOURCE_DIR="${CMAKE_SOURCE_DIR}/")
+  spring_target_defaults(${target})
+endfunction()

@@ -1,0 +1,19 @@
+// The dictionary "spring.dic": whole texts to whole texts, case-insensitive, first entry wins.
+// The Qt side (TranslateComponent, TranslateForm) lives in spr_dial/ui.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace spr {
+
+inline constexpr const char* kDictionaryFile = "spring.dic";
+
+// Replaces the dictionary with the file's entries; a missing or unreadable file leaves none loaded.
+void LoadDictionary(const std::string& fullName);
+bool DictionaryLoaded();
+void UnloadDictionary();
+// The translation of one text (CR LF as "||" when looked up; "||" of the result back to CR LF).
+std::string Translate(std::string_view text);
+
+}  // namespace spr

@@ -1,0 +1,21 @@
+// The standard wire diameters of "spces000.DBF" (field "DPR", ascending) in a given folder.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace spr {
+
+inline constexpr const char* kDiameterBaseFile = "spces000.DBF";
+
+// The standard diameter nearest to x (a tie takes the smaller). When the base cannot be opened the
+// message "База SPCES000.DBF не доступна" is shown and x itself is returned.
+double NearestStandardDiameter(const std::string& folder, double x);
+// Standard diameters in file order up to, not including, the first v with 2.5*v > outerDiameter.
+// nullopt after the exclamation message when the base cannot be opened.
+std::optional<std::vector<double>> ListStandardDiameters(const std::string& folder, double outerDiameter);
+// Every diameter of the base, in file order (the engine's candidate series); nullopt without a message.
+std::optional<std::vector<double>> ReadAllStandardDiameters(const std::string& folder);
+
+}  // namespace spr
