@@ -39,8 +39,9 @@ function(spring_test target)
     SPRING_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data/")
   spring_target_defaults(${target})
   include(GoogleTest)
+  # Tests share the installation folder (the engine writes spr_crs.tmp there), so they do not overlap.
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" RESOURCE_LOCK spring_library_folder)
 endfunction()
 
 function(spring_benchmark target)
