@@ -9,8 +9,9 @@ namespace spr {
 
 inline constexpr const char* kDiameterBaseFile = "spces000.DBF";
 
-// The standard diameter nearest to x (a tie takes the smaller). When the base cannot be opened the
-// message "База SPCES000.DBF не доступна" is shown and x itself is returned.
+// The standard diameter nearest to x (a tie takes the smaller; below the first gives the first, above the
+// last gives the last). When the base cannot be opened the plain message "База SPCES000.DBF не доступна"
+// is shown and x itself is returned; a base without records returns x without a message.
 double NearestStandardDiameter(const std::string& folder, double x);
 // Standard diameters in file order up to, not including, the first v with 2.5*v > outerDiameter.
 // nullopt after the exclamation message when the base cannot be opened.

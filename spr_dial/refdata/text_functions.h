@@ -3,13 +3,16 @@
 // its Windows-1251 code. Positions are 1-based character positions. No function keeps state.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace spr {
 
 // --- number to text ---
-// x with d decimals and a point, right-aligned with blanks to at least w characters; never cut.
+// x with d decimals and a point, right-aligned with blanks to at least w characters; not cut below 255
+// characters. The nearest value with d decimals; an exact binary tie (0.125 to 2 decimals) goes away from
+// zero, and a value that rounds to zero carries no minus sign.
 std::string FixedText(int w, int d, double x);
 std::string FixedTextPoint(int w, int d, double x);  // FixedText without blanks
 std::string FixedTextComma(int w, int d, double x);  // ... and a decimal comma
@@ -19,8 +22,14 @@ std::string IntText(long long n, int w);
 std::string GeneralText(double x, char decimalSeparator = ',');
 
 // --- text to number ---
-double ReadNumber(std::string_view text);         // every comma a point; empty gives 0
-double ReadNumberChecked(std::string_view text);  // first comma a point; 0 when it does not convert
+// Decimal number: leading blanks, [sign] digits [. digits] [E [sign] digits]. ReadNumber turns every comma
+// into a point and reads the longest leading part that is such a number ("1.5a" and "1.5.3" give 1.5);
+// a text without one (empty, letters) gives 0, and so does a number beyond the range of double.
+double ReadNumber(std::string_view text);
+// The first comma a point; 0 when the whole text (after leading blanks) is not a number.
+double ReadNumberChecked(std::string_view text);
+// ReadNumberChecked that tells a text that does not convert (nullopt) from a zero.
+std::optional<double> TryReadNumber(std::string_view text);
 
 // --- text handling ---
 std::string RemoveChar(std::string_view text, char32_t c);
