@@ -4,8 +4,11 @@
 
 #include "records.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace spr {
 
@@ -18,15 +21,32 @@ inline constexpr const char* kDefaultsFile = "Base/spring.dat_brs";
 inline constexpr const char* kExchangeFile = "spr_crs.tmp";
 
 // Reads the 40 entries into `into`; true when every entry was read. False (no message) when the file is
-// missing or cannot be read; entries read before a failure keep their new values.
+// missing or cannot be read, or when an entry does not convert (a number that is not finite, an integer
+// outside its type); entries read before a failure keep their new values.
 bool fnNamPathR(const std::string& fileName, DataFileMode mode, SpringInput& into);
 // fnNamPathR into the library's `Input`.
 bool fnNamPathR(const std::string& fileName, DataFileMode mode);
+// The same over the bytes of a file already in memory.
+bool ReadDataFileBytes(std::string_view bytes, DataFileMode mode, SpringInput& into);
 // The defaults of `folder` + "Base/spring.dat_brs" into `Input`; shows "Параметры по умолчанию не доступны."
 bool fnNamPath(const std::string& folder);
-// The value of "typCalc" on the file's first line, if the file is a data file at all.
+
+// The calculation kind of a data file: the "typCalc" value of its first 49 lines, taken to the nearest
+// integer (ties to even), a later "typCalc" line replacing an earlier one, the scan ending after a line whose
+// key or value is "#". nullopt when the file is missing or the kind is not above 0.
 std::optional<int> ReadCalcKind(const std::string& fileName);
-// The value of the first entry with the key (entries end at a "#" line); nullopt when absent.
+std::optional<int> CalcKindOfBytes(std::string_view bytes);
+
+// One line of a data file: trimmed, split at its first blank, decoded to UTF-8.
+struct DataLine {
+  std::string key;
+  std::string value;  // the rest of the line, leading blanks removed, inner blanks kept
+};
+// The first `maxLines` lines of the file (fewer when it ends earlier); nullopt when it is missing or a read
+// fails. No end mark is looked for.
+std::optional<std::vector<DataLine>> ReadDataLines(const std::string& fileName, std::size_t maxLines);
+// The value of the first entry with the key (entries end at a line whose key or value is "#"); nullopt
+// when absent.
 std::optional<std::string> ReadKey(const std::string& fileName, const std::string& key);
 
 }  // namespace spr

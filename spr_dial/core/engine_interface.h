@@ -14,20 +14,26 @@ inline constexpr std::uint8_t kEngineNotLoaded = 250;  // spr_crs.so missing or 
 inline constexpr std::uint8_t kEntryNotFound = 251;    // the entry is not exported
 inline constexpr std::uint8_t kKindNotTorsion = 252;   // SpringKind is not 'i': no call
 
-// "ECCRSPROJEKT" with Input, DesignVariants and capacity 20.
+// "ECCRSPROJEKT" with Input, DesignVariants and capacity 20. VerifyResult is cleared before loading,
+// DesignVariants[0] once the entry is found.
 std::uint8_t fnCalcProjekt();
-// "ECCRSVERIFY" with Input and VerifyResult; on return VerifyResult is copied into CurrentSpring.
+// "ECCRSVERIFY" with Input and VerifyResult (cleared before loading and once the entry is found); after
+// the call VerifyResult is copied into CurrentSpring. Without a call CurrentSpring keeps the spring it holds.
 std::uint8_t fnCalcVerify();
-// "ECCRSUSER" with Input, the active tab and CurrentSpring; 0 when the library or entry is missing.
+// "ECCRSUSER" with Input, the active tab and CurrentSpring. A call that could not be made gives its code
+// above (not 0: CurrentSpring does not hold a user variant then).
 std::uint8_t fnCalcUser(std::int32_t tabIndex);
 // "ECCRSPSAVETMP": true when LibraryFolder + "spr_crs.tmp" now describes the spring.
 bool fnSaveTmp(const SpringResult& spring, std::int32_t calcKind);
-// "ECCRSPSAVEUSE": the engine writes the spring's input data to fileName (cut to 255 characters).
-void fnSaveUse(const SpringResult& spring, std::int32_t calcKind, const std::string& fileName);
+// "ECCRSPSAVEUSE": the engine writes the spring's input data to fileName. True when the call was made.
+// A name that is no short string (over 255 Windows-1251 characters, or a character that code page lacks)
+// would name another file: nothing is called then.
+bool fnSaveUse(const SpringResult& spring, std::int32_t calcKind, const std::string& fileName);
 // prSaveData: "ECCRSPSAVEUSE" of CurrentSpring to LibraryFolder + "spr_crs.tmp".
 void prSaveData();
 
-// The message for a call that could not be made, or empty for an engine code.
+// The message for a call that could not be made (translated, lines joined with CR LF), or empty for an
+// engine code.
 std::string EngineFailureText(std::uint8_t code);
 
 }  // namespace spr

@@ -11,9 +11,12 @@ inline constexpr const char* kDictionaryFile = "spring.dic";
 
 // Replaces the dictionary with the file's entries; a missing or unreadable file leaves none loaded.
 void LoadDictionary(const std::string& fullName);
+// The same from the Windows-1251 bytes of a dictionary file already in memory.
+void LoadDictionaryBytes(std::string_view bytes);
 bool DictionaryLoaded();
 void UnloadDictionary();
-// The translation of one text (CR LF as "||" when looked up; "||" of the result back to CR LF).
+// The translation of one text (CR LF as "||" when looked up; "||" of the result back to CR LF). An empty
+// text is never looked up.
 std::string Translate(std::string_view text);
 
 }  // namespace spr

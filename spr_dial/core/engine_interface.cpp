@@ -1,0 +1,150 @@
+// The engine library is loaded for every call and unloaded right after it, so a rebuilt engine is picked up
+// at once and no engine state outlives a calculation.
+#include "engine_interface.h"
+
+#include "cp1251.h"
+#include "data_file.h"
+#include "engine_abi.h"
+#include "library_state.h"
+#include "translation.h"
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+namespace spr {
+namespace {
+
+namespace abi = engine_abi;
+
+class EngineLibrary {
+ public:
+  EngineLibrary() {
+    const std::string path = LibraryFolder + abi::kEngineFile;
+    handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle_ == nullptr) {
+      const char* why = dlerror();
+      std::fprintf(stderr, "spr_dial: %s\n", why ? why : path.c_str());
+    }
+  }
+  EngineLibrary(const EngineLibrary&) = delete;
+  EngineLibrary& operator=(const EngineLibrary&) = delete;
+  ~EngineLibrary() {
+    if (handle_ != nullptr) dlclose(handle_);
+  }
+  bool loaded() const { return handle_ != nullptr; }
+  template <typename Fn>
+  Fn entry(const char* name) const {
+    return reinterpret_cast<Fn>(dlsym(handle_, name));
+  }
+
+ private:
+  void* handle_ = nullptr;
+};
+
+// Loads the engine, finds `name`, runs `found` (the clearing that waits for the entry) and `call` with it.
+template <typename Fn, typename Found, typename Call>
+std::uint8_t CallEntry(const char* name, Found found, Call call) {
+  const EngineLibrary engine;
+  if (!engine.loaded()) return kEngineNotLoaded;
+  const Fn fn = engine.template entry<Fn>(name);
+  if (fn == nullptr) return kEntryNotFound;
+  found();
+  return call(fn);
+}
+
+template <typename Fn, typename Call>
+std::uint8_t CallEntry(const char* name, Call call) {
+  return CallEntry<Fn>(name, [] {}, call);
+}
+
+bool IsCallResult(std::uint8_t code) { return code != kEngineNotLoaded && code != kEntryNotFound; }
+
+// The file name as the engine takes it, or nullopt when no short string holds it unchanged.
+std::optional<ShortString> FileNameString(const std::string& fileName) {
+  const std::string bytes = cp1251::fromUtf8(fileName);
+  if (bytes.size() > sizeof ShortString::chars || cp1251::toUtf8(bytes) != fileName) return std::nullopt;
+  ShortString name{};
+  std::memcpy(name.chars, bytes.data(), bytes.size());
+  name.length = static_cast<std::uint8_t>(bytes.size());
+  return name;
+}
+
+}  // namespace
+
+std::uint8_t fnCalcProjekt() {
+  if (SpringKind != kTorsionKind) return kKindNotTorsion;
+  std::memset(&VerifyResult, 0, sizeof VerifyResult);
+  return CallEntry<abi::ProjektFn>(
+      abi::kProjekt, [] { std::memset(&DesignVariants[0], 0, sizeof DesignVariants[0]); },
+      [](abi::ProjektFn fn) { return fn(sizeof(SpringInput), Input, DesignVariants, kDesignCapacity); });
+}
+
+std::uint8_t fnCalcVerify() {
+  if (SpringKind != kTorsionKind) return kKindNotTorsion;
+  std::memset(&VerifyResult, 0, sizeof VerifyResult);
+  const std::uint8_t code = CallEntry<abi::VerifyFn>(
+      abi::kVerify, [] { std::memset(&VerifyResult, 0, sizeof VerifyResult); },
+      [](abi::VerifyFn fn) { return fn(sizeof(SpringInput), Input, &VerifyResult); });
+  if (IsCallResult(code)) std::memcpy(&CurrentSpring, &VerifyResult, sizeof CurrentSpring);
+  return code;
+}
+
+std::uint8_t fnCalcUser(std::int32_t tabIndex) {
+  if (SpringKind != kTorsionKind) return kKindNotTorsion;
+  return CallEntry<abi::UserFn>(abi::kUser, [tabIndex](abi::UserFn fn) {
+    return fn(sizeof(SpringInput), Input, tabIndex, &CurrentSpring);
+  });
+}
+
+bool fnSaveTmp(const SpringResult& spring, std::int32_t calcKind) {
+  if (SpringKind != kTorsionKind) return false;
+  std::uint8_t result = 0;
+  const std::uint8_t code = CallEntry<abi::SaveTmpFn>(abi::kSaveTmp, [&](abi::SaveTmpFn fn) {
+    result = fn(sizeof(SpringResult), spring, calcKind);
+    return std::uint8_t{0};
+  });
+  return code == 0 && result != 0;
+}
+
+bool fnSaveUse(const SpringResult& spring, std::int32_t calcKind, const std::string& fileName) {
+  if (SpringKind != kTorsionKind) return false;
+  const std::optional<ShortString> name = FileNameString(fileName);
+  if (!name) {
+    std::fprintf(stderr, "spr_dial: no short string holds the file name %s\n", fileName.c_str());
+    return false;
+  }
+  const std::uint8_t code = CallEntry<abi::SaveUseFn>(abi::kSaveUse, [&](abi::SaveUseFn fn) {
+    fn(sizeof(SpringResult), spring, calcKind, &*name);  // the engine's answer means nothing here
+    return std::uint8_t{0};
+  });
+  return code == 0;
+}
+
+void prSaveData() { fnSaveUse(CurrentSpring, CalcKind, LibraryFolder + kExchangeFile); }
+
+std::string EngineFailureText(std::uint8_t code) {
+  const auto lines = [](std::initializer_list<const char*> pieces) {
+    std::string text;
+    for (const char* piece : pieces) {
+      if (!text.empty()) text += "\r\n";
+      text += Translate(piece);
+    }
+    return text;
+  };
+  switch (code) {
+    case kEngineNotLoaded:
+      return lines({"Внимание!", "Модуль расчета spr_crs.so не доступен.", "Обратитесь к разработчикам."});
+    case kEntryNotFound:
+      return lines({"Внимание!", "Модуль расчета spr_crs.so не содержит нужной функции.",
+                    "Обратитесь к разработчикам."});
+    case kKindNotTorsion:
+      return lines({"Ошибка!", "Не выбрана пружина для расчета."});
+    default:
+      return {};
+  }
+}
+
+}  // namespace spr

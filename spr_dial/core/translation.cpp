@@ -1,0 +1,101 @@
+// The dictionary "spring.dic": Windows-1251 lines "source"="target", looked up by case-folded source.
+#include "translation.h"
+
+#include "case_fold.h"
+#include "cp1251.h"
+#include "text_functions.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <memory>
+#include <unordered_map>
+
+namespace spr {
+namespace {
+
+struct Dictionary {
+  bool loaded = false;
+  // Folded source text -> target text (UTF-8); the first entry of a source wins.
+  std::unordered_map<std::string, std::string> targets;
+};
+
+Dictionary& TheDictionary() {
+  static Dictionary dictionary;
+  return dictionary;
+}
+
+// One line of the file: "source"="target". Positions as the format defines them: the source runs from the
+// second character to the one before the first "=" sequence, the target from behind it to the last
+// character but one.
+void AddLine(std::string_view line, Dictionary& into) {
+  const std::size_t p = line.find("\"=\"");
+  std::string_view source;
+  std::string_view target;
+  if (p == std::string_view::npos) {
+    if (line.size() > 3) target = line.substr(2, line.size() - 3);
+  } else {
+    if (p > 1) source = line.substr(1, p - 1);
+    const std::size_t from = p + 3;
+    if (line.size() > from + 1) target = line.substr(from, line.size() - 1 - from);
+  }
+  // An empty source never stands for a text: a malformed or comment line must not turn every empty
+  // caption into its remains.
+  if (source.empty()) return;
+  into.targets.emplace(FoldCase(cp1251::toUtf8(source)), cp1251::toUtf8(target));
+}
+
+}  // namespace
+
+void LoadDictionaryBytes(std::string_view bytes) {
+  Dictionary& dictionary = TheDictionary();
+  dictionary.targets.clear();
+  dictionary.loaded = true;
+  // A line ends at a carriage return; line feeds are dropped wherever they stand.
+  std::string line;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find('\r', start);
+    if (end == std::string_view::npos) end = bytes.size();
+    line.clear();
+    for (std::size_t i = start; i < end; ++i)
+      if (bytes[i] != '\n') line += bytes[i];
+    AddLine(line, dictionary);
+    start = end + 1;
+  }
+}
+
+void LoadDictionary(const std::string& fullName) {
+  UnloadDictionary();
+  std::unique_ptr<std::FILE, decltype(&std::fclose)> file(std::fopen(fullName.c_str(), "rb"), &std::fclose);
+  if (!file) return;
+  struct stat info {};
+  if (fstat(fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode)) return;
+  std::string bytes;
+  char block[65536];
+  std::size_t n = 0;
+  while ((n = std::fread(block, 1, sizeof block, file.get())) > 0) bytes.append(block, n);
+  if (std::ferror(file.get())) return;  // unreadable: no dictionary, nothing reported
+  LoadDictionaryBytes(bytes);
+}
+
+bool DictionaryLoaded() { return TheDictionary().loaded; }
+
+void UnloadDictionary() {
+  Dictionary& dictionary = TheDictionary();
+  dictionary.loaded = false;
+  dictionary.targets.clear();
+}
+
+std::string Translate(std::string_view text) {
+  // Multi-line texts are kept in the dictionary with "||" for every line break.
+  std::string result = ReplaceAll(text, "\r\n", "||");
+  const Dictionary& dictionary = TheDictionary();
+  if (dictionary.loaded && !result.empty()) {
+    const auto found = dictionary.targets.find(FoldCase(result));
+    if (found != dictionary.targets.end()) result = found->second;
+  }
+  return ReplaceAll(result, "||", "\r\n");
+}
+
+}  // namespace spr

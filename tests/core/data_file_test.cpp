@@ -1,0 +1,286 @@
+// Reading the engine's text data files into the input record, the calculation kind and single keys.
+#include "cp1251.h"
+#include "data_file.h"
+#include "library_state.h"
+#include "message_service.h"
+#include "temp_folder.h"
+#include "translation.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace spr {
+namespace {
+
+// Values of the 40 entries of a complete file, in the order of the positional layout.
+const std::vector<std::string> kValues = {
+    "1,5", "912", "913", "4", "684", "6", "8000", "78500", "206000", "0,3",              // 1..10
+    "2", "3", "13", "0,05", "15", "1.6", "20", "90", "19", "300000",                     // 11..20
+    "21", "2", "23", "240", "800", "26", "27", "28", "29", "30",                         // 21..30
+    "6,5", "0,25", "33", "34", "35", "36", "60С2А  ГОСТ 14959", "Сталь X", "1", "3"};  // 31..40
+
+// A file in UTF-8 lines, stored as Windows-1251 with the given line end.
+std::string FileBytes(const std::vector<std::string>& lines, const std::string& end = "\r\n") {
+  std::string text;
+  for (const std::string& line : lines) text += line + end;
+  return cp1251::fromUtf8(text);
+}
+
+// Lines "vN value" for the entries, with the two extra lines of an engine-written file in file mode.
+std::vector<std::string> EntryLines(DataFileMode mode, std::size_t count = 40) {
+  std::vector<std::string> lines;
+  if (mode == DataFileMode::File) lines.push_back("typCalc 1001");
+  for (std::size_t i = 0; i < count; ++i) {
+    lines.push_back("  v" + std::to_string(i + 1) + "   " + kValues[i] + "  ");
+    if (mode == DataFileMode::File && i + 1 == 29) lines.push_back("SkipMe 999");
+  }
+  return lines;
+}
+
+void ExpectCompleteInput(const SpringInput& in) {
+  EXPECT_EQ(in.EngineValue0, 1.5);
+  EXPECT_EQ(in.AllowStress, 912);
+  EXPECT_EQ(in.OtherAllowStress, 913);
+  EXPECT_EQ(in.EngineValue64, 4);
+  EXPECT_EQ(in.AllowStress2, 684);
+  EXPECT_EQ(in.EngineValue72, 6);
+  EXPECT_EQ(in.Density, 8000);
+  EXPECT_EQ(in.ShearModulus, 78500);
+  EXPECT_EQ(in.ElasticModulus, 206000);
+  EXPECT_EQ(in.PoissonRatio, 0.3);
+  EXPECT_EQ(in.SpringClass, 2);
+  EXPECT_EQ(in.SpringGrade, 3);
+  EXPECT_EQ(in.EngineValue852, 13);
+  EXPECT_EQ(in.Clearance, 0.05);
+  EXPECT_EQ(in.EngineValue936, 15);
+  EXPECT_EQ(in.WireDiameter, 1.6);
+  EXPECT_EQ(in.OuterDiameter, 20);
+  EXPECT_EQ(in.WorkAngle, 90);
+  EXPECT_EQ(in.EngineValue1424, 19);
+  EXPECT_EQ(in.Endurance, 300000);
+  EXPECT_EQ(in.EngineValue912, 21);
+  EXPECT_EQ(in.AngleIndex, 2);
+  EXPECT_EQ(in.EngineValue960, 23);
+  EXPECT_EQ(in.TorqueM1, 240);
+  EXPECT_EQ(in.TorqueM2, 800);
+  EXPECT_EQ(in.EngineValue984, 26);
+  EXPECT_EQ(in.EngineValue992, 27);
+  EXPECT_EQ(in.EngineValue1000, 28);
+  EXPECT_EQ(in.EngineValue1008, 29);
+  EXPECT_EQ(in.EngineValue1016, 30);
+  EXPECT_EQ(in.WorkTurns, 6.5);
+  EXPECT_EQ(in.AddTurns, 0.25);
+  EXPECT_EQ(in.EngineValue1408, 33);
+  EXPECT_EQ(in.EngineValue1088, 34);
+  EXPECT_EQ(in.EngineValue1096, 35);
+  EXPECT_EQ(in.EngineValue1104, 36);
+  EXPECT_EQ(in.MaterialName.text(), "60С2А  ГОСТ 14959");  // inner blanks kept
+  EXPECT_EQ(in.OtherMaterialName.text(), "Сталь X");
+  EXPECT_EQ(in.OtherMaterial, 1);
+  EXPECT_EQ(in.FigurePosition, 3);
+}
+
+class DataFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetLibraryState();
+    SetMessageService(&messages);
+  }
+  void TearDown() override {
+    SetMessageService(nullptr);
+    UnloadDictionary();
+  }
+  testing::TempFolder folder;
+  RecordingMessageService messages;
+};
+
+TEST_F(DataFileTest, ReadsEveryEntryInBothModesWhateverTheLineEnds) {
+  for (const DataFileMode mode : {DataFileMode::Defaults, DataFileMode::File})
+    for (const char* end : {"\r\n", "\n", "\r"}) {
+      SCOPED_TRACE(::testing::Message() << (mode == DataFileMode::File ? "file mode" : "defaults mode")
+                                      << ", line end " << ::testing::PrintToString(std::string(end)));
+      SpringInput in{};
+      ASSERT_TRUE(fnNamPathR(folder.write("spring.dat", FileBytes(EntryLines(mode), end)), mode, in));
+      ExpectCompleteInput(in);
+    }
+}
+
+TEST_F(DataFileTest, ValueConversions) {
+  struct Case {
+    const char* name;
+    std::string line11;  // SpringClass, an integer entry
+    std::string line14;  // Clearance, a number entry
+    std::int32_t springClass;
+    double clearance;
+  };
+  const Case cases[] = {
+      {"decimal comma reads like a point", "k 2", "k 0,07", 2, 0.07},
+      {"a half goes to the even integer (up)", "k 3,5", "k 0.07", 4, 0.07},
+      {"a half goes to the even integer (down)", "k 2.5", "k 1e-2", 2, 0.01},
+      {"negative half", "k -2.5", "k -3", -2, -3},
+      {"above a half rounds up", "k 2.51", "k +4", 3, 4},
+      {"a number without a key is taken as the key", "7", "0,5", 0, 0},
+      {"a key without a value reads as 0", "k", "k   ", 0, 0},
+      {"a blank line reads as 0", "", "   ", 0, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> lines = EntryLines(DataFileMode::Defaults);
+    lines[10] = c.line11;
+    lines[13] = c.line14;
+    SpringInput in{};
+    EXPECT_TRUE(fnNamPathR(folder.write("case.dat", FileBytes(lines)), DataFileMode::Defaults, in)) << c.name;
+    EXPECT_EQ(in.SpringClass, c.springClass) << c.name;
+    EXPECT_DOUBLE_EQ(in.Clearance, c.clearance) << c.name;
+  }
+}
+
+TEST_F(DataFileTest, AFileThatEndsEarlyReadsTheRestAsEmpty) {
+  SpringInput in{};
+  ASSERT_TRUE(fnNamPathR(folder.write("full.dat", FileBytes(EntryLines(DataFileMode::Defaults))),
+                         DataFileMode::Defaults, in));
+  // The same record read again from a file that ends after entry 36: the earlier values do not survive.
+  ASSERT_TRUE(fnNamPathR(folder.write("short.dat", FileBytes(EntryLines(DataFileMode::Defaults, 36))),
+                         DataFileMode::Defaults, in));
+  EXPECT_EQ(in.EngineValue1104, 36);
+  EXPECT_EQ(in.MaterialName.length, 0);
+  EXPECT_EQ(in.OtherMaterialName.length, 0);
+  EXPECT_EQ(in.OtherMaterial, 0);
+  EXPECT_EQ(in.FigurePosition, 0);
+  // An empty file reads as all zero, too.
+  ASSERT_TRUE(fnNamPathR(folder.write("empty.dat", ""), DataFileMode::File, in));
+  EXPECT_EQ(in.AllowStress, 0);
+  EXPECT_EQ(in.SpringClass, 0);
+}
+
+TEST_F(DataFileTest, SameFileTwiceGivesTheSameInput) {
+  const std::string name = folder.write("user.dat_crs", FileBytes(EntryLines(DataFileMode::File)));
+  SpringInput first{};
+  std::memset(&first, 0x5A, sizeof first);
+  SpringInput second = first;
+  std::memset(&second, 0xC3, offsetof(SpringInput, Reserved336));
+  ASSERT_TRUE(fnNamPathR(name, DataFileMode::File, first));
+  ASSERT_TRUE(fnNamPathR(name, DataFileMode::File, second));
+  EXPECT_EQ(std::memcmp(&first, &second, sizeof first), 0);
+}
+
+TEST_F(DataFileTest, TextsAreCutToAShortString) {
+  std::vector<std::string> lines = EntryLines(DataFileMode::Defaults);
+  std::string longName;
+  for (int i = 0; i < 300; ++i) longName += "Ж";
+  lines[36] = "Mat " + longName;
+  SpringInput in{};
+  ASSERT_TRUE(fnNamPathR(folder.write("long.dat", FileBytes(lines)), DataFileMode::Defaults, in));
+  EXPECT_EQ(in.MaterialName.length, 255);
+  EXPECT_EQ(static_cast<unsigned char>(in.MaterialName.chars[254]), 0xC6);  // Ж in Windows-1251
+}
+
+TEST_F(DataFileTest, FailuresReturnFalseAndKeepWhatWasRead) {
+  SpringInput in{};
+  in.AllowStress = 42;
+  EXPECT_FALSE(fnNamPathR(folder.path() + "missing.dat", DataFileMode::Defaults, in));
+  EXPECT_FALSE(fnNamPathR(folder.path(), DataFileMode::Defaults, in));  // a folder is no file
+  EXPECT_EQ(in.AllowStress, 42);
+
+  // An integer entry beyond int32 does not convert: the entries before it stand, the rest is not read.
+  std::vector<std::string> lines = EntryLines(DataFileMode::Defaults);
+  lines[11] = "grade 1e12";
+  in.TorqueM1 = 7;
+  EXPECT_FALSE(fnNamPathR(folder.write("bad.dat", FileBytes(lines)), DataFileMode::Defaults, in));
+  EXPECT_EQ(in.SpringClass, 2);
+  EXPECT_EQ(in.SpringGrade, 0);
+  EXPECT_EQ(in.TorqueM1, 7);
+  lines = EntryLines(DataFileMode::Defaults);
+  lines[38] = "other 256";  // a byte entry
+  EXPECT_FALSE(fnNamPathR(folder.write("bad.dat", FileBytes(lines)), DataFileMode::Defaults, in));
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(DataFileTest, GarbageNeverBreaksTheReader) {
+  std::string bytes(3 << 20, 'x');  // a line of three megabytes
+  bytes += "\r\n";
+  for (int i = 0; i < 256; ++i) bytes += static_cast<char>(i);
+  bytes += std::string("\0\0\r\r\n\n", 6);
+  SpringInput in{};
+  ReadDataFileBytes(bytes, DataFileMode::File, in);
+  ReadDataFileBytes(bytes, DataFileMode::Defaults, in);
+  EXPECT_EQ(CalcKindOfBytes(bytes), std::nullopt);
+  EXPECT_TRUE(fnNamPathR(folder.write("junk.dat", bytes), DataFileMode::Defaults, in));
+}
+
+TEST_F(DataFileTest, DefaultsComeFromTheLibraryFolder) {
+  folder.write(kDefaultsFile, FileBytes(EntryLines(DataFileMode::Defaults)));
+  EXPECT_TRUE(fnNamPath(folder.path()));
+  ExpectCompleteInput(Input);
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(DataFileTest, MissingDefaultsAreReportedInTranslation) {
+  EXPECT_FALSE(fnNamPath(folder.path() + "nowhere/"));
+  LoadDictionaryBytes(cp1251::fromUtf8("\"TORVAL-SPRING\"=\"Пружины\"\r\"Внимание!\"=\"Attention!\"\r"));
+  EXPECT_FALSE(fnNamPath(folder.path() + "nowhere/"));
+  ASSERT_EQ(messages.shown.size(), 2u);
+  EXPECT_EQ(messages.shown[0].caption, "TORVAL-SPRING");
+  EXPECT_EQ(messages.shown[0].text, "Внимание!\r\nПараметры по умолчанию не доступны.");
+  EXPECT_EQ(messages.shown[0].icon, MessageIcon::Exclamation);
+  EXPECT_EQ(messages.shown[1].caption, "Пружины");
+  EXPECT_EQ(messages.shown[1].text, "Attention!\r\nПараметры по умолчанию не доступны.");
+}
+
+TEST_F(DataFileTest, CalculationKind) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    std::optional<int> kind;
+  };
+  std::vector<std::string> late(48, "x 1");
+  late.push_back("typCalc 1002");  // line 49 still counts
+  std::vector<std::string> tooLate(49, "x 1");
+  tooLate.push_back("typCalc 1002");
+  const Case cases[] = {
+      {"design", {"typCalc 1001", "a 1"}, 1001},
+      {"blanks around", {"   typCalc     1002   "}, 1002},
+      {"four tenths above design", {"typCalc 1001,4"}, 1001},
+      {"six tenths above verification", {"typCalc 1002.6"}, 1003},
+      {"a half goes to the even kind", {"typCalc 1001.5"}, 1002},
+      {"kind on a later line", {"a 1", "b 2", "typCalc 1002"}, 1002},
+      {"a later typCalc wins", {"typCalc 1001", "typCalc 1002"}, 1002},
+      {"# before typCalc", {"a 1", "b 2", "#", "c 3", "typCalc 1001"}, std::nullopt},
+      {"# as a value", {"a 1", "b #", "typCalc 1001"}, std::nullopt},
+      {"# after typCalc", {"typCalc 1002", "#", "typCalc 1001"}, 1002},
+      {"line 49", late, 1002},
+      {"line 50", tooLate, std::nullopt},
+      {"zero", {"typCalc 0"}, std::nullopt},
+      {"negative", {"typCalc -1001"}, std::nullopt},
+      {"key case matters", {"TYPCALC 1001"}, std::nullopt},
+      {"a value that does not convert ends the reading", {"typCalc 1001", "typCalc 1e30", "typCalc 1002"},
+       1001},
+      {"empty file", {}, std::nullopt},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ReadCalcKind(folder.write("kind.dat_crs", FileBytes(c.lines))), c.kind) << c.name;
+  EXPECT_EQ(ReadCalcKind(folder.path() + "missing.dat_crs"), std::nullopt);
+}
+
+TEST_F(DataFileTest, KeysAndLines) {
+  const std::string name = folder.write(
+      "spr_crs.tmp", FileBytes({"typCalc 1001", "Mat_Spring   60С2А  А", "D 12 . 5", "#", "After 1"}));
+  EXPECT_EQ(ReadKey(name, "Mat_Spring"), "60С2А  А");
+  EXPECT_EQ(ReadKey(name, "D"), "12 . 5");
+  EXPECT_EQ(ReadKey(name, "After"), std::nullopt);
+  EXPECT_EQ(ReadKey(name, "mat_spring"), std::nullopt);
+  EXPECT_EQ(ReadKey(folder.path() + "missing", "D"), std::nullopt);
+
+  const auto lines = ReadDataLines(name, 3);
+  ASSERT_TRUE(lines);
+  ASSERT_EQ(lines->size(), 3u);
+  EXPECT_EQ((*lines)[1].key, "Mat_Spring");
+  EXPECT_EQ((*lines)[2].value, "12 . 5");
+  EXPECT_EQ(ReadDataLines(name, 100)->size(), 5u);
+  EXPECT_EQ(ReadDataLines(folder.path() + "missing", 3), std::nullopt);
+}
+
+}  // namespace
+}  // namespace spr
