@@ -1,0 +1,493 @@
+// Page layout of the calculation sheet. Texts are measured once on a 1200 dpi reference device and broken
+// into lines here, so that the screen, the printer and the PDF show the same lines on the same pages.
+#include "ReportLayout.h"
+
+#include <QDate>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <map>
+
+namespace spr::report {
+namespace {
+
+constexpr double kReferenceDpi = 1200;
+constexpr double kMmPerRefPixel = 25.4 / kReferenceDpi;
+constexpr double kCellPadX = 1.2;      // mm
+constexpr double kCellPadY = 0.7;
+constexpr double kThinRule = 0.2;
+constexpr double kThickRule = 0.4;
+const QColor kHeaderFill(226, 226, 226);
+const QColor kGroupFill(242, 242, 242);
+
+const QImage& ReferenceDevice() {
+  static const QImage image = [] {
+    QImage i(8, 8, QImage::Format_RGB32);
+    const int dotsPerMeter = static_cast<int>(kReferenceDpi / 0.0254 + 0.5);
+    i.setDotsPerMeterX(dotsPerMeter);
+    i.setDotsPerMeterY(dotsPerMeter);
+    return i;
+  }();
+  return image;
+}
+
+struct Style {
+  double size = 9;
+  bool bold = false;
+  bool italic = false;
+  bool operator<(const Style& o) const {
+    return std::tie(size, bold, italic) < std::tie(o.size, o.bold, o.italic);
+  }
+};
+
+class Measurer {
+ public:
+  explicit Measurer(QString family) : family_(std::move(family)) {}
+
+  QFont FontOf(const Style& style) const {
+    QFont font(family_);
+    font.setPointSizeF(style.size);
+    font.setBold(style.bold);
+    font.setItalic(style.italic);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setStyleStrategy(QFont::ForceOutline);
+    return font;
+  }
+
+  double LineHeight(const Style& style) {
+    auto it = lineHeights_.find(style);
+    if (it == lineHeights_.end()) {
+      const QFontMetricsF metrics(FontOf(style), &ReferenceDevice());
+      it = lineHeights_.emplace(style, metrics.lineSpacing() * kMmPerRefPixel).first;
+    }
+    return it->second;
+  }
+
+  // The lines of `text` broken at word boundaries (a word longer than the width anywhere) to fit `width`.
+  QStringList Wrap(const QString& text, const Style& style, double width) {
+    QStringList lines;
+    const QFont font = FontOf(style);
+    const double widthPx = std::max(1.0, width / kMmPerRefPixel);
+    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+      if (paragraph.isEmpty()) {
+        lines.push_back(QString());
+        continue;
+      }
+      QTextLayout layout(paragraph, font, &ReferenceDevice());
+      QTextOption option;
+      option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+      layout.setTextOption(option);
+      layout.beginLayout();
+      for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(widthPx);
+        lines.push_back(paragraph.mid(line.textStart(), line.textLength()).trimmed());
+      }
+      layout.endLayout();
+    }
+    return lines;
+  }
+
+ private:
+  QString family_;
+  std::map<Style, double> lineHeights_;
+};
+
+class Layouter {
+ public:
+  Layouter(const ReportTemplate& t, const std::function<QString(const QString&)>& value)
+      : t_(t), value_(value), measure_(t.fontFamily) {
+    left_ = t.marginLeft;
+    width_ = t.pageWidth - t.marginLeft - t.marginRight;
+  }
+
+  PreparedReport Run() {
+    out_.title = t_.title;
+    out_.fontFamily = t_.fontFamily;
+    // The running parts are measured with wide page numbers so that the body never runs into them.
+    const double headerHeight = PartHeight(t_.header);
+    const double footerHeight = PartHeight(t_.footer);
+    bodyTop_ = t_.marginTop + (headerHeight > 0 ? headerHeight + 4 : 0);
+    bodyBottom_ = t_.pageHeight - t_.marginBottom - (footerHeight > 0 ? footerHeight + 4 : 0);
+    NewPage();
+    for (std::size_t i = 0; i < t_.body.size(); ++i) {
+      const TemplateBlock& block = t_.body[i];
+      if (!Shown(block.condition)) continue;
+      const TemplateBlock* next = nullptr;
+      for (std::size_t j = i + 1; j < t_.body.size() && !next; ++j)
+        if (Shown(t_.body[j].condition)) next = &t_.body[j];
+      Block(block, next);
+    }
+    const int pages = out_.PageCount();
+    for (int p = 0; p < pages; ++p) {
+      pageNumber_ = p + 1;
+      pageCount_ = pages;
+      page_ = &out_.pages[static_cast<std::size_t>(p)];
+      RunningPart(t_.header, t_.marginTop, headerHeight, true);
+      RunningPart(t_.footer, t_.pageHeight - t_.marginBottom - footerHeight, footerHeight, false);
+    }
+    return std::move(out_);
+  }
+
+ private:
+  QString Value(const QString& name) const {
+    if (name == u"#page") return pageNumber_ > 0 ? QString::number(pageNumber_) : QStringLiteral("99");
+    if (name == u"#pages") return pageCount_ > 0 ? QString::number(pageCount_) : QStringLiteral("99");
+    if (name == u"#date") return QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+    return value_(name);
+  }
+  QString Expand(const QString& text) const {
+    return ExpandText(text, [this](const QString& name) { return Value(name); });
+  }
+  bool Shown(const QString& condition) const {
+    for (const QString& name : condition.split(QLatin1Char(','), Qt::SkipEmptyParts))
+      if (Value(name.trimmed()).isEmpty()) return false;
+    return true;
+  }
+
+  void NewPage() {
+    PreparedPage page;
+    page.size = QSizeF(t_.pageWidth, t_.pageHeight);
+    out_.pages.push_back(std::move(page));
+    page_ = &out_.pages.back();
+    y_ = bodyTop_;
+  }
+  bool AtPageTop() const { return y_ <= bodyTop_ + 0.01; }
+  void EnsureRoom(double height) {
+    if (y_ + height > bodyBottom_ && !AtPageTop()) NewPage();
+  }
+
+  void AddText(const QRectF& rect, const QString& text, const Style& style, int align) {
+    PageItem item;
+    item.kind = PageItem::Kind::Text;
+    item.rect = rect;
+    item.text = text;
+    item.fontSize = style.size;
+    item.bold = style.bold;
+    item.italic = style.italic;
+    item.align = align;
+    page_->items.push_back(std::move(item));
+  }
+  void AddLine(QPointF a, QPointF b, double pen) {
+    PageItem item;
+    item.kind = PageItem::Kind::Line;
+    item.rect = QRectF(a, b);
+    item.penWidth = pen;
+    page_->items.push_back(std::move(item));
+  }
+  void AddBox(const QRectF& rect, double pen, const QColor& fill) {
+    PageItem item;
+    item.kind = PageItem::Kind::Box;
+    item.rect = rect;
+    item.penWidth = pen;
+    item.fill = fill;
+    page_->items.push_back(std::move(item));
+  }
+
+  Style TextStyle(const TemplateBlock& block) const {
+    Style s;
+    switch (block.kind) {
+      case TemplateBlock::Kind::Title: s = {t_.fontSize + 5, true, false}; break;
+      case TemplateBlock::Kind::Subtitle: s = {t_.fontSize + 2, false, false}; break;
+      case TemplateBlock::Kind::Heading: s = {t_.fontSize + 1.5, true, false}; break;
+      default: s = {t_.fontSize, block.bold, false}; break;
+    }
+    if (block.fontSize > 0) s.size = block.fontSize;
+    if (block.bold) s.bold = true;
+    return s;
+  }
+  int TextAlign(const TemplateBlock& block) const {
+    if (block.align) return block.align;
+    return block.kind == TemplateBlock::Kind::Title || block.kind == TemplateBlock::Kind::Subtitle
+               ? int(Qt::AlignHCenter)
+               : int(Qt::AlignLeft);
+  }
+  double SpaceBefore(const TemplateBlock& block) const {
+    switch (block.kind) {
+      case TemplateBlock::Kind::Heading: return 4;
+      case TemplateBlock::Kind::Table: case TemplateBlock::Kind::Fields: return 1;
+      default: return 0;
+    }
+  }
+  double SpaceAfter(const TemplateBlock& block) const {
+    switch (block.kind) {
+      case TemplateBlock::Kind::Title: return 1.5;
+      case TemplateBlock::Kind::Subtitle: return 5;
+      case TemplateBlock::Kind::Heading: return 1.5;
+      case TemplateBlock::Kind::Text: return 1.2;
+      default: return 2;
+    }
+  }
+
+  // The height a block needs at least on the page where it starts (a heading is kept with it).
+  double LeadHeight(const TemplateBlock& block) {
+    switch (block.kind) {
+      case TemplateBlock::Kind::Table:
+      case TemplateBlock::Kind::Fields: {
+        const Table table = Prepare(block);
+        double h = SpaceBefore(block) + table.headerHeight;
+        for (std::size_t r = 0; r < table.rows.size() && r < 2; ++r) h += table.rows[r].height;
+        return h;
+      }
+      case TemplateBlock::Kind::Spring: return block.height;
+      case TemplateBlock::Kind::Space: case TemplateBlock::Kind::PageBreak: return 0;
+      default: {
+        const Style s = TextStyle(block);
+        return std::min<double>(2, static_cast<double>(measure_.Wrap(Expand(block.text), s, width_).size())) *
+               measure_.LineHeight(s);
+      }
+    }
+  }
+
+  void TextBlock(const TemplateBlock& block, const TemplateBlock* next) {
+    const Style s = TextStyle(block);
+    const QStringList lines = measure_.Wrap(Expand(block.text), s, width_);
+    const double lh = measure_.LineHeight(s);
+    const double before = AtPageTop() ? 0 : SpaceBefore(block);
+    double keep = before + lh;
+    if (block.kind == TemplateBlock::Kind::Heading) {
+      keep = before + lh * static_cast<double>(lines.size()) + SpaceAfter(block) + (next ? LeadHeight(*next) : 0);
+    }
+    EnsureRoom(keep);
+    if (!AtPageTop()) y_ += before;
+    for (const QString& line : lines) {
+      EnsureRoom(lh);
+      AddText(QRectF(left_, y_, width_, lh), line, s, TextAlign(block));
+      y_ += lh;
+    }
+    if (block.kind == TemplateBlock::Kind::Title) {
+      // A title is underlined across the sheet with a double rule.
+      y_ += 1;
+      AddLine(QPointF(left_, y_), QPointF(left_ + width_, y_), kThickRule);
+      AddLine(QPointF(left_, y_ + 0.8), QPointF(left_ + width_, y_ + 0.8), kThinRule);
+      y_ += 0.8;
+    }
+    y_ += SpaceAfter(block);
+  }
+
+  struct Cell {
+    QStringList lines;
+  };
+  struct Row {
+    std::vector<Cell> cells;
+    double height = 0;
+    bool group = false;
+  };
+  struct Table {
+    std::vector<double> x;     // column left edges, absolute mm, with the right edge last
+    Row header;
+    double headerHeight = 0;
+    std::vector<Row> rows;
+    Style style, headStyle;
+    double lineHeight = 0;
+  };
+
+  Table Prepare(const TemplateBlock& block) {
+    Table table;
+    table.style = Style{block.fontSize > 0 ? block.fontSize : t_.fontSize, false, false};
+    table.headStyle = table.style;
+    table.headStyle.bold = true;
+    table.lineHeight = measure_.LineHeight(table.style);
+    double total = 0;
+    for (double w : block.widths) total += w;
+    double x = left_;
+    table.x.push_back(x);
+    for (double w : block.widths) {
+      x += width_ * w / total;
+      table.x.push_back(x);
+    }
+    const auto columnWidth = [&](std::size_t c) { return table.x[c + 1] - table.x[c] - 2 * kCellPadX; };
+    const auto makeRow = [&](const QStringList& cells, const Style& style) {
+      Row row;
+      std::size_t most = 1;
+      for (qsizetype c = 0; c < cells.size(); ++c) {
+        Cell cell{measure_.Wrap(Expand(cells[c]), style, columnWidth(static_cast<std::size_t>(c)))};
+        most = std::max<std::size_t>(most, static_cast<std::size_t>(cell.lines.size()));
+        row.cells.push_back(std::move(cell));
+      }
+      row.height = static_cast<double>(most) * table.lineHeight + 2 * kCellPadY;
+      return row;
+    };
+    if (!block.header.isEmpty()) {
+      table.header = makeRow(block.header, table.headStyle);
+      table.headerHeight = table.header.height;
+    }
+    for (const TemplateRow& source : block.rows) {
+      if (!Shown(source.condition)) continue;
+      if (source.kind == TemplateRow::Kind::Group) {
+        Row row;
+        row.group = true;
+        Cell cell{measure_.Wrap(Expand(source.cells.value(0)), table.headStyle, width_ - 2 * kCellPadX)};
+        row.height = static_cast<double>(std::max<qsizetype>(1, cell.lines.size())) * table.lineHeight + 2 * kCellPadY;
+        row.cells.push_back(std::move(cell));
+        table.rows.push_back(std::move(row));
+      } else {
+        table.rows.push_back(makeRow(source.cells, table.style));
+      }
+    }
+    return table;
+  }
+
+  void PlaceRow(const Table& table, const Row& row, const TemplateBlock& block, bool header, bool borders) {
+    const double lh = table.lineHeight;
+    if (row.group) {
+      const QRectF box(table.x.front(), y_, table.x.back() - table.x.front(), row.height);
+      AddBox(box, borders ? kThinRule : 0, kGroupFill);
+      double ty = y_ + kCellPadY;
+      for (const QString& line : row.cells.front().lines) {
+        AddText(QRectF(box.left() + kCellPadX, ty, box.width() - 2 * kCellPadX, lh), line, table.headStyle,
+                Qt::AlignLeft);
+        ty += lh;
+      }
+      y_ += row.height;
+      return;
+    }
+    for (std::size_t c = 0; c < row.cells.size(); ++c) {
+      const QRectF box(table.x[c], y_, table.x[c + 1] - table.x[c], row.height);
+      if (borders || header) AddBox(box, borders ? kThinRule : 0, header ? kHeaderFill : QColor());
+      const auto& lines = row.cells[c].lines;
+      int align = header ? int(Qt::AlignHCenter)
+                         : (c < block.aligns.size() ? block.aligns[c] : int(Qt::AlignLeft));
+      // Cells are centred vertically in their row.
+      double ty = y_ + (row.height - static_cast<double>(lines.size()) * lh) / 2;
+      for (const QString& line : lines) {
+        AddText(QRectF(box.left() + kCellPadX, ty, box.width() - 2 * kCellPadX, lh), line,
+                header ? table.headStyle : table.style, align);
+        ty += lh;
+      }
+    }
+    y_ += row.height;
+  }
+
+  void TableBlock(const TemplateBlock& block) {
+    const bool borders = block.kind == TemplateBlock::Kind::Table;
+    const Table table = Prepare(block);
+    if (table.rows.empty()) return;
+    if (!AtPageTop()) y_ += SpaceBefore(block);
+    EnsureRoom(table.headerHeight + table.rows.front().height);
+    double top = y_;
+    const auto frame = [&] {
+      if (borders && y_ > top) AddBox(QRectF(table.x.front(), top, table.x.back() - table.x.front(), y_ - top),
+                                      kThickRule, QColor());
+    };
+    if (table.headerHeight > 0) PlaceRow(table, table.header, block, true, borders);
+    for (const Row& row : table.rows) {
+      if (y_ + row.height > bodyBottom_ && y_ > top + table.headerHeight + 0.01) {
+        frame();
+        NewPage();
+        top = y_;
+        if (table.headerHeight > 0) PlaceRow(table, table.header, block, true, borders);
+      }
+      PlaceRow(table, row, block, false, borders);
+    }
+    frame();
+    y_ += SpaceAfter(block);
+  }
+
+  void SpringBlock(const TemplateBlock& block) {
+    const auto number = [&](const char* key) {
+      QString text = Expand(block.values.value(QLatin1String(key)));
+      text.remove(QLatin1Char(' '));
+      text.replace(QLatin1Char(','), QLatin1Char('.'));
+      bool ok = false;
+      const double x = text.toDouble(&ok);
+      return ok ? x : 0.0;
+    };
+    PageItem item;
+    item.kind = PageItem::Kind::Spring;
+    item.spring.outerDiameter = number("outer");
+    item.spring.wireDiameter = number("wire");
+    item.spring.turns = number("turns");
+    item.spring.bodyLength = number("body");
+    item.spring.leg1 = number("leg1");
+    item.spring.leg2 = number("leg2");
+    item.spring.legAngle = number("angle");
+    EnsureRoom(block.height);
+    item.rect = QRectF(left_, y_, width_, block.height);
+    AddBox(item.rect, kThinRule, QColor());
+    page_->items.push_back(std::move(item));
+    y_ += block.height + SpaceAfter(block);
+  }
+
+  void Block(const TemplateBlock& block, const TemplateBlock* next) {
+    switch (block.kind) {
+      case TemplateBlock::Kind::Title:
+      case TemplateBlock::Kind::Subtitle:
+      case TemplateBlock::Kind::Heading:
+      case TemplateBlock::Kind::Text: TextBlock(block, next); break;
+      case TemplateBlock::Kind::Table:
+      case TemplateBlock::Kind::Fields: TableBlock(block); break;
+      case TemplateBlock::Kind::Spring: SpringBlock(block); break;
+      case TemplateBlock::Kind::Space:
+        if (!AtPageTop()) y_ = std::min(y_ + block.height, bodyBottom_);
+        break;
+      case TemplateBlock::Kind::PageBreak:
+        if (!AtPageTop()) NewPage();
+        break;
+    }
+  }
+
+  double PartHeight(const std::vector<TemplateBlock>& part) {
+    double h = 0;
+    for (const TemplateBlock& block : part) {
+      if (block.kind == TemplateBlock::Kind::Space) {
+        h += block.height;
+        continue;
+      }
+      const Style s = TextStyle(block);
+      const QString text = Expand(block.text);
+      const auto lines = text.contains(QLatin1Char('|')) ? 1 : measure_.Wrap(text, s, width_).size();
+      h += static_cast<double>(lines) * measure_.LineHeight(s);
+    }
+    return h;
+  }
+
+  // Header (with a rule below) or footer (with a rule above) of the current page.
+  void RunningPart(const std::vector<TemplateBlock>& part, double top, double height, bool header) {
+    if (part.empty()) return;
+    double y = top;
+    for (const TemplateBlock& block : part) {
+      if (block.kind == TemplateBlock::Kind::Space) {
+        y += block.height;
+        continue;
+      }
+      if (!Shown(block.condition)) continue;
+      const Style s = TextStyle(block);
+      const double lh = measure_.LineHeight(s);
+      // A running line holds one text, or "left|right", or "left|centre|right".
+      const QStringList parts = Expand(block.text).split(QLatin1Char('|'));
+      if (parts.size() == 1) {
+        for (const QString& line : measure_.Wrap(parts.front(), s, width_)) {
+          AddText(QRectF(left_, y, width_, lh), line, s, TextAlign(block));
+          y += lh;
+        }
+      } else {
+        const int aligns[] = {Qt::AlignLeft, parts.size() == 2 ? int(Qt::AlignRight) : int(Qt::AlignHCenter),
+                              Qt::AlignRight};
+        for (qsizetype i = 0; i < parts.size() && i < 3; ++i)
+          AddText(QRectF(left_, y, width_, lh), parts[i].trimmed(), s, aligns[i]);
+        y += lh;
+      }
+    }
+    const double ruleY = header ? top + height + 1.5 : top - 1.5;
+    AddLine(QPointF(left_, ruleY), QPointF(left_ + width_, ruleY), kThinRule);
+  }
+
+  const ReportTemplate& t_;
+  const std::function<QString(const QString&)>& value_;
+  Measurer measure_;
+  PreparedReport out_;
+  PreparedPage* page_ = nullptr;
+  double left_ = 0, width_ = 0, bodyTop_ = 0, bodyBottom_ = 0, y_ = 0;
+  int pageNumber_ = 0, pageCount_ = 0;
+};
+
+}  // namespace
+
+PreparedReport LayoutReport(const ReportTemplate& report, const std::function<QString(const QString&)>& value) {
+  return Layouter(report, value).Run();
+}
+
+}  // namespace spr::report

@@ -1,0 +1,371 @@
+// The template reader: XML elements to blocks, with the line of the first fault in every error.
+#include "ReportTemplate.h"
+
+#include <QXmlStreamReader>
+
+#include <cmath>
+
+namespace spr::report {
+namespace {
+
+struct ParseError {
+  QString text;
+};
+
+[[noreturn]] void Fail(const QXmlStreamReader& xml, const QString& text) {
+  throw ParseError{QStringLiteral("строка %1: %2").arg(xml.lineNumber()).arg(text)};
+}
+
+QString CollapseBlanks(const QString& text) { return text.simplified(); }
+
+double ReadMm(const QXmlStreamReader& xml, const QString& value, const char* what) {
+  bool ok = false;
+  const double number = QString(value).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+  if (!ok || number < 0 || number > 2000)
+    Fail(xml, QStringLiteral("недопустимое значение \"%1\" атрибута %2").arg(value, QLatin1String(what)));
+  return number;
+}
+
+int ReadAlign(const QXmlStreamReader& xml, QStringView word) {
+  const QString w = word.trimmed().toString().toLower();
+  if (w == u"l" || w == u"left") return Qt::AlignLeft;
+  if (w == u"c" || w == u"center") return Qt::AlignHCenter;
+  if (w == u"r" || w == u"right") return Qt::AlignRight;
+  Fail(xml, QStringLiteral("неизвестное выравнивание \"%1\"").arg(w));
+}
+
+bool ReadFlag(const QXmlStreamReader& xml, const QString& value) {
+  if (value == u"1" || value == u"yes" || value == u"true") return true;
+  if (value == u"0" || value == u"no" || value == u"false") return false;
+  Fail(xml, QStringLiteral("ожидалось 1 или 0 вместо \"%1\"").arg(value));
+}
+
+void CheckAttributes(const QXmlStreamReader& xml, std::initializer_list<const char*> allowed) {
+  for (const auto& attribute : xml.attributes()) {
+    bool known = false;
+    for (const char* name : allowed) known = known || attribute.name() == QLatin1String(name);
+    if (!known)
+      Fail(xml, QStringLiteral("неизвестный атрибут \"%1\" элемента <%2>")
+                    .arg(attribute.name().toString(), xml.name().toString()));
+  }
+}
+
+// The text of a simple element: characters with blanks collapsed, <br/> as a line break.
+QString ReadText(QXmlStreamReader& xml) {
+  QString text;
+  QString run;
+  const auto flush = [&] {
+    text += CollapseBlanks(run);
+    run.clear();
+  };
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (xml.isCharacters()) {
+      run += xml.text();
+    } else if (xml.isStartElement()) {
+      if (xml.name() != u"br") Fail(xml, QStringLiteral("элемент <%1> внутри текста").arg(xml.name()));
+      flush();
+      text += QLatin1Char('\n');
+      xml.skipCurrentElement();
+    } else if (xml.isEndElement()) {
+      break;
+    }
+  }
+  flush();
+  return text;
+}
+
+QStringList SplitCells(const QString& text) {
+  QStringList cells = text.split(QLatin1Char('|'));
+  for (QString& cell : cells) cell = CollapseBlanks(cell);
+  return cells;
+}
+
+void ReadTable(QXmlStreamReader& xml, TemplateBlock& block) {
+  const bool fields = block.kind == TemplateBlock::Kind::Fields;
+  CheckAttributes(xml, {"widths", "align", "if", "size"});
+  const auto attributes = xml.attributes();
+  if (attributes.hasAttribute(QLatin1String("widths"))) {
+    for (const auto& part : attributes.value(QLatin1String("widths")).split(u',')) {
+      const double width = ReadMm(xml, part.toString().trimmed(), "widths");
+      if (width <= 0) Fail(xml, QStringLiteral("ширина столбца должна быть больше нуля"));
+      block.widths.push_back(width);
+    }
+  }
+  if (attributes.hasAttribute(QLatin1String("align")))
+    for (const auto& part : attributes.value(QLatin1String("align")).split(u','))
+      block.aligns.push_back(ReadAlign(xml, part));
+  block.condition = attributes.value(QLatin1String("if")).toString();
+  if (attributes.hasAttribute(QLatin1String("size")))
+    block.fontSize = ReadMm(xml, attributes.value(QLatin1String("size")).toString(), "size");
+  while (xml.readNextStartElement()) {
+    const auto name = xml.name();
+    if (name == u"head" && !fields) {
+      CheckAttributes(xml, {});
+      block.header = SplitCells(ReadText(xml));
+    } else if (name == u"row") {
+      CheckAttributes(xml, {"if"});
+      TemplateRow row;
+      row.condition = xml.attributes().value(QLatin1String("if")).toString();
+      row.cells = SplitCells(ReadText(xml));
+      block.rows.push_back(std::move(row));
+    } else if (name == u"group" && !fields) {
+      CheckAttributes(xml, {"if"});
+      TemplateRow row;
+      row.kind = TemplateRow::Kind::Group;
+      row.condition = xml.attributes().value(QLatin1String("if")).toString();
+      row.cells = QStringList{CollapseBlanks(ReadText(xml))};
+      block.rows.push_back(std::move(row));
+    } else {
+      Fail(xml, QStringLiteral("неизвестный элемент <%1> в таблице").arg(name));
+    }
+  }
+  if (block.widths.empty()) Fail(xml, QStringLiteral("у таблицы не заданы ширины столбцов (widths)"));
+  const auto columns = static_cast<qsizetype>(block.widths.size());
+  if (!block.aligns.empty() && static_cast<qsizetype>(block.aligns.size()) != columns)
+    Fail(xml, QStringLiteral("число выравниваний (align) не равно числу столбцов"));
+  if (!block.header.isEmpty() && block.header.size() != columns)
+    Fail(xml, QStringLiteral("в заголовке таблицы %1 ячеек вместо %2").arg(block.header.size()).arg(columns));
+  for (const TemplateRow& row : block.rows)
+    if (row.kind == TemplateRow::Kind::Cells && row.cells.size() != columns)
+      Fail(xml, QStringLiteral("в строке таблицы \"%1\" %2 ячеек вместо %3")
+                    .arg(row.cells.join(QLatin1Char('|')))
+                    .arg(row.cells.size())
+                    .arg(columns));
+}
+
+TemplateBlock ReadBlock(QXmlStreamReader& xml) {
+  TemplateBlock block;
+  const auto name = xml.name();
+  const auto attributes = xml.attributes();
+  const auto textBlock = [&](TemplateBlock::Kind kind) {
+    CheckAttributes(xml, {"if", "size", "bold", "align"});
+    block.kind = kind;
+    block.condition = attributes.value(QLatin1String("if")).toString();
+    if (attributes.hasAttribute(QLatin1String("size")))
+      block.fontSize = ReadMm(xml, attributes.value(QLatin1String("size")).toString(), "size");
+    if (attributes.hasAttribute(QLatin1String("bold")))
+      block.bold = ReadFlag(xml, attributes.value(QLatin1String("bold")).toString());
+    if (attributes.hasAttribute(QLatin1String("align")))
+      block.align = ReadAlign(xml, attributes.value(QLatin1String("align")));
+    block.text = ReadText(xml);
+  };
+  if (name == u"title") {
+    textBlock(TemplateBlock::Kind::Title);
+  } else if (name == u"subtitle") {
+    textBlock(TemplateBlock::Kind::Subtitle);
+  } else if (name == u"heading") {
+    textBlock(TemplateBlock::Kind::Heading);
+  } else if (name == u"text") {
+    textBlock(TemplateBlock::Kind::Text);
+  } else if (name == u"table") {
+    block.kind = TemplateBlock::Kind::Table;
+    ReadTable(xml, block);
+  } else if (name == u"fields") {
+    block.kind = TemplateBlock::Kind::Fields;
+    ReadTable(xml, block);
+  } else if (name == u"spring") {
+    CheckAttributes(xml, {"if", "height", "outer", "wire", "turns", "body", "leg1", "leg2", "angle"});
+    block.kind = TemplateBlock::Kind::Spring;
+    block.condition = attributes.value(QLatin1String("if")).toString();
+    block.height = ReadMm(xml, attributes.value(QLatin1String("height")).toString(), "height");
+    if (block.height < 20) Fail(xml, QStringLiteral("рисунок пружины ниже 20 мм"));
+    for (const char* key : {"outer", "wire", "turns", "body", "leg1", "leg2", "angle"})
+      block.values.insert(QLatin1String(key), attributes.value(QLatin1String(key)).toString());
+    xml.skipCurrentElement();
+  } else if (name == u"space") {
+    CheckAttributes(xml, {"height"});
+    block.kind = TemplateBlock::Kind::Space;
+    block.height = ReadMm(xml, attributes.value(QLatin1String("height")).toString(), "height");
+    xml.skipCurrentElement();
+  } else if (name == u"pagebreak") {
+    CheckAttributes(xml, {});
+    block.kind = TemplateBlock::Kind::PageBreak;
+    xml.skipCurrentElement();
+  } else {
+    Fail(xml, QStringLiteral("неизвестный элемент <%1>").arg(name));
+  }
+  return block;
+}
+
+void ReadBlocks(QXmlStreamReader& xml, std::vector<TemplateBlock>& into) {
+  while (xml.readNextStartElement()) into.push_back(ReadBlock(xml));
+}
+
+void ReadPage(QXmlStreamReader& xml, ReportTemplate& report) {
+  const auto attributes = xml.attributes();
+  const QString size = attributes.value(QLatin1String("page")).toString();
+  if (!size.isEmpty() && size.compare(QLatin1String("A4"), Qt::CaseInsensitive) != 0)
+    Fail(xml, QStringLiteral("поддерживается только формат листа A4, а не \"%1\"").arg(size));
+  const QString orientation = attributes.value(QLatin1String("orientation")).toString();
+  if (orientation == u"landscape") {
+    report.pageWidth = 297;
+    report.pageHeight = 210;
+  } else if (!orientation.isEmpty() && orientation != u"portrait") {
+    Fail(xml, QStringLiteral("неизвестная ориентация листа \"%1\"").arg(orientation));
+  }
+  if (attributes.hasAttribute(QLatin1String("margins"))) {
+    const auto parts = attributes.value(QLatin1String("margins")).split(u',');
+    if (parts.size() != 4) Fail(xml, QStringLiteral("поля листа (margins) задаются четырьмя числами"));
+    report.marginLeft = ReadMm(xml, parts[0].toString().trimmed(), "margins");
+    report.marginTop = ReadMm(xml, parts[1].toString().trimmed(), "margins");
+    report.marginRight = ReadMm(xml, parts[2].toString().trimmed(), "margins");
+    report.marginBottom = ReadMm(xml, parts[3].toString().trimmed(), "margins");
+    if (report.marginLeft + report.marginRight > report.pageWidth - 50 ||
+        report.marginTop + report.marginBottom > report.pageHeight - 50)
+      Fail(xml, QStringLiteral("поля листа не оставляют места для текста"));
+  }
+}
+
+void CollectVariables(const QString& text, QStringList& names) {
+  for (const QString& name : VariablesOf(text))
+    if (!name.startsWith(QLatin1Char('#')) && !names.contains(name)) names.push_back(name);
+}
+
+void CollectConditions(const QString& condition, QStringList& names) {
+  for (const QString& name : condition.split(QLatin1Char(','), Qt::SkipEmptyParts))
+    if (!names.contains(name.trimmed())) names.push_back(name.trimmed());
+}
+
+}  // namespace
+
+std::unique_ptr<ReportTemplate> ParseTemplate(const QByteArray& data, QString* error) {
+  QXmlStreamReader xml(data);
+  auto report = std::make_unique<ReportTemplate>();
+  try {
+    if (!xml.readNextStartElement()) {
+      if (xml.hasError()) throw ParseError{QStringLiteral("строка %1: %2").arg(xml.lineNumber()).arg(xml.errorString())};
+      throw ParseError{QStringLiteral("файл пуст")};
+    }
+    if (xml.name() != u"report") Fail(xml, QStringLiteral("шаблон должен начинаться элементом <report>"));
+    CheckAttributes(xml, {"name", "title", "page", "orientation", "margins", "font", "font-size"});
+    const auto attributes = xml.attributes();
+    report->name = attributes.value(QLatin1String("name")).toString();
+    report->title = attributes.value(QLatin1String("title")).toString();
+    if (attributes.hasAttribute(QLatin1String("font")))
+      report->fontFamily = attributes.value(QLatin1String("font")).toString();
+    if (attributes.hasAttribute(QLatin1String("font-size"))) {
+      report->fontSize = ReadMm(xml, attributes.value(QLatin1String("font-size")).toString(), "font-size");
+      if (report->fontSize < 5 || report->fontSize > 20) Fail(xml, QStringLiteral("размер шрифта вне 5..20"));
+    }
+    ReadPage(xml, *report);
+    while (xml.readNextStartElement()) {
+      if (xml.name() == u"header") {
+        CheckAttributes(xml, {});
+        ReadBlocks(xml, report->header);
+      } else if (xml.name() == u"footer") {
+        CheckAttributes(xml, {});
+        ReadBlocks(xml, report->footer);
+      } else if (xml.name() == u"body") {
+        CheckAttributes(xml, {});
+        ReadBlocks(xml, report->body);
+      } else {
+        report->body.push_back(ReadBlock(xml));
+      }
+    }
+    if (xml.hasError()) throw ParseError{QStringLiteral("строка %1: %2").arg(xml.lineNumber()).arg(xml.errorString())};
+    for (const auto* part : {&report->header, &report->footer})
+      for (const TemplateBlock& block : *part)
+        if (block.kind == TemplateBlock::Kind::Table || block.kind == TemplateBlock::Kind::Fields ||
+            block.kind == TemplateBlock::Kind::Spring || block.kind == TemplateBlock::Kind::PageBreak)
+          throw ParseError{QStringLiteral("в колонтитуле допускаются только тексты и пробелы")};
+    if (report->body.empty()) throw ParseError{QStringLiteral("в шаблоне нет содержимого")};
+  } catch (const ParseError& fault) {
+    if (error) *error = fault.text;
+    return nullptr;
+  }
+  return report;
+}
+
+QStringList VariablesOf(const QString& text) {
+  QStringList names;
+  qsizetype i = 0;
+  while (i < text.size()) {
+    if (text[i] != QLatin1Char('[')) {
+      ++i;
+      continue;
+    }
+    if (i + 1 < text.size() && text[i + 1] == QLatin1Char('[')) {
+      i += 2;
+      continue;
+    }
+    const qsizetype close = text.indexOf(QLatin1Char(']'), i + 1);
+    if (close < 0) break;
+    QString inner = text.mid(i + 1, close - i - 1);
+    const qsizetype colon = inner.indexOf(QLatin1Char(':'));
+    if (colon >= 0) inner.truncate(colon);
+    if (!inner.isEmpty()) names.push_back(inner);
+    i = close + 1;
+  }
+  return names;
+}
+
+namespace {
+
+// A number with `decimals` decimals and a decimal comma, or the value unchanged when it is not a number.
+QString FormatNumber(const QString& value, int decimals) {
+  bool ok = false;
+  const double number = QString(value).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+  if (!ok || value.isEmpty()) return value;
+  const double number0 = std::abs(number) < 0.5 * std::pow(10.0, -decimals) ? 0.0 : number;  // no "-0,00"
+  QString text = QString::number(number0, 'f', decimals);
+  return text.replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+}  // namespace
+
+QString ExpandText(const QString& text, const std::function<QString(const QString&)>& value) {
+  QString out;
+  out.reserve(text.size());
+  qsizetype i = 0;
+  while (i < text.size()) {
+    const QChar c = text[i];
+    if (c != QLatin1Char('[')) {
+      out += c;
+      ++i;
+      continue;
+    }
+    if (i + 1 < text.size() && text[i + 1] == QLatin1Char('[')) {
+      out += QLatin1Char('[');
+      i += 2;
+      continue;
+    }
+    const qsizetype close = text.indexOf(QLatin1Char(']'), i + 1);
+    if (close < 0) {  // an unclosed bracket is text
+      out += text.mid(i);
+      break;
+    }
+    QString inner = text.mid(i + 1, close - i - 1);
+    int decimals = -1;
+    const qsizetype colon = inner.indexOf(QLatin1Char(':'));
+    if (colon >= 0) {
+      bool ok = false;
+      const int d = inner.mid(colon + 1).toInt(&ok);
+      if (ok && d >= 0 && d <= 9) decimals = d;
+      inner.truncate(colon);
+    }
+    const QString answer = value(inner);
+    out += decimals >= 0 ? FormatNumber(answer, decimals) : answer;
+    i = close + 1;
+  }
+  return out;
+}
+
+QStringList ReportTemplate::Variables() const {
+  QStringList names;
+  for (const auto* part : {&header, &footer, &body}) {
+    for (const TemplateBlock& block : *part) {
+      CollectConditions(block.condition, names);
+      CollectVariables(block.text, names);
+      for (const QString& cell : block.header) CollectVariables(cell, names);
+      for (const TemplateRow& row : block.rows) {
+        CollectConditions(row.condition, names);
+        for (const QString& cell : row.cells) CollectVariables(cell, names);
+      }
+      for (const QString& v : block.values) CollectVariables(v, names);
+    }
+  }
+  return names;
+}
+
+}  // namespace spr::report

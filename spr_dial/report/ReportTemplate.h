@@ -1,0 +1,66 @@
+// Calculation-sheet templates: a small XML format in UTF-8 (see docs/report.md) describing the page, its
+// running header and footer and the flow of titles, headings, texts, tables and the spring picture. Texts
+// name the report's variables in square brackets: [Name] or [Name:3] (a number with 3 decimals).
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace spr::report {
+
+struct TemplateRow {
+  enum class Kind { Cells, Group };  // a group row is one shaded cell across the table
+  Kind kind = Kind::Cells;
+  QStringList cells;
+  QString condition;  // variables that must all have a value for the row to be shown
+};
+
+struct TemplateBlock {
+  enum class Kind { Title, Subtitle, Heading, Text, Table, Fields, Spring, Space, PageBreak };
+  Kind kind = Kind::Text;
+  QString text;
+  QString condition;
+  double fontSize = 0;  // points; 0: the kind's default
+  bool bold = false;
+  int align = 0;        // Qt::Alignment bits; 0: the kind's default
+  double height = 0;    // Space and Spring: millimetres
+  // Table and Fields: relative column widths, column alignments, the header row, the rows.
+  std::vector<double> widths;
+  std::vector<int> aligns;
+  QStringList header;
+  std::vector<TemplateRow> rows;
+  // Spring: the picture's values as texts with variables (outer, wire, turns, body, leg1, leg2, angle).
+  QMap<QString, QString> values;
+};
+
+struct ReportTemplate {
+  QString name;
+  QString title;
+  double pageWidth = 210;   // mm
+  double pageHeight = 297;
+  double marginLeft = 20, marginTop = 10, marginRight = 10, marginBottom = 10;
+  QString fontFamily = QStringLiteral("DejaVu Sans");
+  double fontSize = 9;
+  std::vector<TemplateBlock> header;
+  std::vector<TemplateBlock> footer;
+  std::vector<TemplateBlock> body;
+
+  // The names of the variables the template uses, each once, in order of first use (page values such as
+  // [#page] excluded).
+  QStringList Variables() const;
+};
+
+// Parses a template; nullptr with a message naming the line in `error` when it is not a valid template.
+std::unique_ptr<ReportTemplate> ParseTemplate(const QByteArray& data, QString* error);
+
+// Replaces every [Name] and [Name:n] of `text` by its value; "[[" stands for "[". `value` answers a name.
+QString ExpandText(const QString& text, const std::function<QString(const QString&)>& value);
+// The variable names a text uses, in order.
+QStringList VariablesOf(const QString& text);
+
+}  // namespace spr::report

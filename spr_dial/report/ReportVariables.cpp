@@ -1,0 +1,58 @@
+// The variable scan of the exchange file: the first 49 lines, the last answer wins, "#" ends the entries.
+#include "ReportVariables.h"
+
+#include "cp1251.h"
+#include "library_state.h"
+#include "text_functions.h"
+
+#include <cmath>
+#include <fstream>
+#include <string>
+
+namespace spr::report {
+
+QString WireDiameterText(double wireDiameter) {
+  const bool whole = std::isfinite(wireDiameter) && wireDiameter == std::floor(wireDiameter);
+  return QString::fromStdString(FixedTextComma(3, whole ? 0 : 3, wireDiameter));
+}
+
+double ReportedWireDiameter() {
+  // SelectedVariant comes from a table row; outside the slots it names no variant, and the reported spring
+  // is then the one in CurrentSpring (the shell copies the chosen variant there).
+  if (CalcKind == kCalcDesign && SelectedVariant >= 0 && SelectedVariant < kDesignVariantSlots)
+    return DesignVariants[SelectedVariant].WireDiameter;
+  return CurrentSpring.WireDiameter;
+}
+
+std::optional<QString> AnswerVariable(const QString& fileName, const QString& name,
+                                      const QString& otherMaterial, const QString& wireText) {
+  std::ifstream file(fileName.toStdString(), std::ios::binary);
+  if (!file) return std::nullopt;
+  const std::string wanted = name.toStdString();
+  const std::string other = otherMaterial.toStdString();
+  const std::string wire = wireText.toStdString();
+  std::optional<std::string> answer;
+  std::string raw;
+  for (int lineNo = 0; lineNo < kVariableScanLines && std::getline(file, raw); ++lineNo) {
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();  // the engine may write CR LF
+    std::string rest = TrimBlanks(cp1251::toUtf8(raw));
+    const std::string key = SplitAt(rest, U' ');
+    std::string value = rest;
+    if (key == "InpMat_Spring" && value != other) {
+      value += "-" + wire;
+      if (wanted == "Mat_Spring") answer = value;
+    }
+    if (key == "Mat_Spring" && value != other) {
+      value += "-" + wire;
+      if (wanted == "Mat_Spring") answer = value;
+      continue;
+    }
+    if (wanted == key) answer = RemoveBlanks(value);
+    // A "#" line ends the entries, whether the mark stands as the key or as the value.
+    if (key == "#" || RemoveBlanks(value) == "#") break;
+  }
+  if (!answer) return std::nullopt;
+  return QString::fromStdString(*answer);
+}
+
+}  // namespace spr::report

@@ -1,0 +1,25 @@
+// The report's variables: answered by name from the engine's exchange file "spr_crs.tmp" (Windows-1251
+// "name value" lines), the material names completed with the wire diameter of the reported spring.
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace spr::report {
+
+// The exchange file is scanned over at most this many lines.
+inline constexpr int kVariableScanLines = 49;
+
+// The wire diameter appended to a material name: FixedTextComma(3, 0, d) for a whole number, else
+// FixedTextComma(3, 3, d).
+QString WireDiameterText(double wireDiameter);
+// The wire diameter of the reported spring: the chosen design variant (1001) or CurrentSpring (1002).
+double ReportedWireDiameter();
+
+// The answer for variable `name` from the exchange file `fileName`, or nullopt when the file is missing or
+// holds no answer. `otherMaterial` is the translated "Другой материал", `wireText` the appended diameter.
+std::optional<QString> AnswerVariable(const QString& fileName, const QString& name,
+                                      const QString& otherMaterial, const QString& wireText);
+
+}  // namespace spr::report
