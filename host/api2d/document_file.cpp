@@ -1,0 +1,528 @@
+// Writer and reader of the host's document files, and the file helpers that never leave half a file.
+#include "document_file.h"
+
+#include <zlib.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tvhost::file {
+
+namespace {
+
+constexpr std::size_t kHeaderSize = 32;
+
+class Writer {
+ public:
+  std::vector<std::uint8_t> bytes;
+  void U8(std::uint8_t v) { bytes.push_back(v); }
+  void U32(std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  }
+  void I32(std::int32_t v) { U32(static_cast<std::uint32_t>(v)); }
+  void U64(std::uint64_t v) {
+    for (int i = 0; i < 8; ++i) bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  }
+  void F64(double v) {
+    std::uint64_t u;
+    std::memcpy(&u, &v, 8);
+    U64(u);
+  }
+  void Raw(const void* p, std::size_t n) {
+    const auto* b = static_cast<const std::uint8_t*>(p);
+    bytes.insert(bytes.end(), b, b + n);
+  }
+  void Str(const std::string& s) {
+    U32(static_cast<std::uint32_t>(s.size()));
+    Raw(s.data(), s.size());
+  }
+};
+
+struct Damaged {
+  const char* what;
+};
+
+class Reader {
+ public:
+  Reader(const std::uint8_t* p, std::size_t n) : p_(p), n_(n) {}
+  std::size_t left() const { return n_ - pos_; }
+  void Need(std::size_t n) const {
+    if (n > left()) throw Damaged{"файл обрывается"};
+  }
+  std::uint8_t U8() {
+    Need(1);
+    return p_[pos_++];
+  }
+  std::uint32_t U32() {
+    Need(4);
+    std::uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(p_[pos_++]) << (8 * i);
+    return v;
+  }
+  std::int32_t I32() { return static_cast<std::int32_t>(U32()); }
+  std::uint64_t U64() {
+    Need(8);
+    std::uint64_t v = 0;
+    for (int i = 0; i < 8; ++i) v |= static_cast<std::uint64_t>(p_[pos_++]) << (8 * i);
+    return v;
+  }
+  double F64() {
+    std::uint64_t u = U64();
+    double v;
+    std::memcpy(&v, &u, 8);
+    if (!std::isfinite(v)) throw Damaged{"число вне допустимых значений"};
+    return v;
+  }
+  void Raw(void* out, std::size_t n) {
+    Need(n);
+    std::memcpy(out, p_ + pos_, n);
+    pos_ += n;
+  }
+  std::string Str(std::uint32_t limit = kMaxText) {
+    std::uint32_t n = U32();
+    if (n > limit) throw Damaged{"слишком длинный текст"};
+    Need(n);
+    std::string s(reinterpret_cast<const char*>(p_ + pos_), n);
+    pos_ += n;
+    return s;
+  }
+  // A count of items that take at least `minSize` bytes each.
+  std::uint32_t Count(std::size_t minSize, std::uint32_t limit) {
+    std::uint32_t n = U32();
+    if (n > limit || static_cast<std::uint64_t>(n) * minSize > left()) throw Damaged{"неверное число элементов"};
+    return n;
+  }
+
+ private:
+  const std::uint8_t* p_;
+  std::size_t n_;
+  std::size_t pos_ = 0;
+};
+
+void WriteRuns(Writer& w, const std::vector<TextRun>& runs) {
+  w.U32(static_cast<std::uint32_t>(runs.size()));
+  for (const TextRun& r : runs) {
+    w.I32(r.flags);
+    w.F64(r.height);
+    w.Str(r.text);
+  }
+}
+
+std::vector<TextRun> ReadRuns(Reader& r) {
+  std::vector<TextRun> runs(r.Count(16, kMaxObjects));
+  for (TextRun& t : runs) {
+    t.flags = r.I32();
+    t.height = r.F64();
+    t.text = r.Str();
+  }
+  return runs;
+}
+
+void WriteCurve(Writer& w, const Curve& c) {
+  w.U8(static_cast<std::uint8_t>(c.kind));
+  for (double v : {c.x1, c.y1, c.x2, c.y2, c.xc, c.yc, c.r, c.a1, c.a2}) w.F64(v);
+  w.I32(c.direction);
+}
+
+Curve ReadCurve(Reader& r) {
+  Curve c;
+  std::uint8_t kind = r.U8();
+  if (kind < 1 || kind > 3) throw Damaged{"неизвестный вид кривой"};
+  c.kind = static_cast<Curve::Kind>(kind);
+  for (double* v : {&c.x1, &c.y1, &c.x2, &c.y2, &c.xc, &c.yc, &c.r, &c.a1, &c.a2}) *v = r.F64();
+  c.direction = r.I32() < 0 ? -1 : 1;
+  if (c.kind != Curve::Kind::Segment && !(c.r > 0)) throw Damaged{"радиус не положителен"};
+  return c;
+}
+
+void WriteItems(Writer& w, const std::vector<std::string>& items) {
+  w.U32(static_cast<std::uint32_t>(items.size()));
+  for (const auto& s : items) w.Str(s);
+}
+
+std::vector<std::string> ReadItems(Reader& r) {
+  std::vector<std::string> items(r.Count(4, 64));
+  for (auto& s : items) s = r.Str(kTextItemMax);
+  return items;
+}
+
+bool Skipped(const Object& o) {
+  // Temporary groups belong to a command in progress, not to the document.
+  const auto* g = std::get_if<GroupData>(&o.data);
+  return g && g->temporary;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> Write(const Document& doc) {
+  Writer body;
+  body.U32(static_cast<std::uint32_t>(doc.kind()));
+  body.Raw(&doc.sheet(), sizeof(SheetRecord));
+  body.U32(static_cast<std::uint32_t>(doc.stamp().size()));
+  for (const auto& [cell, runs] : doc.stamp()) {
+    body.I32(cell);
+    WriteRuns(body, runs);
+  }
+
+  // Objects in pre-order; each names its container and view by its position in the file (1-based).
+  std::unordered_map<Ref, std::uint32_t> ids;
+  std::vector<const Object*> order;
+  std::vector<Ref> stack(doc.members().rbegin(), doc.members().rend());
+  while (!stack.empty()) {
+    Ref r = stack.back();
+    stack.pop_back();
+    const Object* o = doc.Find(r);
+    if (!o || Skipped(*o)) continue;
+    ids[r] = static_cast<std::uint32_t>(order.size() + 1);
+    order.push_back(o);
+    if (const auto* m = doc.MembersOf(r)) stack.insert(stack.end(), m->rbegin(), m->rend());
+  }
+  auto idOf = [&](Ref r) -> std::uint32_t {
+    auto it = ids.find(r);
+    return it == ids.end() ? 0 : it->second;
+  };
+  body.U32(idOf(doc.ActiveView()));
+  body.U32(static_cast<std::uint32_t>(order.size()));
+  for (const Object* o : order) {
+    body.I32(o->type);
+    body.U32(idOf(o->container));
+    body.U32(idOf(o->view));
+    body.I32(o->style);
+    std::visit(
+        [&](const auto& d) {
+          using T = std::decay_t<decltype(d)>;
+          if constexpr (std::is_same_v<T, Curve>) {
+            WriteCurve(body, d);
+          } else if constexpr (std::is_same_v<T, HatchData>) {
+            body.I32(d.style);
+            for (double v : {d.angle, d.step, d.width, d.x0, d.y0}) body.F64(v);
+            body.U32(static_cast<std::uint32_t>(d.boundary.size()));
+            for (const Curve& c : d.boundary) WriteCurve(body, c);
+          } else if constexpr (std::is_same_v<T, LinearDimensionData> ||
+                               std::is_same_v<T, AngularDimensionData>) {
+            body.Raw(&d.record, sizeof d.record);
+            WriteItems(body, d.items);
+          } else if constexpr (std::is_same_v<T, ParagraphData>) {
+            body.Raw(&d.record, sizeof d.record);
+            WriteRuns(body, d.runs);
+          } else if constexpr (std::is_same_v<T, GroupData>) {
+            body.U8(0);
+          } else if constexpr (std::is_same_v<T, MacroData>) {
+            body.I32(d.library);
+            body.U32(static_cast<std::uint32_t>(d.block.size()));
+            body.Raw(d.block.data(), d.block.size());
+          } else if constexpr (std::is_same_v<T, TechnicalDemandData>) {
+            body.U32(static_cast<std::uint32_t>(d.areas.size()));
+            for (const auto& a : d.areas) body.Raw(&a, sizeof a);
+            WriteRuns(body, d.lines);
+          } else if constexpr (std::is_same_v<T, SpecificationData>) {
+            body.Str(d.styleLibrary);
+            body.I32(d.objectType);
+            body.I32(d.section);
+            body.U32(static_cast<std::uint32_t>(d.values.size()));
+            for (const auto& [key, v] : d.values) {
+              body.I32(key.first);
+              body.I32(key.second);
+              body.I32(v.valueType);
+              body.Str(v.text);
+            }
+            std::vector<std::uint32_t> geo;
+            for (Ref g : d.geometry)
+              if (std::uint32_t id = idOf(g)) geo.push_back(id);
+            body.U32(static_cast<std::uint32_t>(geo.size()));
+            for (std::uint32_t id : geo) body.U32(id);
+          } else if constexpr (std::is_same_v<T, ViewData>) {
+            body.Raw(&d.record, sizeof d.record);
+            body.I32(d.number);
+          }
+        },
+        o->data);
+  }
+
+  Writer out;
+  out.Raw(kMagic, sizeof kMagic);
+  out.U32(kVersion);
+  out.U32(0);
+  out.U64(body.bytes.size());
+  out.U32(static_cast<std::uint32_t>(crc32(0L, body.bytes.data(), static_cast<uInt>(body.bytes.size()))));
+  out.U32(static_cast<std::uint32_t>(order.size()));
+  out.bytes.insert(out.bytes.end(), body.bytes.begin(), body.bytes.end());
+  return out.bytes;
+}
+
+std::unique_ptr<Document> Read(const std::uint8_t* data, std::size_t size, const std::function<Ref()>& allocate,
+                               std::string& error) {
+  try {
+    if (!data || size < kHeaderSize || std::memcmp(data, kMagic, sizeof kMagic) != 0)
+      throw Damaged{"это не документ хоста"};
+    Reader head(data + 8, kHeaderSize - 8);
+    std::uint32_t version = head.U32();
+    head.U32();  // flags
+    std::uint64_t length = head.U64();
+    std::uint32_t crc = head.U32();
+    std::uint32_t declared = head.U32();
+    if (version == 0 || version > kVersion) throw Damaged{"документ записан более новой версией"};
+    if (length != size - kHeaderSize) throw Damaged{"длина файла не совпадает с заголовком"};
+    if (crc != static_cast<std::uint32_t>(crc32(0L, data + kHeaderSize, static_cast<uInt>(length))))
+      throw Damaged{"контрольная сумма не совпадает"};
+
+    Reader r(data + kHeaderSize, static_cast<std::size_t>(length));
+    std::uint32_t kind = r.U32();
+    if (kind != kDocumentDrawing && kind != kDocumentPart) throw Damaged{"неизвестный вид документа"};
+    Ref docRef = allocate();
+    if (docRef == 0) throw Damaged{"исчерпаны ссылки"};
+    auto doc = std::make_unique<Document>(docRef, static_cast<DocumentKind>(kind));
+    SheetRecord sheet;
+    r.Raw(&sheet, sizeof sheet);
+    if (sheet.Document.Format > kFormatA4 || sheet.Document.Orientation > kLandscape)
+      throw Damaged{"неверный формат листа"};
+    sheet.Document.Kind = static_cast<std::uint8_t>(kind);
+    sheet.Document.FileName[sizeof sheet.Document.FileName - 1] = 0;
+    sheet.Document.Comment[sizeof sheet.Document.Comment - 1] = 0;
+    sheet.Document.Author[sizeof sheet.Document.Author - 1] = 0;
+    sheet.Document.Prototype[sizeof sheet.Document.Prototype - 1] = 0;
+    doc->sheet() = sheet;
+    std::uint32_t cells = r.Count(8, 64);
+    for (std::uint32_t i = 0; i < cells; ++i) {
+      std::int32_t cell = r.I32();
+      if (cell < 1 || cell > 64) throw Damaged{"неверная графа основной надписи"};
+      doc->stamp()[cell] = ReadRuns(r);
+    }
+    std::uint32_t activeId = r.U32();
+    std::uint32_t count = r.Count(16, kMaxObjects);
+    if (count != declared) throw Damaged{"число объектов не совпадает с заголовком"};
+
+    std::vector<Ref> refs(count + 1, 0);
+    std::vector<std::int32_t> types(count + 1, 0);
+    std::vector<std::uint32_t> viewIds(count + 1, 0);
+    std::vector<std::vector<std::uint32_t>> spcGeometry(count + 1);
+    Ref sheetView = 0;
+    for (std::uint32_t id = 1; id <= count; ++id) {
+      Object o;
+      o.type = r.I32();
+      std::uint32_t container = r.U32();
+      viewIds[id] = r.U32();
+      o.style = r.I32();
+      if (container >= id) throw Damaged{"объект ссылается на ещё не прочитанный"};
+      if (container != 0 && types[container] != kObjectGroup && types[container] != kObjectMacro)
+        throw Damaged{"владелец объекта не группа и не макрообъект"};
+      if (viewIds[id] > count) throw Damaged{"неверная ссылка на вид"};
+      switch (o.type) {
+        case kObjectSegment:
+        case kObjectCircle:
+        case kObjectArc: {
+          Curve c = ReadCurve(r);
+          if (static_cast<std::int32_t>(c.kind) != o.type) throw Damaged{"вид кривой не совпадает"};
+          o.data = c;
+          break;
+        }
+        case kObjectHatch: {
+          HatchData h;
+          h.style = r.I32();
+          for (double* v : {&h.angle, &h.step, &h.width, &h.x0, &h.y0}) *v = r.F64();
+          if (!(h.step > 0)) throw Damaged{"шаг штриховки не положителен"};
+          h.boundary.resize(r.Count(77, kMaxObjects));
+          for (Curve& c : h.boundary) c = ReadCurve(r);
+          o.data = std::move(h);
+          break;
+        }
+        case kObjectLinearDimension: {
+          LinearDimensionData d;
+          r.Raw(&d.record, sizeof d.record);
+          d.items = ReadItems(r);
+          o.data = std::move(d);
+          break;
+        }
+        case kObjectAngularDimension: {
+          AngularDimensionData d;
+          r.Raw(&d.record, sizeof d.record);
+          d.items = ReadItems(r);
+          o.data = std::move(d);
+          break;
+        }
+        case kObjectParagraph: {
+          ParagraphData p;
+          r.Raw(&p.record, sizeof p.record);
+          p.runs = ReadRuns(r);
+          o.data = std::move(p);
+          break;
+        }
+        case kObjectGroup:
+          r.U8();
+          o.data = GroupData{};
+          break;
+        case kObjectMacro: {
+          MacroData m;
+          m.library = r.I32();
+          std::uint32_t n = r.U32();
+          if (n > static_cast<std::uint32_t>(kMacroBlockMax)) throw Damaged{"слишком большой блок параметров"};
+          r.Need(n);
+          m.block.resize(n);
+          r.Raw(m.block.data(), n);
+          o.data = std::move(m);
+          break;
+        }
+        case kObjectTechnicalDemand: {
+          TechnicalDemandData t;
+          t.areas.resize(r.Count(32, 64));
+          for (auto& a : t.areas) r.Raw(&a, sizeof a);
+          t.lines = ReadRuns(r);
+          o.data = std::move(t);
+          break;
+        }
+        case kObjectSpecification: {
+          SpecificationData s;
+          s.styleLibrary = r.Str(255);
+          s.objectType = r.I32();
+          s.section = r.I32();
+          std::uint32_t n = r.Count(16, 4096);
+          for (std::uint32_t i = 0; i < n; ++i) {
+            std::int32_t col = r.I32(), item = r.I32(), vt = r.I32();
+            s.values[{col, item}] = SpecificationValue{vt, r.Str(1024)};
+          }
+          std::uint32_t g = r.Count(4, kMaxObjects);
+          for (std::uint32_t i = 0; i < g; ++i) spcGeometry[id].push_back(r.U32());
+          o.data = std::move(s);
+          break;
+        }
+        case kObjectView: {
+          ViewData v;
+          r.Raw(&v.record, sizeof v.record);
+          v.number = r.I32();
+          if (!std::isfinite(v.record.X) || !std::isfinite(v.record.Y) || !std::isfinite(v.record.Angle) ||
+              !(v.record.Scale > 0) || !std::isfinite(v.record.Scale))
+            throw Damaged{"неверные параметры вида"};
+          v.record.Name[sizeof v.record.Name - 1] = 0;
+          if (container != 0) throw Damaged{"вид внутри группы"};
+          if (v.number == 0) {
+            if (sheetView != 0) throw Damaged{"два вида листа"};
+            sheetView = -1;  // set below once its reference is known
+          }
+          o.data = v;
+          break;
+        }
+        default: throw Damaged{"неизвестный вид объекта"};
+      }
+      o.ref = allocate();
+      if (o.ref == 0) throw Damaged{"исчерпаны ссылки"};
+      refs[id] = o.ref;
+      types[id] = o.type;
+      if (o.type == kObjectView && std::get<ViewData>(o.data).number == 0) sheetView = o.ref;
+      doc->Add(std::move(o), container == 0 ? 0 : refs[container]);
+    }
+    if (r.left() != 0) throw Damaged{"лишние данные в конце файла"};
+    if (sheetView <= 0) throw Damaged{"нет вида листа"};
+    doc->SetSheetView(sheetView);
+    // Views and links now that every object has its reference.
+    for (std::uint32_t id = 1; id <= count; ++id) {
+      Object* o = doc->Find(refs[id]);
+      if (o->type == kObjectView) {
+        if (viewIds[id] != 0) throw Damaged{"вид в виде"};
+        continue;
+      }
+      std::uint32_t v = viewIds[id];
+      if (v == 0 || types[v] != kObjectView) throw Damaged{"объект вне вида"};
+      o->view = refs[v];
+      if (auto* s = std::get_if<SpecificationData>(&o->data)) {
+        for (std::uint32_t g : spcGeometry[id]) {
+          if (g == 0 || g > count) throw Damaged{"неверная ссылка спецификации"};
+          s->geometry.push_back(refs[g]);
+        }
+      }
+    }
+    if (activeId == 0 || activeId > count || types[activeId] != kObjectView) throw Damaged{"нет активного вида"};
+    doc->SetActiveView(refs[activeId]);
+    doc->modified = false;
+    return doc;
+  } catch (const Damaged& d) {
+    error = std::string("документ повреждён: ") + d.what;
+  } catch (const std::bad_alloc&) {
+    error = "документ повреждён: не хватает памяти";
+  }
+  return nullptr;
+}
+
+bool ReadAll(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error = path + ": " + std::strerror(errno);
+    return false;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    error = path + ": не обычный файл";
+    return false;
+  }
+  bytes.clear();
+  std::uint8_t buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = path + ": " + std::strerror(errno);
+      ::close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    bytes.insert(bytes.end(), buf, buf + n);
+  }
+  ::close(fd);
+  return true;
+}
+
+std::string TemporaryPathFor(const std::string& path) {
+  static std::atomic<unsigned> counter{0};
+  return path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+}
+
+bool CommitTemporary(const std::string& temporary, const std::string& path, bool ok, std::string& error) {
+  if (!ok) {
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    error = path + ": " + std::strerror(errno);
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool WriteAtomically(const std::string& path, const void* data, std::size_t size, std::string& error) {
+  std::string tmp = TemporaryPathFor(path);
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = path + ": " + std::strerror(errno);
+    return false;
+  }
+  const auto* p = static_cast<const std::uint8_t*>(data);
+  std::size_t done = 0;
+  bool ok = true;
+  while (ok && done < size) {
+    ssize_t n = ::write(fd, p + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = path + ": " + std::strerror(errno);
+      ok = false;
+    } else {
+      done += static_cast<std::size_t>(n);
+    }
+  }
+  if (ok && ::fsync(fd) != 0) {
+    error = path + ": " + std::strerror(errno);
+    ok = false;
+  }
+  if (::close(fd) != 0 && ok) {
+    error = path + ": " + std::strerror(errno);
+    ok = false;
+  }
+  return CommitTemporary(tmp, path, ok, error);
+}
+
+}  // namespace tvhost::file

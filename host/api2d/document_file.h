@@ -1,0 +1,38 @@
+// The host's document file: a versioned binary format of our own that keeps every object, text and macro
+// parameter block byte for byte. Layout in docs/host.md; little-endian throughout.
+#pragma once
+
+#include "document.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tvhost::file {
+
+constexpr char kMagic[8] = {'T', 'V', 'H', 'D', 'O', 'C', '\r', '\n'};
+constexpr std::uint32_t kVersion = 1;
+// Limits that keep a damaged file from asking for absurd amounts of memory.
+constexpr std::uint32_t kMaxObjects = 4'000'000;
+constexpr std::uint32_t kMaxText = 1 << 20;
+
+TVHOST_EXPORT std::vector<std::uint8_t> Write(const Document& document);
+// Builds a document from file bytes, giving its objects fresh references from `allocate`. On failure returns
+// null and a UTF-8 message; the bytes are never trusted (every length and reference is checked).
+TVHOST_EXPORT std::unique_ptr<Document> Read(const std::uint8_t* data, std::size_t size,
+                                             const std::function<Ref()>& allocate, std::string& error);
+
+// Whole-file helpers. WriteAtomically writes a temporary file beside `path`, flushes it and renames it over
+// `path`, so a failure leaves any old file untouched.
+TVHOST_EXPORT bool ReadAll(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error);
+TVHOST_EXPORT bool WriteAtomically(const std::string& path, const void* data, std::size_t size,
+                                   std::string& error);
+// For writers that need a file name (PDF, SVG): a fresh temporary name beside `path` ...
+TVHOST_EXPORT std::string TemporaryPathFor(const std::string& path);
+// ... and its commit: rename over `path`, or removal of the temporary when `ok` is false.
+TVHOST_EXPORT bool CommitTemporary(const std::string& temporary, const std::string& path, bool ok,
+                                   std::string& error);
+
+}  // namespace tvhost::file
