@@ -1,0 +1,163 @@
+// Writing the text data files: the layout is documented line by line in docs/engine.md ("Keys of
+// spr_crs.tmp"); the library's positional reader and the report depend on it, so it changes only with it.
+#include "data_writer.h"
+
+#include "result_layout.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <string_view>
+
+namespace spr::engine {
+namespace {
+
+// "Другой материал" in Windows-1251.
+constexpr std::string_view kOtherMaterialCp1251 = "\xC4\xF0\xF3\xE3\xEE\xE9 \xEC\xE0\xF2\xE5\xF0\xE8\xE0\xEB";
+
+// The shortest text that reads back as the same double; 0 for a value that is not a number.
+std::string Exact(double x) {
+  if (!std::isfinite(x)) return "0";
+  if (x == 0.0) return "0";  // also for -0
+  std::array<char, 64> buffer{};
+  const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), x);
+  return ec == std::errc() ? std::string(buffer.data(), end) : "0";
+}
+
+// A result rounded for the report, with a decimal point.
+std::string Fixed(double x, int decimals) {
+  if (!std::isfinite(x)) return "0";
+  std::array<char, 400> buffer{};
+  const auto [end, ec] =
+      std::to_chars(buffer.data(), buffer.data() + buffer.size(), x, std::chars_format::fixed, decimals);
+  if (ec != std::errc()) return "0";
+  std::string text(buffer.data(), end);
+  if (text.find_first_not_of("-0.") == std::string::npos) return "0";  // no "-0.000"
+  return text;
+}
+
+std::string Whole(long long x) { return std::to_string(x); }
+
+// A name on one line: control characters (a CR or LF would split the line) become blanks.
+std::string NameText(const ShortString& name) {
+  std::string text(name.bytes());
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+  return text;
+}
+
+// The input fields a record restores: from the engine's block, or rebuilt from the record's own figures
+// when the record was not made by this engine (an empty or foreign block).
+EngineBlock InputEcho(const EngineResult& r) {
+  if (r.Block.magic == kEngineMagic && r.Block.layout == kEngineLayout) return r.Block;
+  EngineBlock b{};
+  b.clearance = r.HookGap;
+  b.wireDiameter = r.WireDiameter;
+  b.outerDiameter = r.OuterDiameter;
+  b.workAngle = r.TwistAngle2 - r.TwistAngle1;
+  b.workTurns = r.Turns;
+  b.endurance = r.Endurance;
+  b.torqueM1 = r.TorqueM1;
+  b.torqueM2 = r.TorqueM2;
+  b.addTurns = r.AddTurns;
+  const double fraction = r.TurnsFraction;
+  b.figurePosition = std::isfinite(fraction) ? 1 + static_cast<int>(std::lround(std::fmod(fraction, 1.0) * 4.0)) % 4 : 1;
+  b.angleIndex = -1;
+  b.otherMaterial = r.MaterialName.bytes() == kOtherMaterialCp1251 ? 1 : 0;
+  return b;
+}
+
+}  // namespace
+
+std::string FormatSpringData(const SpringResult& spring, std::int32_t calcKind) {
+  if (calcKind != kCalcDesign && calcKind != kCalcVerify) return {};
+  const EngineResult r = ToEngine(spring);
+  if (!std::isfinite(r.WireDiameter) || r.WireDiameter <= 0.0001) return {};
+  const EngineBlock in = InputEcho(r);
+
+  std::string text;
+  text.reserve(2048);
+  auto line = [&](std::string_view key, const std::string& value) {
+    text.append(key).append(" ").append(value).append("\r\n");
+  };
+  line("typCalc", Whole(calcKind));
+  line("Rm", Fixed(r.TensileStrength, 1));                  // entry 1
+  line("AllowStress", Exact(r.AllowStress));                // 2
+  line("OtherAllowStress", Exact(r.OtherAllowStress));      // 3
+  line("Sigma3", Fixed(r.Stress3, 1));                      // 4
+  line("AllowStress2", Exact(r.AllowStress2));              // 5
+  line("SigmaZul", Fixed(r.PermissibleStress, 1));          // 6
+  line("Density", Exact(r.Density));                        // 7
+  line("ShearModulus", Exact(r.ShearModulus));              // 8
+  line("ElasticModulus", Exact(r.ElasticModulus));          // 9
+  line("PoissonRatio", Exact(r.PoissonRatio));              // 10
+  line("SpringClass", Whole(r.SpringClass));                // 11
+  line("SpringGrade", Whole(r.SpringGrade));                // 12
+  line("SafetyFatigue", Fixed(r.SafetyFatigue, 2));         // 13
+  line("Clearance", Exact(in.clearance));                   // 14
+  line("Pitch", Exact(in.pitch));                           // 15
+  line("WireDiameter", Exact(in.wireDiameter));             // 16
+  line("OuterDiameter", Exact(in.outerDiameter));           // 17
+  line("WorkAngle", Exact(in.workAngle));                   // 18
+  line("WireLength", Fixed(r.Length, 3));                   // 19
+  line("Endurance", Exact(in.endurance));                   // 20
+  line("q", Fixed(r.Correction, 4));                        // 21
+  line("AngleIndex", Whole(in.angleIndex));                 // 22
+  line("TorqueM1Copy", Exact(in.torqueM1Copy));             // 23
+  line("TorqueM1", Exact(in.torqueM1));                     // 24
+  line("TorqueM2", Exact(in.torqueM2));                     // 25
+  line("TorqueMax", Exact(in.torqueMax));                   // 26
+  line("Rate", Fixed(r.Rate, 4));                           // 27
+  line("d", Fixed(r.WireDiameter, 3));                      // 28
+  line("n", Fixed(r.Turns, 3));                             // 29
+  line("M3", Fixed(r.TorqueM3, 3));                         // skipped by the positional reader
+  line("AngleMax", Exact(in.angleMax));                     // 30
+  line("WorkTurns", Exact(in.workTurns));                   // 31
+  line("AddTurns", Exact(in.addTurns));                     // 32
+  line("TurnsChange", Exact(in.turnsChange));               // 33
+  line("M2", Fixed(r.TorqueM2, 3));                         // 34
+  line("Alpha1", Fixed(r.TwistAngle1, 3));                  // 35
+  line("Alpha2", Fixed(r.TwistAngle2, 3));                  // 36
+  line("Mat_Spring", NameText(r.MaterialName));             // 37
+  line("InpMat_Spring", NameText(r.OtherMaterialName));     // 38
+  line("OtherMaterial", Whole(in.otherMaterial));           // 39
+  line("FigurePosition", Whole(in.figurePosition));         // 40
+  line("Alpha3", Fixed(r.TwistAngle3, 3));
+  line("Sigma2", Fixed(r.Stress2, 1));
+  line("Dm", Fixed(r.MeanDiameter, 3));
+  line("Di3", Fixed(r.InnerDiameter3, 3));
+  line("L0", Fixed(r.AssemblyLength, 3));
+  line("Mass", Fixed(r.Mass, 5));
+  line("#", "#");
+  return text;
+}
+
+bool WriteFileReplacing(const std::string& path, const std::string& content) {
+  if (path.empty() || content.empty()) return false;
+  std::string temporary = path + ".XXXXXX";
+  const int fd = mkstemp(temporary.data());
+  if (fd < 0) return false;
+  bool ok = fchmod(fd, 0644) == 0;
+  std::size_t written = 0;
+  while (ok && written < content.size()) {
+    const ssize_t n = write(fd, content.data() + written, content.size() - written);
+    if (n < 0) {
+      ok = false;
+      break;
+    }
+    written += static_cast<std::size_t>(n);
+  }
+  ok = fsync(fd) == 0 && ok;
+  ok = close(fd) == 0 && ok;
+  // rename replaces the old file in one step: a reader sees the old or the new file, never half of one.
+  if (ok && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
+  std::remove(temporary.c_str());
+  return false;
+}
+
+}  // namespace spr::engine

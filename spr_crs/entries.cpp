@@ -1,0 +1,108 @@
+// The five C entries of spr_crs.so. Each checks the record size, runs its calculation and never lets an
+// exception out: the caller is a C interface that would end the host.
+#include "data_writer.h"
+#include "diameter_base.h"
+#include "engine_abi.h"
+#include "module_path.h"
+#include "result_layout.h"
+#include "spring_calc.h"
+
+#include "cp1251.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#define SPR_CRS_EXPORT extern "C" __attribute__((visibility("default")))
+
+using spr::ShortString;
+using spr::SpringInput;
+using spr::SpringResult;
+namespace engine = spr::engine;
+
+namespace {
+
+std::string EngineFolder() {
+  static const char anchor = 0;  // any address inside this module
+  return spr::ModuleFolderOf(&anchor);
+}
+
+void ClearAll(SpringResult* records, int count) {
+  for (int i = 0; i < count; ++i) std::memset(&records[i], 0, sizeof(SpringResult));
+}
+
+}  // namespace
+
+SPR_CRS_EXPORT std::uint8_t SPR_STDCALL ECCRSPROJEKT(std::int32_t size, SpringInput input, SpringResult* variants,
+                                                     std::int32_t capacity) {
+  if (size != static_cast<std::int32_t>(sizeof(SpringInput)) || variants == nullptr || capacity < 1)
+    return engine::kDesignSize;
+  const int slots = std::min<int>(capacity, engine::kMaxCapacity);
+  try {
+    const auto diameters = spr::ReadAllStandardDiameters(EngineFolder());
+    const std::vector<double> none;
+    const engine::DesignOutcome out = engine::Design(input, diameters ? *diameters : none, slots);
+    // Element 0 upward without gaps, every element after the last variant zero.
+    ClearAll(variants, slots);
+    if (out.code == engine::kDesignOk)
+      for (std::size_t i = 0; i < out.springs.size(); ++i)
+        variants[i] = engine::MakeResult(out.springs[i], input, spr::kCalcDesign, out.code, 0);
+    return out.code;
+  } catch (...) {
+    ClearAll(variants, slots);
+    return engine::kDesignImpossible;
+  }
+}
+
+SPR_CRS_EXPORT std::uint8_t SPR_STDCALL ECCRSVERIFY(std::int32_t size, SpringInput input, SpringResult* result) {
+  if (size != static_cast<std::int32_t>(sizeof(SpringInput)) || result == nullptr) return engine::kVerifySize;
+  try {
+    const engine::CheckOutcome out = engine::Verify(input);
+    // Code 8's advice is built from the spring's angle and turns, so the figures go back with it too.
+    *result = out.hasSpring ? engine::MakeResult(out.spring, input, spr::kCalcVerify, out.code, 0) : SpringResult{};
+    return out.code;
+  } catch (...) {
+    *result = SpringResult{};
+    return engine::kVerifyImpossible;
+  }
+}
+
+SPR_CRS_EXPORT std::uint8_t SPR_STDCALL ECCRSUSER(std::int32_t size, SpringInput input, std::int32_t tabIndex,
+                                                  SpringResult* current) {
+  if (size != static_cast<std::int32_t>(sizeof(SpringInput)) || current == nullptr) return engine::kUserSize;
+  try {
+    const engine::CheckOutcome out = engine::UserVariant(input, tabIndex);
+    // CurrentSpring is the spring the library reports and draws: it changes only for a valid variant.
+    if (out.code == engine::kUserOk)
+      *current = engine::MakeResult(out.spring, input, spr::kCalcDesign, out.code, tabIndex + 1);
+    return out.code;
+  } catch (...) {
+    return engine::kUserFailed;
+  }
+}
+
+SPR_CRS_EXPORT std::uint8_t SPR_STDCALL ECCRSPSAVETMP(std::int32_t size, SpringResult spring, std::int32_t calcKind) {
+  if (size != static_cast<std::int32_t>(sizeof(SpringResult))) return 0;
+  try {
+    const std::string folder = EngineFolder();
+    if (folder.empty()) return 0;
+    return engine::WriteFileReplacing(folder + "spr_crs.tmp", engine::FormatSpringData(spring, calcKind)) ? 1 : 0;
+  } catch (...) {
+    return 0;
+  }
+}
+
+SPR_CRS_EXPORT std::uint8_t SPR_STDCALL ECCRSPSAVEUSE(std::int32_t size, SpringResult spring, std::int32_t calcKind,
+                                                      const ShortString* fileName) {
+  if (size != static_cast<std::int32_t>(sizeof(SpringResult)) || fileName == nullptr || fileName->length == 0)
+    return 0;
+  try {
+    std::string path = spr::cp1251::toUtf8(fileName->bytes());
+    if (path.find('\0') != std::string::npos) return 0;
+    // A bare name belongs into the engine's folder, as "spr_crs.tmp" does.
+    if (path.find('/') == std::string::npos) path = EngineFolder() + path;
+    return engine::WriteFileReplacing(path, engine::FormatSpringData(spring, calcKind)) ? 1 : 0;
+  } catch (...) {
+    return 0;
+  }
+}

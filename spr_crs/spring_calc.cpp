@@ -1,0 +1,391 @@
+// Design, verification and user variants of the torsion spring: inputs checked, figures computed with the
+// formulas of torsion_mechanics.h, verdicts turned into the codes the shell expects.
+#include "spring_calc.h"
+
+#include "result_layout.h"
+#include "strength.h"
+#include "torsion_mechanics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
+namespace spr::engine {
+namespace {
+
+// The pages treat values up to 0.0001 as not given; the engine does the same.
+constexpr double kGiven = 0.0001;
+
+bool Given(double x) { return std::isfinite(x) && x > kGiven; }
+// Input values copied into a result: a value that is not a number would fail the library's block test.
+double Finite(double x) { return std::isfinite(x) ? x : 0.0; }
+bool AllFinite(std::initializer_list<double> values) {
+  return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
+// Material data for one calculation: the engine's table row, or the values the input carries.
+struct MaterialSet {
+  const Material* table = nullptr;
+  double E = 0, G = 0, density = 0, poisson = 0;
+  double inputStatic = 0;  // the input's permissible stress for class 2
+  double inputCyclic = 0;  // ... for class 1
+  FatigueRow fatigue = FatigueRow::ColdDrawnCarbon;
+};
+
+MaterialSet ResolveMaterial(const SpringInput& in) {
+  MaterialSet set;
+  // "Другой материал" always takes the input's data, whatever its name field says.
+  set.table = in.OtherMaterial != 0 ? nullptr : FindMaterial(in.MaterialName.text());
+  if (set.table != nullptr) {
+    set.E = kSteelElasticModulus;
+    set.G = kSteelShearModulus;
+    set.density = kSteelDensity;
+    set.fatigue = set.table->fatigue;
+  } else {
+    set.E = in.ElasticModulus;
+    set.G = in.ShearModulus;
+    set.density = in.Density;
+  }
+  set.poisson = Given(set.G) ? set.E / (2.0 * set.G) - 1.0 : 0.0;
+  set.inputStatic = Given(in.AllowStress) ? in.AllowStress : Given(in.OtherAllowStress) ? in.OtherAllowStress : 0;
+  set.inputCyclic = Given(in.AllowStress2) ? in.AllowStress2 : set.inputStatic * kClass1Share;
+  return set;
+}
+
+bool MaterialUsable(const MaterialSet& set) { return Given(set.E) && Given(set.density); }
+
+// True when the calculation has a permissible stress: the table always, the input when it gives one.
+bool HasPermissibleStress(const MaterialSet& set, int springClass) {
+  if (set.table != nullptr) return true;
+  return Given(springClass == 1 ? set.inputCyclic : set.inputStatic);
+}
+
+// Rm and sigma_zul for wire diameter d.
+void PermissibleStress(const MaterialSet& set, int springClass, double d, double& rm, double& zul) {
+  if (set.table != nullptr) {
+    rm = TensileStrength(*set.table, d);
+    zul = StaticFactor(springClass) * rm;
+    return;
+  }
+  zul = springClass == 1 ? set.inputCyclic : set.inputStatic;
+  // Without a tensile strength of its own the input's static permissible stress is read as 0.70 Rm.
+  rm = (Given(set.inputStatic) ? set.inputStatic : zul / StaticFactor(springClass)) / kStaticFactorClass2;
+}
+
+struct Context {
+  MaterialSet material;
+  int springClass = 0;
+  bool fatigueAsked = false;
+  double endurance = 0;
+  double clearance = 0;
+};
+
+bool ClassAndGradeValid(const SpringInput& in) {
+  return (in.SpringClass == 1 || in.SpringClass == 2) && in.SpringGrade >= 1 && in.SpringGrade <= 3;
+}
+
+Context MakeContext(const SpringInput& in) {
+  Context cx;
+  cx.material = ResolveMaterial(in);
+  cx.springClass = in.SpringClass;
+  // The endurance is asked for by grades 1 and 3; the page keeps the field of grade 2 disabled.
+  cx.fatigueAsked = (in.SpringGrade == 1 || in.SpringGrade == 3) && std::isfinite(in.Endurance) &&
+                    in.Endurance >= 1.0;
+  cx.endurance = cx.fatigueAsked ? in.Endurance : 0.0;
+  cx.clearance = in.Clearance;
+  return cx;
+}
+
+bool ClearanceValid(double delta) { return std::isfinite(delta) && delta >= 0.0 && delta < 1.0; }
+
+bool RatioValid(double D, double d) { return D >= kMinOuterPerWire * d && D <= kMaxOuterPerWire * d; }
+
+// How the torques of a spring are given.
+struct Torques {
+  enum Kind { Given3, FromAngle } kind = Given3;
+  double m1 = 0, m2 = 0, m3 = 0;  // Given3
+  double angle = 0;               // FromAngle: M2 at alpha1 + angle, M3 = M2 / (1 - delta)
+};
+
+SpringFigures Evaluate(double d, double D, double n, double gap, const Context& cx, const Torques& torques) {
+  SpringFigures f;
+  const MaterialSet& mat = cx.material;
+  f.d = d;
+  f.D = D;
+  f.Dm = D - d;
+  f.n = n;
+  f.a = gap;
+  f.t = d + gap;
+  f.w = SpringIndex(f.Dm, d);
+  f.q = StressCorrection(f.w);
+  // The legs' lengths belong to the drawing, not to the input record: the coils alone deflect here.
+  f.rate = Rate(mat.E, d, f.Dm, EffectiveTurns(n, f.Dm, 0.0, 0.0));
+  f.m1 = torques.m1;
+  if (torques.kind == Torques::Given3) {
+    f.m2 = torques.m2;
+    f.m3 = torques.m3;
+    f.alpha1 = f.m1 / f.rate;
+    f.alpha2 = f.m2 / f.rate;
+  } else {
+    f.alpha1 = f.m1 / f.rate;
+    f.alpha2 = f.alpha1 + torques.angle;
+    f.m2 = f.rate * f.alpha2;
+    f.m3 = f.m2 / (1.0 - cx.clearance);
+  }
+  f.alpha3 = f.m3 / f.rate;
+  f.sigma1 = BendingStress(f.m1, d, f.q);
+  f.sigma2 = BendingStress(f.m2, d, f.q);
+  f.sigma3 = BendingStress(f.m3, d, f.q);
+  PermissibleStress(mat, cx.springClass, d, f.rm, f.sigmaZul);
+  f.safetyStatic = f.sigmaZul / f.sigma3;
+  f.fatigueChecked = cx.fatigueAsked;
+  if (cx.fatigueAsked) {
+    f.endurance = cx.endurance;
+    f.fatigueStrength = RepeatedBendingShare(mat.fatigue, cx.endurance) * f.rm;
+    f.safetyFatigue = GoodmanSafety(f.sigma1, f.sigma2, f.fatigueStrength, f.rm);
+  }
+  f.dm3 = WoundMeanDiameter(f.Dm, n, f.alpha3);
+  f.di3 = f.dm3 - d;
+  f.l0 = BodyLength(n, d, gap);
+  f.bodyDrawn = 1.5 * f.t;
+  f.wireLength = CoilWireLength(n, f.Dm, f.t);
+  f.mass = WireMass(f.wireLength, d, mat.density);
+  f.E = mat.E;
+  f.G = mat.G;
+  f.density = mat.density;
+  f.poisson = mat.poisson;
+  f.materialTable = mat.table != nullptr;
+
+  f.finite = AllFinite({f.w, f.q, f.rate, f.m1, f.m2, f.m3, f.alpha1, f.alpha2, f.alpha3, f.sigma1, f.sigma2,
+                        f.sigma3, f.rm, f.sigmaZul, f.safetyStatic, f.fatigueStrength, f.safetyFatigue, f.dm3,
+                        f.di3, f.l0, f.bodyDrawn, f.wireLength, f.mass, f.poisson}) &&
+             f.rate > 0.0 && f.m2 >= f.m1 && f.m3 >= f.m2;
+  f.staticOk = f.sigma3 <= f.sigmaZul;
+  f.fatigueOk = !cx.fatigueAsked || f.safetyFatigue >= 1.0;
+  f.arborOk = f.di3 > 0.0;
+  return f;
+}
+
+bool TurnsInRange(double n) { return std::isfinite(n) && n >= kMinTurns && n <= kMaxTurns; }
+
+}  // namespace
+
+double FigureFraction(const SpringInput& input) {
+  if (input.FigurePosition >= 1 && input.FigurePosition <= 4) return 0.25 * (input.FigurePosition - 1);
+  for (const double f : {0.0, 0.25, 0.5, 0.75})
+    if (input.FigureTurns == f) return f;
+  return 0.0;
+}
+
+double RoundTurns(double n, double fraction) { return std::max(0.0, std::round(n - fraction)) + fraction; }
+
+DesignOutcome Design(const SpringInput& in, std::span<const double> diameters, int capacity) {
+  DesignOutcome out;
+  if (in.KindCode != kTorsionKindCode || in.CalcKindCopy != kCalcDesign) {
+    out.code = kDesignStructure;
+    return out;
+  }
+  const double D = in.OuterDiameter;
+  const double m1 = in.TorqueM1, m2 = in.TorqueM2, phi = in.WorkAngle, delta = in.Clearance;
+  if (!Given(D) || !std::isfinite(m1) || m1 < 0.0 || !std::isfinite(m2) || m2 <= m1 || !Given(phi) ||
+      !ClearanceValid(delta) || !ClassAndGradeValid(in)) {
+    out.code = kDesignImpossible;
+    return out;
+  }
+  const Context cx = MakeContext(in);
+  if (!MaterialUsable(cx.material)) {
+    out.code = kDesignImpossible;
+    return out;
+  }
+  if (!HasPermissibleStress(cx.material, cx.springClass)) {
+    out.code = kDesignNoAllowStress;
+    return out;
+  }
+  const double requiredRate = (m2 - m1) / phi;
+  const double m3 = m2 / (1.0 - delta);
+  const double fraction = FigureFraction(in);
+  if (!Given(requiredRate) || !std::isfinite(m3)) {
+    out.code = kDesignImpossible;
+    return out;
+  }
+  for (const double d : diameters) {
+    if (!Given(d) || !RatioValid(D, d)) continue;
+    const double n = RoundTurns(TurnsForRate(requiredRate, cx.material.E, d, D - d), fraction);
+    if (!TurnsInRange(n)) continue;
+    // Designed springs are wound with the coil gap a = delta (mm), the pitch the user variant offers: d + delta.
+    SpringFigures f = Evaluate(d, D, n, delta, cx, {Torques::Given3, m1, m2, m3, 0.0});
+    if (f.Carries()) out.springs.push_back(f);
+  }
+  // The lightest spring first (least wire, least cost); of two equally heavy the shorter body.
+  std::stable_sort(out.springs.begin(), out.springs.end(), [](const SpringFigures& x, const SpringFigures& y) {
+    if (x.mass != y.mass) return x.mass < y.mass;
+    return x.l0 < y.l0;
+  });
+  const auto limit = static_cast<std::size_t>(std::clamp(capacity, 0, kMaxCapacity));
+  if (out.springs.size() > limit) out.springs.resize(limit);
+  out.code = out.springs.empty() ? kDesignImpossible : kDesignOk;
+  return out;
+}
+
+CheckOutcome Verify(const SpringInput& in) {
+  CheckOutcome out;
+  if (in.KindCode != kTorsionKindCode || in.CalcKindCopy != kCalcVerify) {
+    out.code = kVerifyStructure;
+    return out;
+  }
+  const double D = in.OuterDiameter, d = in.WireDiameter;
+  const double n = in.WorkTurns + in.EngineValue1408;
+  const double m1 = in.TorqueM1, phi = in.WorkAngle, delta = in.Clearance;
+  if (!Given(D) || !Given(d) || !Given(n) || !std::isfinite(m1) || m1 < 0.0 || !Given(phi) ||
+      !ClearanceValid(delta) || !ClassAndGradeValid(in)) {
+    out.code = kVerifyImpossible;
+    return out;
+  }
+  if (D > kMaxOuterPerWire * d) {
+    out.code = kVerifySlender;
+    return out;
+  }
+  if (D < kMinOuterPerWire * d) {
+    out.code = kVerifyStocky;
+    return out;
+  }
+  const Context cx = MakeContext(in);
+  if (!MaterialUsable(cx.material)) {
+    out.code = kVerifyImpossible;
+    return out;
+  }
+  if (!HasPermissibleStress(cx.material, cx.springClass)) {
+    out.code = kVerifyNoAllowStress;
+    return out;
+  }
+  Torques torques;
+  torques.kind = Torques::FromAngle;
+  torques.m1 = m1;
+  torques.angle = phi;
+  out.spring = Evaluate(d, D, n, delta, cx, torques);
+  if (!out.spring.finite) {
+    out.code = kVerifyImpossible;
+    return out;
+  }
+  out.hasSpring = true;
+  // Too few coils, a stress above the limit at M3, a stress range beyond the endurance or coils wound down
+  // onto nothing: each is cured by more coils (or a stronger material), which the advice of code 8 names.
+  out.code = n >= kMinTurns && out.spring.Carries() ? kVerifyOk : kVerifyTurns;
+  return out;
+}
+
+CheckOutcome UserVariant(const SpringInput& in, int tabIndex) {
+  CheckOutcome out;
+  if (in.KindCode != kTorsionKindCode || in.CalcKindCopy != kCalcDesign || tabIndex < 0 || tabIndex > 2) {
+    out.code = kUserStructure;
+    return out;
+  }
+  out.code = kUserFailed;
+  const double D = in.OuterDiameter, d = in.WireDiameter;
+  const double m1 = in.TorqueM1, m2 = in.TorqueM2, delta = in.Clearance;
+  if (!Given(D) || !Given(d) || !std::isfinite(m1) || m1 < 0.0 || !std::isfinite(m2) || m2 <= m1 ||
+      !ClearanceValid(delta) || !ClassAndGradeValid(in) || !RatioValid(D, d))
+    return out;
+  const Context cx = MakeContext(in);
+  if (!MaterialUsable(cx.material) || !HasPermissibleStress(cx.material, cx.springClass)) return out;
+
+  double n = in.WorkTurns;
+  double gap = delta;
+  Torques torques{Torques::Given3, m1, m2, m2 / (1.0 - delta), 0.0};
+  if (tabIndex == 1) {
+    // Variant II: the pitch t sets the coil gap a = t - d of the wire chosen before.
+    gap = in.EngineValue936 - d;
+    if (!std::isfinite(gap) || gap < 0.0) return out;
+  } else if (tabIndex == 2) {
+    // Variant III: M3 and alpha3 give the rate; the turns for it take the end figure's fraction.
+    const double m3 = in.EngineValue984, alpha3 = in.EngineValue1016;
+    if (!Given(m3) || !Given(alpha3) || m3 < m2) return out;
+    n = RoundTurns(TurnsForRate(m3 / alpha3, cx.material.E, d, D - d), FigureFraction(in));
+    torques.m3 = m3;
+  }
+  if (!TurnsInRange(n)) return out;
+  out.spring = Evaluate(d, D, n, gap, cx, torques);
+  if (!out.spring.Carries()) return out;
+  out.hasSpring = true;
+  out.code = kUserOk;
+  return out;
+}
+
+SpringResult MakeResult(const SpringFigures& f, const SpringInput& in, std::int32_t calcKind, std::uint8_t code,
+                        int userVariant) {
+  EngineResult r{};
+  r.TensileStrength = f.rm;
+  r.AllowStress = Finite(in.AllowStress);
+  r.OtherAllowStress = Finite(in.OtherAllowStress);
+  r.ShearModulus = f.G;
+  r.Density = f.density;
+  r.ElasticModulus = f.E;
+  r.PoissonRatio = f.poisson;
+  r.AllowStress2 = Finite(in.AllowStress2);
+  r.Stress3 = f.sigma3;
+  r.PermissibleStress = f.sigmaZul;
+  r.SpringClass = in.SpringClass;
+  r.SpringGrade = in.SpringGrade;
+
+  EngineBlock& b = r.Block;
+  b.magic = kEngineMagic;
+  b.layout = kEngineLayout;
+  b.calcKind = calcKind;
+  b.code = code;
+  b.angleIndex = in.AngleIndex;
+  b.figurePosition = in.FigurePosition;
+  b.otherMaterial = in.OtherMaterial;
+  b.userVariant = static_cast<std::uint8_t>(userVariant);
+  b.fatigueChecked = f.fatigueChecked ? 1 : 0;
+  b.materialTable = f.materialTable ? 1 : 0;
+  b.clearance = Finite(in.Clearance);
+  b.wireDiameter = Finite(in.WireDiameter);
+  b.outerDiameter = Finite(in.OuterDiameter);
+  b.workAngle = Finite(in.WorkAngle);
+  b.workTurns = Finite(in.WorkTurns);
+  b.pitch = Finite(in.EngineValue936);
+  b.endurance = Finite(in.Endurance);
+  b.torqueM1Copy = Finite(in.EngineValue960);
+  b.torqueM1 = Finite(in.TorqueM1);
+  b.torqueM2 = Finite(in.TorqueM2);
+  b.torqueMax = Finite(in.EngineValue984);
+  b.angleMax = Finite(in.EngineValue1016);
+  b.addTurns = Finite(in.AddTurns);
+  b.turnsChange = Finite(in.EngineValue1408);
+
+  r.HookGap = f.a;
+  r.BodyLength = f.bodyDrawn;
+  r.WireDiameter = f.d;
+  r.OuterDiameter = f.D;
+  r.Rate = f.rate;
+  r.Correction = f.q;
+  r.Endurance = f.endurance;
+  r.AssemblyLength = f.l0;
+  r.MeanDiameter = f.Dm;
+  r.Stress1 = f.sigma1;
+  r.TorqueM1 = f.m1;
+  r.TorqueM2 = f.m2;
+  r.TorqueM3 = f.m3;
+  r.Stress2 = f.sigma2;
+  r.TwistAngle1 = f.alpha1;
+  r.TwistAngle2 = f.alpha2;
+  r.TwistAngle3 = f.alpha3;
+  r.InnerDiameter3 = f.di3;
+  r.Turns = f.n;
+  r.TurnsFraction = f.n - std::floor(f.n);
+  r.AddTurns = Finite(in.AddTurns);
+  r.Mass = f.mass;
+  r.Length = f.wireLength;
+  r.SafetyFatigue = f.safetyFatigue;
+  r.MaterialName = in.MaterialName;
+  r.OtherMaterialName = in.OtherMaterialName;
+  r.Index = f.w;
+  r.WoundMeanDiameter3 = f.dm3;
+  r.Pitch = f.t;
+  r.SafetyStatic = f.safetyStatic;
+  r.FatigueStrength = f.fatigueStrength;
+  r.StressRange = f.sigma2 - f.sigma1;
+  return FromEngine(r);
+}
+
+}  // namespace spr::engine

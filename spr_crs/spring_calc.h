@@ -1,0 +1,92 @@
+// The three calculations of the engine on a SpringInput: the design (candidate springs from the standard
+// wire diameters), the verification of a given spring and the user variants, with their result codes.
+#pragma once
+
+#include "materials.h"
+#include "records.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace spr::engine {
+
+// Codes of the design entry, as the shell's table reads them.
+enum DesignCode : std::uint8_t {
+  kDesignOk = 0,
+  kDesignImpossible = 1,     // no spring carries the loads, or the inputs make no spring
+  kDesignSize = 2,           // record size other than 1480
+  kDesignStructure = 3,      // not a torsion spring design input
+  kDesignNoAllowStress = 4,  // the input's permissible bending stress is needed and missing
+};
+
+// Codes of the verification entry.
+enum VerifyCode : std::uint8_t {
+  kVerifyOk = 0,
+  kVerifySize = 2,
+  kVerifyStructure = 3,
+  kVerifySlender = 4,        // D > 11 d: make D smaller or d larger
+  kVerifyStocky = 5,         // D < 4 d: make D larger or d smaller
+  kVerifyNoAllowStress = 6,
+  kVerifyImpossible = 7,     // the inputs describe no spring (zero, negative, not a number, overflow)
+  kVerifyTurns = 8,          // the spring does not carry its loads: a matter of the number of turns
+};
+
+// Codes of the user variant entry.
+enum UserCode : std::uint8_t {
+  kUserOk = 0,
+  kUserFailed = 1,           // no valid spring with the parameters given
+  kUserSize = 2,
+  kUserStructure = 3,
+};
+
+inline constexpr int kMaxCapacity = 256;   // never write more elements than this, whatever the caller says
+inline constexpr double kMinTurns = 2.0;   // EN 13906-3: at least two active coils
+inline constexpr double kMaxTurns = 300.0; // the turns strips of the pages end there
+inline constexpr double kMinOuterPerWire = 4.0;   // D >= 4 d
+inline constexpr double kMaxOuterPerWire = 11.0;  // D <= 11 d
+
+// Every figure of one calculated spring.
+struct SpringFigures {
+  double d = 0, D = 0, Dm = 0, w = 0, q = 0;
+  double n = 0, a = 0, t = 0;
+  double rate = 0;
+  double m1 = 0, m2 = 0, m3 = 0;
+  double alpha1 = 0, alpha2 = 0, alpha3 = 0;
+  double sigma1 = 0, sigma2 = 0, sigma3 = 0;
+  double rm = 0, sigmaZul = 0, safetyStatic = 0;
+  bool fatigueChecked = false;
+  double endurance = 0, fatigueStrength = 0, safetyFatigue = 0;
+  double dm3 = 0, di3 = 0;
+  double l0 = 0, bodyDrawn = 0, wireLength = 0, mass = 0;
+  double E = 0, G = 0, density = 0, poisson = 0;
+  bool materialTable = false;
+  // The checks: every figure finite, sigma3 within sigma_zul, the fatigue check, a positive inner diameter.
+  bool finite = false, staticOk = false, fatigueOk = false, arborOk = false;
+  bool Carries() const { return finite && staticOk && fatigueOk && arborOk; }
+};
+
+struct DesignOutcome {
+  std::uint8_t code = kDesignImpossible;
+  std::vector<SpringFigures> springs;  // ranked: lightest first, then the shorter one
+};
+struct CheckOutcome {
+  std::uint8_t code = 0;
+  bool hasSpring = false;   // figures worth writing into the result record
+  SpringFigures spring;
+};
+
+// The fraction of turns fixed by the end figure: 0, 0.25, 0.5 or 0.75.
+double FigureFraction(const SpringInput& input);
+// The number of turns k + fraction (k whole) nearest to n.
+double RoundTurns(double n, double fraction);
+
+DesignOutcome Design(const SpringInput& input, std::span<const double> diameters, int capacity);
+CheckOutcome Verify(const SpringInput& input);
+CheckOutcome UserVariant(const SpringInput& input, int tabIndex);
+
+// The result record of a spring: its figures, the input fields it restores, the code that made it.
+SpringResult MakeResult(const SpringFigures& spring, const SpringInput& input, std::int32_t calcKind,
+                        std::uint8_t code, int userVariant);
+
+}  // namespace spr::engine
