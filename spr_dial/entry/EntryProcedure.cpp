@@ -1,0 +1,101 @@
+// The entry procedure and the macro-block test.
+#include "EntryProcedure.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QThread>
+
+#include <cassert>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "QtFileDialogService.h"
+#include "QtMessageService.h"
+#include "TfrMaster.h"
+#include "library_state.h"
+#include "message_service.h"
+#include "translation.h"
+
+namespace spr::entry {
+namespace {
+
+QPointer<QWidget> boundWindow;
+
+// Offsets of the doubles compared with 0.0001, in the order of the comparisons. The hook gap at 352 is
+// kept as stored and tested like the others.
+constexpr std::size_t kTestedOffsets[] = {32,  24,  40,  48,  64,  56,  0,   8,   16,  360, 376, 368, 384, 424,
+                                          432, 440, 448, 456, 464, 488, 480, 352, 496, 504, 512, 400};
+
+// Waits while dispatching pending window messages.
+void Pause(int milliseconds) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < milliseconds) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QThread::msleep(2);
+  }
+}
+
+void Bind(QWidget* window) {
+  boundWindow = window;
+  if (auto* messages = dynamic_cast<QtMessageService*>(&Messages())) messages->setOwner(window);
+  if (auto* dialogs = dynamic_cast<QtFileDialogService*>(&FileDialogs())) dialogs->setOwner(window);
+}
+
+}  // namespace
+
+bool MacroBlockTest(const MacroBlock& block) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(&block);
+  for (const std::size_t offset : kTestedOffsets) {
+    double value = 0;
+    std::memcpy(&value, bytes + offset, sizeof value);
+    if (std::isnan(value)) return false;
+  }
+  return true;
+}
+
+QWidget* ApplicationWindow() { return boundWindow; }
+
+void EntryProcedure(std::uint16_t code, const HostOperations& host) {
+  if (code == kEntryCommand) {
+    // The library's windows belong to a Qt host: without a QApplication there is nothing to show.
+    assert(qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr);
+    // 2. Bind to the host's main window.
+    Bind(host.GetHWindow ? static_cast<QWidget*>(host.GetHWindow()) : nullptr);
+    // 3. A placed spring being edited.
+    if (host.EditMacroMode && host.EditMacroMode() != 0) {
+      EditMode = 1;
+      MacroBlock block{};
+      if (host.GetMacroParam) host.GetMacroParam(0, &block, static_cast<std::int32_t>(sizeof block));
+      SpringKind = kTorsionKind;
+      if (MacroBlockTest(block)) {
+        std::memcpy(&CurrentSpring, &block.Spring, sizeof CurrentSpring);
+      } else {
+        // The block is not taken: CurrentSpring keeps what it held.
+        ShowMessage(Translate("Ошибка при конвертировании данных.") + "\r\n" +
+                        Translate("Загружены данные по умолчанию."),
+                    MessageIcon::Stop);
+        EditMode = 0;
+      }
+    } else {
+      EditMode = 0;
+    }
+    // 4. The wizard, shown modally and destroyed also when showing it fails.
+    {
+      std::unique_ptr<TfrMaster> form(new TfrMaster(boundWindow));
+      try {
+        form->exec();
+      } catch (...) {
+      }
+      Pause(100);
+      form.reset();
+      Pause(100);
+    }
+  }
+  // 6. Unbind.
+  Bind(nullptr);
+}
+
+}  // namespace spr::entry

@@ -1,0 +1,816 @@
+// The wizard form and its step machine.
+#include "TfrMaster.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QSettings>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <cstring>
+
+#include "MaterialLists.h"
+#include "TBusyAnimation.h"
+#include "THelpWindow.h"
+#include "TranslateForm.h"
+#include "TfrCreate.h"
+#include "TfrSpringKlass.h"
+#include "WizardHelp.h"
+#include "data_file.h"
+#include "engine_interface.h"
+#include "library_state.h"
+#include "message_service.h"
+#include "module_path.h"
+#include "text_functions.h"
+#include "translation.h"
+
+#if __has_include("TfrMaterial.h")
+#include "TfrMaterial.h"
+#define SPRING_HAVE_MATERIAL 1
+#endif
+#if __has_include("TfrProjekt.h")
+#include "TfrProjekt.h"
+#define SPRING_HAVE_PROJEKT 1
+#endif
+#if __has_include("TfrVerify.h")
+#include "TfrVerify.h"
+#define SPRING_HAVE_VERIFY 1
+#endif
+#if __has_include("TfrResulTable.h")
+#include "TfrResulTable.h"
+#define SPRING_HAVE_RESULTABLE 1
+#endif
+#if __has_include("TAboutForm.h")
+#include "TAboutForm.h"
+#define SPRING_HAVE_ABOUT 1
+#endif
+#if defined(SPRING_HAVE_REPORT) && __has_include("TfrViewCalc.h")
+#include "Report.h"
+#include "ReportMenu.h"
+#include "TfrViewCalc.h"
+#define SPRING_HAVE_VIEWCALC 1
+#endif
+
+namespace {
+
+QPointer<TfrMaster> runningForm;
+TfrMaster::FolderSource folderSource = nullptr;
+
+std::string T(const char* text) { return spr::Translate(text); }
+const std::string kLineBreak = "\r\n";
+
+// The form's own icon: a torsion spring, a coil with two straight legs.
+QIcon SpringIcon() {
+  QPixmap pixmap(32, 32);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(QColor(0, 0, 128), 2.2));
+  QPainterPath coil;
+  coil.moveTo(2, 6);
+  coil.lineTo(8, 12);
+  for (int i = 0; i < 5; ++i) {
+    const double x = 8 + i * 3.6;
+    coil.cubicTo(x - 3, 18, x + 1, 26, x + 3.6, 12);
+  }
+  coil.lineTo(30, 4);
+  painter.drawPath(coil);
+  return QIcon(pixmap);
+}
+
+void ShowText(const std::string& text, spr::MessageIcon icon) { spr::ShowMessage(text, icon); }
+
+}  // namespace
+
+WizardFlags& WizardState() {
+  static WizardFlags state;
+  return state;
+}
+
+TfrMaster::TfrMaster(QWidget* owner) : QDialog(owner), flags(WizardState()) {
+  setObjectName(QStringLiteral("frMaster"));
+  runningForm = this;
+  BuildForm();
+  FormCreate();
+  qApp->installEventFilter(this);
+}
+
+TfrMaster::~TfrMaster() {
+  qApp->removeEventFilter(this);
+  FormClose();
+  if (runningForm == this) runningForm = nullptr;
+}
+
+TfrMaster* TfrMaster::instance() { return runningForm; }
+
+void TfrMaster::SetLibraryFolderSource(FolderSource source) { folderSource = source; }
+
+std::string TfrMaster::DefaultLibraryFolder() {
+  static const int anchor = 0;
+  return spr::ModuleFolderOf(&anchor);
+}
+
+void TfrMaster::BuildForm() {
+  setWindowTitle(QStringLiteral("Проектирование и расчет пружин кручения"));
+  setWindowIcon(SpringIcon());
+  setSizeGripEnabled(false);
+  resize(532, 333);
+  setMinimumSize(532, 333);
+
+  auto* formLayout = new QVBoxLayout(this);
+  formLayout->setContentsMargins(0, 0, 0, 0);
+  formLayout->setSpacing(0);
+
+  pnlMedium = new QWidget(this);
+  pnlMedium->setObjectName(QStringLiteral("pnlMedium"));
+  auto* medium = new QVBoxLayout(pnlMedium);
+  medium->setContentsMargins(0, 0, 0, 0);
+  medium->setSpacing(0);
+
+  const auto whitePanel = [this](const char* name, int height) {
+    auto* panel = new QWidget(pnlMedium);
+    panel->setObjectName(QString::fromLatin1(name));
+    panel->setAutoFillBackground(true);
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    panel->setPalette(palette);
+    panel->setFixedHeight(height);
+    return panel;
+  };
+
+  pnlUp = whitePanel("pnlUp", 33);
+  lblStepBase = new QLabel(pnlUp);
+  lblStepBase->setObjectName(QStringLiteral("lblStepBase"));
+  lblStepBase->setGeometry(16, 9, 400, 16);
+  QFont captionFont = lblStepBase->font();
+  captionFont.setPixelSize(13);
+  lblStepBase->setFont(captionFont);
+  QPalette captionPalette = lblStepBase->palette();
+  captionPalette.setColor(QPalette::WindowText, QColor(0, 0, 255));
+  lblStepBase->setPalette(captionPalette);
+
+  pnlFramePlace = new QWidget(pnlMedium);
+  pnlFramePlace->setObjectName(QStringLiteral("pnlFramePlace"));
+  pnlFramePlace->installEventFilter(this);
+
+  pnlDown = whitePanel("pnlDown", 40);
+  auto* buttons = new QHBoxLayout(pnlDown);
+  buttons->setContentsMargins(8, 8, 8, 7);
+  buttons->setSpacing(6);
+  buttons->addStretch(1);
+  const auto button = [this](const char* name, const char* text, int width) {
+    auto* b = new QPushButton(QString::fromUtf8(text), pnlDown);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setFixedSize(width, 25);
+    b->setAutoDefault(false);
+    b->installEventFilter(this);
+    return b;
+  };
+  sbnbBack = button("sbnbBack", "Назад", 80);
+  sbnbBack->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
+  sbnbNext = button("sbnbNext", "Далее", 80);
+  sbnbNext->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
+  sbnbNext->setLayoutDirection(Qt::RightToLeft);  // glyph at the right
+  btnCancel = button("btnCancel", "Закрыть", 80);
+  btnHelp = button("btnHelp", "Справка", 80);
+  btnInfo = button("btnInfo", "", 28);
+  btnInfo->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
+  btnInfo->setToolTip(QStringLiteral("О программе"));
+  sbnbBack->setEnabled(false);
+  sbnbNext->setEnabled(false);
+  buttons->addWidget(sbnbBack, 0, Qt::AlignTop);
+  buttons->addWidget(sbnbNext, 0, Qt::AlignTop);
+  buttons->addSpacing(10);
+  buttons->addWidget(btnCancel, 0, Qt::AlignTop);
+  buttons->addWidget(btnHelp, 0, Qt::AlignTop);
+  buttons->addWidget(btnInfo, 0, Qt::AlignTop);
+
+  medium->addWidget(pnlUp);
+  medium->addWidget(pnlFramePlace, 1);
+  medium->addWidget(pnlDown);
+
+  stbMain = new QStatusBar(this);
+  stbMain->setObjectName(QStringLiteral("stbMain"));
+  stbMain->setSizeGripEnabled(false);
+  stbMain->setFixedHeight(20);
+  stbMain->setStyleSheet(QStringLiteral("QStatusBar::item { border: 1px solid palette(mid); }"));
+  stbPanel0 = new QLabel(stbMain);
+  stbPanel0->setObjectName(QStringLiteral("stbPanel0"));
+  stbPanel0->setFixedWidth(300);
+  stbPanel1 = new QWidget(stbMain);
+  stbPanel1->setObjectName(QStringLiteral("stbPanel1"));
+  stbPanel1->setFixedWidth(100);
+  auto* busyLayout = new QHBoxLayout(stbPanel1);
+  busyLayout->setContentsMargins(0, 0, 0, 0);
+  gaBusy = new TBusyAnimation(stbPanel1);
+  gaBusy->setObjectName(QStringLiteral("gaBusy"));
+  busyLayout->addWidget(gaBusy);
+  gaBusy->hide();
+  stbPanel2 = new QLabel(stbMain);
+  stbPanel2->setObjectName(QStringLiteral("stbPanel2"));
+  stbPanel2->setMinimumWidth(0);
+  stbPanel3 = new QLabel(stbMain);
+  stbPanel3->setObjectName(QStringLiteral("stbPanel3"));
+  stbPanel3->setFixedWidth(20);
+  stbMain->addWidget(stbPanel0);
+  stbMain->addWidget(stbPanel1);
+  stbMain->addWidget(stbPanel2, 1);
+  stbMain->addWidget(stbPanel3);
+
+  formLayout->addWidget(pnlMedium, 1);
+  formLayout->addWidget(stbMain);
+
+  connect(sbnbNext, &QPushButton::clicked, this, &TfrMaster::sbnbNextClick);
+  connect(sbnbBack, &QPushButton::clicked, this, &TfrMaster::sbnbBackClick);
+  connect(btnCancel, &QPushButton::clicked, this, &TfrMaster::btnCancelClick);
+  connect(btnHelp, &QPushButton::clicked, this, &TfrMaster::btnHelpClick);
+  connect(btnInfo, &QPushButton::clicked, this, &TfrMaster::btnInfoClick);
+
+#ifdef SPRING_HAVE_VIEWCALC
+  frReportCRS = new spr::report::Report(this);
+  frReportCRS->setObjectName(QStringLiteral("frReportCRS"));
+  pmnReport = new QMenu(this);
+  pmnReport->setObjectName(QStringLiteral("pmnReport"));
+  new spr::report::ReportMenu(frReportCRS, pmnReport);
+#else
+  pmnReport = new QMenu(this);
+  pmnReport->setObjectName(QStringLiteral("pmnReport"));
+#endif
+}
+
+// FormCreate: the library folder from the module's own file, the dictionary, the help file.
+void TfrMaster::FormCreate() {
+  spr::LibraryFolder = folderSource ? folderSource() : DefaultLibraryFolder();
+  spr::LoadDictionary(spr::LibraryFolder + spr::kDictionaryFile);
+  spr::wizard::SetHelpFile(QString::fromStdString(spr::LibraryFolder + spr::wizard::kHelpFile));
+  OpenDialogFile.kind = spr::FileDialogKind::Open;
+  OpenDialogFile.filter = "Загрузить исходные данные (*.dat_crs)|*.dat_crs";
+  SaveDialogSPR.kind = spr::FileDialogKind::Save;
+}
+
+void TfrMaster::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!shown_) {
+    shown_ = true;
+    FormShow();
+  }
+}
+
+void TfrMaster::FormShow() {
+  // 1. The form's texts.
+  spr::TranslateForm(this);
+  // 2. A run starts from an empty input record.
+  spr::ClearInput();
+  // Pages exist only within a run: no step of a previous run is still open.
+  flags.StepCreate = flags.StepSpringKlass = flags.StepMaterial = flags.StepProjekt = 0;
+  flags.StepVerify = flags.StepResulTable = flags.StepViewCalc = 0;
+  flags.CurrentPage = nullptr;
+  flags.PreviousPage = nullptr;
+  RestorePlacement();
+  // 3. The calculation-kind page.
+  CreateKindPage();
+  // 4.
+  flags.BaseCaption = lblStepBase->text();
+  // 5. A placed spring: its data back into Input through the engine's text file.
+  if (spr::EditMode == 1) {
+    spr::prSaveData();
+    if (auto* kind = qobject_cast<TfrCreate*>(flags.CurrentPage.data())) {
+      kind->SelectKindItem(4);
+      spr::SpringKind = TfrCreate::KindOfItem(kind->KindItem());
+      spr::Input.KindCode = spr::kTorsionKindCode;
+      spr::fnNamPathR(spr::LibraryFolder + spr::kExchangeFile, spr::DataFileMode::File);
+      kind->EnableResultButtons();
+    }
+  }
+  // 6. The class page's material lists.
+  spr::wizard::TranslateMaterialLists();
+}
+
+void TfrMaster::FormClose() {
+  if (closed_) return;
+  closed_ = true;
+  SavePlacement();
+  if (THelpWindow* help = THelpWindow::Current(); help && help->parentWidget() == this) help->close();
+  if (flags.CurrentPage) delete flags.CurrentPage.data();
+  if (flags.PreviousPage) delete flags.PreviousPage.data();
+  flags.CurrentPage = nullptr;
+  flags.PreviousPage = nullptr;
+}
+
+void TfrMaster::done(int result) {
+  FormClose();
+  QDialog::done(result);
+}
+
+void TfrMaster::closeEvent(QCloseEvent* event) {
+  FormClose();
+  QDialog::closeEvent(event);
+}
+
+// Esc does not end the wizard: only "Закрыть" (or the window's close box) does.
+void TfrMaster::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void TfrMaster::SavePlacement() {
+  QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("TORVAL-SPRING"),
+                     QStringLiteral("spr_dial"));
+  settings.setValue(QStringLiteral("TfrMaster/Geometry"), saveGeometry());
+}
+
+void TfrMaster::RestorePlacement() {
+  QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("TORVAL-SPRING"),
+                     QStringLiteral("spr_dial"));
+  const QByteArray geometry = settings.value(QStringLiteral("TfrMaster/Geometry")).toByteArray();
+  if (!geometry.isEmpty()) restoreGeometry(geometry);
+}
+
+void TfrMaster::SetBusy(bool busy) { gaBusy->setVisible(busy); }
+
+// --- pages ---
+
+template <class Page>
+Page* TfrMaster::InstallPage() {
+  // The kind page is replaced by whatever its buttons open.
+  if (auto* kind = qobject_cast<TfrCreate*>(flags.CurrentPage.data())) {
+    DestroyPage(kind);
+    flags.StepCreate = 0;
+  }
+  auto* page = new Page(pnlFramePlace);
+  page->setGeometry(pnlFramePlace->rect());
+  page->show();
+  page->raise();
+  flags.CurrentPage = page;
+  return page;
+}
+
+void TfrMaster::DestroyPage(QWidget* page) {
+  if (!page) return;
+  page->hide();
+  page->deleteLater();
+  if (flags.CurrentPage == page) flags.CurrentPage = nullptr;
+  if (flags.PreviousPage == page) flags.PreviousPage = nullptr;
+}
+
+void TfrMaster::CreateKindPage() {
+  auto* page = new TfrCreate(pnlFramePlace);
+  page->setGeometry(pnlFramePlace->rect());
+  page->show();
+  flags.CurrentPage = page;
+  flags.StepCreate = 1;
+  page->LayoutButtons();
+}
+
+void TfrMaster::CreateSpringKlass(QObject* sender) {
+  flags.StepSpringKlass = 1;
+  InstallPage<TfrSpringKlass>()->prKlassCreate(sender);
+}
+
+void TfrMaster::CreateMaterial([[maybe_unused]] QObject* sender) {
+#ifdef SPRING_HAVE_MATERIAL
+  if (flags.PreviousPage) flags.PreviousPage->hide();
+  auto* page = new TfrMaterial(pnlFramePlace);
+  page->setGeometry(pnlFramePlace->rect());
+  page->show();
+  page->raise();
+  flags.CurrentPage = page;
+  page->prMaterialCreate(sender);
+#endif
+}
+
+void TfrMaster::CreateProjekt([[maybe_unused]] QObject* sender) {
+  flags.StepProjekt = 1;
+#ifdef SPRING_HAVE_PROJEKT
+  InstallPage<TfrProjekt>()->prProjektShow(sender);
+#endif
+}
+
+void TfrMaster::CreateVerify([[maybe_unused]] QObject* sender) {
+  flags.StepVerify = 1;
+#ifdef SPRING_HAVE_VERIFY
+  InstallPage<TfrVerify>()->prVerifyShow(sender);
+#endif
+}
+
+void TfrMaster::CreateResulTable([[maybe_unused]] QObject* sender) {
+  flags.StepResulTable = 1;
+#ifdef SPRING_HAVE_RESULTABLE
+  InstallPage<TfrResulTable>()->ResulTableCreate(sender);
+#endif
+}
+
+void TfrMaster::OpenViewCalc([[maybe_unused]] QObject* sender) {
+  flags.StepViewCalc = 1;
+#ifdef SPRING_HAVE_VIEWCALC
+  InstallPage<TfrViewCalc>()->prViewCalcShow(sender);
+#endif
+}
+
+void TfrMaster::pnlFramePlaceResize() {
+  for (QWidget* page : {flags.CurrentPage.data(), flags.PreviousPage.data()})
+    if (page) page->setGeometry(pnlFramePlace->rect());
+  if (flags.StepCreate == 1)
+    if (auto* kind = qobject_cast<TfrCreate*>(flags.CurrentPage.data())) kind->LayoutButtons();
+}
+
+// --- Next ---
+
+void TfrMaster::sbnbNextClick() {
+  if (spr::SpringKind == 0) {
+    spr::ShowMessage(T("Ошибка!") + kLineBreak + T("Не выбрана пружина для расчета."), spr::MessageIcon::Stop,
+                     spr::MessageButtons::Ok, " 1");
+  } else if (sbnbNext->isEnabled()) {
+    flags.StepCreate = 0;
+    sbnbBack->setEnabled(true);
+    NextStep(sender());
+  }
+  btnCancel->setFocus();
+}
+
+void TfrMaster::NextStep(QObject* sender) {
+  QWidget* page = flags.CurrentPage.data();
+  if (flags.StepMaterial == 1) {
+#ifdef SPRING_HAVE_MATERIAL
+    if (auto* material = qobject_cast<TfrMaterial*>(page))
+      spr::Input.OtherMaterialName.assign(material->edtNameMaterial->text().toStdString());
+#endif
+    sbnbBack->setEnabled(true);
+    sbnbNext->setEnabled(true);
+    if (page != flags.PreviousPage) DestroyPage(page);
+    flags.CurrentPage = flags.PreviousPage;
+    if (flags.CurrentPage) flags.CurrentPage->show();
+    flags.StepMaterial = 0;
+    return;
+  }
+  if (flags.StepSpringKlass == 1) {
+    auto* klass = qobject_cast<TfrSpringKlass*>(page);
+    if (!klass || !klass->ListParamSpringKlass()) return;
+    flags.StepSpringKlass = 0;
+    DestroyPage(klass);
+    flags.CalcKindSaved = spr::CalcKind;
+    if (spr::CalcKind == spr::kCalcDesign)
+      CreateProjekt(sender);
+    else if (spr::CalcKind == spr::kCalcVerify)
+      CreateVerify(sender);
+    return;
+  }
+  if (flags.StepProjekt == 1) {
+#ifdef SPRING_HAVE_PROJEKT
+    auto* projekt = qobject_cast<TfrProjekt*>(page);
+    if (!projekt || !projekt->ListParamSpringProjekt()) return;
+    ActOnDesignResult(spr::fnCalcProjekt(), sender);
+#endif
+    return;
+  }
+  if (flags.StepResulTable == 1) {
+#ifdef SPRING_HAVE_RESULTABLE
+    auto* table = qobject_cast<TfrResulTable*>(page);
+    const int record = table ? table->CurrentRecordNumber() : 0;
+    if (record < 1 || record > spr::kDesignVariantSlots) {
+      // No highlighted row: there is no spring to go on with.
+      ShowText(T("Внимание!") + kLineBreak + T("Не выбран вариант пружины."), spr::MessageIcon::Exclamation);
+      return;
+    }
+    spr::SelectedVariant = record - 1;
+    const spr::SpringResult& chosen = spr::DesignVariants[spr::SelectedVariant];
+    if (!TfrCreate::frReportSaveList(chosen, spr::kCalcDesign)) return;
+    flags.StepResulTable = 0;
+    DestroyPage(table);
+    std::memcpy(&spr::CurrentSpring, &chosen, sizeof(spr::SpringResult));
+    OpenViewCalc(sender);
+#endif
+    return;
+  }
+  if (flags.StepVerify == 1) {
+#ifdef SPRING_HAVE_VERIFY
+    auto* verify = qobject_cast<TfrVerify*>(page);
+    if (!verify || !verify->ListParamSpringVerify()) return;
+    if (spr::SpringKind == spr::kTorsionKind) ActOnVerifyResult(spr::fnCalcVerify(), sender);
+#endif
+    return;
+  }
+  if (flags.StepViewCalc == 1) {
+#ifdef SPRING_HAVE_VIEWCALC
+    if (auto* view = qobject_cast<TfrViewCalc*>(page)) view->HidePreview();
+#endif
+    flags.StepViewCalc = 0;
+    DestroyPage(page);
+    CreateKindPage();
+    if (auto* kind = qobject_cast<TfrCreate*>(flags.CurrentPage.data())) kind->EnableResultButtons();
+    sbnbNext->setEnabled(false);
+    sbnbBack->setEnabled(false);
+    return;
+  }
+  // The calculation-kind page with Next enabled: back into the last calculation.
+  DestroyPage(page);
+  if (flags.CalcKindSaved != 0) {
+    spr::CalcKind = flags.CalcKindSaved;
+    CreateSpringKlass(sender);
+  } else {
+    lblStepBase->setText(flags.BaseCaption);
+  }
+}
+
+void TfrMaster::ActOnDesignResult(std::uint8_t code, [[maybe_unused]] QObject* sender) {
+  switch (code) {
+    case 0: {
+#ifdef SPRING_HAVE_PROJEKT
+      QWidget* page = flags.CurrentPage.data();
+      if (auto* projekt = qobject_cast<TfrProjekt*>(page)) projekt->HideFigureScrollBar();
+      flags.StepProjekt = 0;
+      DestroyPage(page);
+      CreateResulTable(sender);
+#endif
+      return;
+    }
+    case 1:
+      ShowText(T("Невозможно рассчитать пружину с такими данными."), spr::MessageIcon::Information);
+      return;
+    case 2:
+      ShowText(T("Размер структура принятых данный не соответствует") + kLineBreak +
+                   T("отправленным. Обратитесь к разработчикам."),
+               spr::MessageIcon::Exclamation);
+      return;
+    case 3:
+      ShowText(T("Внимание!") + kLineBreak + T("Неверная структура данных.") + kLineBreak +
+                   T("Расчет пружин невозможен.") + kLineBreak + T("Обратитесь к разработчикам."),
+               spr::MessageIcon::Exclamation);
+      return;
+    case 4:
+      ShowText(T("Внимание!") + kLineBreak + T("Не задано допускаемое напряжение при изгибе."),
+               spr::MessageIcon::Exclamation);
+      return;
+    default:
+      // A call that could not be made (engine missing, entry missing) says so; other codes say nothing.
+      if (const std::string failure = spr::EngineFailureText(code); !failure.empty())
+        ShowText(failure, spr::MessageIcon::Exclamation);
+      return;
+  }
+}
+
+void TfrMaster::ActOnVerifyResult(std::uint8_t code, [[maybe_unused]] QObject* sender) {
+  const auto comma = [](int decimals, double value) { return spr::FixedTextComma(10, decimals, value); };
+  const spr::SpringResult& spring = spr::CurrentSpring;
+  const std::string lfcr = "\n\r";
+  switch (code) {
+    case 0: {
+      const std::string text =
+          T("Максимальный момент закручивания пружины") + " " + T("M=") + comma(3, spring.TorqueM3) + " " +
+          T("Нмм") + ";" + lfcr + T("наружный диаметр") + " " + T("D=") + comma(2, spring.OuterDiameter) + " " +
+          T("мм") + ";" + lfcr + T("диаметр проволоки") + " " + T("dпр") + "=" + comma(3, spring.WireDiameter) +
+          " " + T("мм") + ";" + lfcr + T("число витков") + " " + T("n=") + comma(3, spring.Turns) + "." + lfcr +
+          lfcr + T("Закончить расчет?");
+      if (spr::ShowMessage(text, spr::MessageIcon::Information, spr::MessageButtons::YesNo) !=
+          spr::MessageAnswer::Yes)
+        return;
+      TfrCreate::frReportSaveList(spr::CurrentSpring, spr::kCalcVerify);
+      flags.StepVerify = 0;
+      DestroyPage(flags.CurrentPage.data());
+      OpenViewCalc(sender);
+      return;
+    }
+    case 1:
+      return;
+    case 2:
+    case 3:
+      ActOnDesignResult(code, sender);
+      return;
+    case 4:
+      ShowText(T("Внимание!") + kLineBreak + T("Пружина находится в неустойчивом состоянии.") + kLineBreak +
+                   T("Рекомендуется диаметр пружины принять меньше") + " " +
+                   comma(2, 11 * spr::Input.WireDiameter) + kLineBreak +
+                   T("или диаметр проволоки принять больше") + " " + comma(2, spr::Input.OuterDiameter / 11) +
+                   ".",
+               spr::MessageIcon::Exclamation);
+      return;
+    case 5:
+      ShowText(T("Внимание!") + kLineBreak + T("Невозможно рассчитать пружину.") + kLineBreak +
+                   T("Рекомендуется диаметр пружины принять больше") + " " +
+                   comma(2, 4 * spr::Input.WireDiameter) + kLineBreak + T("или диаметр проволоки принять меньше") +
+                   " " + comma(2, spr::Input.OuterDiameter / 4) + ".",
+               spr::MessageIcon::Exclamation);
+      return;
+    case 6:
+      ActOnDesignResult(4, sender);
+      return;
+    case 7:
+      ShowText(T("Невозможно рассчитать пружину."), spr::MessageIcon::Exclamation);
+      return;
+    case 8: {
+      const double k = std::pow(123.1 / spring.TwistAngle3, 4);
+      if (k * spring.Turns >= 1)
+        ShowText(T("Внимание!") + kLineBreak + T("Пружина находится в неустойчивом состоянии.") + kLineBreak +
+                     T("Рекомендуется число витков принять больше ") + " " + comma(2, 1 / k) + kLineBreak +
+                     T("или выбрать другой материал."),
+                 spr::MessageIcon::Exclamation);
+      else
+        ShowText(T("Внимание!") + kLineBreak + T("Пружина находится в неустойчивом состоянии.") + kLineBreak +
+                     T("Рекомендуется уменьшить число витков."),
+                 spr::MessageIcon::Exclamation);
+      return;
+    }
+    default:
+      if (const std::string failure = spr::EngineFailureText(code); !failure.empty())
+        ShowText(failure, spr::MessageIcon::Exclamation);
+      return;
+  }
+}
+
+// --- Back ---
+
+void TfrMaster::sbnbBackClick() {
+  if (spr::SpringKind == 0) {
+    spr::ShowMessage(T("Ошибка!") + kLineBreak + T("Не выбрана пружина для расчета."), spr::MessageIcon::Stop,
+                     spr::MessageButtons::Ok, " 2");
+    btnCancel->setFocus();
+    return;
+  }
+  if (!sbnbBack->isEnabled()) {
+    btnCancel->setFocus();
+    return;
+  }
+  QObject* origin = sender();
+  QWidget* page = flags.CurrentPage.data();
+  if (flags.StepSpringKlass == 1) {
+    flags.StepSpringKlass = 0;
+    DestroyPage(page);
+    CreateKindPage();
+    sbnbBack->setEnabled(false);
+    sbnbNext->setEnabled(false);
+  } else if (flags.StepViewCalc == 1) {
+    flags.StepCreate = 0;
+#ifdef SPRING_HAVE_VIEWCALC
+    if (auto* view = qobject_cast<TfrViewCalc*>(page)) view->HidePreview();
+#endif
+    flags.StepViewCalc = 0;
+    DestroyPage(page);
+    if (spr::CalcKind == spr::kCalcDesign) {
+      CreateResulTable(origin);
+    } else if (spr::CalcKind == spr::kCalcVerify) {
+      CreateVerify(origin);
+    } else {
+      // No calculation to go back into: the calculation-kind page rather than an empty page area.
+      CreateKindPage();
+      if (auto* kind = qobject_cast<TfrCreate*>(flags.CurrentPage.data())) kind->EnableResultButtons();
+      sbnbNext->setEnabled(false);
+      sbnbBack->setEnabled(false);
+      return;
+    }
+    sbnbNext->setEnabled(true);
+    sbnbBack->setEnabled(true);
+  } else if (flags.StepResulTable == 1) {
+    flags.StepResulTable = 0;
+    DestroyPage(page);
+    spr::CalcKind = flags.CalcKindSaved;
+    if (spr::CalcKind == spr::kCalcDesign)
+      CreateProjekt(origin);
+    else if (spr::CalcKind == spr::kCalcVerify)
+      CreateVerify(origin);
+  } else if (flags.StepProjekt == 1 || flags.StepVerify == 1) {
+    if (flags.StepProjekt == 1)
+      flags.StepProjekt = 0;
+    else
+      flags.StepVerify = 0;
+    DestroyPage(page);
+    if (flags.CalcKindSaved != 0) {
+      spr::CalcKind = flags.CalcKindSaved;
+      CreateSpringKlass(origin);
+    }
+  } else {
+    btnCancel->setFocus();
+  }
+}
+
+// --- Close ---
+
+void TfrMaster::btnCancelClick() {
+  QWidget* page = flags.CurrentPage.data();
+  if (flags.StepViewCalc == 1) {
+#ifdef SPRING_HAVE_VIEWCALC
+    if (auto* view = qobject_cast<TfrViewCalc*>(page)) view->HidePreview();
+#endif
+    flags.StepViewCalc = 0;
+    DestroyPage(page);
+    CreateKindPage();
+    if (auto* kind = qobject_cast<TfrCreate*>(flags.CurrentPage.data())) kind->EnableResultButtons();
+  } else if (flags.StepMaterial == 1) {
+    sbnbBack->setEnabled(true);
+    if (page != flags.PreviousPage) DestroyPage(page);
+    flags.CurrentPage = flags.PreviousPage;
+    if (flags.CurrentPage) flags.CurrentPage->show();
+    flags.StepMaterial = 0;
+  } else {
+    reject();
+  }
+}
+
+// --- help ---
+
+QString TfrMaster::HelpTopicName() const {
+  const std::int32_t copy = spr::Input.CalcKindCopy;
+  if (flags.StepMaterial == 1) return QStringLiteral("Hlp_SpringRolProjekt_materi");
+  if (flags.StepSpringKlass == 1) {
+    if (copy == spr::kCalcDesign) return QStringLiteral("Hlp_SpringRol_projekt");
+    if (copy == spr::kCalcVerify) return QStringLiteral("Hlp_SpringRol_verify");
+    return {};
+  }
+  if (flags.StepProjekt == 1) return QStringLiteral("Hlp_SpringRolProjekt_Param");
+  if (flags.StepVerify == 1) return QStringLiteral("Hlp_SpringRolVerify_Param");
+  if (flags.StepResulTable == 1) {
+#ifdef SPRING_HAVE_RESULTABLE
+    if (auto* table = qobject_cast<TfrResulTable*>(flags.CurrentPage.data()); table && table->UserPanelVisible())
+      return QStringLiteral("Hlp_SpringRolProjekt_MyVersion");
+#endif
+    return QStringLiteral("Hlp_SpringRolProjekt_rezult");
+  }
+  if (flags.StepViewCalc == 1) {
+    if (spr::CalcKind == spr::kCalcDesign) return QStringLiteral("Hlp_SpringRolProjekt_View");
+    if (spr::CalcKind == spr::kCalcVerify) return QStringLiteral("Hlp_SpringRolVerify_View");
+    return {};
+  }
+  if (flags.StepCreate == 1) return QStringLiteral("Hlp_SprRolProjekt");
+  return {};
+}
+
+int TfrMaster::HelpContextNumber() const {
+  const std::int32_t copy = spr::Input.CalcKindCopy;
+  if (flags.StepMaterial == 1) return 310;
+  if (flags.StepSpringKlass == 1) return copy == spr::kCalcDesign ? 305 : copy == spr::kCalcVerify ? 335 : 0;
+  if (flags.StepProjekt == 1) return 315;
+  if (flags.StepVerify == 1) return 340;
+  if (flags.StepResulTable == 1) {
+#ifdef SPRING_HAVE_RESULTABLE
+    if (auto* table = qobject_cast<TfrResulTable*>(flags.CurrentPage.data()); table && table->UserPanelVisible())
+      return 330;
+#endif
+    return 320;
+  }
+  if (flags.StepViewCalc == 1)
+    return spr::CalcKind == spr::kCalcDesign ? 325 : spr::CalcKind == spr::kCalcVerify ? 350 : 0;
+  if (flags.StepCreate == 1) return 300;
+  return 0;
+}
+
+void TfrMaster::btnHelpClick() {
+  const QString topic = HelpTopicName();
+  if (!topic.isEmpty()) spr::wizard::ShowHelpTopic(this, topic);
+}
+
+void TfrMaster::btnInfoKeyDown() {
+  if (const int context = HelpContextNumber()) spr::wizard::SetHelpContext(this, context);
+}
+
+void TfrMaster::ShowHelpForFocus() {
+  QWidget* focus = QApplication::focusWidget();
+  if (!focus || focus->window() != this) focus = this;
+  if (const int context = spr::wizard::ResolveHelpContext(focus)) spr::wizard::ShowHelpContext(this, context);
+}
+
+void TfrMaster::btnInfoClick() {
+#ifdef SPRING_HAVE_ABOUT
+  ShowAboutBox(this, QStringLiteral("spr_crs.dll"));
+#endif
+}
+
+bool TfrMaster::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == pnlFramePlace && event->type() == QEvent::Resize) {
+    pnlFramePlaceResize();
+    return false;
+  }
+  if (event->type() == QEvent::KeyPress) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget && widget->window() == this) {
+      btnInfoKeyDown();
+      // F1 after the page's own key handlers have set their contexts (once per key press, although the
+      // filter sees the event again on every parent it propagates to).
+      if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1 && !helpQueued_) {
+        helpQueued_ = true;
+        QTimer::singleShot(0, this, [this] {
+          helpQueued_ = false;
+          ShowHelpForFocus();
+        });
+      }
+    }
+    return false;
+  }
+  // A press on a disabled navigation button still moves the focus to "Закрыть".
+  if (event->type() == QEvent::MouseButtonRelease && (watched == sbnbNext || watched == sbnbBack)) {
+    auto* button = static_cast<QPushButton*>(watched);
+    if (!button->isEnabled()) btnCancel->setFocus();
+  }
+  return false;
+}

@@ -1,0 +1,508 @@
+// The spring class page.
+#include "TfrSpringKlass.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStyle>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include <charconv>
+#include <cmath>
+
+#include "MaterialLists.h"
+#include "NumericKeyFilter.h"
+#include "TSpinEdit.h"
+#include "TfrMaster.h"
+#include "WizardHelp.h"
+#include "diameter_base.h"
+#include "library_state.h"
+#include "message_service.h"
+#include "text_functions.h"
+#include "translation.h"
+
+namespace {
+
+constexpr int kGridColumns = 10;
+constexpr int kColumnWidth = 36;
+constexpr int kRowHeight = 15;
+const QColor kRed(255, 0, 0);  // colour value 255
+
+QString Tr(const char* text) { return QString::fromStdString(spr::Translate(text)); }
+std::string T(const char* text) { return spr::Translate(text); }
+
+char DecimalSeparator() {
+  const QString point = QLocale().decimalPoint();
+  return point.size() == 1 && point.front().unicode() < 128 ? static_cast<char>(point.front().unicode()) : '.';
+}
+
+QString General(double value) { return QString::fromStdString(spr::GeneralText(value, DecimalSeparator())); }
+
+int Nearest(double value) { return static_cast<int>(std::nearbyint(value)); }
+
+// A strict conversion: the whole text is one decimal number (a comma counts as the point).
+bool Convert(const std::string& text, double& value) {
+  std::string s = text;
+  for (char& c : s)
+    if (c == ',') c = '.';
+  std::size_t start = 0;
+  while (start < s.size() && s[start] == ' ') ++start;
+  if (start == s.size()) return false;
+  const char* first = s.data() + start;
+  const char* last = s.data() + s.size();
+  const auto [end, error] = std::from_chars(first, last, value);
+  return error == std::errc() && end == last;
+}
+
+}  // namespace
+
+TfrSpringKlass::TfrSpringKlass(QWidget* parent) : TfrBaseFrame(parent) {
+  setObjectName(QStringLiteral("frSpringKlass"));
+  const int labelX = 24;
+  const int labelWidth = 260;
+  const int editX = 300;
+  const auto label = [this](QWidget* owner, const char* name, const QString& text, int x, int y, int w) {
+    auto* l = new QLabel(text, owner);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setGeometry(x, y, w, 22);
+    return l;
+  };
+
+  lblKlass = label(Body, "lblKlass", Tr("Класс пружины"), labelX, 14, labelWidth);
+  EditKlass = new TSpinEdit(Body);
+  EditKlass->setObjectName(QStringLiteral("EditKlass"));
+  EditKlass->setGeometry(editX, 14, 64, 22);
+  EditKlass->SetMinValue(1);
+  EditKlass->SetMaxValue(2);
+  EditKlass->setText(QStringLiteral("1"));
+
+  lblType = label(Body, "lblType", Tr("Разряд пружины"), labelX, 42, labelWidth);
+  EditType = new TSpinEdit(Body);
+  EditType->setObjectName(QStringLiteral("EditType"));
+  EditType->setGeometry(editX, 42, 64, 22);
+  EditType->SetMinValue(1);
+  EditType->SetMaxValue(4);
+  EditType->setText(QStringLiteral("1"));
+  spr::wizard::SetHelpContext(EditType, 39);
+
+  LabelMat = label(Body, "LabelMat", Tr("Материал пружины"), labelX, 70, labelWidth);
+  ComboBoxMat = new QComboBox(Body);
+  ComboBoxMat->setObjectName(QStringLiteral("ComboBoxMat"));
+  ComboBoxMat->setEditable(false);
+  ComboBoxMat->setGeometry(editX, 70, 170, 22);
+  BitBtnOth_Mat = new QToolButton(Body);
+  BitBtnOth_Mat->setObjectName(QStringLiteral("BitBtnOth_Mat"));
+  BitBtnOth_Mat->setGeometry(editX + 174, 70, 24, 22);
+  BitBtnOth_Mat->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+  BitBtnOth_Mat->setToolTip(Tr("Ввод свойств другого  материала"));
+  BitBtnOth_Mat->hide();
+
+  lblDiam1 = label(Body, "lblDiam1", QString(), labelX, 98, labelWidth);
+  EditDiam1 = new QLineEdit(Body);
+  EditDiam1->setObjectName(QStringLiteral("EditDiam1"));
+  EditDiam1->setGeometry(editX, 98, 100, 22);
+  EditDiam1->setMaxLength(10);
+  spr::wizard::NumericKeyFilter::Install(EditDiam1, 6);
+
+  pnlAddParam = new QWidget(Body);
+  pnlAddParam->setObjectName(QStringLiteral("pnlAddParam"));
+  pnlAddParam->setGeometry(0, EditDiam1->geometry().bottom() + 1 + 3, 532, 24);
+  lblDpr1 = label(pnlAddParam, "lblDpr1", QString(), labelX, 0, labelWidth);
+  EditDpr1 = new QLineEdit(pnlAddParam);
+  EditDpr1->setObjectName(QStringLiteral("EditDpr1"));
+  EditDpr1->setGeometry(editX, 0, 100, 22);
+  EditDpr1->setTextMargins(0, 0, 18, 0);
+  spr::wizard::NumericKeyFilter::Install(EditDpr1, 10);
+  btnDpr1DropDown = new QToolButton(EditDpr1);
+  btnDpr1DropDown->setObjectName(QStringLiteral("btnDpr1DropDown"));
+  btnDpr1DropDown->setArrowType(Qt::DownArrow);
+  btnDpr1DropDown->setFocusPolicy(Qt::NoFocus);
+  btnDpr1DropDown->setCursor(Qt::ArrowCursor);
+  btnDpr1DropDown->setStyleSheet(QStringLiteral("QToolButton { border: none; }"));
+  btnDpr1DropDown->setGeometry(100 - 18, 2, 16, 18);
+
+  // The drop-down panel with the grid of standard diameters.
+  pnlDpr = new QFrame(this, Qt::Popup);
+  pnlDpr->setObjectName(QStringLiteral("pnlDpr"));
+  pnlDpr->setFrameShape(QFrame::Box);
+  pnlDpr->setLineWidth(1);
+  StringGrid = new QTableWidget(pnlDpr);
+  StringGrid->setObjectName(QStringLiteral("StringGrid"));
+  StringGrid->setColumnCount(kGridColumns);
+  StringGrid->horizontalHeader()->hide();
+  StringGrid->verticalHeader()->hide();
+  StringGrid->horizontalHeader()->setMinimumSectionSize(kColumnWidth);
+  StringGrid->horizontalHeader()->setDefaultSectionSize(kColumnWidth);
+  StringGrid->verticalHeader()->setMinimumSectionSize(kRowHeight);
+  StringGrid->verticalHeader()->setDefaultSectionSize(kRowHeight);
+  StringGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  StringGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  StringGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  StringGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  StringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  StringGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+  StringGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
+  StringGrid->setShowGrid(true);
+  StringGrid->setFrameShape(QFrame::NoFrame);
+  StringGrid->setMouseTracking(true);
+  StringGrid->viewport()->setMouseTracking(true);
+  QFont gridFont = StringGrid->font();
+  gridFont.setPixelSize(11);
+  StringGrid->setFont(gridFont);
+  QPalette gridPalette = StringGrid->palette();
+  gridPalette.setColor(QPalette::Base, gridPalette.color(QPalette::Button));
+  StringGrid->setPalette(gridPalette);
+  StringGrid->setGeometry(1, 1, kGridColumns * kColumnWidth, 5);
+  pnlDpr->resize(kGridColumns * kColumnWidth + 2, 7);
+
+  for (QObject* watched : std::initializer_list<QObject*>{EditKlass, EditType, EditDiam1, ComboBoxMat, EditDpr1,
+                                                          BitBtnOth_Mat, pnlDpr, StringGrid,
+                                                          StringGrid->viewport()})
+    watched->installEventFilter(this);
+
+  connect(EditKlass, &QLineEdit::textChanged, this, [this] { EditKlassPropertiesChange(); });
+  connect(EditType, &QLineEdit::textChanged, this, [this] { EditTypePropertiesChange(); });
+  connect(ComboBoxMat, &QComboBox::currentIndexChanged, this, [this] { ComboBoxMatPropertiesChange(); });
+  connect(BitBtnOth_Mat, &QToolButton::clicked, this, &TfrSpringKlass::BitBtnOth_MatClick);
+  connect(EditDpr1, &QLineEdit::textChanged, this, [this] { EditDpr1Exit(); });
+  connect(btnDpr1DropDown, &QToolButton::clicked, this, &TfrSpringKlass::EditDpr1PropertiesInitPopup);
+  connect(StringGrid, &QTableWidget::cellClicked, this, &TfrSpringKlass::StringGridClick);
+}
+
+TfrSpringKlass::~TfrSpringKlass() = default;
+
+int TfrSpringKlass::CalcKind() const { return spr::CalcKind; }
+
+void TfrSpringKlass::SetNextEnabled(bool enabled) {
+  if (auto* master = qobject_cast<TfrMaster*>(MasterForm())) master->sbnbNext->setEnabled(enabled);
+}
+
+bool TfrSpringKlass::NextAllowedByMaterial() const {
+  return !(spr::Input.OtherMaterial == 1 && spr::Input.OtherAllowStress == 0);
+}
+
+void TfrSpringKlass::prKlassCreate(QObject*) {
+  spr::SpringInput& in = spr::Input;
+  updating_ = true;
+  // 1. Step caption and the wire diameter of a verification.
+  auto* master = qobject_cast<TfrMaster*>(MasterForm());
+  const bool verify = CalcKind() == spr::kCalcVerify;
+  if (master) {
+    if (CalcKind() == spr::kCalcDesign) master->lblStepBase->setText(Tr("Проектный расчет"));
+    if (verify) master->lblStepBase->setText(Tr("Проверочный расчет"));
+  }
+  lblDpr1->setVisible(verify);
+  EditDpr1->setVisible(verify);
+  // 2.
+  EditKlass->setText(QString::fromStdString(spr::IntText(in.SpringClass, 1)));
+  EditType->setText(QString::fromStdString(spr::IntText(in.SpringGrade, 1)));
+  updating_ = false;
+  EditKlassPropertiesChange();
+  EditTypePropertiesChange();
+  // 3.
+  if (spr::RemoveBlanks(in.MaterialName.text()).empty()) in.MaterialName.assign(T("Проволока Б-2"));
+  // 4.
+  RebuildMaterialList();
+  // 5.
+  in.OtherMaterialName.assign(T(spr::wizard::kOtherMaterial));
+  in.OtherMaterial = 0;
+  // 6.
+  EditDiam1->setText(General(in.OuterDiameter));
+  {
+    const QSignalBlocker block(EditDpr1);
+    EditDpr1->setText(General(in.WireDiameter));
+  }
+  // 7.
+  EditDiam1->show();
+  pnlAddParam->show();
+  EditType->SetMaxValue(3);
+  // 8.
+  lblDiam1->setText(Tr("Наружный") + QLatin1Char(' ') + Tr("диаметр") + QLatin1Char(' ') + Tr("пружины, мм"));
+  lblDpr1->setText(Tr("Диаметр") + QLatin1Char(' ') + Tr("сечения") + QLatin1Char(' ') + Tr("проволоки, мм"));
+  // 9. Material defaults.
+  if (!(in.Density > 0.0001)) in.Density = 8000;
+  if (!(in.ShearModulus > 0.0001)) in.ShearModulus = 78500;
+  if (!(in.ElasticModulus > 0.0001)) in.ElasticModulus = 206000;
+  if (!(in.PoissonRatio > 0.0001)) in.PoissonRatio = in.ElasticModulus / (2 * in.ShearModulus) - 1;
+  if (!(in.AllowStress > 0.0001)) in.AllowStress = 912;
+  if (!(in.AllowStress2 > 0.0001)) in.AllowStress2 = 684;
+  // 10.
+  const int exact = ComboBoxMat->findText(QString::fromStdString(in.MaterialName.text()), Qt::MatchExactly |
+                                                                                             Qt::MatchCaseSensitive);
+  if (exact >= 0) ComboBoxMat->setCurrentIndex(exact);
+  if (verify) EditDpr1Exit();
+}
+
+void TfrSpringKlass::RebuildMaterialList() {
+  spr::SpringInput& in = spr::Input;
+  in.SpringClass = Nearest(spr::ReadNumber(EditKlass->text().toStdString()));
+  in.SpringGrade = Nearest(spr::ReadNumber(EditType->text().toStdString()));
+  const QString other = Tr(spr::wizard::kOtherMaterial);
+  int remembered = 0;
+  {
+    const QSignalBlocker block(ComboBoxMat);
+    ComboBoxMat->clear();
+    if (in.OtherMaterial) in.MaterialName.assign(other.toStdString());
+    const QString wanted = QString::fromStdString(spr::TrimBlanks(in.MaterialName.text()));
+    const QStringList& entries = spr::wizard::MaterialList(spr::wizard::MaterialListFor(in.SpringClass,
+                                                                                        in.SpringGrade));
+    for (int i = 0; i < entries.size(); ++i) {
+      ComboBoxMat->addItem(entries[i]);
+      if (QString::fromStdString(spr::TrimBlanks(entries[i].toStdString())) == wanted) remembered = i;
+    }
+    ComboBoxMat->setCurrentIndex(remembered);
+  }
+  ComboBoxMatPropertiesChange();
+  in.MaterialName.assign(spr::TrimBlanks(ComboBoxMat->currentText().toStdString()));
+  if (in.OtherMaterial) in.MaterialName = in.OtherMaterialName;
+}
+
+void TfrSpringKlass::ComboBoxMatPropertiesChange() {
+  spr::SpringInput& in = spr::Input;
+  const std::string text = ComboBoxMat->currentText().toStdString();
+  in.MaterialName.assign(text);
+  in.OtherMaterial = spr::TrimBlanks(text) == T(spr::wizard::kOtherMaterial) ? 1 : 0;
+  if (in.OtherMaterial == 1) {
+    BitBtnOth_Mat->show();
+    if (in.AllowStress != 0) in.OtherAllowStress = in.AllowStress;
+    if (in.OtherAllowStress == 0) SetNextEnabled(false);
+  } else {
+    BitBtnOth_Mat->hide();
+    SetNextEnabled(true);
+  }
+}
+
+void TfrSpringKlass::EditKlassPropertiesChange() {
+  if (updating_) return;
+  int value = EditKlass->Value();
+  if (value > EditKlass->MaxValue()) {
+    value = EditKlass->MaxValue();
+    EditKlass->setText(QString::fromStdString(spr::IntText(value, 1)));
+  }
+  spr::Input.SpringClass = value;
+}
+
+void TfrSpringKlass::EditTypePropertiesChange() {
+  if (updating_) return;
+  int value = EditType->Value();
+  if (value > EditType->MaxValue()) {
+    value = EditType->MaxValue();
+    EditType->setText(QString::fromStdString(spr::IntText(value, 1)));
+  }
+  spr::Input.SpringGrade = value;
+}
+
+void TfrSpringKlass::EditKlassExit() { RebuildMaterialList(); }
+void TfrSpringKlass::EditTypeExit() { RebuildMaterialList(); }
+
+void TfrSpringKlass::BitBtnOth_MatClick() {
+  auto* master = qobject_cast<TfrMaster*>(MasterForm());
+  if (!master) return;
+  master->flags.StepMaterial = 1;
+  master->flags.PreviousPage = this;
+  master->sbnbBack->setEnabled(false);
+  master->sbnbNext->setEnabled(false);
+  master->CreateMaterial(sender());
+  master->btnCancel->setFocus();
+}
+
+void TfrSpringKlass::EditKlassKeyDown() {
+  if (spr::Input.CalcKindCopy == spr::kCalcDesign) spr::wizard::SetHelpContext(this, 305);
+  if (spr::Input.CalcKindCopy == spr::kCalcVerify) spr::wizard::SetHelpContext(this, 335);
+}
+
+bool TfrSpringKlass::DropDownVisible() const { return pnlDpr->isVisible(); }
+
+void TfrSpringKlass::EditDpr1PropertiesInitPopup() {
+  if (DropDownVisible()) {
+    CloseDropDown();
+    return;
+  }
+  const double outer = spr::ReadNumber(EditDiam1->text().toStdString());
+  if (!(outer > 0)) {
+    spr::ShowMessage(T("Не задан") + " " + T("диаметр пружины."), spr::MessageIcon::Exclamation);
+    return;
+  }
+  gridFilled_ = false;
+  chosenFromGrid_ = false;
+  selectedWire_ = spr::ReadNumber(EditDpr1->text().toStdString());
+  FillGrid();
+  SetNextEnabled(false);
+  const QPoint below = EditDpr1->mapToGlobal(QPoint(0, EditDpr1->height()));
+  pnlDpr->move(below);
+  pnlDpr->show();
+  StringGrid->setFocus(Qt::PopupFocusReason);
+}
+
+void TfrSpringKlass::FillGrid() {
+  if (gridFilled_) return;
+  gridFilled_ = true;
+  const double outer = spr::ReadNumber(EditDiam1->text().toStdString());
+  selectedWire_ = spr::NearestStandardDiameter(spr::LibraryFolder, selectedWire_);
+  const std::vector<double> diameters =
+      spr::ListStandardDiameters(spr::LibraryFolder, outer).value_or(std::vector<double>{});
+  const int count = static_cast<int>(diameters.size());
+  // Every row that holds a diameter is shown, the last one too when it is only partly filled.
+  const int rows = (count + kGridColumns - 1) / kGridColumns;
+  const int previousRow = StringGrid->currentRow();
+  const int previousColumn = StringGrid->currentColumn();
+  StringGrid->clearContents();
+  StringGrid->setRowCount(rows);
+  bool matched = false;
+  for (int i = 0; i < count; ++i) {
+    const double v = diameters[static_cast<std::size_t>(i)];
+    const int row = i / kGridColumns;
+    const int column = i % kGridColumns;
+    if (v == selectedWire_) {
+      preselectColumn_ = column;
+      preselectRow_ = row;
+      matched = true;
+    }
+    const int decimals = v < 1 ? 3 : (v < 10 ? 2 : 1);
+    auto* item = new QTableWidgetItem(QString::fromStdString(spr::FixedText(6, decimals, v)));
+    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    StringGrid->setItem(row, column, item);
+  }
+  if (matched)
+    StringGrid->setCurrentCell(preselectRow_, preselectColumn_);
+  else if (previousRow >= 0 && previousRow < rows && previousColumn >= 0)
+    StringGrid->setCurrentCell(previousRow, previousColumn);
+  const int height = kRowHeight * rows + 5;
+  StringGrid->setFixedHeight(height);
+  pnlDpr->setFixedSize(kGridColumns * kColumnWidth + 2, height + 2);
+}
+
+void TfrSpringKlass::StringGridMouseMove(const QPoint& position) {
+  if (StringGrid->rowCount() == 0) return;
+  const int column = std::min(kGridColumns - 1, position.x() / kColumnWidth);
+  const int row = std::min(StringGrid->rowCount() - 1, position.y() / kRowHeight);
+  if (row >= 0 && column >= 0) StringGrid->setCurrentCell(row, column);
+}
+
+void TfrSpringKlass::StringGridClick(int row, int column) {
+  const QTableWidgetItem* item = StringGrid->item(row, column);
+  if (!item || item->text().trimmed().isEmpty()) return;  // an empty cell of the last row offers nothing
+  selectedWire_ = spr::ReadNumber(item->text().toStdString());
+  StringGridDblClick();
+}
+
+void TfrSpringKlass::StringGridDblClick() {
+  chosenFromGrid_ = true;
+  EditDpr1->setText(QString::fromStdString(spr::TrimBlanks(spr::FixedText(6, 3, selectedWire_))));
+  spr::Input.WireDiameter = selectedWire_;
+  if (auto* master = qobject_cast<TfrMaster*>(MasterForm())) {
+    master->sbnbNext->setEnabled(true);
+    CloseDropDown();
+    master->sbnbNext->setFocus();
+  } else {
+    CloseDropDown();
+  }
+}
+
+void TfrSpringKlass::CloseDropDown() {
+  if (pnlDpr->isVisible()) pnlDpr->hide();
+}
+
+void TfrSpringKlass::SetEditColour(QLineEdit* edit, bool red) {
+  QPalette palette = edit->palette();
+  palette.setColor(QPalette::Text, red ? kRed : QColor(Qt::black));
+  edit->setPalette(palette);
+}
+
+void TfrSpringKlass::EditDpr1Exit() {
+  const double outer = spr::ReadNumber(EditDiam1->text().toStdString());
+  if (outer > 0 && !DropDownVisible()) {
+    double value = 0;
+    if (Convert(spr::TrimNumberTail(EditDpr1->text().toStdString()), value) && value > 0) {
+      spr::Input.WireDiameter = value;
+      selectedWire_ = value;
+      SetEditColour(EditDpr1, spr::NearestStandardDiameter(spr::LibraryFolder, value) != value);
+    } else {
+      SetEditColour(EditDpr1, true);  // not a diameter at all
+    }
+  }
+  CloseDropDown();
+}
+
+bool TfrSpringKlass::ListParamSpringKlass() {
+  spr::SpringInput& in = spr::Input;
+  in.MaterialName.assign(ComboBoxMat->currentText().toStdString());
+  const double springClass = spr::ReadNumber(EditKlass->text().toStdString());
+  const double grade = spr::ReadNumber(EditType->text().toStdString());
+  const double outer = spr::ReadNumber(EditDiam1->text().toStdString());
+  const bool verify = CalcKind() == spr::kCalcVerify;
+  const double wire = verify ? spr::ReadNumber(EditDpr1->text().toStdString()) : 0;
+  in.SpringClass = Nearest(springClass);
+  in.SpringGrade = Nearest(grade);
+  in.OuterDiameter = outer;
+  if (verify) in.WireDiameter = wire;
+  const bool ok = springClass > 0.0001 && grade > 0.0001 && outer > 0.0001 && (!verify || wire > 0.0001) &&
+                  in.Density > 0.0001 && in.ShearModulus > 0.0001;
+  if (!ok)
+    spr::ShowMessage(T("Не задан") + " " + T("один из необходимых параметров для расчета.") + "\r\n" +
+                         T("Проверьте правильность ввода исходных данных."),
+                     spr::MessageIcon::Exclamation);
+  return ok;
+}
+
+bool TfrSpringKlass::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (watched == pnlDpr && type == QEvent::Hide) {
+    // Closed without a choice: the wire diameter typed in the edit stands, so Next is offered again
+    // unless the material forbids it.
+    if (!chosenFromGrid_) SetNextEnabled(NextAllowedByMaterial());
+    chosenFromGrid_ = false;
+    return false;
+  }
+  if (watched == StringGrid->viewport() && type == QEvent::MouseMove) {
+    StringGridMouseMove(static_cast<QMouseEvent*>(event)->position().toPoint());
+    return false;
+  }
+  if ((watched == StringGrid || watched == pnlDpr) && type == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Escape) {
+      CloseDropDown();
+      return true;
+    }
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      StringGridClick(StringGrid->currentRow(), StringGrid->currentColumn());
+      return true;
+    }
+    return false;
+  }
+  if (type == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (watched == EditKlass || watched == EditDiam1 || watched == ComboBoxMat || watched == EditDpr1 ||
+        watched == BitBtnOth_Mat)
+      EditKlassKeyDown();
+    if (watched == EditDpr1) {
+      const bool open = key->key() == Qt::Key_F4 ||
+                        (key->key() == Qt::Key_Down && (key->modifiers() & Qt::AltModifier));
+      if (open) {
+        EditDpr1PropertiesInitPopup();
+        return true;
+      }
+      if (key->key() == Qt::Key_Escape && DropDownVisible()) {
+        CloseDropDown();
+        return true;
+      }
+    }
+    return false;
+  }
+  if (type == QEvent::FocusOut) {
+    // Opening the drop-down moves the focus into it; that is no leaving of the edit.
+    if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason) return false;
+    if (watched == EditKlass) EditKlassExit();
+    if (watched == EditType) EditTypeExit();
+    if (watched == EditDpr1) EditDpr1Exit();
+  }
+  return false;
+}
