@@ -1,0 +1,40 @@
+// The provider module's C factory: the component "Materials.BOSimpleProvider" over the catalogue file that
+// lies beside this module.
+#include "catalogue.h"
+#include "catalogue_provider.h"
+#include "provider.h"
+
+#include <dlfcn.h>
+#include <strings.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+std::string ModuleFolder() {
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&ModuleFolder), &info) == 0 || !info.dli_fname) return {};
+  std::string path = info.dli_fname;
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) std::int32_t MaterialsCreateInstance(const char* progId,
+                                                                                    const char* iid,
+                                                                                    void** object) {
+  using namespace materials;
+  if (!object) return InvalidArgument;
+  *object = nullptr;
+  if (!progId || std::strcmp(progId, kProviderProgId) != 0) return NotFound;
+  if (!iid || strcasecmp(iid, kProviderIid) != 0) return NoInterface;
+  try {
+    auto catalogue = std::make_shared<const Catalogue>(ModuleFolder() + kCatalogueFile);
+    *object = static_cast<IBOSimpleProvider*>(new CatalogueProvider(std::move(catalogue)));
+    return Ok;
+  } catch (...) {
+    return CatalogueUnavailable;
+  }
+}
