@@ -27,6 +27,7 @@
 #include "TfrSpringKlass.h"
 #include "WizardHelp.h"
 #include "data_file.h"
+#include "engine_abi.h"
 #include "engine_interface.h"
 #include "library_state.h"
 #include "message_service.h"
@@ -202,7 +203,7 @@ void TfrMaster::BuildForm() {
   stbMain = new QStatusBar(this);
   stbMain->setObjectName(QStringLiteral("stbMain"));
   stbMain->setSizeGripEnabled(false);
-  stbMain->setFixedHeight(20);
+  stbMain->setFixedHeight(22);
   stbMain->setStyleSheet(QStringLiteral("QStatusBar::item { border: 1px solid palette(mid); }"));
   stbPanel0 = new QLabel(stbMain);
   stbPanel0->setObjectName(QStringLiteral("stbPanel0"));
@@ -782,7 +783,7 @@ void TfrMaster::ShowHelpForFocus() {
 
 void TfrMaster::btnInfoClick() {
 #ifdef SPRING_HAVE_ABOUT
-  ShowAboutBox(this, QStringLiteral("spr_crs.dll"));
+  ShowAboutBox(this, QString::fromLatin1(spr::engine_abi::kEngineFile));
 #endif
 }
 
