@@ -5,21 +5,28 @@
 #include "cp1251.h"
 #include "text_functions.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace spr {
 namespace {
 
+constexpr std::size_t kStreamBufferSize = 4096;
+constexpr long long kMaxSkip = 512;
+
 bool IsNameByte(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-// Size of an open file, or -1 when the system cannot tell.
+// Size of an open file, or -1 when the system cannot tell. Asked of the descriptor, so the stream keeps
+// its position and its buffer, which usually already holds the whole small table.
 long long FileSize(std::FILE* file) {
-  if (fseeko(file, 0, SEEK_END) != 0) return -1;
-  const long long size = ftello(file);
-  return size;
+  struct stat info {};
+  if (fstat(fileno(file), &info) != 0) return -1;
+  return static_cast<long long>(info.st_size);
 }
 
 }  // namespace
@@ -32,6 +39,9 @@ bool DbfFile::open(const std::string& path) {
   file_ = std::fopen(path.c_str(), "rb");
   if (file_ == nullptr) return false;
   path_ = path;
+  // A buffer of our own spares the stream its own size query; one read usually takes in the whole table.
+  streamBuffer_ = std::make_unique_for_overwrite<char[]>(kStreamBufferSize);
+  std::setvbuf(file_, streamBuffer_.get(), _IOFBF, kStreamBufferSize);
 
   DbfHeader header{};
   if (std::fread(&header, sizeof header, 1, file_) != 1 || header.headerLength < sizeof(DbfHeader)) {
@@ -63,7 +73,7 @@ bool DbfFile::open(const std::string& path) {
 
   // Only complete records are reachable: a truncated file or a record count beyond it reads as shorter.
   const long long size = FileSize(file_);
-  filePosition_ = -1;
+  filePosition_ = static_cast<long long>(sizeof(DbfHeader) + sizeof(DbfDescriptor) * static_cast<std::size_t>(keptFields));
   long long available = 0;
   if (size > headerLength_ && recordLength_ > 0) available = (size - headerLength_) / recordLength_;
   recordCount_ = static_cast<std::int32_t>(std::clamp<long long>(header.recordCount, 0, available));
@@ -78,8 +88,9 @@ bool DbfFile::open(const std::string& path) {
 }
 
 void DbfFile::close() {
-  if (file_ != nullptr) std::fclose(file_);
+  if (file_ != nullptr) std::fclose(file_);  // before its buffer goes
   file_ = nullptr;
+  streamBuffer_.reset();
   path_.clear();
   recordCount_ = 0;
   headerLength_ = 0;
@@ -94,9 +105,18 @@ bool DbfFile::isOpen() const { return file_ != nullptr; }
 
 bool DbfFile::goTo(std::int32_t n) {
   if (file_ == nullptr || n < 1 || n > recordCount_) return false;
+  if (n == current_) return true;  // already in the buffer; the reader never writes, so it is current
   const long long start = headerLength_ + static_cast<long long>(n - 1) * recordLength_;
-  // A walk from record to record reads on without seeking, so the stream's buffer serves the whole table.
-  if (start != filePosition_ && fseeko(file_, static_cast<off_t>(start), SEEK_SET) != 0) {
+  // A walk from record to record reads on without seeking (a seek drops the stream's buffer, which usually
+  // holds the whole table); a small gap, such as the header terminator, is read over.
+  bool positioned = start == filePosition_;
+  if (!positioned && start > filePosition_ && filePosition_ >= 0 && start - filePosition_ <= kMaxSkip) {
+    std::array<char, kMaxSkip> skipped{};
+    const auto gap = static_cast<std::size_t>(start - filePosition_);
+    positioned = std::fread(skipped.data(), 1, gap, file_) == gap;
+  }
+  if (!positioned && fseeko(file_, static_cast<off_t>(start), SEEK_SET) != 0) {
+    std::fill(record_.begin(), record_.end(), ' ');
     filePosition_ = -1;
     current_ = 0;
     return false;
@@ -112,7 +132,7 @@ bool DbfFile::goTo(std::int32_t n) {
   return true;
 }
 
-std::string DbfFile::fieldText(const std::string& name, int* index) const {
+std::string_view DbfFile::fieldBytes(const std::string& name, int* index) const {
   if (index != nullptr) *index = fieldCount() + 1;
   // A dBase field name has at most 10 characters and a NUL; one that fills all 11 bytes is damaged.
   if (name.empty() || name.size() >= sizeof(DbfDescriptor::name)) return {};
@@ -124,16 +144,22 @@ std::string DbfFile::fieldText(const std::string& name, int* index) const {
   const std::size_t begin = found->offset;
   const std::size_t end = begin + found->length;
   if (end > record_.size()) return {};
-  return cp1251::toUtf8(std::string_view(record_.data() + begin, end - begin));
+  return std::string_view(record_.data() + begin, end - begin);
+}
+
+std::string DbfFile::fieldText(const std::string& name, int* index) const {
+  return cp1251::toUtf8(fieldBytes(name, index));
 }
 
 long double DbfFile::fieldNumber(const std::string& name) const {
-  std::string digits;
-  for (const char c : fieldText(name)) {
+  // Read from the raw bytes: no Windows-1251 code above 127 is a digit, sign or separator.
+  std::array<char, 256> digits{};
+  std::size_t n = 0;
+  for (const char c : fieldBytes(name)) {
     const char p = c == ',' ? '.' : c;
-    if (p == '+' || p == '-' || p == '.' || (p >= '0' && p <= '9')) digits += p;
+    if (p == '+' || p == '-' || p == '.' || (p >= '0' && p <= '9')) digits[n++] = p;
   }
-  return ReadNumber(digits);
+  return ReadNumber(std::string_view(digits.data(), n));
 }
 
 bool DbfFile::locate(const std::string& name, double x, bool restore) {

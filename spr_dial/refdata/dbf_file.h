@@ -6,7 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace spr {
@@ -94,7 +96,11 @@ class DbfFile {
   bool locate(const std::string& name, double x, bool restore);
 
  private:
+  // The raw Windows-1251 bytes of the named field of the current record (see fieldText).
+  std::string_view fieldBytes(const std::string& name, int* index = nullptr) const;
+
   std::FILE* file_ = nullptr;
+  std::unique_ptr<char[]> streamBuffer_;  // the stream's buffer; outlives the stream
   std::string path_;
   std::int32_t recordCount_ = 0;
   std::uint16_t headerLength_ = 0;
