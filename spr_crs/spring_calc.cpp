@@ -96,6 +96,19 @@ Context MakeContext(const SpringInput& in) {
   return cx;
 }
 
+// Bounds far beyond any spring: a value outside them is a typing or memory error, not a spring, and would
+// only lead the formulas towards overflow.
+constexpr double kMaxLength = 1e5;    // mm
+constexpr double kMaxTorque = 1e12;   // N*mm
+constexpr double kMaxAngle = 1e5;     // degrees
+constexpr double kMaxTurnCount = 1e5;
+bool Within(double x, double limit) { return std::isfinite(x) && std::fabs(x) <= limit; }
+// The given spring of a verification or a user variant: its diameters and the preliminary torque.
+bool Plausible(const SpringInput& in) {
+  return Within(in.OuterDiameter, kMaxLength) && Within(in.WireDiameter, kMaxLength) &&
+         Within(in.TorqueM1, kMaxTorque);
+}
+
 bool ClearanceValid(double delta) { return std::isfinite(delta) && delta >= 0.0 && delta < 1.0; }
 
 bool RatioValid(double D, double d) { return D >= kMinOuterPerWire * d && D <= kMaxOuterPerWire * d; }
@@ -188,7 +201,8 @@ DesignOutcome Design(const SpringInput& in, std::span<const double> diameters, i
   const double D = in.OuterDiameter;
   const double m1 = in.TorqueM1, m2 = in.TorqueM2, phi = in.WorkAngle, delta = in.Clearance;
   if (!Given(D) || !std::isfinite(m1) || m1 < 0.0 || !std::isfinite(m2) || m2 <= m1 || !Given(phi) ||
-      !ClearanceValid(delta) || !ClassAndGradeValid(in)) {
+      !ClearanceValid(delta) || !ClassAndGradeValid(in) || !Within(D, kMaxLength) || !Within(m2, kMaxTorque) ||
+      !Within(phi, kMaxAngle)) {
     out.code = kDesignImpossible;
     return out;
   }
@@ -237,7 +251,8 @@ CheckOutcome Verify(const SpringInput& in) {
   const double n = in.WorkTurns + in.EngineValue1408;
   const double m1 = in.TorqueM1, phi = in.WorkAngle, delta = in.Clearance;
   if (!Given(D) || !Given(d) || !Given(n) || !std::isfinite(m1) || m1 < 0.0 || !Given(phi) ||
-      !ClearanceValid(delta) || !ClassAndGradeValid(in)) {
+      !ClearanceValid(delta) || !ClassAndGradeValid(in) || !Plausible(in) || !Within(phi, kMaxAngle) ||
+      !Within(in.WorkTurns, kMaxTurnCount) || !Within(in.EngineValue1408, kMaxTurnCount)) {
     out.code = kVerifyImpossible;
     return out;
   }
@@ -284,7 +299,8 @@ CheckOutcome UserVariant(const SpringInput& in, int tabIndex) {
   const double D = in.OuterDiameter, d = in.WireDiameter;
   const double m1 = in.TorqueM1, m2 = in.TorqueM2, delta = in.Clearance;
   if (!Given(D) || !Given(d) || !std::isfinite(m1) || m1 < 0.0 || !std::isfinite(m2) || m2 <= m1 ||
-      !ClearanceValid(delta) || !ClassAndGradeValid(in) || !RatioValid(D, d))
+      !ClearanceValid(delta) || !ClassAndGradeValid(in) || !RatioValid(D, d) || !Plausible(in) ||
+      !Within(m2, kMaxTorque))
     return out;
   const Context cx = MakeContext(in);
   if (!MaterialUsable(cx.material) || !HasPermissibleStress(cx.material, cx.springClass)) return out;
@@ -295,11 +311,11 @@ CheckOutcome UserVariant(const SpringInput& in, int tabIndex) {
   if (tabIndex == 1) {
     // Variant II: the pitch t sets the coil gap a = t - d of the wire chosen before.
     gap = in.EngineValue936 - d;
-    if (!std::isfinite(gap) || gap < 0.0) return out;
+    if (!Within(in.EngineValue936, kMaxLength) || gap < 0.0) return out;
   } else if (tabIndex == 2) {
     // Variant III: M3 and alpha3 give the rate; the turns for it take the end figure's fraction.
     const double m3 = in.EngineValue984, alpha3 = in.EngineValue1016;
-    if (!Given(m3) || !Given(alpha3) || m3 < m2) return out;
+    if (!Given(m3) || !Given(alpha3) || m3 < m2 || !Within(m3, kMaxTorque) || !Within(alpha3, kMaxAngle)) return out;
     n = RoundTurns(TurnsForRate(m3 / alpha3, cx.material.E, d, D - d), FigureFraction(in));
     torques.m3 = m3;
   }

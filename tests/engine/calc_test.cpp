@@ -1,0 +1,290 @@
+// Design, verification and user variants in process: the springs proposed carry their loads, the codes
+// follow the inputs that cause them, and no record ever holds a value that is not a number.
+#include "engine_fixture.h"
+#include "materials.h"
+#include "result_layout.h"
+#include "spring_calc.h"
+#include "strength.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace spr::engine {
+namespace {
+
+using spr::testing::AllDoublesFinite;
+using spr::testing::DesignInput;
+using spr::testing::StandardDiameters;
+using spr::testing::VerifyInput;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// The verification input that describes a proposed spring: its D, d, n and its working angle.
+SpringInput AsVerification(const SpringInput& design, const SpringFigures& f) {
+  SpringInput in = design;
+  in.CalcKindCopy = kCalcVerify;
+  in.WireDiameter = f.d;
+  in.WorkTurns = f.n;
+  in.WorkAngle = f.alpha2 - f.alpha1;
+  return in;
+}
+
+TEST(Design, EveryCandidateCarriesTheLoadsAndPassesItsOwnVerification) {
+  SpringInput in = DesignInput();
+  in.FigurePosition = 3;  // half a turn
+  const DesignOutcome out = Design(in, StandardDiameters(), 20);
+  ASSERT_EQ(out.code, kDesignOk);
+  ASSERT_GE(out.springs.size(), 3u);
+  for (std::size_t i = 0; i < out.springs.size(); ++i) {
+    const SpringFigures& f = out.springs[i];
+    SCOPED_TRACE(f.d);
+    EXPECT_DOUBLE_EQ(f.n - std::floor(f.n), 0.5);
+    EXPECT_GE(f.D, 4 * f.d);
+    EXPECT_LE(f.D, 11 * f.d);
+    EXPECT_DOUBLE_EQ(f.m3, 500 / 0.95);
+    EXPECT_LE(f.sigma3, f.sigmaZul);
+    EXPECT_GT(f.di3, 0);
+    // The rounded turns keep the rate within half a turn of the required (M2 - M1) / phi.
+    const double required = (500.0 - 200.0) / 90.0;
+    EXPECT_NEAR(f.rate, required, required * 0.5 / (f.n - 0.5));
+    EXPECT_NEAR(f.m2 - f.m1, f.rate * (f.alpha2 - f.alpha1), 1e-9);
+    if (i > 0) {
+      EXPECT_LE(out.springs[i - 1].mass, f.mass);
+    }
+    const CheckOutcome check = Verify(AsVerification(in, f));
+    EXPECT_EQ(check.code, kVerifyOk);
+    EXPECT_NEAR(check.spring.sigma3, f.sigma3, 1e-6 * f.sigma3);
+  }
+}
+
+TEST(Design, CapacityAndRanking) {
+  const SpringInput in = DesignInput();
+  const DesignOutcome all = Design(in, StandardDiameters(), 20);
+  const DesignOutcome two = Design(in, StandardDiameters(), 2);
+  ASSERT_EQ(two.springs.size(), 2u);
+  EXPECT_EQ(two.springs[0].d, all.springs[0].d);
+  EXPECT_EQ(two.springs[1].d, all.springs[1].d);
+  EXPECT_EQ(Design(in, StandardDiameters(), 0).code, kDesignImpossible);
+}
+
+TEST(Design, EnduranceRemovesSpringsThatWouldTire) {
+  // Class 2: its static limit (0.70 Rm) lies above the repeated-stress strength, so the endurance decides.
+  SpringInput in = DesignInput();
+  in.SpringClass = 2;
+  in.SpringGrade = 3;
+  in.MaterialName.assign("60С2А");
+  in.TorqueM1 = 0;
+  in.TorqueM2 = 600;
+  const std::size_t statically = Design(in, StandardDiameters(), 20).springs.size();
+  in.Endurance = 300000;
+  const DesignOutcome out = Design(in, StandardDiameters(), 20);
+  ASSERT_EQ(out.code, kDesignOk);
+  EXPECT_LT(out.springs.size(), statically);
+  for (const SpringFigures& f : out.springs) {
+    EXPECT_TRUE(f.fatigueChecked);
+    EXPECT_GE(f.safetyFatigue, 1.0);
+    EXPECT_NEAR(f.fatigueStrength, RepeatedBendingShare(FatigueRow::AlloyHardened, 3e5) * 1570, 1e-9);
+  }
+}
+
+TEST(Design, MaterialDataFromTheTableOrFromTheInput) {
+  SpringInput in = DesignInput();
+  in.ElasticModulus = 190000;
+  in.Density = 8000;
+  const SpringFigures table = Design(in, StandardDiameters(), 20).springs.front();
+  EXPECT_EQ(table.E, kSteelElasticModulus);
+  EXPECT_EQ(table.density, kSteelDensity);
+  EXPECT_NEAR(table.rm, 1783 / std::pow(table.d, 0.19), 1e-9);
+
+  in.OtherMaterial = 1;
+  in.MaterialName.assign("Другой материал");
+  in.OtherMaterialName.assign("Бронза БрБ2");
+  in.AllowStress2 = 500;
+  const DesignOutcome other = Design(in, StandardDiameters(), 20);
+  ASSERT_EQ(other.code, kDesignOk);
+  EXPECT_EQ(other.springs.front().E, 190000);
+  EXPECT_EQ(other.springs.front().sigmaZul, 500);  // class 1 takes the second permissible stress
+
+  in.AllowStress = in.OtherAllowStress = in.AllowStress2 = 0;
+  EXPECT_EQ(Design(in, StandardDiameters(), 20).code, kDesignNoAllowStress);
+}
+
+TEST(Design, Codes) {
+  struct Case {
+    const char* what;
+    void (*change)(SpringInput&);
+    std::uint8_t code;
+  };
+  const Case cases[] = {
+      {"valid", [](SpringInput&) {}, kDesignOk},
+      {"not a torsion spring", [](SpringInput& in) { in.KindCode = 'e'; }, kDesignStructure},
+      {"a verification input", [](SpringInput& in) { in.CalcKindCopy = kCalcVerify; }, kDesignStructure},
+      {"M2 not above M1", [](SpringInput& in) { in.TorqueM2 = in.TorqueM1; }, kDesignImpossible},
+      {"negative M1", [](SpringInput& in) { in.TorqueM1 = -1; }, kDesignImpossible},
+      {"zero angle", [](SpringInput& in) { in.WorkAngle = 0; }, kDesignImpossible},
+      {"NaN diameter", [](SpringInput& in) { in.OuterDiameter = kNaN; }, kDesignImpossible},
+      {"infinite torque", [](SpringInput& in) { in.TorqueM2 = kInf; }, kDesignImpossible},
+      {"huge torque", [](SpringInput& in) { in.TorqueM2 = 1e300; }, kDesignImpossible},
+      {"clearance 1", [](SpringInput& in) { in.Clearance = 1; }, kDesignImpossible},
+      {"class 3", [](SpringInput& in) { in.SpringClass = 3; }, kDesignImpossible},
+      {"huge diameter", [](SpringInput& in) { in.OuterDiameter = 1e12; }, kDesignImpossible},
+      {"tiny diameter", [](SpringInput& in) { in.OuterDiameter = 0.3; }, kDesignImpossible},
+  };
+  for (const Case& c : cases) {
+    SpringInput in = DesignInput();
+    c.change(in);
+    EXPECT_EQ(Design(in, StandardDiameters(), 20).code, c.code) << c.what;
+  }
+  EXPECT_EQ(Design(DesignInput(), {}, 20).code, kDesignImpossible) << "no diameter base";
+}
+
+TEST(Verify, WorkedExampleSpring) {
+  // The example spring with M1 = 200 N*mm and 60 degrees of work: alpha1 = 200 / 7.49.
+  SpringInput in = VerifyInput();
+  in.SpringClass = 2;
+  in.MaterialName.assign("Проволока Б-1");
+  const CheckOutcome out = Verify(in);
+  ASSERT_EQ(out.code, kVerifyOk);
+  const SpringFigures& f = out.spring;
+  EXPECT_NEAR(f.rate, 7.4902, 1e-4);
+  EXPECT_NEAR(f.alpha1, 200 / f.rate, 1e-9);
+  EXPECT_NEAR(f.alpha2, f.alpha1 + 60, 1e-9);
+  EXPECT_NEAR(f.m3, f.rate * f.alpha2 / 0.95, 1e-9);
+  EXPECT_NEAR(f.q, 1.0886, 5e-5);
+  EXPECT_NEAR(f.rm, 2211 / std::pow(2.0, 0.145), 1e-9);
+  EXPECT_NEAR(f.sigmaZul, 0.7 * f.rm, 1e-9);
+  EXPECT_NEAR(f.l0, 6 * 2.05 + 2, 1e-12);
+}
+
+TEST(Verify, Codes) {
+  struct Case {
+    const char* what;
+    void (*change)(SpringInput&);
+    std::uint8_t code;
+  };
+  const Case cases[] = {
+      {"carries its loads", [](SpringInput& in) { in.SpringClass = 2; in.MaterialName.assign("Проволока Б-1"); },
+       kVerifyOk},
+      {"design input", [](SpringInput& in) { in.CalcKindCopy = kCalcDesign; }, kVerifyStructure},
+      {"kind code", [](SpringInput& in) { in.KindCode = 0; }, kVerifyStructure},
+      {"D more than 11 d", [](SpringInput& in) { in.OuterDiameter = 40; }, kVerifySlender},
+      {"D less than 4 d", [](SpringInput& in) { in.OuterDiameter = 7.9; }, kVerifyStocky},
+      {"d at least D", [](SpringInput& in) { in.WireDiameter = 30; }, kVerifyStocky},
+      {"no permissible stress",
+       [](SpringInput& in) {
+         in.OtherMaterial = 1;
+         in.AllowStress = in.OtherAllowStress = in.AllowStress2 = 0;
+       },
+       kVerifyNoAllowStress},
+      {"zero wire", [](SpringInput& in) { in.WireDiameter = 0; }, kVerifyImpossible},
+      {"negative turns", [](SpringInput& in) { in.EngineValue1408 = -7; }, kVerifyImpossible},
+      {"NaN angle", [](SpringInput& in) { in.WorkAngle = kNaN; }, kVerifyImpossible},
+      {"NaN clearance", [](SpringInput& in) { in.Clearance = kNaN; }, kVerifyImpossible},
+      {"huge torque", [](SpringInput& in) { in.TorqueM1 = 1e306; }, kVerifyImpossible},
+      {"overstressed at M3", [](SpringInput& in) { in.WorkAngle = 180; }, kVerifyTurns},
+      {"absurd torque", [](SpringInput& in) { in.TorqueM1 = 1e20; }, kVerifyImpossible},
+      {"absurd turns", [](SpringInput& in) { in.WorkTurns = 1e9; }, kVerifyImpossible},
+      {"fewer than two turns", [](SpringInput& in) { in.WorkTurns = 1.5; in.WorkAngle = 10; in.TorqueM1 = 0; },
+       kVerifyTurns},
+      {"tires before its endurance",
+       [](SpringInput& in) {
+         in.SpringClass = 2;
+         in.SpringGrade = 1;
+         in.MaterialName.assign("Проволока Б-1");
+         in.Endurance = 1e7;
+         in.WorkAngle = 90;
+       },
+       kVerifyTurns},
+  };
+  for (const Case& c : cases) {
+    SpringInput in = VerifyInput();
+    c.change(in);
+    const CheckOutcome out = Verify(in);
+    EXPECT_EQ(out.code, c.code) << c.what;
+    if (out.hasSpring) {
+      EXPECT_TRUE(AllDoublesFinite(MakeResult(out.spring, in, kCalcVerify, out.code, 0))) << c.what;
+    }
+  }
+}
+
+TEST(Verify, MoreTurnsCureCode8) {
+  SpringInput in = VerifyInput();
+  in.SpringClass = 2;
+  in.MaterialName.assign("Проволока Б-1");
+  in.WorkAngle = 180;
+  ASSERT_EQ(Verify(in).code, kVerifyTurns);
+  in.EngineValue1408 = 6;  // twelve turns
+  EXPECT_EQ(Verify(in).code, kVerifyOk);
+}
+
+TEST(UserVariant, TheThreeVariants) {
+  const SpringInput design = DesignInput();
+  const SpringFigures chosen = Design(design, StandardDiameters(), 20).springs.front();
+
+  // I: d and n of the chosen spring give the same spring back.
+  SpringInput in = design;
+  in.WireDiameter = chosen.d;
+  in.WorkTurns = chosen.n;
+  CheckOutcome out = UserVariant(in, 0);
+  ASSERT_EQ(out.code, kUserOk);
+  EXPECT_DOUBLE_EQ(out.spring.rate, chosen.rate);
+  EXPECT_DOUBLE_EQ(out.spring.alpha3, chosen.alpha3);
+
+  // II: the pitch the panel offers (d + delta) is the designed one; a wider pitch opens the coil gap.
+  in.EngineValue936 = chosen.d + design.Clearance;
+  out = UserVariant(in, 1);
+  ASSERT_EQ(out.code, kUserOk);
+  EXPECT_NEAR(out.spring.l0, chosen.l0, 1e-12);
+  in.EngineValue936 = chosen.d + 1.0;
+  out = UserVariant(in, 1);
+  ASSERT_EQ(out.code, kUserOk);
+  EXPECT_NEAR(out.spring.a, 1.0, 1e-12);
+  EXPECT_NEAR(out.spring.l0, chosen.n * (chosen.d + 1.0) + chosen.d, 1e-9);
+  in.EngineValue936 = chosen.d / 2;  // a pitch below the wire diameter is no spring
+  EXPECT_EQ(UserVariant(in, 1).code, kUserFailed);
+
+  // III: the chosen spring's M3 and alpha3 give its turns again.
+  in.EngineValue984 = chosen.m3;
+  in.EngineValue1016 = chosen.alpha3;
+  out = UserVariant(in, 2);
+  ASSERT_EQ(out.code, kUserOk);
+  EXPECT_DOUBLE_EQ(out.spring.n, chosen.n);
+  in.EngineValue984 = 100;  // below M2
+  EXPECT_EQ(UserVariant(in, 2).code, kUserFailed);
+
+  in.WireDiameter = 0.5;  // D more than 11 d
+  EXPECT_EQ(UserVariant(in, 0).code, kUserFailed);
+  EXPECT_EQ(UserVariant(design, 3).code, kUserStructure);
+}
+
+TEST(Result, RecordCarriesFiguresAndTheInputItRestores) {
+  SpringInput in = DesignInput();
+  in.AllowStress = kNaN;  // the table material ignores it; the record must not carry a NaN
+  const DesignOutcome out = Design(in, StandardDiameters(), 20);
+  ASSERT_EQ(out.code, kDesignOk);
+  const SpringFigures& f = out.springs.front();
+  const SpringResult record = MakeResult(f, in, kCalcDesign, out.code, 0);
+  EXPECT_TRUE(AllDoublesFinite(record));
+  EXPECT_EQ(record.AllowStress, 0);
+  EXPECT_EQ(record.WireDiameter, f.d);
+  EXPECT_EQ(record.Turns, f.n);
+  EXPECT_EQ(record.TorqueM3, f.m3);
+  EXPECT_EQ(record.TwistAngle3, f.alpha3);
+  EXPECT_EQ(record.AssemblyLength, f.l0);
+  EXPECT_EQ(record.HookGap, in.Clearance);
+  EXPECT_DOUBLE_EQ(record.BodyLength, 1.5 * (f.d + in.Clearance));
+  EXPECT_EQ(record.EngineValue64, f.sigma3);
+  EXPECT_EQ(record.EngineValue72, f.sigmaZul);
+  EXPECT_EQ(record.MaterialName.text(), "Проволока Б-2");
+  const EngineResult view = ToEngine(record);
+  EXPECT_EQ(view.Block.magic, kEngineMagic);
+  EXPECT_EQ(view.Block.outerDiameter, 20);
+  EXPECT_EQ(view.Block.torqueM2, 500);
+  EXPECT_EQ(view.Block.angleIndex, 1);
+}
+
+}  // namespace
+}  // namespace spr::engine

@@ -1,0 +1,82 @@
+// The torsion spring formulas against a worked example and against the beam theory they come from.
+#include "strength.h"
+#include "torsion_mechanics.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace spr::engine {
+namespace {
+
+// d = 2 mm, Dm = 20 mm, n = 6, E = 206000 MPa, M = 800 N*mm, worked with the equations of EN 13906-3
+// (Clause 9): rate 7.49 N*mm per degree, 106.8 degrees, q = 1.0886, sigma = 1109 MPa, inner diameter
+// 17.06 mm when wound up by that angle.
+TEST(TorsionMechanics, WorkedExample) {
+  const double d = 2, Dm = 20, n = 6, E = 206000, M = 800;
+  const double w = SpringIndex(Dm, d);
+  EXPECT_DOUBLE_EQ(w, 10.0);
+  const double q = StressCorrection(w);
+  EXPECT_NEAR(q, 1.0886, 5e-5);
+  EXPECT_NEAR(BendingStress(M, d, q), 1109, 0.5);
+  const double rate = Rate(E, d, Dm, n);
+  EXPECT_NEAR(rate, 7.49, 0.005);
+  const double alpha = TwistAngle(M, E, d, Dm, n);
+  EXPECT_NEAR(alpha, 106.8, 0.05);
+  EXPECT_NEAR(M / rate, alpha, 1e-9);
+  EXPECT_NEAR(TurnsForRate(rate, E, d, Dm), n, 1e-12);
+  EXPECT_NEAR(WoundMeanDiameter(Dm, n, alpha) - d, 17.06, 0.005);
+}
+
+// 3667 is 64 * 180 / pi: the coil is a curved beam of length pi Dm n bent by M, theta = M L / (E I).
+TEST(TorsionMechanics, AngleConstantIsBeamTheory) {
+  const double d = 3.2, Dm = 27, n = 9.25, E = 196000, M = 4100;
+  const double inertia = std::numbers::pi * std::pow(d, 4) / 64.0;
+  const double radians = M * std::numbers::pi * Dm * n / (E * inertia);
+  EXPECT_NEAR(TwistAngle(M, E, d, Dm, n), radians * 180.0 / std::numbers::pi, 2e-5 * radians * 180.0);
+}
+
+TEST(TorsionMechanics, LegsAddTheirShareOfTurns) {
+  // Two legs of 3 pi Dm / 2 each add exactly one turn.
+  const double Dm = 18;
+  const double leg = 1.5 * std::numbers::pi * Dm;
+  EXPECT_DOUBLE_EQ(EffectiveTurns(5.5, Dm, leg, leg), 6.5);
+  EXPECT_DOUBLE_EQ(EffectiveTurns(5.5, Dm, 0, 0), 5.5);
+}
+
+TEST(TorsionMechanics, BodyWireAndMass) {
+  // Close wound: (n + 1) d; with a gap a every coil takes d + a.
+  EXPECT_DOUBLE_EQ(BodyLength(10, 2, 0), 22);
+  EXPECT_DOUBLE_EQ(BodyLength(10, 2, 0.25), 24.5);
+  // One turn of a helix is the hypotenuse of its circumference and its pitch.
+  EXPECT_NEAR(CoilWireLength(1, 20, 2), std::hypot(std::numbers::pi * 20, 2), 1e-12);
+  // 1 m of 2 mm wire at 7850 kg/m3: 24.66 g.
+  EXPECT_NEAR(WireMass(1000, 2, 7850), 0.024662, 1e-6);
+}
+
+TEST(Strength, FatigueShareFollowsTheTable) {
+  EXPECT_DOUBLE_EQ(RepeatedBendingShare(FatigueRow::ColdDrawnCarbon, 1e5), 0.53);
+  EXPECT_DOUBLE_EQ(RepeatedBendingShare(FatigueRow::ColdDrawnCarbon, 1e6), 0.50);
+  EXPECT_DOUBLE_EQ(RepeatedBendingShare(FatigueRow::AlloyHardened, 1e5), 0.55);
+  EXPECT_DOUBLE_EQ(RepeatedBendingShare(FatigueRow::AlloyHardened, 1e6), 0.53);
+  // Beyond 1e7 cycles the endurance limit holds; below 1e4 nothing more is granted.
+  EXPECT_DOUBLE_EQ(RepeatedBendingShare(FatigueRow::ColdDrawnCarbon, 1e9),
+                   RepeatedBendingShare(FatigueRow::ColdDrawnCarbon, 1e7));
+  EXPECT_DOUBLE_EQ(RepeatedBendingShare(FatigueRow::ColdDrawnCarbon, 10),
+                   RepeatedBendingShare(FatigueRow::ColdDrawnCarbon, 1e4));
+  EXPECT_GT(RepeatedBendingShare(FatigueRow::ColdDrawnCarbon, 3e5), 0.50);
+  EXPECT_LT(RepeatedBendingShare(FatigueRow::ColdDrawnCarbon, 3e5), 0.53);
+}
+
+TEST(Strength, GoodmanMeetsTheRepeatedStrengthAndFallsWithPreload) {
+  const double rm = 1800, sr = 0.5 * rm;
+  // A cycle from zero up to the repeated strength is exactly at the limit.
+  EXPECT_NEAR(GoodmanSafety(0, sr, sr, rm), 1.0, 1e-12);
+  EXPECT_NEAR(GoodmanSafety(0, sr / 2, sr, rm), 2.0, 1e-12);
+  // The same range on a preload is worse than from zero.
+  EXPECT_LT(GoodmanSafety(300, 300 + sr / 2, sr, rm), 2.0);
+}
+
+}  // namespace
+}  // namespace spr::engine
