@@ -1,0 +1,88 @@
+// Speed of the design calculation: over the whole standard diameter table in process (target under 50 us),
+// and the library's cycle of load, look up, call and unload of spr_crs.so (target under 1 ms).
+#include "diameter_base.h"
+#include "engine_abi.h"
+#include "records.h"
+#include "spring_calc.h"
+
+#include <benchmark/benchmark.h>
+#include <dlfcn.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kFolder = SPRING_LIBRARY_FOLDER;
+
+spr::SpringInput DesignInput() {
+  spr::SpringInput in{};
+  in.AllowStress = 912;
+  in.AllowStress2 = 684;
+  in.ShearModulus = 78500;
+  in.Density = 8000;
+  in.ElasticModulus = 206000;
+  in.MaterialName.assign("Проволока Б-2");
+  in.OtherMaterialName.assign("Другой материал");
+  in.CalcKindCopy = spr::kCalcDesign;
+  in.SpringClass = 1;
+  in.SpringGrade = 1;
+  in.Endurance = 300000;
+  in.FigurePosition = 2;
+  in.Clearance = 0.05;
+  in.OuterDiameter = 20;
+  in.WorkAngle = 90;
+  in.TorqueM1 = 200;
+  in.TorqueM2 = 500;
+  in.KindCode = spr::kTorsionKindCode;
+  return in;
+}
+
+// The calculation alone over every diameter of the table.
+void BM_DesignOverTheTable(benchmark::State& state) {
+  const std::vector<double> diameters = spr::ReadAllStandardDiameters(kFolder).value_or(std::vector<double>{});
+  if (diameters.empty()) state.SkipWithError("spces000.DBF missing");
+  const spr::SpringInput in = DesignInput();
+  for (auto _ : state) {
+    auto out = spr::engine::Design(in, diameters, 20);
+    benchmark::DoNotOptimize(out);
+  }
+  state.counters["diameters"] = static_cast<double>(diameters.size());
+}
+BENCHMARK(BM_DesignOverTheTable)->Unit(benchmark::kMicrosecond);
+
+// What the entry does in process: read the table, design, fill the 20 records.
+void BM_DesignWithTableRead(benchmark::State& state) {
+  const spr::SpringInput in = DesignInput();
+  std::vector<spr::SpringResult> variants(20);
+  for (auto _ : state) {
+    const auto diameters = spr::ReadAllStandardDiameters(kFolder);
+    auto out = spr::engine::Design(in, diameters.value_or(std::vector<double>{}), 20);
+    for (std::size_t i = 0; i < variants.size(); ++i)
+      variants[i] = i < out.springs.size() ? spr::engine::MakeResult(out.springs[i], in, spr::kCalcDesign, 0, 0)
+                                           : spr::SpringResult{};
+    benchmark::DoNotOptimize(variants.data());
+  }
+}
+BENCHMARK(BM_DesignWithTableRead)->Unit(benchmark::kMicrosecond);
+
+// The caller's cycle for every calculation: dlopen by path, dlsym, call, dlclose.
+void BM_LoadLookupCallUnload(benchmark::State& state) {
+  const std::string path = kFolder + spr::engine_abi::kEngineFile;
+  const spr::SpringInput in = DesignInput();
+  static spr::SpringResult variants[21];
+  for (auto _ : state) {
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+      state.SkipWithError("spr_crs.so cannot be loaded");
+      break;
+    }
+    auto projekt = reinterpret_cast<spr::engine_abi::ProjektFn>(dlsym(handle, spr::engine_abi::kProjekt));
+    const std::uint8_t code = projekt(sizeof(spr::SpringInput), in, variants, 20);
+    benchmark::DoNotOptimize(code);
+    dlclose(handle);
+  }
+}
+BENCHMARK(BM_LoadLookupCallUnload)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
