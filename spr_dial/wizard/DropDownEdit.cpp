@@ -1,0 +1,64 @@
+// Drop-down edit: the button, Alt+Down / F4, and the panel placed under the edit within the screen.
+#include "DropDownEdit.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QScreen>
+#include <QStyle>
+
+#include <algorithm>
+
+namespace spr::wizard {
+
+DropDownEdit::DropDownEdit(QWidget* parent) : QLineEdit(parent) {
+  dropDown_ = new QAction(style()->standardIcon(QStyle::SP_ArrowDown), QString(), this);
+  addAction(dropDown_, QLineEdit::TrailingPosition);
+  connect(dropDown_, &QAction::triggered, this, [this] {
+    if (PopupVisible()) HidePopup();
+    else ShowPopup();
+  });
+}
+
+void DropDownEdit::SetPopup(QWidget* panel, Qt::Alignment alignment) {
+  panel_ = panel;
+  alignment_ = alignment;
+  if (panel_ && !(panel_->windowFlags() & Qt::Popup)) {
+    panel_->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
+    panel_->hide();
+  }
+}
+
+void DropDownEdit::ShowPopup() {
+  if (!panel_) return;
+  emit InitPopup();
+  if (!panel_) return;
+  if (panel_->layout()) panel_->layout()->activate();
+  panel_->adjustSize();
+  const QSize size = panel_->size();
+  QPoint place = mapToGlobal(QPoint(alignment_ & Qt::AlignRight ? width() - size.width() : 0, height()));
+  if (const QScreen* screen = this->screen()) {
+    const QRect area = screen->availableGeometry();
+    if (place.y() + size.height() > area.bottom()) place.setY(mapToGlobal(QPoint(0, 0)).y() - size.height());
+    place.setX(std::clamp(place.x(), area.left(), std::max(area.left(), area.right() - size.width())));
+  }
+  panel_->move(place);
+  panel_->show();
+  panel_->raise();
+}
+
+void DropDownEdit::HidePopup() {
+  if (panel_) panel_->hide();
+}
+
+bool DropDownEdit::PopupVisible() const { return panel_ && panel_->isVisible(); }
+
+void DropDownEdit::keyPressEvent(QKeyEvent* event) {
+  if ((event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier)) || event->key() == Qt::Key_F4) {
+    ShowPopup();
+    return;
+  }
+  QLineEdit::keyPressEvent(event);
+}
+
+}  // namespace spr::wizard

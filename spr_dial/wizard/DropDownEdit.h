@@ -1,0 +1,38 @@
+// A line edit with a drop-down button that opens a panel of the page below it (the popup edits of the
+// pages). The panel is a popup window owned by the page; several edits may share one panel.
+#pragma once
+
+#include <QLineEdit>
+
+class QAction;
+
+namespace spr::wizard {
+
+class DropDownEdit : public QLineEdit {
+  Q_OBJECT
+ public:
+  explicit DropDownEdit(QWidget* parent = nullptr);
+
+  // `panel` becomes a popup window; AlignRight lines its right edge up with the edit's.
+  void SetPopup(QWidget* panel, Qt::Alignment alignment = Qt::AlignLeft);
+  QWidget* Popup() const { return panel_; }
+  QAction* DropDownAction() const { return dropDown_; }
+
+  // Emits InitPopup (the page fills the panel, may leave it empty), then shows the panel.
+  void ShowPopup();
+  void HidePopup();
+  bool PopupVisible() const;
+
+ signals:
+  void InitPopup();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  QWidget* panel_ = nullptr;
+  Qt::Alignment alignment_ = Qt::AlignLeft;
+  QAction* dropDown_ = nullptr;
+};
+
+}  // namespace spr::wizard

@@ -1,0 +1,98 @@
+// Page helpers: translation to captions, number texts, red font, the check message.
+#include "PageTools.h"
+
+#include "message_service.h"
+#include "text_functions.h"
+#include "translation.h"
+
+#include "NumericKeyFilter.h"
+
+#include <QColor>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QWidget>
+
+#include <cmath>
+
+namespace spr::wizard {
+
+QString Caption(std::string_view text) {
+  QString caption = QString::fromStdString(Translate(text));
+  caption.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  return caption;
+}
+
+QString FromStd(const std::string& text) { return QString::fromStdString(text); }
+std::string ToStd(const QString& text) { return text.toStdString(); }
+
+QString FixedEditText(int width, int decimals, double x) {
+  return FromStd(TrimBlanks(FixedText(width, decimals, x)));
+}
+
+double ReadEdit(const QString& text) { return ReadNumber(ToStd(text)); }
+
+void SetRedFont(QWidget* widget, bool red) {
+  QPalette palette = widget->palette();
+  const QColor color = red ? QColor::fromRgb(kInvalidRgb) : QColor(Qt::black);
+  palette.setColor(QPalette::Active, QPalette::Text, color);
+  palette.setColor(QPalette::Inactive, QPalette::Text, color);
+  widget->setPalette(palette);
+}
+
+bool HasRedFont(const QWidget* widget) {
+  return widget->palette().color(QPalette::Active, QPalette::Text) == QColor::fromRgb(kInvalidRgb);
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, std::string_view caption) {
+  auto* label = new QLabel(Caption(caption), parent);
+  label->setObjectName(QLatin1String(name));
+  return label;
+}
+
+QLineEdit* MakeNumericEdit(QWidget* parent, const char* name, int maxLength) {
+  auto* edit = new QLineEdit(parent);
+  edit->setObjectName(QLatin1String(name));
+  NumericKeyFilter::Install(edit, maxLength);
+  return edit;
+}
+
+void MakeReadOnly(QLineEdit* edit) {
+  edit->setReadOnly(true);
+  QPalette palette = edit->palette();
+  palette.setColor(QPalette::Base, palette.color(QPalette::Button));
+  edit->setPalette(palette);
+}
+
+QComboBox* MakeAngleCombo(QWidget* parent) {
+  auto* combo = new QComboBox(parent);
+  combo->setObjectName(QStringLiteral("cmbAngleH"));
+  for (const char* angle : {"45", "90", "135", "180", "225", "270", "315", "360"})
+    combo->addItem(QLatin1String(angle));
+  combo->setCurrentIndex(-1);
+  return combo;
+}
+
+void SelectAngle(QComboBox* combo, double angle) {
+  int found = -1;
+  for (int index = 0; index < combo->count() && found < 0; ++index)
+    if (std::fabs(ReadEdit(combo->itemText(index)) - angle) < 1e-9) found = index;
+  combo->setCurrentIndex(found);
+}
+
+bool GradeHasEndurance(int grade) { return grade == 1 || grade == 3; }
+
+double EnduranceForGrade(int grade, double endurance) {
+  if (!GradeHasEndurance(grade)) return 0;
+  return endurance > 0 ? endurance : kDefaultEndurance;
+}
+
+void ShowCheckFailed() {
+  const std::string text = Translate("Не задан") + " " + Translate("или не корректно введен") + "\r\n" +
+                           Translate("один из необходимых параметров для расчета.") + "\r\n" +
+                           Translate("Проверьте правильность ввода исходных данных.");
+  ShowMessage(text, MessageIcon::Exclamation);
+}
+
+}  // namespace spr::wizard

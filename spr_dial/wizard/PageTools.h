@@ -1,0 +1,54 @@
+// Small helpers the input pages share: translated captions, number texts, the red font of invalid values
+// and the common check message.
+#pragma once
+
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+namespace spr::wizard {
+
+// The red of invalid values and non-standard diameters (colour value 255).
+inline constexpr unsigned kInvalidRgb = 0xFF0000;
+
+// Translated text for a caption: line breaks of the translation become '\n'.
+QString Caption(std::string_view text);
+QString FromStd(const std::string& text);
+std::string ToStd(const QString& text);
+// FixedText(width, decimals, x) with the blanks trimmed (edits).
+QString FixedEditText(int width, int decimals, double x);
+// ReadNumber of a widget text.
+double ReadEdit(const QString& text);
+
+// Red (colour value 255) or black text in an edit.
+void SetRedFont(QWidget* widget, bool red);
+bool HasRedFont(const QWidget* widget);
+
+// A label with its translated caption.
+QLabel* MakeLabel(QWidget* parent, const char* name, std::string_view caption);
+// A numeric edit with the key filter (digits, one point, a comma as point, at most `maxLength`).
+QLineEdit* MakeNumericEdit(QWidget* parent, const char* name, int maxLength = 10);
+// A read-only edit in the button-face colour.
+void MakeReadOnly(QLineEdit* edit);
+
+// The working twist angle list "45" ... "360" (degrees), and the entry of a given angle (none when no entry
+// equals it).
+QComboBox* MakeAngleCombo(QWidget* parent);
+void SelectAngle(QComboBox* combo, double angle);
+
+// The required endurance belongs to grades 1 and 3 (300000 load cycles when none is given); other grades
+// carry none.
+bool GradeHasEndurance(int grade);
+double EnduranceForGrade(int grade, double endurance);
+inline constexpr double kDefaultEndurance = 300000;
+
+// "Не задан или не корректно введен / один из необходимых параметров для расчета. / Проверьте ..."
+void ShowCheckFailed();
+
+}  // namespace spr::wizard

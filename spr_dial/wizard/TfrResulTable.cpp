@@ -1,0 +1,131 @@
+// Variants table page: filling from DesignVariants, the grid, sort marks and the user variant button.
+#include "TfrResulTable.h"
+
+#include "PageTools.h"
+#include "TitleHeaderView.h"
+#include "VariantsModel.h"
+#include "library_state.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QStyle>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace spr::wizard;
+
+TfrResulTable::TfrResulTable(QWidget* parent) : TfrBaseFrame(parent) {
+  setObjectName(QStringLiteral("frResulTable"));
+  RxMDResult = new VariantsModel(this);
+  RxMDResult->setObjectName(QStringLiteral("RxMDResult"));
+
+  pnlGrid = new QFrame(Body);
+  pnlGrid->setObjectName(QStringLiteral("pnlGrid"));
+  DBGridEh = new QTableView(pnlGrid);
+  DBGridEh->setObjectName(QStringLiteral("DBGridEh"));
+  titles_ = new TitleHeaderView(DBGridEh);
+  DBGridEh->setHorizontalHeader(titles_);
+  DBGridEh->setModel(RxMDResult);
+  for (int field = VariantsModel::kShownFields; field < VariantsModel::kFieldCount; ++field)
+    DBGridEh->setColumnHidden(field, true);
+  titles_->setSectionResizeMode(QHeaderView::Stretch);
+  DBGridEh->verticalHeader()->hide();
+  DBGridEh->verticalHeader()->setDefaultSectionSize(DBGridEh->fontMetrics().height() + 6);
+  DBGridEh->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  DBGridEh->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  DBGridEh->setSelectionBehavior(QAbstractItemView::SelectRows);
+  DBGridEh->setSelectionMode(QAbstractItemView::SingleSelection);
+  DBGridEh->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  DBGridEh->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  DBGridEh->setWordWrap(false);
+  DBGridEh->setProperty("HelpContext", kHelpTable);
+  auto* gridLayout = new QVBoxLayout(pnlGrid);
+  gridLayout->setContentsMargins(0, 0, 0, 0);
+  gridLayout->addWidget(DBGridEh);
+
+  pnlUserData = new QFrame(pnlGrid);
+  pnlUserData->setObjectName(QStringLiteral("pnlUserData"));
+  pnlUserData->hide();
+
+  btnUser = new QToolButton(Body);
+  btnUser->setObjectName(QStringLiteral("btnUser"));
+  btnUser->setToolTip(Caption("Свой вариант"));
+  btnUser->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+  btnUser->setFixedSize(22, 22);
+  btnUser->installEventFilter(this);
+
+  auto* bottom = new QHBoxLayout;
+  bottom->setContentsMargins(0, 0, 0, 0);
+  bottom->addWidget(btnUser);
+  bottom->addStretch(1);
+  auto* layout = new QVBoxLayout(Body);
+  layout->setContentsMargins(4, 4, 4, 3);
+  layout->setSpacing(3);
+  layout->addWidget(pnlGrid, 1);
+  layout->addLayout(bottom);
+
+  connect(titles_, &QHeaderView::sectionClicked, RxMDResult, &VariantsModel::ToggleSortMark);
+  connect(DBGridEh, &QTableView::clicked, this, &TfrResulTable::DBGridEhCellClick);
+  connect(btnUser, &QToolButton::clicked, this, &TfrResulTable::btnUserClick);
+  SetTitles();
+}
+
+void TfrResulTable::SetTitles() {
+  RxMDResult->SetTitle(0, Caption("Диаметр сечения витка d, мм"));
+  RxMDResult->SetTitle(1, Caption("Максимальный момент сил, Нмм"));
+  RxMDResult->SetTitle(2, Caption("Максимальная угловая деформация, градусов"));
+  RxMDResult->SetTitle(3, Caption("Число рабочих витков"));
+  RxMDResult->SetTitle(4, Caption("Высота пружины в свободном состоянии, мм"));
+}
+
+void TfrResulTable::ResulTableCreate(QObject* /*sender*/) {
+  lastRow_ = -1;
+  RxMDResult->Clear();
+  // Row k must show element k, since the shell takes element (row - 1) on Next: variants after an empty
+  // element close up first.
+  int filled = 0;
+  for (int element = 0; element < spr::kDesignVariantSlots; ++element) {
+    if (!(spr::DesignVariants[element].WireDiameter > 0.0001)) continue;
+    if (element != filled) {
+      spr::DesignVariants[filled] = spr::DesignVariants[element];
+      spr::DesignVariants[element] = spr::SpringResult{};
+    }
+    RxMDResult->Append(spr::DesignVariants[filled]);
+    lastRow_ = filled++;
+  }
+  if (lastRow_ < 0) {
+    if (QWidget* master = MasterForm())
+      if (auto* next = master->findChild<QPushButton*>(QStringLiteral("sbnbNext"))) next->setEnabled(false);
+  } else {
+    MakeCurrent(lastRow_);
+  }
+  SetTitles();
+  DBGridEh->setFocus();
+}
+
+void TfrResulTable::MakeCurrent(int row) {
+  const QModelIndex index = RxMDResult->index(row, 0);
+  DBGridEh->setCurrentIndex(index);
+  DBGridEh->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  DBGridEh->scrollTo(index);
+}
+
+int TfrResulTable::CurrentRecordNumber() const {
+  const QModelIndex current = DBGridEh->currentIndex();
+  return current.isValid() ? current.row() + 1 : 0;
+}
+
+bool TfrResulTable::UserPanelVisible() const { return pnlUserData && !pnlUserData->isHidden(); }
+
+void TfrResulTable::DBGridEhCellClick() { pnlUserData->hide(); }
+
+void TfrResulTable::btnUserClick() { pnlUserData->setVisible(pnlUserData->isHidden()); }
+
+bool TfrResulTable::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == btnUser && event->type() == QEvent::KeyPress)
+    helpContext_ = UserPanelVisible() ? kHelpUserVariant : kHelpTable;
+  return TfrBaseFrame::eventFilter(watched, event);
+}

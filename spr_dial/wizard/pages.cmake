@@ -1,0 +1,21 @@
+# Sources of the design input, verification input and variants table pages with their helper widgets;
+# included by spr_dial/wizard/CMakeLists.txt (appends to spring_wizard) and, until that target exists, by
+# tests/pages for a library of its own.
+set(SPRING_PAGES_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/NumericKeyFilter.h ${CMAKE_CURRENT_LIST_DIR}/NumericKeyFilter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RepeatTimer.h ${CMAKE_CURRENT_LIST_DIR}/RepeatTimer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TurnsStripRules.h ${CMAKE_CURRENT_LIST_DIR}/TurnsStripRules.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TurnsStrip.h ${CMAKE_CURRENT_LIST_DIR}/TurnsStrip.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DropDownEdit.h ${CMAKE_CURRENT_LIST_DIR}/DropDownEdit.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PageTools.h ${CMAKE_CURRENT_LIST_DIR}/PageTools.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ClearanceWatcher.h ${CMAKE_CURRENT_LIST_DIR}/ClearanceWatcher.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EndFigurePanel.h ${CMAKE_CURRENT_LIST_DIR}/EndFigurePanel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TfrProjekt.h ${CMAKE_CURRENT_LIST_DIR}/TfrProjekt.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TfrVerify.h ${CMAKE_CURRENT_LIST_DIR}/TfrVerify.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VariantsModel.h ${CMAKE_CURRENT_LIST_DIR}/VariantsModel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TitleHeaderView.h ${CMAKE_CURRENT_LIST_DIR}/TitleHeaderView.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TfrResulTable.h ${CMAKE_CURRENT_LIST_DIR}/TfrResulTable.cpp
+)
+if(TARGET spring_wizard)
+  target_sources(spring_wizard PRIVATE ${SPRING_PAGES_SOURCES})
+endif()

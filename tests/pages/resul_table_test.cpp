@@ -1,0 +1,142 @@
+// Variants table page: rows from DesignVariants, their texts, the current row, sort marks, empty table.
+#include "TfrResulTable.h"
+#include "TitleHeaderView.h"
+#include "VariantsModel.h"
+#include "page_fixture.h"
+
+#include <QHeaderView>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+using spr::DesignVariants;
+using spr::wizard::VariantsModel;
+
+spr::SpringResult Variant(double d, double m3, double angle, double turns, double height) {
+  spr::SpringResult spring{};
+  spring.WireDiameter = d;
+  spring.TorqueM3 = m3;
+  spring.TwistAngle3 = angle;
+  spring.Turns = turns;
+  spring.AssemblyLength = height;
+  return spring;
+}
+
+class ResulTableTest : public pages_test::PageTest {
+ protected:
+  void Open() {
+    page = new TfrResulTable(host.place());
+    host.Show(page);
+    page->ResulTableCreate(nullptr);
+  }
+  QStringList Row(int row) const {
+    QStringList texts;
+    for (int field = 0; field < VariantsModel::kShownFields; ++field) texts << page->RxMDResult->Field(row, field);
+    return texts;
+  }
+  pages_test::ShellHost host;
+  TfrResulTable* page = nullptr;
+};
+
+TEST_F(ResulTableTest, RowsShowTheVariantsWithDecimalPoints) {
+  DesignVariants[0] = Variant(1.6, 234.5678, 120, 8.5, 25.6);
+  DesignVariants[1] = Variant(0.8, 1234567.125, 95.25, 12.125, 9);
+  DesignVariants[2] = Variant(2, 10, 45, 3, 7);
+  Open();
+  ASSERT_EQ(page->RxMDResult->rowCount(), 3);
+  EXPECT_EQ(Row(0).join('|'), QStringLiteral("1.600|234.568|120.000|8.50|25.600"));
+  EXPECT_EQ(Row(1).join('|'), QStringLiteral("0.800|1234567.125|95.250|12.13|9.000"));
+  EXPECT_EQ(page->RxMDResult->columnCount(), 10);
+  EXPECT_EQ(page->RxMDResult->Field(0, 7), QString());
+  for (int field = 5; field < 10; ++field) EXPECT_TRUE(page->DBGridEh->isColumnHidden(field));
+  EXPECT_EQ(page->LastRow(), 2);
+  EXPECT_EQ(page->CurrentRecordNumber(), 3);  // the last row added is current
+  EXPECT_TRUE(host.next()->isEnabled());
+  EXPECT_FALSE(page->UserPanelVisible());
+  EXPECT_EQ(page->RxMDResult->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(),
+            QStringLiteral("Максимальная угловая деформация, градусов"));
+}
+
+TEST_F(ResulTableTest, NoVariantLeavesTheTableEmptyAndNextDisabled) {
+  Open();
+  EXPECT_EQ(page->RxMDResult->rowCount(), 0);
+  EXPECT_EQ(page->LastRow(), -1);
+  EXPECT_EQ(page->CurrentRecordNumber(), 0);
+  EXPECT_FALSE(host.next()->isEnabled());
+}
+
+TEST_F(ResulTableTest, SortMarksDoNotReorderAndTheClickedRowIsTaken) {
+  DesignVariants[0] = Variant(2.5, 300, 90, 6, 20);
+  DesignVariants[1] = Variant(1.2, 100, 120, 9, 15);
+  DesignVariants[2] = Variant(1.8, 200, 100, 7, 18);
+  Open();
+  QHeaderView* header = page->DBGridEh->horizontalHeader();
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                    QPoint(header->sectionViewportPosition(0) + 10, header->height() / 2));
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                    QPoint(header->sectionViewportPosition(3) + 10, header->height() / 2));
+  EXPECT_TRUE(page->RxMDResult->HasSortMark(0));
+  EXPECT_TRUE(page->RxMDResult->HasSortMark(3));
+  EXPECT_EQ(Row(0)[0], QStringLiteral("2.500"));
+  EXPECT_EQ(Row(1)[0], QStringLiteral("1.200"));
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                    QPoint(header->sectionViewportPosition(0) + 10, header->height() / 2));
+  EXPECT_FALSE(page->RxMDResult->HasSortMark(0));
+
+  const QRect second = page->DBGridEh->visualRect(page->RxMDResult->index(1, 2));
+  QTest::mouseClick(page->DBGridEh->viewport(), Qt::LeftButton, {}, second.center());
+  EXPECT_EQ(page->CurrentRecordNumber(), 2);
+  EXPECT_DOUBLE_EQ(DesignVariants[page->CurrentRecordNumber() - 1].WireDiameter, 1.2);
+  SaveShot(host.master(), QStringLiteral("resultable"));
+}
+
+TEST_F(ResulTableTest, VariantsAfterAGapCloseUpSoRowsAndElementsAgree) {
+  DesignVariants[0] = Variant(1.0, 10, 90, 5, 10);
+  DesignVariants[3] = Variant(1.4, 14, 90, 5, 10);
+  DesignVariants[20] = Variant(2.0, 20, 90, 5, 10);
+  Open();
+  ASSERT_EQ(page->RxMDResult->rowCount(), 3);
+  for (int row = 0; row < 3; ++row)
+    EXPECT_EQ(page->RxMDResult->Field(row, 0),
+              QString::fromStdString(std::to_string(DesignVariants[row].WireDiameter)).left(5));
+  EXPECT_DOUBLE_EQ(DesignVariants[2].WireDiameter, 2.0);
+  EXPECT_DOUBLE_EQ(DesignVariants[3].WireDiameter, 0);
+  EXPECT_DOUBLE_EQ(DesignVariants[20].WireDiameter, 0);
+}
+
+TEST_F(ResulTableTest, TitlesWrapAndStayWhole) {
+  DesignVariants[0] = Variant(1.6, 234.5678, 120, 8.5, 25.6);
+  Open();
+  QHeaderView* header = page->DBGridEh->horizontalHeader();
+  const QFontMetrics metrics(header->font());
+  for (int field = 0; field < VariantsModel::kShownFields; ++field) {
+    const QString title = page->RxMDResult->Title(field);
+    const int width = header->sectionSize(field) - 4;
+    for (const QString& word : title.split(QLatin1Char(' ')))
+      EXPECT_LE(metrics.horizontalAdvance(word), width) << word.toStdString();
+    const QRect needed = metrics.boundingRect(QRect(0, 0, width, 1000), Qt::AlignCenter | Qt::TextWordWrap, title);
+    EXPECT_LE(needed.height(), header->height() - 4) << title.toStdString();
+  }
+  int widths = 0;
+  for (int field = 0; field < VariantsModel::kShownFields; ++field) widths += header->sectionSize(field);
+  EXPECT_EQ(widths, page->DBGridEh->viewport()->width());  // the columns fill the grid
+}
+
+TEST_F(ResulTableTest, UserButtonTogglesThePanelAndAGridClickClosesIt) {
+  DesignVariants[0] = Variant(1.6, 234.5678, 120, 8.5, 25.6);
+  Open();
+  EXPECT_EQ(page->btnUser->toolTip(), QStringLiteral("Свой вариант"));
+  QTest::mouseClick(page->btnUser, Qt::LeftButton);
+  EXPECT_TRUE(page->UserPanelVisible());
+  QTest::keyClick(page->btnUser, Qt::Key_Shift);
+  EXPECT_EQ(page->HelpContext(), 330);
+  const QRect cell = page->DBGridEh->visualRect(page->RxMDResult->index(0, 0));
+  QTest::mouseClick(page->DBGridEh->viewport(), Qt::LeftButton, {}, cell.center());
+  EXPECT_FALSE(page->UserPanelVisible());
+  QTest::keyClick(page->btnUser, Qt::Key_Shift);
+  EXPECT_EQ(page->HelpContext(), 320);
+}
+
+}  // namespace
