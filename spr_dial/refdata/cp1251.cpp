@@ -30,14 +30,16 @@ int codeOf(char32_t ch) {
 }
 
 char32_t nextChar(std::string_view s, std::size_t& pos) {
+  if (pos >= s.size()) return 0xFFFD;
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
   const unsigned char b0 = byte(pos);
   int extra = 0;
   char32_t ch = 0;
+  char32_t least = 0;  // the smallest character that needs this many bytes: shorter forms are overlong
   if (b0 < 0x80) { ++pos; return b0; }
-  if ((b0 & 0xE0) == 0xC0) { extra = 1; ch = b0 & 0x1F; }
-  else if ((b0 & 0xF0) == 0xE0) { extra = 2; ch = b0 & 0x0F; }
-  else if ((b0 & 0xF8) == 0xF0) { extra = 3; ch = b0 & 0x07; }
+  if ((b0 & 0xE0) == 0xC0) { extra = 1; ch = b0 & 0x1F; least = 0x80; }
+  else if ((b0 & 0xF0) == 0xE0) { extra = 2; ch = b0 & 0x0F; least = 0x800; }
+  else if ((b0 & 0xF8) == 0xF0) { extra = 3; ch = b0 & 0x07; least = 0x10000; }
   else { ++pos; return 0xFFFD; }
   if (pos + static_cast<std::size_t>(extra) >= s.size()) {
     ++pos;
@@ -47,6 +49,11 @@ char32_t nextChar(std::string_view s, std::size_t& pos) {
     const unsigned char b = byte(pos + static_cast<std::size_t>(i));
     if ((b & 0xC0) != 0x80) { ++pos; return 0xFFFD; }
     ch = (ch << 6) | (b & 0x3F);
+  }
+  // Overlong forms, UTF-16 surrogates and values beyond Unicode are malformed (RFC 3629).
+  if (ch < least || (ch >= 0xD800 && ch <= 0xDFFF) || ch > 0x10FFFF) {
+    ++pos;
+    return 0xFFFD;
   }
   pos += static_cast<std::size_t>(extra) + 1;
   return ch;
