@@ -156,7 +156,10 @@ TMathLabel::FontDescription TMathLabel::LabelFontDescription() const {
 
 QFont TMathLabel::MakeFont(const FontDescription& description) const {
   QFont f = font();
-  f.setFamily(description.face);
+  // Symbol items carry the Unicode character of their code, which the label's own face (or Qt's fallback
+  // for it) draws. A font that answers to "Symbol" may be one with a symbol character map, for which Qt
+  // neither maps Unicode Greek letters nor falls back, so the glyph would vanish.
+  if (description.face != QLatin1String(kSymbolFace)) f.setFamily(description.face);
   f.setPixelSize(std::max(std::abs(description.height), 1));
   f.setWeight(static_cast<QFont::Weight>(description.weight));
   f.setItalic(description.italic);

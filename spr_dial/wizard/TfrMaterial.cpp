@@ -90,14 +90,18 @@ constexpr int kNumberLength = 7;   // from this length on only Backspace passes
 // name) stand and be shortened: a change is refused only when it makes a text longer than both.
 class TypedLengthValidator : public QValidator {
  public:
-  TypedLengthValidator(QLineEdit* edit, int max) : QValidator(edit), edit_(edit), max_(max) {}
+  TypedLengthValidator(QLineEdit* edit, int max) : QValidator(edit), max_(max) {
+    // The edit's text already holds the proposed change while it is validated, so the length it had
+    // before is kept here.
+    connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { length_ = text.size(); });
+  }
   State validate(QString& input, int&) const override {
-    return input.size() <= max_ || input.size() <= edit_->text().size() ? Acceptable : Invalid;
+    return input.size() <= max_ || input.size() <= length_ ? Acceptable : Invalid;
   }
 
  private:
-  QLineEdit* edit_;
-  int max_;
+  qsizetype max_;
+  qsizetype length_ = 0;
 };
 
 // The provider's failures become errors with the provider's own reason.
@@ -122,12 +126,10 @@ QString RoundedText(int decimals, double x) {
 }
 
 QLabel* SymbolLabel(QWidget* parent, const char* name, char32_t symbol) {
+  // The letter of the Symbol font's code as its Unicode character, drawn in the page's own face (see
+  // TMathLabel::MakeFont for why not in a face called "Symbol").
   auto* label = new QLabel(QString::fromUcs4(&symbol, 1), parent);
   label->setObjectName(QLatin1String(name));
-  QFont font = label->font();
-  // The Symbol face as the formula label uses it; the Unicode letter shows with any installed font.
-  font.setFamilies({QStringLiteral("Symbol"), font.family()});
-  label->setFont(font);
   return label;
 }
 
