@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -20,14 +21,20 @@ namespace {
 // "Другой материал" in Windows-1251.
 constexpr std::string_view kOtherMaterialCp1251 = "\xC4\xF0\xF3\xE3\xEE\xE9 \xEC\xE0\xF2\xE5\xF0\xE8\xE0\xEB";
 
-// The shortest text that reads back as the same double; 0 for a value that is not a number.
+// The shortest text that reads back as the same double, in plain decimals (300000, not 3e+05) unless the
+// value is far from any spring figure; 0 for a value that is not a number.
 std::string Exact(double x) {
   if (!std::isfinite(x)) return "0";
   if (x == 0.0) return "0";  // also for -0
+  const double magnitude = std::fabs(x);
+  const auto format = magnitude >= 1e-6 && magnitude < 1e15 ? std::chars_format::fixed : std::chars_format::scientific;
   std::array<char, 64> buffer{};
-  const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), x);
+  const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), x, format);
   return ec == std::errc() ? std::string(buffer.data(), end) : "0";
 }
+
+// An integer entry of the positional layout must stay within the range the reader accepts.
+double IntegerSafe(double x) { return std::isfinite(x) ? std::clamp(x, -2e9, 2e9) : 0.0; }
 
 // A result rounded for the report, with a decimal point.
 std::string Fixed(double x, int decimals) {
@@ -98,13 +105,13 @@ std::string FormatSpringData(const SpringResult& spring, std::int32_t calcKind) 
   line("PoissonRatio", Exact(r.PoissonRatio));              // 10
   line("SpringClass", Whole(r.SpringClass));                // 11
   line("SpringGrade", Whole(r.SpringGrade));                // 12
-  line("SafetyFatigue", Fixed(r.SafetyFatigue, 2));         // 13
+  line("SafetyFatigue", Fixed(IntegerSafe(r.SafetyFatigue), 2));         // 13
   line("Clearance", Exact(in.clearance));                   // 14
   line("Pitch", Exact(in.pitch));                           // 15
   line("WireDiameter", Exact(in.wireDiameter));             // 16
   line("OuterDiameter", Exact(in.outerDiameter));           // 17
   line("WorkAngle", Exact(in.workAngle));                   // 18
-  line("WireLength", Fixed(r.Length, 3));                   // 19
+  line("WireLength", Fixed(IntegerSafe(r.Length), 3));                   // 19
   line("Endurance", Exact(in.endurance));                   // 20
   line("q", Fixed(r.Correction, 4));                        // 21
   line("AngleIndex", Whole(in.angleIndex));                 // 22

@@ -106,6 +106,8 @@ TEST(DataFile, LayoutOfTheLines) {
   ASSERT_EQ(lines.size(), keys.size());
   for (std::size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(Key(lines[i]), keys[i]) << "line " << i + 1;
   EXPECT_EQ(lines.front(), "typCalc 1001");
+  EXPECT_EQ(lines[20], "Endurance 300000");
+  EXPECT_EQ(lines[10], "PoissonRatio 0.3121019108280254");
   EXPECT_EQ(lines.back(), "# #");
   EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
   // Windows-1251 at the file boundary: "Проволока Б-2".
