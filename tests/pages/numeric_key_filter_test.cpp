@@ -30,7 +30,7 @@ TEST_P(NumericKeyFilterTest, TypingFollowsTheRule) {
   NumericKeyFilter::Install(&edit, 10);
   edit.setText(QString::fromUtf8(GetParam().start));
   edit.setFocus();
-  QTest::keyClicks(&edit, QString::fromUtf8(GetParam().typed));
+  pages_test::Type(&edit, QString::fromUtf8(GetParam().typed));
   EXPECT_EQ(edit.text().toStdString(), GetParam().expected);
 }
 

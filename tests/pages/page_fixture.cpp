@@ -103,7 +103,16 @@ void ExpectTextWhole(const QLabel* label) {
   EXPECT_LE(needed.height(), area.height()) << name;
 }
 
-void Type(QWidget* widget, const QString& text) { QTest::keyClicks(widget, text); }
+void Type(QWidget* widget, const QString& text) {
+  for (const QChar c : text) {
+    if (c.unicode() < 0x80) {
+      QTest::keyClick(widget, c.toLatin1());
+    } else {  // QTest knows keys for ASCII only; other characters arrive as text of an unknown key
+      QTest::sendKeyEvent(QTest::Press, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+      QTest::sendKeyEvent(QTest::Release, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+  }
+}
 
 void Paste(QLineEdit* edit, const QString& text) {
   QApplication::clipboard()->setText(text);

@@ -89,7 +89,7 @@ class PageTest : public ::testing::Test {
 // The label's text is shown whole: every line (wrapped or not) fits, no word is cut.
 void ExpectTextWhole(const QLabel* label);
 
-// Types a text into the focused edit key by key (QTest::keyClicks).
+// Types a text into a widget key by key; characters beyond ASCII come as text of an unknown key.
 void Type(QWidget* widget, const QString& text);
 // Puts `text` into the clipboard and pastes it with Ctrl+V.
 void Paste(QLineEdit* edit, const QString& text);
