@@ -226,6 +226,14 @@ TEST(DbfFile, FieldsThatRunPastTheRecordReadAsEmpty) {
   EXPECT_EQ(base.fieldText("DPR"), "   1.000");
   EXPECT_EQ(base.fieldText("WIDE"), "");
 
+  // A record declared one byte short of its last field: that field ends just past the record.
+  std::string shortRecord = MakeDbf({{"DPR", 'N', 8}, {"F", 'C', 1}}, {"   1.000x", "   2.000y"});
+  Put16(shortRecord, 10, 9);
+  DbfFile shortBase;
+  ASSERT_TRUE(shortBase.open(Write(shortRecord, "short.dbf")));
+  EXPECT_EQ(shortBase.fieldText("DPR"), "   1.000");
+  EXPECT_EQ(shortBase.fieldText("F"), "");
+
 }
 
 TEST(DbfFile, ReopeningReplacesTheTable) {
