@@ -24,7 +24,7 @@ struct Point {
 };
 
 // A curve in view coordinates: a segment, a full circle or an arc.
-struct Curve {
+struct TVHOST_EXPORT Curve {
   enum class Kind : std::uint8_t { Segment = 1, Circle = 2, Arc = 3 };
   Kind kind = Kind::Segment;
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // segment
@@ -115,7 +115,7 @@ struct Object {
 enum class DocumentKind : std::int32_t { Drawing = kDocumentDrawing, Part = kDocumentPart };
 
 // A rectangle of the sheet in millimetres.
-struct Box {
+struct TVHOST_EXPORT Box {
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   bool valid = false;
   void Add(double x, double y);

@@ -41,7 +41,7 @@ TVHOST_EXPORT char32_t SymbolLetter(char code);
 TVHOST_EXPORT std::string SpecialSign(int code);
 
 // The dimension text as the engineer reads it.
-struct DimensionText {
+struct TVHOST_EXPORT DimensionText {
   std::string prefix;        // UTF-8, e.g. "φ" ...
   std::string prefixIndex;   // ... with the lowered index "1", then
   std::string prefixTail;    // "="

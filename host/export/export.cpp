@@ -1,0 +1,110 @@
+// SVG and PDF through Qt's paint devices with the shared painter; DXF through our own writer.
+#include "export.h"
+
+#include "document_file.h"
+#include "dxf_writer.h"
+#include "painter.h"
+#include "scene.h"
+
+#include <QFile>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QString>
+#include <QSvgGenerator>
+
+#include <algorithm>
+#include <cctype>
+
+namespace tvhost::exporting {
+
+namespace {
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+bool EndsWith(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Sheet mm (y up) onto a device of `k` units per mm whose origin is the sheet's top-left corner.
+QTransform SheetToDevice(const Box& extent, double k) {
+  QTransform t;
+  t.scale(k, -k);
+  t.translate(-extent.x1, -extent.y2);
+  return t;
+}
+
+QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+QString Title(const Document& doc) {
+  std::string name = FieldText(doc.sheet().Document.Comment);
+  return name.empty() ? QStringLiteral("Чертёж") : QString::fromUtf8(name.c_str());
+}
+
+}  // namespace
+
+bool ExportSvg(const Document& doc, const std::string& path, std::string& error) {
+  Box e = scene::Extent(doc);
+  const double k = 10;  // 0.1 mm per SVG unit
+  std::string tmp = file::TemporaryPathFor(path);
+  bool ok = false;
+  {
+    QSvgGenerator svg;
+    svg.setFileName(Q(tmp));
+    svg.setSize(QSize(static_cast<int>((e.x2 - e.x1) * k), static_cast<int>((e.y2 - e.y1) * k)));
+    svg.setViewBox(QRectF(0, 0, (e.x2 - e.x1) * k, (e.y2 - e.y1) * k));
+    svg.setResolution(254);
+    svg.setTitle(Title(doc));
+    QPainter p;
+    if (p.begin(&svg)) {
+      p.fillRect(QRectF(0, 0, (e.x2 - e.x1) * k, (e.y2 - e.y1) * k), Qt::white);
+      scene::Options opt;
+      opt.temporary = false;
+      paint::Paint(p, scene::Build(doc, opt), SheetToDevice(e, k), paint::Style{});
+      ok = p.end();
+    }
+  }
+  ok = ok && QFile(Q(tmp)).size() > 0;
+  if (!ok) error = path + ": не удалось записать SVG";
+  return file::CommitTemporary(tmp, path, ok, error);
+}
+
+bool ExportPdf(const Document& doc, const std::string& path, std::string& error) {
+  Box e = scene::Extent(doc);
+  std::string tmp = file::TemporaryPathFor(path);
+  bool ok = false;
+  {
+    QPdfWriter pdf(Q(tmp));
+    const int dpi = 1200;
+    pdf.setResolution(dpi);
+    pdf.setTitle(Title(doc));
+    pdf.setCreator(QStringLiteral("tvhost"));
+    QPageSize size(QSizeF(e.x2 - e.x1, e.y2 - e.y1), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+    pdf.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+    QPainter p;
+    if (p.begin(&pdf)) {
+      scene::Options opt;
+      opt.temporary = false;
+      paint::Paint(p, scene::Build(doc, opt), SheetToDevice(e, dpi / 25.4), paint::Style{});
+      ok = p.end();
+    }
+  }
+  ok = ok && QFile(Q(tmp)).size() > 0;
+  if (!ok) error = path + ": не удалось записать PDF";
+  return file::CommitTemporary(tmp, path, ok, error);
+}
+
+bool ExportDocument(const Document& doc, const std::string& path, std::string& error) {
+  std::string lower = Lower(path);
+  if (EndsWith(lower, ".dxf")) return dxf::Export(doc, path, error);
+  if (EndsWith(lower, ".svg")) return ExportSvg(doc, path, error);
+  if (EndsWith(lower, ".pdf")) return ExportPdf(doc, path, error);
+  error = path + ": неизвестный формат (ожидается .dxf, .svg или .pdf)";
+  return false;
+}
+
+}  // namespace tvhost::exporting

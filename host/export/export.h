@@ -1,0 +1,17 @@
+// Exports of a document: DXF, SVG and PDF chosen by the file's extension. Every export writes a temporary
+// file beside the target and renames it, so a failed export never spoils a good file.
+#pragma once
+
+#include "document.h"
+
+#include <string>
+
+namespace tvhost::exporting {
+
+// ".dxf", ".svg" or ".pdf" (any letter case); false with a UTF-8 message for anything else or a failure.
+bool ExportDocument(const Document& doc, const std::string& path, std::string& error);
+bool ExportSvg(const Document& doc, const std::string& path, std::string& error);
+// Needs a QGuiApplication (fonts).
+bool ExportPdf(const Document& doc, const std::string& path, std::string& error);
+
+}  // namespace tvhost::exporting

@@ -1,0 +1,573 @@
+// Turns documents into sheet-space pieces: view transforms, dimensions (ESKD, GOST 2.307), hatches,
+// paragraphs, technical requirements, frame and title block (GOST 2.104 form 1).
+#include "scene.h"
+
+#include "geometry.h"
+#include "text_codec.h"
+#include "text_layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tvhost::scene {
+
+namespace {
+
+using geometry::Deg;
+using geometry::Rad;
+
+constexpr double kArrowLength = 2.5;  // sheet mm
+constexpr double kArrowWidth = 0.8;
+constexpr double kExtensionOvershoot = 2.0;
+constexpr double kTextGap = 1.0;
+
+// Maps view points of one object to the sheet, with the phantom's extra placement.
+struct Xform {
+  const Document& doc;
+  Ref view;
+  double dx = 0, dy = 0, turn = 0;
+  double viewAngle = 0, scale = 1;
+
+  Xform(const Document& d, Ref v, const Phantom* ph, bool inPhantom) : doc(d), view(v) {
+    if (const Object* o = d.Find(v))
+      if (const auto* vd = std::get_if<ViewData>(&o->data)) {
+        viewAngle = vd->record.Angle;
+        scale = vd->record.Scale;
+      }
+    if (ph && inPhantom) {
+      dx = ph->x;
+      dy = ph->y;
+      turn = ph->angle;
+    }
+  }
+  Point Pt(Point p) const {
+    if (turn != 0) p = geometry::RotatePoint(p, 0, 0, turn);
+    p.x += dx;
+    p.y += dy;
+    return doc.ToSheet(view, p);
+  }
+  double Ang(double a) const { return a + turn + viewAngle; }
+};
+
+Item LineItem(Point a, Point b, std::int32_t style, Ref owner) {
+  Item it;
+  it.kind = Item::Kind::Line;
+  it.a = a;
+  it.b = b;
+  it.style = style;
+  it.owner = owner;
+  return it;
+}
+
+Item TextItem(const std::string& text, Point at, double height, double angle, Ref owner) {
+  Item it;
+  it.kind = Item::Kind::Text;
+  it.text = text;
+  it.a = at;
+  it.height = height;
+  it.angle = angle;
+  it.width = text::TextWidth(text, height);
+  it.style = kStyleThin;
+  it.owner = owner;
+  return it;
+}
+
+void EmitCurve(const Curve& c, const Xform& x, std::int32_t style, Ref owner, std::vector<Item>& out) {
+  switch (c.kind) {
+    case Curve::Kind::Segment: out.push_back(LineItem(x.Pt({c.x1, c.y1}), x.Pt({c.x2, c.y2}), style, owner)); break;
+    case Curve::Kind::Circle: {
+      Item it;
+      it.kind = Item::Kind::Circle;
+      it.c = x.Pt({c.xc, c.yc});
+      it.r = c.r * x.scale;
+      it.style = style;
+      it.owner = owner;
+      out.push_back(it);
+      break;
+    }
+    case Curve::Kind::Arc: {
+      Item it;
+      it.kind = Item::Kind::Arc;
+      it.c = x.Pt({c.xc, c.yc});
+      it.r = c.r * x.scale;
+      c.CcwSweep(it.start, it.sweep);
+      it.start = x.Ang(it.start);
+      it.style = style;
+      it.owner = owner;
+      out.push_back(it);
+      break;
+    }
+  }
+}
+
+// Places laid-out pieces with their origin at `origin` (sheet), turned by `angle`.
+void EmitLayout(const text::Layout& layout, Point origin, double angle, Ref owner, std::vector<Item>& out) {
+  double cs = std::cos(Rad(angle)), sn = std::sin(Rad(angle));
+  for (const text::Piece& p : layout.pieces) {
+    Point at{origin.x + cs * p.x - sn * p.y, origin.y + sn * p.x + cs * p.y};
+    out.push_back(TextItem(p.text, at, p.height, angle, owner));
+  }
+}
+
+void Arrow(Point tip, double dirDeg, std::uint8_t kind, Ref owner, std::vector<Item>& out) {
+  if (kind == kArrowNone) return;
+  // The arrow points along dirDeg towards its tip.
+  double a = Rad(dirDeg);
+  Point back{tip.x - kArrowLength * std::cos(a), tip.y - kArrowLength * std::sin(a)};
+  Point n{-std::sin(a) * kArrowWidth / 2, std::cos(a) * kArrowWidth / 2};
+  Point l{back.x + n.x, back.y + n.y}, r{back.x - n.x, back.y - n.y};
+  if (kind == kArrowOpen) {
+    out.push_back(LineItem(l, tip, kStyleThin, owner));
+    out.push_back(LineItem(r, tip, kStyleThin, owner));
+    return;
+  }
+  Item it;
+  it.kind = Item::Kind::Fill;
+  it.polygon = {tip, l, r};
+  it.style = kStyleThin;
+  it.owner = owner;
+  out.push_back(it);
+}
+
+double Dist(Point a, Point b) { return std::hypot(b.x - a.x, b.y - a.y); }
+
+void EmitLinearDimension(const LinearDimensionData& d, const Xform& x, Ref owner, std::vector<Item>& out) {
+  const auto& r = d.record;
+  Point p1{r.X1, r.Y1}, p2{r.X2, r.Y2}, e1, e2;
+  double measured;
+  if (r.Orientation == 0) {
+    double yl = r.Y1 + r.Dy;
+    e1 = {r.X1, yl};
+    e2 = {r.X2, yl};
+    measured = std::fabs(r.X2 - r.X1);
+  } else {
+    double xl = r.X1 + r.Dx;
+    e1 = {xl, r.Y1};
+    e2 = {xl, r.Y2};
+    measured = std::fabs(r.Y2 - r.Y1);
+  }
+  Point s1 = x.Pt(p1), s2 = x.Pt(p2), t1 = x.Pt(e1), t2 = x.Pt(e2);
+  // Extension lines run from the measured points past the dimension line.
+  auto extension = [&](Point from, Point to) {
+    double len = Dist(from, to);
+    if (len < 1e-9) return;
+    double ux = (to.x - from.x) / len, uy = (to.y - from.y) / len;
+    out.push_back(LineItem(from, {to.x + ux * kExtensionOvershoot, to.y + uy * kExtensionOvershoot}, kStyleThin,
+                           owner));
+  };
+  if (r.ExtensionLines) {
+    extension(s1, t1);
+    extension(s2, t2);
+  }
+  double len = Dist(t1, t2);
+  double dir = len > 1e-9 ? Deg(std::atan2(t2.y - t1.y, t2.x - t1.x)) : x.Ang(r.Orientation ? 90 : 0);
+  double ux = std::cos(Rad(dir)), uy = std::sin(Rad(dir));
+  text::DimensionText t = text::InterpretDimension(r.TextKind, r.TextFlags, d.items, measured * 1.0, false);
+  text::Layout lay = text::LayoutDimension(t);
+  bool inside = len >= 2 * kArrowLength + 1.0;
+  Point a1 = t1, a2 = t2;
+  if (inside) {
+    Arrow(t1, dir + 180, r.Arrow1, owner, out);
+    Arrow(t2, dir, r.Arrow2, owner, out);
+  } else {
+    // Too short: the arrows point inwards from outside, the line runs past both ends.
+    Arrow(t1, dir, r.Arrow1, owner, out);
+    Arrow(t2, dir + 180, r.Arrow2, owner, out);
+    double ext = kArrowLength + 2;
+    a1 = {t1.x - ux * ext, t1.y - uy * ext};
+    a2 = {t2.x + ux * ext, t2.y + uy * ext};
+  }
+  // Text reads from below or from the right (GOST 2.307): keep its direction within (-90, 90].
+  double textDir = dir;
+  while (textDir > 90.0001) textDir -= 180;
+  while (textDir <= -89.9999) textDir += 180;
+  double tx = std::cos(Rad(textDir)), ty = std::sin(Rad(textDir));
+  Point mid{(t1.x + t2.x) / 2, (t1.y + t2.y) / 2};
+  Point origin{mid.x - tx * lay.width / 2 - ty * kTextGap, mid.y - ty * lay.width / 2 + tx * kTextGap};
+  if (lay.width + 2 > len && inside == false) {
+    // Beside the second end when it does not fit between the extension lines.
+    Point far = Dist(a2, mid) >= Dist(a1, mid) ? a2 : a1;
+    origin = {far.x - ty * kTextGap, far.y + tx * kTextGap};
+    if ((far.x - mid.x) * tx + (far.y - mid.y) * ty < 0) {
+      origin.x -= tx * lay.width;
+      origin.y -= ty * lay.width;
+    }
+    Point end{origin.x + tx * lay.width + ty * kTextGap, origin.y + ty * lay.width - tx * kTextGap};
+    if ((end.x - mid.x) * tx + (end.y - mid.y) * ty > 0) a2 = end;
+    else a1 = {origin.x + ty * kTextGap, origin.y - tx * kTextGap};
+  }
+  out.push_back(LineItem(a1, a2, kStyleThin, owner));
+  EmitLayout(lay, origin, textDir, owner, out);
+}
+
+void EmitAngularDimension(const AngularDimensionData& d, const Xform& x, Ref owner, std::vector<Item>& out) {
+  const auto& r = d.record;
+  Point c = x.Pt({r.Xc, r.Yc}), p1 = x.Pt({r.X1, r.Y1}), p2 = x.Pt({r.X2, r.Y2});
+  double rad = std::fabs(r.Radius) * x.scale;
+  double a1 = geometry::DirectionAngle(c.x, c.y, p1.x, p1.y);
+  double a2 = geometry::DirectionAngle(c.x, c.y, p2.x, p2.y);
+  double start = a1, sweep = std::fmod(a2 - a1 + 720.0, 360.0);
+  if (r.Sense == -1 && sweep > 180) {
+    start = a2;
+    sweep = 360 - sweep;
+  } else if (r.Sense == 1) {
+    start = a2;
+    sweep = 360 - sweep;
+  }
+  if (sweep < 1e-9) return;
+  Item arc;
+  arc.kind = Item::Kind::Arc;
+  arc.c = c;
+  arc.r = rad;
+  arc.start = start;
+  arc.sweep = sweep;
+  arc.style = kStyleThin;
+  arc.owner = owner;
+  out.push_back(arc);
+  // Extension lines along the rays when the arc lies beyond the points.
+  bool startIsP1 = std::fabs(std::remainder(start - a1, 360.0)) < 1e-6;
+  const double reach[2] = {startIsP1 ? Dist(c, p1) : Dist(c, p2), startIsP1 ? Dist(c, p2) : Dist(c, p1)};
+  for (int i = 0; i < 2; ++i) {
+    double a = Rad(i == 0 ? start : start + sweep);
+    Point u{std::cos(a), std::sin(a)};
+    if (rad > reach[i] + 0.5)
+      out.push_back(LineItem({c.x + u.x * reach[i], c.y + u.y * reach[i]},
+                             {c.x + u.x * (rad + kExtensionOvershoot), c.y + u.y * (rad + kExtensionOvershoot)},
+                             kStyleThin, owner));
+  }
+  // Arrows tangent to the arc at both ends, pointing outwards along it.
+  Point e1{c.x + rad * std::cos(Rad(start)), c.y + rad * std::sin(Rad(start))};
+  Point e2{c.x + rad * std::cos(Rad(start + sweep)), c.y + rad * std::sin(Rad(start + sweep))};
+  Arrow(e1, start - 90, r.Arrow1, owner, out);
+  Arrow(e2, start + sweep + 90, r.Arrow2, owner, out);
+  text::DimensionText t = text::InterpretDimension(r.TextKind, r.TextFlags, d.items, sweep, true);
+  text::Layout lay = text::LayoutDimension(t);
+  double mid = Rad(start + sweep / 2);
+  Point at{c.x + (rad + kTextGap + 1.5) * std::cos(mid), c.y + (rad + kTextGap + 1.5) * std::sin(mid)};
+  // Horizontal text centred on the bisector, outside the arc.
+  double ox = at.x - lay.width / 2 + std::cos(mid) * lay.width / 2;
+  double oy = at.y + (std::sin(mid) >= 0 ? 0 : -text::kDefaultHeight);
+  EmitLayout(lay, {ox, oy}, 0, owner, out);
+}
+
+// Hatch lines inside the boundary loops (even-odd), in sheet coordinates.
+void EmitHatch(const HatchData& h, const Xform& x, Ref owner, std::vector<Item>& out) {
+  std::vector<std::vector<Point>> loops;
+  std::vector<Point> chain;
+  auto flush = [&] {
+    if (chain.size() >= 3) loops.push_back(chain);
+    chain.clear();
+  };
+  for (const Curve& c : h.boundary) {
+    std::vector<Point> pts;
+    if (c.kind == Curve::Kind::Segment) {
+      pts = {{c.x1, c.y1}, {c.x2, c.y2}};
+    } else {
+      double start = 0, sweep = 360;
+      if (c.kind == Curve::Kind::Arc) c.CcwSweep(start, sweep);
+      int n = std::max(8, static_cast<int>(sweep / 5));
+      std::vector<Point> arc;
+      for (int i = 0; i <= n; ++i) {
+        double a = Rad(start + sweep * i / n);
+        arc.push_back({c.xc + c.r * std::cos(a), c.yc + c.r * std::sin(a)});
+      }
+      if (c.kind == Curve::Kind::Arc && c.direction < 0) std::reverse(arc.begin(), arc.end());
+      pts = std::move(arc);
+    }
+    for (Point& p : pts) p = x.Pt(p);
+    if (c.kind == Curve::Kind::Circle) {
+      flush();
+      loops.push_back(pts);
+      continue;
+    }
+    if (!chain.empty() && Dist(chain.back(), pts.front()) > 1e-6) {
+      if (Dist(chain.back(), pts.back()) <= 1e-6) std::reverse(pts.begin(), pts.end());
+      else flush();
+    }
+    chain.insert(chain.end(), pts.begin(), pts.end());
+    if (chain.size() > 3 && Dist(chain.front(), chain.back()) <= 1e-6) flush();
+  }
+  flush();
+  if (loops.empty()) return;
+  double step = std::max(h.step * x.scale, 0.25);  // denser than 0.25 mm prints black
+  double a = Rad(x.Ang(h.angle));
+  double cs = std::cos(a), sn = std::sin(a);
+  // Rotate the loops so hatch lines are horizontal, scan, rotate back.
+  double ymin = 1e300, ymax = -1e300;
+  for (auto& loop : loops)
+    for (Point& p : loop) {
+      Point q{cs * p.x + sn * p.y, -sn * p.x + cs * p.y};
+      p = q;
+      ymin = std::min(ymin, q.y);
+      ymax = std::max(ymax, q.y);
+    }
+  Point origin = x.Pt({h.x0, h.y0});
+  double oy = -sn * origin.x + cs * origin.y;
+  double y0 = oy + std::floor((ymin - oy) / step) * step;
+  int lines = 0;
+  for (double y = y0; y <= ymax && lines < 20000; y += step, ++lines) {
+    std::vector<double> xs;
+    for (const auto& loop : loops)
+      for (std::size_t i = 0; i < loop.size(); ++i) {
+        Point p = loop[i], q = loop[(i + 1) % loop.size()];
+        if ((p.y <= y) != (q.y <= y)) xs.push_back(p.x + (y - p.y) * (q.x - p.x) / (q.y - p.y));
+      }
+    std::sort(xs.begin(), xs.end());
+    for (std::size_t i = 0; i + 1 < xs.size(); i += 2) {
+      Point u{cs * xs[i] - sn * y, sn * xs[i] + cs * y}, v{cs * xs[i + 1] - sn * y, sn * xs[i + 1] + cs * y};
+      out.push_back(LineItem(u, v, kStyleThin, owner));
+    }
+  }
+}
+
+// Requirement lines wrapped to the width of their area, top down.
+void EmitTechnicalDemand(const TechnicalDemandData& t, Ref owner, std::vector<Item>& out) {
+  if (t.areas.empty()) return;
+  const RectangleItem& area = t.areas.front();
+  double h = text::kDefaultHeight, width = area.X2 - area.X1 - 2;
+  double y = area.Y2 - h - 1;
+  for (const TextRun& line : t.lines) {
+    std::string utf8 = Win1251ToUtf8(line.text);
+    double lh = line.height > 0 ? line.height : h;
+    // Greedy word wrap; continuation lines are indented like the text after a number.
+    std::vector<std::string> words;
+    std::string word;
+    for (char ch : utf8) {
+      if (ch == ' ') {
+        if (!word.empty()) words.push_back(word);
+        word.clear();
+      } else {
+        word += ch;
+      }
+    }
+    if (!word.empty()) words.push_back(word);
+    std::string current;
+    auto emit = [&](const std::string& s, double indent) {
+      out.push_back(TextItem(s, {area.X1 + 1 + indent, y}, lh, 0, owner));
+      y -= text::kLineSpacing * lh;
+    };
+    double indent = 0;
+    for (const std::string& w : words) {
+      std::string trial = current.empty() ? w : current + " " + w;
+      if (!current.empty() && text::TextWidth(trial, lh) > width - indent) {
+        emit(current, indent);
+        indent = lh;
+        current = w;
+      } else {
+        current = trial;
+      }
+    }
+    if (!current.empty() || words.empty()) emit(current, indent);
+    if (y < area.Y1) break;  // the area is full
+  }
+}
+
+bool InPhantom(const Document& doc, Ref ref, const Phantom* phantom) {
+  if (!phantom || phantom->group == 0) return false;
+  for (Ref r = ref; r != 0 && r != doc.ref();) {
+    if (r == phantom->group) return true;
+    const Object* o = doc.Find(r);
+    if (!o) return false;
+    r = o->container;
+  }
+  return false;
+}
+
+}  // namespace
+
+void EmitObject(const Document& doc, Ref ref, std::vector<Item>& out, Ref owner, const Phantom* phantom) {
+  const Object* o = doc.Find(ref);
+  if (!o) return;
+  Xform x(doc, o->view, phantom, InPhantom(doc, ref, phantom));
+  std::visit(
+      [&](const auto& d) {
+        using T = std::decay_t<decltype(d)>;
+        if constexpr (std::is_same_v<T, Curve>) {
+          EmitCurve(d, x, o->style, owner, out);
+        } else if constexpr (std::is_same_v<T, HatchData>) {
+          EmitHatch(d, x, owner, out);
+        } else if constexpr (std::is_same_v<T, LinearDimensionData>) {
+          EmitLinearDimension(d, x, owner, out);
+        } else if constexpr (std::is_same_v<T, AngularDimensionData>) {
+          EmitAngularDimension(d, x, owner, out);
+        } else if constexpr (std::is_same_v<T, ParagraphData>) {
+          text::Layout lay = text::LayoutRuns(d.runs, d.record.Height);
+          EmitLayout(lay, x.Pt({d.record.X, d.record.Y}), x.Ang(d.record.Angle), owner, out);
+        } else if constexpr (std::is_same_v<T, GroupData> || std::is_same_v<T, MacroData>) {
+          for (Ref m : d.members) EmitObject(doc, m, out, owner, phantom);
+        } else if constexpr (std::is_same_v<T, TechnicalDemandData>) {
+          EmitTechnicalDemand(d, owner, out);
+        }
+      },
+      o->data);
+}
+
+bool StampCell(const Document& doc, std::int32_t cell, Box& box) {
+  if (!doc.HasFrame()) return false;
+  double w, h;
+  doc.SheetSize(w, h);
+  double x0 = w - 5 - 185, y0 = 5;
+  struct Rect {
+    std::int32_t cell;
+    double x1, y1, x2, y2;
+  };
+  // Cells of the title block, relative to its lower-left corner.
+  static const Rect kCells[] = {
+      {1, 65, 15, 135, 40},  {2, 65, 40, 185, 55},   {3, 65, 0, 135, 15},   {4, 135, 20, 150, 35},
+      {5, 150, 20, 167, 35}, {6, 167, 20, 185, 35},  {7, 135, 15, 155, 20}, {8, 155, 15, 185, 20},
+      {9, 135, 0, 185, 15},  {10, 0, 0, 17, 30},     {11, 17, 0, 40, 30},   {12, 40, 0, 55, 30},
+      {13, 55, 0, 65, 30},
+  };
+  for (const Rect& r : kCells) {
+    if (r.cell != cell) continue;
+    box = Box{x0 + r.x1, y0 + r.y1, x0 + r.x2, y0 + r.y2, true};
+    return true;
+  }
+  return false;
+}
+
+void EmitSheet(const Document& doc, std::vector<Item>& out) {
+  if (!doc.HasFrame()) return;
+  double w, h;
+  doc.SheetSize(w, h);
+  auto line = [&](double x1, double y1, double x2, double y2, std::int32_t style) {
+    out.push_back(LineItem({x1, y1}, {x2, y2}, style, 0));
+  };
+  auto rect = [&](double x1, double y1, double x2, double y2, std::int32_t style) {
+    line(x1, y1, x2, y1, style);
+    line(x2, y1, x2, y2, style);
+    line(x2, y2, x1, y2, style);
+    line(x1, y2, x1, y1, style);
+  };
+  // Sheet edge (thin) and frame (GOST 2.301: 20 mm binding margin, 5 mm elsewhere).
+  rect(0, 0, w, h, kStyleThin);
+  rect(20, 5, w - 5, h - 5, kStyleMain);
+  double x0 = w - 5 - 185, y0 = 5;
+  auto X = [&](double v) { return x0 + v; };
+  auto Y = [&](double v) { return y0 + v; };
+  rect(X(0), Y(0), X(185), Y(55), kStyleMain);
+  line(X(65), Y(0), X(65), Y(55), kStyleMain);
+  line(X(65), Y(40), X(185), Y(40), kStyleMain);
+  line(X(65), Y(15), X(185), Y(15), kStyleMain);
+  line(X(135), Y(0), X(135), Y(40), kStyleMain);
+  line(X(135), Y(35), X(185), Y(35), kStyleThin);
+  line(X(135), Y(20), X(185), Y(20), kStyleMain);
+  line(X(150), Y(20), X(150), Y(40), kStyleMain);
+  line(X(167), Y(20), X(167), Y(40), kStyleMain);
+  line(X(155), Y(15), X(155), Y(20), kStyleMain);
+  line(X(140), Y(20), X(140), Y(35), kStyleThin);
+  line(X(145), Y(20), X(145), Y(35), kStyleThin);
+  for (double v : {5, 10, 15, 20, 25, 35, 40, 45, 50}) line(X(0), Y(v), X(65), Y(v), kStyleThin);
+  line(X(0), Y(30), X(65), Y(30), kStyleMain);
+  line(X(0), Y(35), X(65), Y(35), kStyleMain);
+  for (double v : {7, 17, 40, 55}) line(X(v), Y(30), X(v), Y(55), v == 7 ? kStyleThin : kStyleMain);
+  for (double v : {17, 40, 55}) line(X(v), Y(0), X(v), Y(30), kStyleMain);
+  // Printed labels of the form.
+  auto label = [&](const char* s, double x, double y) {
+    out.push_back(TextItem(s, {X(x), Y(y)}, 2.5, 0, 0));
+  };
+  label("Изм.", 0.5, 31);
+  label("Лист", 7.5, 31);
+  label("№ докум.", 18, 31);
+  label("Подп.", 41, 31);
+  label("Дата", 56, 31);
+  label("Разраб.", 0.5, 26);
+  label("Пров.", 0.5, 21);
+  label("Т.контр.", 0.5, 16);
+  label("Н.контр.", 0.5, 6);
+  label("Утв.", 0.5, 1);
+  label("Лит.", 138, 36);
+  label("Масса", 152, 36);
+  label("Масштаб", 168, 36);
+  label("Лист", 136, 16);
+  label("Листов", 156, 16);
+  // Cell texts: centred in their cells, made smaller until they fit.
+  for (const auto& [cell, runs] : doc.stamp()) {
+    Box b;
+    if (!StampCell(doc, cell, b) || runs.empty()) continue;
+    double cellW = b.x2 - b.x1 - 2, cellH = b.y2 - b.y1 - 2;
+    double height = (cell == 1 || cell == 2) ? 5.0 : text::kDefaultHeight;
+    text::Layout lay;
+    for (int i = 0; i < 8; ++i) {
+      lay = text::LayoutRuns(runs, height);
+      if ((lay.width <= cellW && lay.top - lay.bottom <= cellH) || height <= 1.8) break;
+      height *= 0.85;
+    }
+    double ox = b.x1 + 1 + std::max(0.0, (cellW - lay.width) / 2);
+    double oy = (b.y1 + b.y2) / 2 - (lay.top + lay.bottom) / 2;
+    EmitLayout(lay, {ox, oy}, 0, 0, out);
+  }
+}
+
+std::vector<Item> Build(const Document& doc, const Options& options) {
+  std::vector<Item> out;
+  out.reserve(doc.objects().size() + 128);
+  if (options.sheet) EmitSheet(doc, out);
+  for (Ref r : doc.members()) {
+    const Object* o = doc.Find(r);
+    if (!o || o->type == kObjectView || o->type == kObjectSpecification) continue;
+    if (const auto* g = std::get_if<GroupData>(&o->data); g && g->temporary && !options.temporary &&
+                                                          !(options.phantom && options.phantom->group == r))
+      continue;
+    EmitObject(doc, r, out, r, options.phantom);
+  }
+  return out;
+}
+
+Box Extent(const Document& doc) {
+  Box box;
+  if (doc.kind() == DocumentKind::Drawing) {
+    double w, h;
+    doc.SheetSize(w, h);
+    box.Add(0, 0);
+    box.Add(w, h);
+    return box;  // a drawing is its sheet: what lies beyond is not printed
+  }
+  box.Add(doc.ContentBounds(true));
+  if (!box.valid) box = Box{0, 0, 210, 297, true};
+  return box;
+}
+
+namespace {
+double SegmentDistance(Point p, Point a, Point b) {
+  double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+  double t = len2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0, 1.0) : 0.0;
+  return std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
+}
+}  // namespace
+
+Ref HitTest(const std::vector<Item>& items, Point p, double tolerance) {
+  Ref best = 0;
+  double bestD = tolerance;
+  for (const Item& it : items) {
+    if (it.owner == 0) continue;
+    double d = 1e300;
+    switch (it.kind) {
+      case Item::Kind::Line: d = SegmentDistance(p, it.a, it.b); break;
+      case Item::Kind::Circle: d = std::fabs(Dist(p, it.c) - it.r); break;
+      case Item::Kind::Arc: {
+        double a = geometry::DirectionAngle(it.c.x, it.c.y, p.x, p.y);
+        double rel = std::fmod(a - it.start + 720.0, 360.0);
+        d = rel <= it.sweep ? std::fabs(Dist(p, it.c) - it.r) : 1e300;
+        break;
+      }
+      case Item::Kind::Fill:
+        for (std::size_t i = 0; i < it.polygon.size(); ++i)
+          d = std::min(d, SegmentDistance(p, it.polygon[i], it.polygon[(i + 1) % it.polygon.size()]));
+        break;
+      case Item::Kind::Text: {
+        double cs = std::cos(Rad(it.angle)), sn = std::sin(Rad(it.angle));
+        double lx = cs * (p.x - it.a.x) + sn * (p.y - it.a.y), ly = -sn * (p.x - it.a.x) + cs * (p.y - it.a.y);
+        if (lx >= 0 && lx <= it.width && ly >= -0.3 * it.height && ly <= it.height) d = 0;
+        break;
+      }
+    }
+    if (d <= bestD) {
+      bestD = d;
+      best = it.owner;
+    }
+  }
+  return best;
+}
+
+}  // namespace tvhost::scene

@@ -1,0 +1,147 @@
+// Exports checked by independent readers: DXF by ezdxf (audit and read-back), PDF by pdftotext, SVG by its
+// XML; and no export leaves half a file over a good one.
+#include "dxf_writer.h"
+#include "export.h"
+#include "host_control.h"
+#include "sample_drawing.h"
+#include "tvAPI2D5.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+using namespace tvhost;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Shell(const std::string& command) {
+  std::string out;
+  FILE* p = ::popen(command.c_str(), "r");
+  if (!p) return out;
+  char buf[4096];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  ::pclose(p);
+  return out;
+}
+
+class Exports : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "host_tests";
+    static char* argv[] = {name, nullptr};
+    if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
+  }
+  void SetUp() override {
+    control::Reset();
+    control::SetInputSource(&input);
+    dir = fs::temp_directory_path() / ("tvhost_export_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    doc = control::CreateDocument(DocumentKind::Drawing);
+    input.PushPoint(20, 10);
+    ASSERT_NE(sample::DetailDrawing(), 0);
+  }
+  void TearDown() override {
+    control::SetInputSource(nullptr);
+    control::Reset();
+    // A failed comparison keeps what was written, for a look.
+    if (HasFailure() || std::getenv("HOST_TEST_KEEP"))
+      fs::copy(dir, fs::temp_directory_path() / "host_test_output",
+               fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    fs::remove_all(dir);
+  }
+  std::string Path(const char* name) const { return (dir / name).string(); }
+  int Count(int type) const {
+    int n = 0;
+    for (const auto& [r, o] : doc->objects()) n += o.type == type;
+    return n;
+  }
+  ScriptedInputSource input;
+  fs::path dir;
+  Document* doc = nullptr;
+};
+
+TEST_F(Exports, DxfPassesTheAuditAndReadsBack) {
+  std::string error, path = Path("drawing.dxf");
+  ASSERT_TRUE(dxf::Export(*doc, path, error)) << error;
+  std::string json = Shell("/usr/bin/python3 " SPRING_TEST_DATA "check_dxf.py " + path + " 2>&1");
+  QJsonParseError perr{};
+  QJsonObject r = QJsonDocument::fromJson(QByteArray::fromStdString(json), &perr).object();
+  ASSERT_EQ(perr.error, QJsonParseError::NoError) << json;
+  if (!r["ezdxf"].toBool()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  EXPECT_EQ(r["version"].toString(), "AC1015");
+  EXPECT_EQ(r["errors"].toInt(), 0) << json;
+  QJsonObject counts = r["counts"].toObject();
+  EXPECT_EQ(counts["DIMENSION"].toInt(), Count(kObjectLinearDimension) + Count(kObjectAngularDimension));
+  EXPECT_EQ(counts["HATCH"].toInt(), Count(kObjectHatch));
+  EXPECT_EQ(counts["CIRCLE"].toInt(), Count(kObjectCircle));
+  EXPECT_EQ(counts["ARC"].toInt(), Count(kObjectArc));
+  // The macro and its group are blocks, inserted once each.
+  QStringList inserts;
+  for (const auto& v : r["inserts"].toArray()) inserts << v.toString();
+  EXPECT_EQ(inserts.filter("MACRO_").size(), Count(kObjectMacro));
+  EXPECT_EQ(inserts.filter("GROUP_").size(), Count(kObjectGroup));
+  QStringList dims, texts;
+  for (const auto& v : r["dimensions"].toArray()) dims << v.toString();
+  for (const auto& v : r["texts"].toArray()) texts << v.toString();
+  EXPECT_TRUE(dims.contains(QString::fromUtf8("⌀2±0.08"))) << dims.join(" | ").toStdString();
+  EXPECT_TRUE(dims.contains(QString::fromUtf8("α2=90°(+1.3°/-1.4°)*"))) << dims.join(" | ").toStdString();
+  EXPECT_TRUE(texts.contains(QString::fromUtf8("Пружина кручения"))) << texts.join(" | ").toStdString();
+  EXPECT_TRUE(texts.contains(QString::fromUtf8("Нмм")));
+}
+
+TEST_F(Exports, PdfCarriesTheSheetTexts) {
+  std::string error, path = Path("drawing.pdf");
+  ASSERT_TRUE(exporting::ExportDocument(*doc, path, error)) << error;
+  std::string text = Shell("pdftotext -layout " + path + " - 2>/dev/null");
+  if (text.empty()) GTEST_SKIP() << "pdftotext is not available";
+  for (const char* expected : {"Пружина кручения", "Масштаб", "1:1", "42...50 HRC", "Нмм"})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+  // A3 landscape: 420 x 297 mm are 1190.55 x 841.89 points.
+  std::string info = Shell("pdfinfo " + path + " 2>/dev/null");
+  EXPECT_NE(info.find("1191 x 842 pts"), std::string::npos) << info;
+}
+
+TEST_F(Exports, SvgIsASheetDrawing) {
+  std::string error, path = Path("drawing.svg");
+  ASSERT_TRUE(exporting::ExportDocument(*doc, path, error)) << error;
+  std::ifstream in(path);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::string svg = ss.str();
+  EXPECT_NE(svg.find("<svg"), std::string::npos);
+  EXPECT_NE(svg.find("viewBox=\"0 0 4200 2970\""), std::string::npos);
+  EXPECT_NE(svg.find("Пружина кручения"), std::string::npos);
+}
+
+TEST_F(Exports, FailedExportKeepsTheOldFile) {
+  std::string error, path = Path("keep.dxf");
+  { std::ofstream(path) << "good"; }
+  EXPECT_FALSE(exporting::ExportDocument(*doc, Path("drawing.xyz"), error));
+  EXPECT_NE(error.find(".xyz"), std::string::npos);
+  fs::create_directories(Path("folder.pdf"));
+  EXPECT_FALSE(exporting::ExportDocument(*doc, Path("folder.pdf"), error));
+  EXPECT_TRUE(fs::is_directory(Path("folder.pdf")));
+  std::ifstream in(path);
+  std::string content;
+  in >> content;
+  EXPECT_EQ(content, "good");
+  for (const auto& e : fs::directory_iterator(dir))
+    EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+// Document files: a saved document opens with every object and parameter block as it was; damaged files are
+// refused with a message and change nothing.
+#include "document_file.h"
+#include "host_control.h"
+#include "sample_drawing.h"
+#include "tvAPI2D5.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+using namespace tvhost;
+namespace fs = std::filesystem;
+
+namespace {
+
+class Files : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    control::Reset();
+    control::SetInputSource(&input);
+    dir = fs::temp_directory_path() / ("tvhost_files_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    doc = control::CreateDocument(DocumentKind::Drawing);
+    input.PushPoint(20, 10);
+    macro = sample::DetailDrawing();
+    ASSERT_NE(macro, 0);
+  }
+  void TearDown() override {
+    control::SetInputSource(nullptr);
+    control::Reset();
+    fs::remove_all(dir);
+  }
+  std::string Path(const char* name) const { return (dir / name).string(); }
+  ScriptedInputSource input;
+  fs::path dir;
+  Document* doc = nullptr;
+  std::int32_t macro = 0;
+};
+
+TEST_F(Files, RoundTripKeepsEverythingByteForByte) {
+  std::string error;
+  ASSERT_TRUE(control::SaveDocument(doc->ref(), Path("a.tvd"), error)) << error;
+  Document* back = control::OpenDocument(Path("a.tvd"), error);
+  ASSERT_NE(back, nullptr) << error;
+  EXPECT_EQ(back->objects().size(), doc->objects().size());
+  EXPECT_EQ(back->stamp().size(), doc->stamp().size());
+  EXPECT_EQ(std::memcmp(&back->sheet(), &doc->sheet(), sizeof(SheetRecord)), 0);
+  // The file of the opened document is the same file again.
+  EXPECT_EQ(file::Write(*back), file::Write(*doc));
+  // The macro's block is there, under the macro's new reference.
+  std::int32_t found = 0;
+  for (const auto& [r, o] : back->objects())
+    if (o.type == kObjectMacro) found = r;
+  ASSERT_NE(found, 0);
+  std::vector<std::uint8_t> block(1480);
+  EXPECT_EQ(GetMacroParam(found, block.data(), 1480), 1480);
+  EXPECT_EQ(block, sample::Block());
+  EXPECT_FALSE(back->modified);
+}
+
+TEST_F(Files, DamagedFilesAreRefusedAndChangeNothing) {
+  std::vector<std::uint8_t> good = file::Write(*doc);
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"empty", {}});
+  cases.push_back({"truncated header", {good.begin(), good.begin() + 20}});
+  cases.push_back({"truncated body", {good.begin(), good.end() - 7}});
+  auto flipped = good;
+  flipped[good.size() / 2] ^= 0x40;
+  cases.push_back({"flipped byte", flipped});
+  auto wrongMagic = good;
+  wrongMagic[0] = 'X';
+  cases.push_back({"not our file", wrongMagic});
+  auto newer = good;
+  newer[8] = 99;
+  cases.push_back({"newer version", newer});
+  auto longer = good;
+  longer.push_back(0);
+  cases.push_back({"trailing byte", longer});
+
+  std::size_t documents = control::Documents().size();
+  Ref current = control::CurrentDocument()->ref();
+  for (const Case& c : cases) {
+    std::string path = Path("bad.tvd");
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(c.bytes.data()),
+                                                static_cast<std::streamsize>(c.bytes.size()));
+    std::string error;
+    EXPECT_EQ(control::OpenDocument(path, error), nullptr) << c.name;
+    EXPECT_NE(error.find("bad.tvd"), std::string::npos) << c.name << ": " << error;
+    EXPECT_EQ(control::Documents().size(), documents) << c.name;
+    EXPECT_EQ(control::CurrentDocument()->ref(), current) << c.name;
+  }
+  std::string error;
+  EXPECT_EQ(control::OpenDocument(Path("missing.tvd"), error), nullptr);
+  EXPECT_FALSE(error.empty());
+}
+
+TEST_F(Files, AFailedSaveLeavesNoHalfFile) {
+  std::string error, path = Path("keep.tvd");
+  ASSERT_TRUE(control::SaveDocument(doc->ref(), path, error));
+  auto before = fs::file_size(path);
+  // The rename cannot replace a folder: the save fails and leaves nothing behind.
+  fs::create_directories(Path("folder.tvd"));
+  EXPECT_FALSE(control::SaveDocument(doc->ref(), Path("folder.tvd"), error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_TRUE(fs::is_directory(Path("folder.tvd")));
+  EXPECT_EQ(fs::file_size(path), before);
+  for (const auto& e : fs::directory_iterator(dir))
+    EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
+}
+
+}  // namespace
