@@ -1,11 +1,11 @@
 // Painting prepared pages at any scale, and the prepared-report file (UTF-8 JSON).
 #include "PreparedReport.h"
 
-#include <QFont>
+#include "SheetText.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPaintDevice>
 #include <QPainter>
 
 #include <cmath>
@@ -39,23 +39,13 @@ void PreparedReport::RenderPage(QPainter& painter, int index, const QRectF& targ
   painter.translate(target.topLeft());
   painter.scale(target.width() / page.size.width(), target.height() / page.size.height());
   painter.fillRect(QRectF(QPointF(0, 0), page.size), Qt::white);
-  // The painter works in millimetres: a font of P points must be P * 25.4 / 72 mm high, which on a device
-  // of D dots per inch is the point size P * 25.4 / D under the painter's scale.
-  const double dpi = painter.device() ? painter.device()->logicalDpiY() : 96.0;
-  QFont font(fontFamily);
-  font.setHintingPreference(QFont::PreferNoHinting);
-  font.setStyleStrategy(QFont::ForceOutline);
   for (const PageItem& item : page.items) {
     switch (item.kind) {
-      case PageItem::Kind::Text: {
-        font.setPointSizeF(item.fontSize * 25.4 / dpi);
-        font.setBold(item.bold);
-        font.setItalic(item.italic);
-        painter.setFont(font);
+      case PageItem::Kind::Text:
         painter.setPen(Qt::black);
-        painter.drawText(item.rect, item.align | Qt::AlignVCenter | Qt::TextDontClip, item.text);
+        DrawSheetText(painter, item.rect, item.align | Qt::AlignVCenter | Qt::TextDontClip, item.text,
+                      SheetFont(fontFamily, item.bold, item.italic), item.fontSize);
         break;
-      }
       case PageItem::Kind::Line: {
         QPen pen(Qt::black, item.penWidth);
         pen.setCapStyle(Qt::SquareCap);
@@ -127,7 +117,9 @@ QByteArray PreparedReport::Serialize() const {
           o[QStringLiteral("L")] = s.bodyLength;
           o[QStringLiteral("l1")] = s.leg1;
           o[QStringLiteral("l2")] = s.leg2;
-          o[QStringLiteral("phi")] = s.legAngle;
+          o[QStringLiteral("a1")] = s.alpha1;
+          o[QStringLiteral("a2")] = s.alpha2;
+          o[QStringLiteral("a3")] = s.alpha3;
           break;
         }
       }
@@ -216,7 +208,9 @@ std::optional<PreparedReport> PreparedReport::Deserialize(const QByteArray& data
           item.spring.bodyLength = Number(o, "L", 0, 1e6);
           item.spring.leg1 = Number(o, "l1", 0, 1e6);
           item.spring.leg2 = Number(o, "l2", 0, 1e6);
-          item.spring.legAngle = Number(o, "phi", -1e5, 1e5);
+          item.spring.alpha1 = Number(o, "a1", -1e5, 1e5);
+          item.spring.alpha2 = Number(o, "a2", -1e5, 1e5);
+          item.spring.alpha3 = Number(o, "a3", -1e5, 1e5);
         } else {
           throw BadFile{QStringLiteral("неизвестный элемент \"%1\"").arg(kind)};
         }

@@ -20,6 +20,7 @@ constexpr double kCellPadX = 1.2;      // mm
 constexpr double kCellPadY = 0.7;
 constexpr double kThinRule = 0.2;
 constexpr double kThickRule = 0.4;
+constexpr double kKeepTogether = 45;  // a table no higher than this (mm) is not split between pages
 const QColor kHeaderFill(226, 226, 226);
 const QColor kGroupFill(242, 242, 242);
 
@@ -142,9 +143,7 @@ class Layouter {
     return ExpandText(text, [this](const QString& name) { return Value(name); });
   }
   bool Shown(const QString& condition) const {
-    for (const QString& name : condition.split(QLatin1Char(','), Qt::SkipEmptyParts))
-      if (Value(name.trimmed()).isEmpty()) return false;
-    return true;
+    return condition.isEmpty() || EvaluateCondition(condition, [this](const QString& name) { return Value(name); });
   }
 
   void NewPage() {
@@ -227,6 +226,8 @@ class Layouter {
       case TemplateBlock::Kind::Table:
       case TemplateBlock::Kind::Fields: {
         const Table table = Prepare(block);
+        const double whole = table.Height();
+        if (whole <= kKeepTogether) return SpaceBefore(block) + whole;
         double h = SpaceBefore(block) + table.headerHeight;
         for (std::size_t r = 0; r < table.rows.size() && r < 2; ++r) h += table.rows[r].height;
         return h;
@@ -282,6 +283,11 @@ class Layouter {
     std::vector<Row> rows;
     Style style, headStyle;
     double lineHeight = 0;
+    double Height() const {
+      double h = headerHeight;
+      for (const Row& row : rows) h += row.height;
+      return h;
+    }
   };
 
   Table Prepare(const TemplateBlock& block) {
@@ -314,6 +320,7 @@ class Layouter {
       table.header = makeRow(block.header, table.headStyle);
       table.headerHeight = table.header.height;
     }
+    int numbered = 0;
     for (const TemplateRow& source : block.rows) {
       if (!Shown(source.condition)) continue;
       if (source.kind == TemplateRow::Kind::Group) {
@@ -323,8 +330,14 @@ class Layouter {
         row.height = static_cast<double>(std::max<qsizetype>(1, cell.lines.size())) * table.lineHeight + 2 * kCellPadY;
         row.cells.push_back(std::move(cell));
         table.rows.push_back(std::move(row));
-      } else {
+      } else if (block.numbering.isEmpty()) {
         table.rows.push_back(makeRow(source.cells, table.style));
+      } else {
+        QStringList cells = source.cells;
+        // The number is text, not a template: "[[" keeps a bracket of the prefix literal.
+        QString number = block.numbering + QString::number(++numbered);
+        cells.prepend(number.replace(QLatin1Char('['), QStringLiteral("[[")));
+        table.rows.push_back(makeRow(cells, table.style));
       }
     }
     return table;
@@ -366,7 +379,8 @@ class Layouter {
     const Table table = Prepare(block);
     if (table.rows.empty()) return;
     if (!AtPageTop()) y_ += SpaceBefore(block);
-    EnsureRoom(table.headerHeight + table.rows.front().height);
+    const double whole = table.Height();
+    EnsureRoom(whole <= kKeepTogether ? whole : table.headerHeight + table.rows.front().height);
     double top = y_;
     const auto frame = [&] {
       if (borders && y_ > top) AddBox(QRectF(table.x.front(), top, table.x.back() - table.x.front(), y_ - top),
@@ -403,7 +417,9 @@ class Layouter {
     item.spring.bodyLength = number("body");
     item.spring.leg1 = number("leg1");
     item.spring.leg2 = number("leg2");
-    item.spring.legAngle = number("angle");
+    item.spring.alpha1 = number("alpha1");
+    item.spring.alpha2 = number("alpha2");
+    item.spring.alpha3 = number("alpha3");
     EnsureRoom(block.height);
     item.rect = QRectF(left_, y_, width_, block.height);
     AddBox(item.rect, kThinRule, QColor());

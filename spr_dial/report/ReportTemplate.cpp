@@ -4,6 +4,7 @@
 #include <QXmlStreamReader>
 
 #include <cmath>
+#include <optional>
 
 namespace spr::report {
 namespace {
@@ -17,6 +18,13 @@ struct ParseError {
 }
 
 QString CollapseBlanks(const QString& text) { return text.simplified(); }
+
+// A syntax fault of the XML itself is reported as such, before any check of the template's content.
+void ThrowIfBroken(const QXmlStreamReader& xml) {
+  if (xml.hasError() && xml.error() != QXmlStreamReader::PrematureEndOfDocumentError)
+    throw ParseError{QStringLiteral("строка %1: %2").arg(xml.lineNumber()).arg(xml.errorString())};
+  if (xml.hasError()) throw ParseError{QStringLiteral("строка %1: файл оборван").arg(xml.lineNumber())};
+}
 
 double ReadMm(const QXmlStreamReader& xml, const QString& value, const char* what) {
   bool ok = false;
@@ -50,6 +58,65 @@ void CheckAttributes(const QXmlStreamReader& xml, std::initializer_list<const ch
   }
 }
 
+QString ReadCondition(const QXmlStreamReader& xml, const QString& condition) {
+  QString reason;
+  if (!CheckCondition(condition, &reason)) Fail(xml, QStringLiteral("условие \"%1\": %2").arg(condition, reason));
+  return condition;
+}
+
+struct Term {
+  bool negated = false;
+  QString left, op, right;  // op empty: a name alone
+};
+
+std::optional<double> AsNumber(const QString& text) {
+  bool ok = false;
+  QString t = text;
+  t.remove(QLatin1Char(' '));
+  const double x = t.replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+  if (!ok || t.isEmpty()) return std::nullopt;
+  return x;
+}
+
+std::optional<Term> ParseTerm(const QString& text, QString* error) {
+  const QStringList words = text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  Term term;
+  if (words.size() == 1) {
+    term.left = words[0];
+    if (term.left.startsWith(QLatin1Char('!'))) {
+      term.negated = true;
+      term.left.remove(0, 1);
+    }
+    if (term.left.isEmpty() || AsNumber(term.left)) {
+      if (error) *error = QStringLiteral("ожидалось имя переменной");
+      return std::nullopt;
+    }
+    return term;
+  }
+  static const QStringList ops = {QStringLiteral("lt"), QStringLiteral("le"), QStringLiteral("gt"),
+                                  QStringLiteral("ge"), QStringLiteral("eq"), QStringLiteral("ne"),
+                                  QStringLiteral("<"),  QStringLiteral("<="), QStringLiteral(">"),
+                                  QStringLiteral(">="), QStringLiteral("="),  QStringLiteral("!=")};
+  if (words.size() != 3 || !ops.contains(words[1])) {
+    if (error) *error = QStringLiteral("ожидалось \"имя\" или \"a le b\"");
+    return std::nullopt;
+  }
+  term.left = words[0];
+  term.op = words[1];
+  term.right = words[2];
+  return term;
+}
+
+std::vector<Term> ParseTerms(const QString& condition, QString* error) {
+  std::vector<Term> terms;
+  for (const QString& part : condition.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    auto term = ParseTerm(part, error);
+    if (!term) return {};
+    terms.push_back(*term);
+  }
+  return terms;
+}
+
 // The text of a simple element: characters with blanks collapsed, <br/> as a line break.
 QString ReadText(QXmlStreamReader& xml) {
   QString text;
@@ -72,6 +139,7 @@ QString ReadText(QXmlStreamReader& xml) {
     }
   }
   flush();
+  ThrowIfBroken(xml);
   return text;
 }
 
@@ -83,7 +151,7 @@ QStringList SplitCells(const QString& text) {
 
 void ReadTable(QXmlStreamReader& xml, TemplateBlock& block) {
   const bool fields = block.kind == TemplateBlock::Kind::Fields;
-  CheckAttributes(xml, {"widths", "align", "if", "size"});
+  CheckAttributes(xml, {"widths", "align", "if", "size", "numbering"});
   const auto attributes = xml.attributes();
   if (attributes.hasAttribute(QLatin1String("widths"))) {
     for (const auto& part : attributes.value(QLatin1String("widths")).split(u',')) {
@@ -95,9 +163,10 @@ void ReadTable(QXmlStreamReader& xml, TemplateBlock& block) {
   if (attributes.hasAttribute(QLatin1String("align")))
     for (const auto& part : attributes.value(QLatin1String("align")).split(u','))
       block.aligns.push_back(ReadAlign(xml, part));
-  block.condition = attributes.value(QLatin1String("if")).toString();
+  block.condition = ReadCondition(xml, attributes.value(QLatin1String("if")).toString());
   if (attributes.hasAttribute(QLatin1String("size")))
     block.fontSize = ReadMm(xml, attributes.value(QLatin1String("size")).toString(), "size");
+  if (!fields) block.numbering = attributes.value(QLatin1String("numbering")).toString();
   while (xml.readNextStartElement()) {
     const auto name = xml.name();
     if (name == u"head" && !fields) {
@@ -106,32 +175,35 @@ void ReadTable(QXmlStreamReader& xml, TemplateBlock& block) {
     } else if (name == u"row") {
       CheckAttributes(xml, {"if"});
       TemplateRow row;
-      row.condition = xml.attributes().value(QLatin1String("if")).toString();
+      row.condition = ReadCondition(xml, xml.attributes().value(QLatin1String("if")).toString());
       row.cells = SplitCells(ReadText(xml));
       block.rows.push_back(std::move(row));
     } else if (name == u"group" && !fields) {
       CheckAttributes(xml, {"if"});
       TemplateRow row;
       row.kind = TemplateRow::Kind::Group;
-      row.condition = xml.attributes().value(QLatin1String("if")).toString();
+      row.condition = ReadCondition(xml, xml.attributes().value(QLatin1String("if")).toString());
       row.cells = QStringList{CollapseBlanks(ReadText(xml))};
       block.rows.push_back(std::move(row));
     } else {
       Fail(xml, QStringLiteral("неизвестный элемент <%1> в таблице").arg(name));
     }
   }
+  ThrowIfBroken(xml);
   if (block.widths.empty()) Fail(xml, QStringLiteral("у таблицы не заданы ширины столбцов (widths)"));
   const auto columns = static_cast<qsizetype>(block.widths.size());
   if (!block.aligns.empty() && static_cast<qsizetype>(block.aligns.size()) != columns)
     Fail(xml, QStringLiteral("число выравниваний (align) не равно числу столбцов"));
   if (!block.header.isEmpty() && block.header.size() != columns)
     Fail(xml, QStringLiteral("в заголовке таблицы %1 ячеек вместо %2").arg(block.header.size()).arg(columns));
+  const qsizetype rowCells = block.numbering.isEmpty() ? columns : columns - 1;
+  if (rowCells < 1) Fail(xml, QStringLiteral("нумерованной таблице нужно больше одного столбца"));
   for (const TemplateRow& row : block.rows)
-    if (row.kind == TemplateRow::Kind::Cells && row.cells.size() != columns)
+    if (row.kind == TemplateRow::Kind::Cells && row.cells.size() != rowCells)
       Fail(xml, QStringLiteral("в строке таблицы \"%1\" %2 ячеек вместо %3")
                     .arg(row.cells.join(QLatin1Char('|')))
                     .arg(row.cells.size())
-                    .arg(columns));
+                    .arg(rowCells));
 }
 
 TemplateBlock ReadBlock(QXmlStreamReader& xml) {
@@ -141,7 +213,7 @@ TemplateBlock ReadBlock(QXmlStreamReader& xml) {
   const auto textBlock = [&](TemplateBlock::Kind kind) {
     CheckAttributes(xml, {"if", "size", "bold", "align"});
     block.kind = kind;
-    block.condition = attributes.value(QLatin1String("if")).toString();
+    block.condition = ReadCondition(xml, attributes.value(QLatin1String("if")).toString());
     if (attributes.hasAttribute(QLatin1String("size")))
       block.fontSize = ReadMm(xml, attributes.value(QLatin1String("size")).toString(), "size");
     if (attributes.hasAttribute(QLatin1String("bold")))
@@ -165,12 +237,12 @@ TemplateBlock ReadBlock(QXmlStreamReader& xml) {
     block.kind = TemplateBlock::Kind::Fields;
     ReadTable(xml, block);
   } else if (name == u"spring") {
-    CheckAttributes(xml, {"if", "height", "outer", "wire", "turns", "body", "leg1", "leg2", "angle"});
+    CheckAttributes(xml, {"if", "height", "outer", "wire", "turns", "body", "leg1", "leg2", "alpha1", "alpha2", "alpha3"});
     block.kind = TemplateBlock::Kind::Spring;
-    block.condition = attributes.value(QLatin1String("if")).toString();
+    block.condition = ReadCondition(xml, attributes.value(QLatin1String("if")).toString());
     block.height = ReadMm(xml, attributes.value(QLatin1String("height")).toString(), "height");
     if (block.height < 20) Fail(xml, QStringLiteral("рисунок пружины ниже 20 мм"));
-    for (const char* key : {"outer", "wire", "turns", "body", "leg1", "leg2", "angle"})
+    for (const char* key : {"outer", "wire", "turns", "body", "leg1", "leg2", "alpha1", "alpha2", "alpha3"})
       block.values.insert(QLatin1String(key), attributes.value(QLatin1String(key)).toString());
     xml.skipCurrentElement();
   } else if (name == u"space") {
@@ -190,6 +262,7 @@ TemplateBlock ReadBlock(QXmlStreamReader& xml) {
 
 void ReadBlocks(QXmlStreamReader& xml, std::vector<TemplateBlock>& into) {
   while (xml.readNextStartElement()) into.push_back(ReadBlock(xml));
+  ThrowIfBroken(xml);
 }
 
 void ReadPage(QXmlStreamReader& xml, ReportTemplate& report) {
@@ -223,9 +296,10 @@ void CollectVariables(const QString& text, QStringList& names) {
 }
 
 void CollectConditions(const QString& condition, QStringList& names) {
-  for (const QString& name : condition.split(QLatin1Char(','), Qt::SkipEmptyParts))
-    if (!names.contains(name.trimmed())) names.push_back(name.trimmed());
+  for (const QString& name : ConditionNames(condition))
+    if (!names.contains(name)) names.push_back(name);
 }
+
 
 }  // namespace
 
@@ -233,9 +307,10 @@ std::unique_ptr<ReportTemplate> ParseTemplate(const QByteArray& data, QString* e
   QXmlStreamReader xml(data);
   auto report = std::make_unique<ReportTemplate>();
   try {
+    if (data.trimmed().isEmpty()) throw ParseError{QStringLiteral("файл пуст")};
     if (!xml.readNextStartElement()) {
-      if (xml.hasError()) throw ParseError{QStringLiteral("строка %1: %2").arg(xml.lineNumber()).arg(xml.errorString())};
-      throw ParseError{QStringLiteral("файл пуст")};
+      ThrowIfBroken(xml);
+      throw ParseError{QStringLiteral("в файле нет элементов")};
     }
     if (xml.name() != u"report") Fail(xml, QStringLiteral("шаблон должен начинаться элементом <report>"));
     CheckAttributes(xml, {"name", "title", "page", "orientation", "margins", "font", "font-size"});
@@ -263,7 +338,7 @@ std::unique_ptr<ReportTemplate> ParseTemplate(const QByteArray& data, QString* e
         report->body.push_back(ReadBlock(xml));
       }
     }
-    if (xml.hasError()) throw ParseError{QStringLiteral("строка %1: %2").arg(xml.lineNumber()).arg(xml.errorString())};
+    ThrowIfBroken(xml);
     for (const auto* part : {&report->header, &report->footer})
       for (const TemplateBlock& block : *part)
         if (block.kind == TemplateBlock::Kind::Table || block.kind == TemplateBlock::Kind::Fields ||
@@ -349,6 +424,50 @@ QString ExpandText(const QString& text, const std::function<QString(const QStrin
     i = close + 1;
   }
   return out;
+}
+
+bool CheckCondition(const QString& condition, QString* error) {
+  QString reason;
+  ParseTerms(condition, &reason);
+  if (!reason.isEmpty() && error) *error = reason;
+  return reason.isEmpty();
+}
+
+QStringList ConditionNames(const QString& condition) {
+  QStringList names;
+  for (const Term& term : ParseTerms(condition, nullptr))
+    for (const QString& side : {term.left, term.right})
+      if (!side.isEmpty() && !AsNumber(side) && !side.startsWith(QLatin1Char('#')) && !names.contains(side))
+        names.push_back(side);
+  return names;
+}
+
+bool EvaluateCondition(const QString& condition, const std::function<QString(const QString&)>& value) {
+  QString reason;
+  const std::vector<Term> terms = ParseTerms(condition, &reason);
+  if (!reason.isEmpty()) return false;
+  const auto number = [&](const QString& side) { return AsNumber(side) ? AsNumber(side) : AsNumber(value(side)); };
+  for (const Term& term : terms) {
+    if (term.op.isEmpty()) {
+      const QString v = value(term.left);
+      const auto x = AsNumber(v);
+      const bool has = !v.trimmed().isEmpty() && !(x && *x == 0);
+      if (has == term.negated) return false;
+      continue;
+    }
+    const auto a = number(term.left), b = number(term.right);
+    if (!a || !b) return false;
+    const QString& op = term.op;
+    bool holds = false;
+    if (op == u"lt" || op == u"<") holds = *a < *b;
+    else if (op == u"le" || op == u"<=") holds = *a <= *b;
+    else if (op == u"gt" || op == u">") holds = *a > *b;
+    else if (op == u"ge" || op == u">=") holds = *a >= *b;
+    else if (op == u"eq" || op == u"=") holds = *a == *b;
+    else holds = *a != *b;
+    if (!holds) return false;
+  }
+  return true;
 }
 
 QStringList ReportTemplate::Variables() const {

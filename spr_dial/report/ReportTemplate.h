@@ -34,7 +34,11 @@ struct TemplateBlock {
   std::vector<int> aligns;
   QStringList header;
   std::vector<TemplateRow> rows;
-  // Spring: the picture's values as texts with variables (outer, wire, turns, body, leg1, leg2, angle).
+  // Table: when set, the first column numbers the shown rows ("1." gives 1.1, 1.2, ...), and the rows
+  // hold one cell fewer than the header.
+  QString numbering;
+  // Spring: the picture's values as texts with variables (outer, wire, turns, body, leg1, leg2,
+  // alpha1, alpha2, alpha3).
   QMap<QString, QString> values;
 };
 
@@ -62,5 +66,15 @@ std::unique_ptr<ReportTemplate> ParseTemplate(const QByteArray& data, QString* e
 QString ExpandText(const QString& text, const std::function<QString(const QString&)>& value);
 // The variable names a text uses, in order.
 QStringList VariablesOf(const QString& text);
+
+// A condition ("if" of a block or a row): terms separated by commas, all of which must hold. A term is
+// a name (the variable has a value: not empty and not the number 0), "!name" (it has none), or a comparison
+// "a op b" of two numbers, each a variable name or a literal, op one of lt le gt ge eq ne (or < <= > >= = !=).
+// A comparison with a side that is not a number does not hold.
+bool EvaluateCondition(const QString& condition, const std::function<QString(const QString&)>& value);
+// The variable names a condition uses.
+QStringList ConditionNames(const QString& condition);
+// False with a reason when a condition is not well formed.
+bool CheckCondition(const QString& condition, QString* error);
 
 }  // namespace spr::report

@@ -38,11 +38,13 @@ std::optional<QString> AnswerVariable(const QString& fileName, const QString& na
     std::string rest = TrimBlanks(cp1251::toUtf8(raw));
     const std::string key = SplitAt(rest, U' ');
     std::string value = rest;
-    if (key == "InpMat_Spring" && value != other) {
+    // An empty name is no material: completing it would answer "-2" for the material of the spring.
+    const bool named = !RemoveBlanks(value).empty();
+    if (key == "InpMat_Spring" && value != other && named) {
       value += "-" + wire;
       if (wanted == "Mat_Spring") answer = value;
     }
-    if (key == "Mat_Spring" && value != other) {
+    if (key == "Mat_Spring" && value != other && named) {
       value += "-" + wire;
       if (wanted == "Mat_Spring") answer = value;
       continue;

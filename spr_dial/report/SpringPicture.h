@@ -1,5 +1,5 @@
 // The picture of a torsion spring on the calculation sheet: a side view of the coils with both legs and an
-// end view with the angle between the legs, drawn with QPainter from the calculated values.
+// end view with the positions of the second leg under load, drawn with QPainter from the calculated values.
 #pragma once
 
 #include <QRectF>
@@ -16,7 +16,10 @@ struct SpringPictureData {
   double bodyLength = 0;     // length of the coil body in the free state, mm (0: (n + 1) d)
   double leg1 = 0;           // lengths of the legs, mm (0: one outer diameter)
   double leg2 = 0;
-  double legAngle = 0;       // angle between the legs in the free state, degrees
+  // Twist angles at M1, M2 and M3, degrees: the end view shows the second leg turned by them (0: not shown).
+  double alpha1 = 0;
+  double alpha2 = 0;
+  double alpha3 = 0;
 
   // True when the values describe a spring that can be drawn (d > 0, D > 2d, n > 0).
   bool IsDrawable() const;

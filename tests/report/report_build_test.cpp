@@ -1,0 +1,143 @@
+// Building the two calculation sheets from fixture exchange files: the template chosen by the calculation
+// kind, every value on the pages, the pages laid out within their margins, and the messages for a missing
+// or broken template.
+#include "report_fixture.h"
+
+#include "Report.h"
+#include "ReportPreview.h"
+
+#include <QImage>
+#include <QPainter>
+
+using namespace report_test;
+using spr::report::PageItem;
+using spr::report::Report;
+using spr::report::ReportPreview;
+
+namespace {
+
+class ReportBuild : public ReportFixture {
+ protected:
+  QString AllText(const Report& report) {
+    QString text;
+    for (int i = 0; i < report.Prepared().PageCount(); ++i) text += report.Prepared().PageText(i);
+    return text;
+  }
+};
+
+TEST_F(ReportBuild, DesignSheetCarriesTheValues) {
+  Design(2.0);
+  Report report;
+  ReportPreview preview;
+  ASSERT_TRUE(report.BuildReport(&preview)) << (messages.shown.empty() ? "" : messages.shown.back().text);
+  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_EQ(spr::CalcKind, spr::kCalcDesign);
+  EXPECT_EQ(report.Template()->name, QStringLiteral("spr_crs_pr"));
+  EXPECT_EQ(preview.PageCount(), report.Prepared().PageCount());
+  const QString text = AllText(report);
+  // Values of the fixture as the sheet writes them: decimal comma, the template's decimals.
+  for (const char* expected :
+       {"Проектный расчет пружины кручения", "60С2А-2", "200,0", "500,0", "90,00", "0,050", "20,00", "1570,0",
+        "824,2", "7850", "78500", "206000", "0,312", "2,000", "18,000", "15,00", "32,75", "15,49", "848,8",
+        "0,0209", "526,3", "60,08", "150,20", "158,10", "699,9", "736,7", "3,3290", "1,0994", "не задана",
+        "условие прочности σ₃ ≤ [σ] выполняется", "Лист 1 из"})
+    EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+  // Rows of values the engine left at zero are not shown: no user variant, no fatigue check.
+  for (const char* absent : {"Шаг витков", "Коэффициент запаса", "не выполняется", "материала пользователя"})
+    EXPECT_FALSE(text.contains(QString::fromUtf8(absent))) << absent;
+}
+
+TEST_F(ReportBuild, VerificationSheetAfterADesign) {
+  Design();
+  Report report;
+  ASSERT_TRUE(report.BuildReport(nullptr));
+  Verification(3.0);
+  ASSERT_TRUE(report.BuildReport(nullptr));
+  EXPECT_EQ(spr::CalcKind, spr::kCalcVerify);
+  EXPECT_EQ(report.Template()->name, QStringLiteral("spr_crs_ts"));
+  const QString text = AllText(report);
+  for (const char* expected : {"Проверочный расчет пружины кручения", "Сталь 65Г-3", "300,0", "1334,2", "1404,4",
+                               "11,60", "51,60", "54,32", "25,8541", "566,0", "595,8", "684,0", "900,0",
+                               "материала пользователя", "8,00", "27,40"})
+    EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+}
+
+// Every laid-out item lies on its page, inside the margins of the sheet.
+TEST_F(ReportBuild, PagesAreLaidOutWithinTheirMargins) {
+  for (int kind : {spr::kCalcDesign, spr::kCalcVerify}) {
+    kind == spr::kCalcDesign ? Design() : Verification();
+    Report report;
+    ASSERT_TRUE(report.BuildReport(nullptr));
+    const auto& t = *report.Template();
+    const auto& pages = report.Prepared().pages;
+    ASSERT_GE(pages.size(), 1u);
+    EXPECT_LE(pages.size(), 3u);
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+      const QRectF sheet(t.marginLeft - 0.01, t.marginTop - 0.01, t.pageWidth - t.marginLeft - t.marginRight + 0.02,
+                         t.pageHeight - t.marginTop - t.marginBottom + 0.02);
+      double lowest = 0;
+      for (const PageItem& item : pages[p].items) {
+        const QRectF r = item.rect.normalized();
+        EXPECT_TRUE(sheet.contains(r.topLeft()) && sheet.contains(r.bottomRight())) << "kind " << kind << " page " << p + 1 << " item '"
+                                       << item.text.toStdString() << "' at " << r.x() << "," << r.y() << " " << r.width()
+                                       << "x" << r.height();
+        lowest = std::max(lowest, r.bottom());
+      }
+      EXPECT_GT(lowest, t.pageHeight / 2) << "page " << p + 1 << " is mostly empty";  // footer at the bottom
+    }
+    // The page numbers are those of the final count.
+    const QString last = report.Prepared().PageText(report.Prepared().PageCount() - 1);
+    EXPECT_TRUE(last.contains(QStringLiteral("Лист %1 из %1").arg(pages.size())));
+  }
+}
+
+TEST_F(ReportBuild, MissingTemplateGivesTheMessageWithThePath) {
+  Design();
+  QFile::remove(Library("Forms/Report/spr_crs_pr.frf"));
+  Report report;
+  ReportPreview preview;
+  EXPECT_FALSE(report.BuildReport(&preview));
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].icon, spr::MessageIcon::Exclamation);
+  EXPECT_EQ(messages.shown[0].text, "Не найден файл с шаблонами отчетов по указанному пути:\r\n" +
+                                        spr::LibraryFolder + "Forms/Report/spr_crs_pr.frf");
+  EXPECT_EQ(preview.PageCount(), 0);
+  EXPECT_TRUE(report.Prepared().IsEmpty());
+}
+
+TEST_F(ReportBuild, UnknownCalculationKindGivesTheMessageWithAnEmptyPath) {
+  Design();
+  spr::Input.CalcKindCopy = 0;
+  Report report;
+  EXPECT_FALSE(report.BuildReport(nullptr));
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].text, "Не найден файл с шаблонами отчетов по указанному пути:\r\n");
+}
+
+TEST_F(ReportBuild, BrokenTemplateIsNamedWithItsFault) {
+  Design();
+  Write(Library("Forms/Report/spr_crs_pr.frf"), "<report>\n<title>Расчет</title>\n<chart/>\n</report>\n");
+  Report report;
+  ReportPreview preview;
+  EXPECT_FALSE(report.BuildReport(&preview));
+  ASSERT_EQ(messages.shown.size(), 1u);
+  const std::string& text = messages.shown[0].text;
+  EXPECT_NE(text.find("Шаблон отчета не удалось прочитать:"), std::string::npos) << text;
+  EXPECT_NE(text.find("spr_crs_pr.frf"), std::string::npos) << text;
+  EXPECT_NE(text.find("строка 3"), std::string::npos) << text;
+  EXPECT_EQ(preview.PageCount(), 0);
+}
+
+// Without the exchange file the variables are empty, and the sheet is still shown.
+TEST_F(ReportBuild, WithoutExchangeFileTheSheetIsShownEmpty) {
+  Design();
+  QFile::remove(Library("spr_crs.tmp"));
+  Report report;
+  ReportPreview preview;
+  ASSERT_TRUE(report.BuildReport(&preview));
+  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_GE(preview.PageCount(), 1);
+  EXPECT_FALSE(AllText(report).contains(QStringLiteral("60С2А")));
+}
+
+}  // namespace

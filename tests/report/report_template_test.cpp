@@ -1,0 +1,130 @@
+// Templates: the shipped sheets use only keys the exchange file carries within its first 49 lines, texts
+// expand their variables, and a template that is not well formed is refused with the line of the fault.
+#include "report_fixture.h"
+
+#include "ReportTemplate.h"
+
+#include "cp1251.h"
+
+#include <QFile>
+
+using namespace report_test;
+using spr::report::ParseTemplate;
+
+namespace {
+
+QByteArray ReadAll(const QString& fileName) {
+  QFile file(fileName);
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << fileName.toStdString();
+  return file.readAll();
+}
+
+// The keys of an exchange file among its first 49 lines.
+QStringList KeysOf(const QString& fileName) {
+  QStringList keys;
+  const QList<QByteArray> lines = ReadAll(fileName).split('\n');
+  for (qsizetype i = 0; i < lines.size() && i < 49; ++i) {
+    const QString line = QString::fromStdString(spr::cp1251::toUtf8(lines[i].trimmed().toStdString()));
+    keys.push_back(line.section(QLatin1Char(' '), 0, 0));
+  }
+  return keys;
+}
+
+TEST(ShippedTemplates, UseOnlyKeysOfTheExchangeFile) {
+  App();
+  const QString source = QStringLiteral(SPRING_SOURCE_DIR) + QStringLiteral("install/Forms/Report/");
+  const struct {
+    const char* name;
+    const char* data;
+  } sheets[] = {{"spr_crs_pr.frf", "design/spr_crs.tmp"}, {"spr_crs_ts.frf", "verify/spr_crs.tmp"}};
+  for (const auto& sheet : sheets) {
+    QString error;
+    const auto parsed = ParseTemplate(ReadAll(source + QLatin1String(sheet.name)), &error);
+    ASSERT_TRUE(parsed) << sheet.name << ": " << error.toStdString();
+    const QStringList keys = KeysOf(Data(sheet.data));
+    const QStringList used = parsed->Variables();
+    EXPECT_GT(used.size(), 30) << sheet.name;
+    for (const QString& name : used) EXPECT_TRUE(keys.contains(name)) << sheet.name << " uses " << name.toStdString();
+    // Every result the engine writes is on the sheet.
+    for (const char* result : {"Rm", "Sigma3", "SigmaZul", "Density", "ShearModulus", "ElasticModulus", "PoissonRatio",
+                               "WireLength", "q", "Rate", "d", "n", "M3", "M2", "Alpha1", "Alpha2", "Alpha3", "Sigma2",
+                               "Dm", "Di3", "L0", "Mass", "Mat_Spring", "TorqueM1", "OuterDiameter", "Clearance",
+                               "SpringClass", "SpringGrade", "SafetyFatigue", "Endurance", "WorkAngle"})
+      EXPECT_TRUE(used.contains(QLatin1String(result))) << sheet.name << " lacks " << result;
+  }
+}
+
+TEST(TemplateText, ExpandsVariables) {
+  const auto value = [](const QString& name) -> QString {
+    if (name == u"M") return QStringLiteral("526.316");
+    if (name == u"T") return QStringLiteral("60С2А-2");
+    if (name == u"Z") return QStringLiteral("-0.0001");
+    return {};
+  };
+  const struct {
+    const char* text;
+    const char* expanded;
+  } cases[] = {
+      {"M = [M]", "M = 526.316"},
+      {"M = [M:1] Н·мм", "M = 526,3 Н·мм"},
+      {"[M:0]", "526"},
+      {"[T:2]", "60С2А-2"},      // not a number: as it is
+      {"[Z:2]", "0,00"},         // no negative zero
+      {"[Absent:2]", ""},
+      {"[[σ] = [M:1]", "[σ] = 526,3"},
+      {"open [bracket", "open [bracket"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(spr::report::ExpandText(QString::fromUtf8(c.text), value), QString::fromUtf8(c.expanded)) << c.text;
+}
+
+TEST(TemplateText, Conditions) {
+  const auto value = [](const QString& name) -> QString {
+    if (name == u"A") return QStringLiteral("736.7");
+    if (name == u"B") return QStringLiteral("824.2");
+    if (name == u"Zero") return QStringLiteral("0.000");
+    if (name == u"Text") return QStringLiteral("60С2А");
+    return {};
+  };
+  const struct {
+    const char* condition;
+    bool holds;
+  } cases[] = {
+      {"A", true},        {"Zero", false},      {"Absent", false},   {"!Zero", true},       {"!A", false},
+      {"Text", true},     {"A le B", true},     {"A gt B", false},   {"B >= A", true},      {"A eq 736.7", true},
+      {"A ne 736.7", false}, {"Text lt 1", false}, {"A, B", true},   {"A, Zero", false},    {"A lt", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(spr::report::EvaluateCondition(QString::fromUtf8(c.condition), value), c.holds) << c.condition;
+}
+
+TEST(TemplateParser, RefusesMalformedTemplates) {
+  const struct {
+    const char* what;
+    const char* text;
+    const char* mentions;
+  } cases[] = {
+      {"not XML", "это не шаблон", "строка 1"},
+      {"empty", "", "пуст"},
+      {"wrong root", "<sheet/>", "<report>"},
+      {"unclosed element", "<report>\n<title>Т\n</report>", "строка"},
+      {"unknown element", "<report>\n<chart/>\n</report>", "строка 2"},
+      {"unknown attribute", "<report colour=\"red\"><text>x</text></report>", "colour"},
+      {"cells do not match", "<report>\n<table widths=\"1,1\">\n<row>a|b|c</row>\n</table>\n</report>", "3 ячеек"},
+      {"no widths", "<report><table><row>a</row></table></report>", "widths"},
+      {"bad margins", "<report margins=\"1,2\"><text>x</text></report>", "margins"},
+      {"paper size", "<report page=\"A3\"><text>x</text></report>", "A3"},
+      {"bad condition", "<report><text if=\"a b c d\">x</text></report>", "условие"},
+      {"no content", "<report></report>", "нет содержимого"},
+      {"table in header", "<report><header><table widths=\"1\"><row>a</row></table></header><text>x</text></report>",
+       "колонтитуле"},
+      {"low picture", "<report><spring height=\"5\"/></report>", "20 мм"},
+  };
+  for (const auto& c : cases) {
+    QString error;
+    EXPECT_EQ(ParseTemplate(QByteArray(c.text), &error), nullptr) << c.what;
+    EXPECT_TRUE(error.contains(QString::fromUtf8(c.mentions))) << c.what << ": " << error.toStdString();
+  }
+}
+
+}  // namespace
