@@ -31,7 +31,7 @@ MaterialSelectionDialog::MaterialSelectionDialog(const Catalogue& catalogue, int
     : QDialog(parent), catalogue_(catalogue) {
   setObjectName(QStringLiteral("MaterialSelectionDialog"));
   setWindowTitle(QStringLiteral("Материалы и сортаменты"));
-  resize(780, 540);
+  resize(900, 560);
 
   edtSearch = new QLineEdit(this);
   edtSearch->setObjectName(QStringLiteral("edtSearch"));
@@ -69,6 +69,7 @@ MaterialSelectionDialog::MaterialSelectionDialog(const Catalogue& catalogue, int
   splitter->addWidget(lvMaterials);
   splitter->setStretchFactor(0, 2);
   splitter->setStretchFactor(1, 3);
+  splitter->setSizes({370, 510});
 
   buttons = new QDialogButtonBox(this);
   btnSelect = buttons->addButton(QStringLiteral("Выбрать"), QDialogButtonBox::AcceptRole);
@@ -114,6 +115,7 @@ void MaterialSelectionDialog::FillClasses(int kind) {
     auto* item = parent != items.end() ? new QTreeWidgetItem(parent->second, {Q(c.name)})
                                        : new QTreeWidgetItem(trvClasses, {Q(c.name)});
     item->setData(0, kIdRole, Q(c.id));
+    item->setToolTip(0, Q(c.name));
     items[c.id] = item;
   }
   trvClasses->expandAll();

@@ -166,7 +166,9 @@ TfrMaterial::TfrMaterial(QWidget* parent) : TfrBaseFrame(parent) {
   MathLabel1 = new TMathLabel(Body);
   MathLabel1->setObjectName(QStringLiteral("MathLabel1"));
   MathLabel1->SetCaption(Caption("кг/м^3"));
-  MathLabel1->resize(MathLabel1->sizeHint());
+  // Drawn from the bottom of a label as high as the raised 3 needs, so that the 3 is not cut off at the top.
+  MathLabel1->SetAlignV(TMathLabel::taDownJustifyV);
+  MathLabel1->setFixedSize(MathLabel1->sizeHint());
 
   lblPowerTG = spr::wizard::MakeLabel(Body, "lblPowerTG", "Допускаемое напряжение при кручении");
   lblSymbolTG = SymbolLabel(Body, "lblSymbolTG", TMathLabel::SymbolChar('t'));
@@ -200,14 +202,15 @@ TfrMaterial::TfrMaterial(QWidget* parent) : TfrBaseFrame(parent) {
   Res->setObjectName(QStringLiteral("Res"));
   Res->hide();
 
-  for (QLineEdit* edit : {edtNameMaterial, edtFactorGE, edtRo, edtPowerTG, edtFactorMu}) edit->setFixedWidth(120);
+  for (QLineEdit* edit : {edtFactorGE, edtRo, edtPowerTG, edtFactorMu}) edit->setFixedWidth(120);
+  edtNameMaterial->setFixedWidth(160);  // catalogue names are longer than what may be typed
   for (QWidget* w : {static_cast<QWidget*>(edtNameMaterial), static_cast<QWidget*>(cxButton1),
                      static_cast<QWidget*>(edtFactorGE), static_cast<QWidget*>(edtRo),
                      static_cast<QWidget*>(edtPowerTG), static_cast<QWidget*>(edtFactorMu)})
     spr::wizard::SetHelpContext(w, kHelpContext);
 
   grid->addWidget(lblNameMaterial, 0, 0);
-  grid->addWidget(edtNameMaterial, 0, 2);
+  grid->addWidget(edtNameMaterial, 0, 1, 1, 2, Qt::AlignRight);
   grid->addWidget(cxButton1, 0, 3, Qt::AlignLeft);
   grid->addWidget(lblFactorGE, 1, 0);
   grid->addWidget(lblSymbolGE, 1, 1, Qt::AlignRight);
@@ -256,6 +259,7 @@ void TfrMaterial::prMaterialCreate(QObject*) {
     edtPowerTG->setText(EditText(in.AllowStress));
     edtFactorMu->setText(EditText(in.PoissonRatio));
   }
+  ShowBeginnings();
   lblMaterialID->setText(QString::fromStdString(in.MaterialId.text()));
   const std::string name = in.MaterialName.text();
   if (name == spr::Translate("Другой материал")) {
@@ -264,6 +268,7 @@ void TfrMaterial::prMaterialCreate(QObject*) {
     SetNextEnabled(false);
   } else {
     edtNameMaterial->setText(QString::fromStdString(name));
+    edtNameMaterial->setCursorPosition(0);
     edtNameMaterialPropertiesChange();
   }
 }
@@ -426,4 +431,10 @@ void TfrMaterial::FillFromCatalogue() {
   // The shear modulus is not shown, but the calculation should use the chosen material's.
   if (g && *g > 0.0001) spr::Input.ShearModulus = *g;
   lblMaterialID->setText(QString::fromStdString(m.ObjectId));
+  ShowBeginnings();
+}
+
+void TfrMaterial::ShowBeginnings() {
+  // A long text set by the page shows its beginning, as typed ones do.
+  for (QLineEdit* edit : {edtNameMaterial, edtFactorGE, edtRo, edtPowerTG, edtFactorMu}) edit->setCursorPosition(0);
 }

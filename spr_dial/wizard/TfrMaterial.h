@@ -119,6 +119,7 @@ class TfrMaterial : public TfrBaseFrame {
   void ReadProperties(materials::IBOSimpleProvider& provider, const std::string& classId,
                       const std::string& objectId);
   void FillFromCatalogue();
+  void ShowBeginnings();
 
   bool queryRunning_ = false;
 };
