@@ -32,7 +32,7 @@ SpringInput AsVerification(const SpringInput& design, const SpringFigures& f) {
   return in;
 }
 
-TEST(Design, EveryCandidateCarriesTheLoadsAndPassesItsOwnVerification) {
+TEST(EngineDesign, EveryCandidateCarriesTheLoadsAndPassesItsOwnVerification) {
   SpringInput in = DesignInput();
   in.FigurePosition = 3;  // half a turn
   const DesignOutcome out = Design(in, StandardDiameters(), 20);
@@ -60,7 +60,7 @@ TEST(Design, EveryCandidateCarriesTheLoadsAndPassesItsOwnVerification) {
   }
 }
 
-TEST(Design, CapacityAndRanking) {
+TEST(EngineDesign, CapacityAndRanking) {
   const SpringInput in = DesignInput();
   const DesignOutcome all = Design(in, StandardDiameters(), 20);
   const DesignOutcome two = Design(in, StandardDiameters(), 2);
@@ -70,7 +70,7 @@ TEST(Design, CapacityAndRanking) {
   EXPECT_EQ(Design(in, StandardDiameters(), 0).code, kDesignImpossible);
 }
 
-TEST(Design, EnduranceRemovesSpringsThatWouldTire) {
+TEST(EngineDesign, EnduranceRemovesSpringsThatWouldTire) {
   // Class 2: its static limit (0.70 Rm) lies above the repeated-stress strength, so the endurance decides.
   SpringInput in = DesignInput();
   in.SpringClass = 2;
@@ -90,7 +90,7 @@ TEST(Design, EnduranceRemovesSpringsThatWouldTire) {
   }
 }
 
-TEST(Design, MaterialDataFromTheTableOrFromTheInput) {
+TEST(EngineDesign, MaterialDataFromTheTableOrFromTheInput) {
   SpringInput in = DesignInput();
   in.ElasticModulus = 190000;
   in.Density = 8000;
@@ -112,7 +112,7 @@ TEST(Design, MaterialDataFromTheTableOrFromTheInput) {
   EXPECT_EQ(Design(in, StandardDiameters(), 20).code, kDesignNoAllowStress);
 }
 
-TEST(Design, Codes) {
+TEST(EngineDesign, Codes) {
   struct Case {
     const char* what;
     void (*change)(SpringInput&);
@@ -141,7 +141,7 @@ TEST(Design, Codes) {
   EXPECT_EQ(Design(DesignInput(), {}, 20).code, kDesignImpossible) << "no diameter base";
 }
 
-TEST(Verify, WorkedExampleSpring) {
+TEST(EngineVerify, WorkedExampleSpring) {
   // The example spring with M1 = 200 N*mm and 60 degrees of work: alpha1 = 200 / 7.49.
   SpringInput in = VerifyInput();
   in.SpringClass = 2;
@@ -159,7 +159,7 @@ TEST(Verify, WorkedExampleSpring) {
   EXPECT_NEAR(f.l0, 6 * 2.05 + 2, 1e-12);
 }
 
-TEST(Verify, Codes) {
+TEST(EngineVerify, Codes) {
   struct Case {
     const char* what;
     void (*change)(SpringInput&);
@@ -210,7 +210,7 @@ TEST(Verify, Codes) {
   }
 }
 
-TEST(Verify, MoreTurnsCureCode8) {
+TEST(EngineVerify, MoreTurnsCureCode8) {
   SpringInput in = VerifyInput();
   in.SpringClass = 2;
   in.MaterialName.assign("Проволока Б-1");
@@ -220,7 +220,7 @@ TEST(Verify, MoreTurnsCureCode8) {
   EXPECT_EQ(Verify(in).code, kVerifyOk);
 }
 
-TEST(UserVariant, TheThreeVariants) {
+TEST(EngineUserVariant, TheThreeVariants) {
   const SpringInput design = DesignInput();
   const SpringFigures chosen = Design(design, StandardDiameters(), 20).springs.front();
 
@@ -260,7 +260,7 @@ TEST(UserVariant, TheThreeVariants) {
   EXPECT_EQ(UserVariant(design, 3).code, kUserStructure);
 }
 
-TEST(Result, RecordCarriesFiguresAndTheInputItRestores) {
+TEST(EngineResultRecord, RecordCarriesFiguresAndTheInputItRestores) {
   SpringInput in = DesignInput();
   in.AllowStress = kNaN;  // the table material ignores it; the record must not carry a NaN
   const DesignOutcome out = Design(in, StandardDiameters(), 20);

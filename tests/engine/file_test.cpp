@@ -93,7 +93,7 @@ std::string Format(const SpringInput& in) {
   return FormatSpringData(MakeResult(out.springs.front(), in, kCalcDesign, out.code, 0), kCalcDesign);
 }
 
-TEST(DataFile, LayoutOfTheLines) {
+TEST(EngineDataFile, LayoutOfTheLines) {
   const std::string text = Format(FullDesignInput());
   const std::vector<std::string> lines = Lines(text);
   const std::vector<std::string> keys = {
@@ -120,7 +120,7 @@ TEST(DataFile, LayoutOfTheLines) {
   }
 }
 
-TEST(DataFile, ReportFindsTheFiguresOfTheSpring) {
+TEST(EngineDataFile, ReportFindsTheFiguresOfTheSpring) {
   const SpringInput in = FullDesignInput();
   const DesignOutcome out = Design(in, StandardDiameters(), 20);
   ASSERT_EQ(out.code, kDesignOk);
@@ -165,7 +165,7 @@ void ExpectSameEnteredFields(const SpringInput& a, const SpringInput& b) {
   EXPECT_EQ(a.FigurePosition, b.FigurePosition);
 }
 
-TEST(DataFile, RoundTripRestoresTheInputAndGivesTheSameFileAgain) {
+TEST(EngineDataFile, RoundTripRestoresTheInputAndGivesTheSameFileAgain) {
   TempFolder folder;
   const SpringInput original = FullDesignInput();
   const std::string first = Format(original);
@@ -188,7 +188,7 @@ TEST(DataFile, RoundTripRestoresTheInputAndGivesTheSameFileAgain) {
   EXPECT_EQ(Format(back), first);
 }
 
-TEST(DataFile, UserMaterialKeepsTheInputsConstants) {
+TEST(EngineDataFile, UserMaterialKeepsTheInputsConstants) {
   SpringInput in = FullDesignInput();
   in.OtherMaterial = 1;
   in.MaterialName.assign("Другой материал");
@@ -209,7 +209,7 @@ TEST(DataFile, UserMaterialKeepsTheInputsConstants) {
   EXPECT_EQ(back.PoissonRatio, in.PoissonRatio);
 }
 
-TEST(DataFile, VerificationFile) {
+TEST(EngineDataFile, VerificationFile) {
   SpringInput in = VerifyInput();
   in.SpringClass = 2;
   in.MaterialName.assign("Проволока Б-1");
@@ -223,7 +223,7 @@ TEST(DataFile, VerificationFile) {
   EXPECT_EQ(ReportValue(text, "TurnsChange"), "0.5");
 }
 
-TEST(DataFile, RecordsThatDescribeNoSpringOrAForeignOne) {
+TEST(EngineDataFile, RecordsThatDescribeNoSpringOrAForeignOne) {
   EXPECT_TRUE(FormatSpringData(SpringResult{}, kCalcDesign).empty());
   const DesignOutcome out = Design(DesignInput(), StandardDiameters(), 20);
   ASSERT_EQ(out.code, kDesignOk);
@@ -239,7 +239,7 @@ TEST(DataFile, RecordsThatDescribeNoSpringOrAForeignOne) {
   EXPECT_EQ(ReportValue(text, "Mat_Spring").find_first_of("\r\n"), std::string::npos);
 }
 
-TEST(DataFile, ReplacingLeavesNoTemporaryFile) {
+TEST(EngineDataFile, ReplacingLeavesNoTemporaryFile) {
   TempFolder folder;
   const std::string name = folder.path() + "spr_crs.tmp";
   ASSERT_TRUE(WriteFileReplacing(name, "old\r\n"));

@@ -55,7 +55,7 @@ TEST(TorsionMechanics, BodyWireAndMass) {
   EXPECT_NEAR(WireMass(1000, 2, 7850), 0.024662, 1e-6);
 }
 
-TEST(Strength, FatigueShareFollowsTheTable) {
+TEST(EngineStrength, FatigueShareFollowsTheTable) {
   EXPECT_DOUBLE_EQ(RepeatedBendingShare(FatigueRow::ColdDrawnCarbon, 1e5), 0.53);
   EXPECT_DOUBLE_EQ(RepeatedBendingShare(FatigueRow::ColdDrawnCarbon, 1e6), 0.50);
   EXPECT_DOUBLE_EQ(RepeatedBendingShare(FatigueRow::AlloyHardened, 1e5), 0.55);
@@ -69,7 +69,7 @@ TEST(Strength, FatigueShareFollowsTheTable) {
   EXPECT_LT(RepeatedBendingShare(FatigueRow::ColdDrawnCarbon, 3e5), 0.53);
 }
 
-TEST(Strength, GoodmanMeetsTheRepeatedStrengthAndFallsWithPreload) {
+TEST(EngineStrength, GoodmanMeetsTheRepeatedStrengthAndFallsWithPreload) {
   const double rm = 1800, sr = 0.5 * rm;
   // A cycle from zero up to the repeated strength is exactly at the limit.
   EXPECT_NEAR(GoodmanSafety(0, sr, sr, rm), 1.0, 1e-12);

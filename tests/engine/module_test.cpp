@@ -42,7 +42,7 @@ class Module {
   void* handle_;
 };
 
-TEST(Module, ExportsExactlyTheFiveEntries) {
+TEST(EngineModule, ExportsExactlyTheFiveEntries) {
   std::FILE* pipe = popen(("nm -D --defined-only '" + kModule + "'").c_str(), "r");
   ASSERT_NE(pipe, nullptr);
   std::set<std::string> names;
@@ -57,7 +57,7 @@ TEST(Module, ExportsExactlyTheFiveEntries) {
                                           "ECCRSPSAVEUSE"}));
 }
 
-TEST(Module, DesignFillsTheVariantsFromElementZeroAndClearsTheRest) {
+TEST(EngineModule, DesignFillsTheVariantsFromElementZeroAndClearsTheRest) {
   Module module;
   ASSERT_TRUE(module.loaded()) << dlerror();
   const auto projekt = module.entry<engine_abi::ProjektFn>(engine_abi::kProjekt);
@@ -80,7 +80,7 @@ TEST(Module, DesignFillsTheVariantsFromElementZeroAndClearsTheRest) {
             engine::Design(DesignInput(), *ReadAllStandardDiameters(kFolder), 20).springs.front().d);
 }
 
-TEST(Module, BadRecordsGiveCodesNotGarbage) {
+TEST(EngineModule, BadRecordsGiveCodesNotGarbage) {
   Module module;
   ASSERT_TRUE(module.loaded());
   const auto projekt = module.entry<engine_abi::ProjektFn>(engine_abi::kProjekt);
@@ -127,7 +127,7 @@ TEST(Module, BadRecordsGiveCodesNotGarbage) {
   EXPECT_EQ(saveUse(sizeof(SpringResult), SpringResult{}, kCalcDesign, nullptr), 0);
 }
 
-TEST(Module, VerificationAndUserVariantThroughTheModule) {
+TEST(EngineModule, VerificationAndUserVariantThroughTheModule) {
   Module module;
   ASSERT_TRUE(module.loaded());
   const auto verify = module.entry<engine_abi::VerifyFn>(engine_abi::kVerify);
@@ -155,7 +155,7 @@ TEST(Module, VerificationAndUserVariantThroughTheModule) {
   EXPECT_EQ(current.Turns, 22);
 }
 
-TEST(Module, SaveEntriesWriteTheDataFiles) {
+TEST(EngineModule, SaveEntriesWriteTheDataFiles) {
   Module module;
   ASSERT_TRUE(module.loaded());
   const auto projekt = module.entry<engine_abi::ProjektFn>(engine_abi::kProjekt);
@@ -187,7 +187,7 @@ TEST(Module, SaveEntriesWriteTheDataFiles) {
   std::filesystem::remove(user);
 }
 
-TEST(Module, VersionRecordIsReadWithoutLoading) {
+TEST(EngineModule, VersionRecordIsReadWithoutLoading) {
   EngineVersion version;
   ASSERT_TRUE(ReadEngineVersion(kModule, version));
   EXPECT_EQ(version.text(), SPR_CRS_EXPECTED_VERSION);
