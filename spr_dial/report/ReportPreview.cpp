@@ -169,8 +169,10 @@ void ReportPreview::paintEvent(QPaintEvent*) {
 }
 
 void ReportPreview::resizeEvent(QResizeEvent* event) {
+  const double before = Zoom();
   QAbstractScrollArea::resizeEvent(event);
   UpdateScrollBars();
+  if (before != Zoom()) emit zoomChanged(Zoom());  // the fitted modes follow the size
 }
 
 void ReportPreview::contextMenuEvent(QContextMenuEvent* event) {

@@ -201,9 +201,8 @@ void ReadTable(QXmlStreamReader& xml, TemplateBlock& block) {
   for (const TemplateRow& row : block.rows)
     if (row.kind == TemplateRow::Kind::Cells && row.cells.size() != rowCells)
       Fail(xml, QStringLiteral("в строке таблицы \"%1\" %2 ячеек вместо %3")
-                    .arg(row.cells.join(QLatin1Char('|')))
-                    .arg(row.cells.size())
-                    .arg(rowCells));
+                    .arg(row.cells.join(QLatin1Char('|')), QString::number(row.cells.size()),
+                         QString::number(rowCells)));
 }
 
 TemplateBlock ReadBlock(QXmlStreamReader& xml) {

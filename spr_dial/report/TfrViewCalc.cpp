@@ -68,9 +68,11 @@ TfrViewCalc::TfrViewCalc(QWidget* parent) : TfrBaseFrame(parent) {
       status->clear();
       return;
     }
-    status->setText(Tr("Страница %1 из %2").arg(frPreviewCalc->CurrentPage() + 1).arg(frPreviewCalc->PageCount()) +
+    // Joined from translated words: a translated text is never used as a format.
+    status->setText(Tr("Страница") + QLatin1Char(' ') + QString::number(frPreviewCalc->CurrentPage() + 1) +
+                    QLatin1Char(' ') + Tr("из") + QLatin1Char(' ') + QString::number(frPreviewCalc->PageCount()) +
                     QStringLiteral("   ") + QString::number(std::lround(frPreviewCalc->Zoom() * 100)) +
-                    QStringLiteral("%"));
+                    QLatin1Char('%'));
   };
   connect(frPreviewCalc, &ReportPreview::zoomChanged, status, refresh);
   connect(frPreviewCalc->verticalScrollBar(), &QScrollBar::valueChanged, status, refresh);

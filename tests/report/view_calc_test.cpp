@@ -74,7 +74,7 @@ TEST_F(ViewCalc, OpensAtPageWidthWithTheReport) {
   // Page width: the first page spans the viewport but for the gaps.
   const QRectF first = page->frPreviewCalc->PageRect(0);
   EXPECT_NEAR(first.width(), page->frPreviewCalc->viewport()->width() - 24, 2);
-  page->frPreviewCalc->grab().save(QStringLiteral("/tmp/report_pages/view_calc.png"));
+  page->grab().save(QStringLiteral("/tmp/report_pages/view_calc.png"));
 }
 
 TEST_F(ViewCalc, ListFormModes) {
