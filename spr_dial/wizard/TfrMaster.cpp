@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
 #include <QStyle>
@@ -103,6 +104,7 @@ TfrMaster::TfrMaster(QWidget* owner) : QDialog(owner), flags(WizardState()) {
   runningForm = this;
   BuildForm();
   FormCreate();
+  RestorePlacement();
   qApp->installEventFilter(this);
 }
 
@@ -277,7 +279,6 @@ void TfrMaster::FormShow() {
   flags.StepVerify = flags.StepResulTable = flags.StepViewCalc = 0;
   flags.CurrentPage = nullptr;
   flags.PreviousPage = nullptr;
-  RestorePlacement();
   // 3. The calculation-kind page.
   CreateKindPage();
   // 4.
@@ -327,17 +328,29 @@ void TfrMaster::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
+// The form-state store keeps the position and the window state; the size is the form's own.
 void TfrMaster::SavePlacement() {
   QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("TORVAL-SPRING"),
                      QStringLiteral("spr_dial"));
-  settings.setValue(QStringLiteral("TfrMaster/Geometry"), saveGeometry());
+  settings.setValue(QStringLiteral("TfrMaster/Position"), pos());
+  settings.setValue(QStringLiteral("TfrMaster/Maximized"), isMaximized());
 }
 
 void TfrMaster::RestorePlacement() {
   QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("TORVAL-SPRING"),
                      QStringLiteral("spr_dial"));
-  const QByteArray geometry = settings.value(QStringLiteral("TfrMaster/Geometry")).toByteArray();
-  if (!geometry.isEmpty()) restoreGeometry(geometry);
+  const QVariant position = settings.value(QStringLiteral("TfrMaster/Position"));
+  if (position.isValid()) {
+    const QPoint point = position.toPoint();
+    // A position on no screen (a screen since removed) is not restored.
+    for (const QScreen* screen : QGuiApplication::screens()) {
+      if (screen->availableGeometry().contains(point)) {
+        move(point);
+        break;
+      }
+    }
+  }
+  if (settings.value(QStringLiteral("TfrMaster/Maximized")).toBool()) setWindowState(Qt::WindowMaximized);
 }
 
 void TfrMaster::SetBusy(bool busy) { gaBusy->setVisible(busy); }
@@ -775,10 +788,10 @@ void TfrMaster::btnInfoKeyDown() {
   if (const int context = HelpContextNumber()) spr::wizard::SetHelpContext(this, context);
 }
 
-void TfrMaster::ShowHelpForFocus() {
-  QWidget* focus = QApplication::focusWidget();
-  if (!focus || focus->window() != this) focus = this;
-  if (const int context = spr::wizard::ResolveHelpContext(focus)) spr::wizard::ShowHelpContext(this, context);
+// The widget that received F1 first is the focused control.
+void TfrMaster::ShowHelpFor(QWidget* control) {
+  if (!control || control->window() != this) control = this;
+  if (const int context = spr::wizard::ResolveHelpContext(control)) spr::wizard::ShowHelpContext(this, context);
 }
 
 void TfrMaster::btnInfoClick() {
@@ -800,9 +813,9 @@ bool TfrMaster::eventFilter(QObject* watched, QEvent* event) {
       // filter sees the event again on every parent it propagates to).
       if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1 && !helpQueued_) {
         helpQueued_ = true;
-        QTimer::singleShot(0, this, [this] {
+        QTimer::singleShot(0, this, [this, target = QPointer<QWidget>(widget)] {
           helpQueued_ = false;
-          ShowHelpForFocus();
+          ShowHelpFor(target);
         });
       }
     }

@@ -123,7 +123,7 @@ class TfrMaster : public QDialog {
   void NextStep(QObject* sender);
   void ActOnDesignResult(std::uint8_t code, QObject* sender);
   void ActOnVerifyResult(std::uint8_t code, QObject* sender);
-  void ShowHelpForFocus();
+  void ShowHelpFor(QWidget* control);
   void SavePlacement();
   void RestorePlacement();
 

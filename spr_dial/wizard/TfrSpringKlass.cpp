@@ -83,6 +83,7 @@ TfrSpringKlass::TfrSpringKlass(QWidget* parent) : TfrBaseFrame(parent) {
   EditKlass->SetMinValue(1);
   EditKlass->SetMaxValue(2);
   EditKlass->setText(QStringLiteral("1"));
+  spr::wizard::NumericKeyFilter::Install(EditKlass, 1);
 
   lblType = label(Body, "lblType", Tr("Разряд пружины"), labelX, 42, labelWidth);
   EditType = new TSpinEdit(Body);
@@ -91,6 +92,7 @@ TfrSpringKlass::TfrSpringKlass(QWidget* parent) : TfrBaseFrame(parent) {
   EditType->SetMinValue(1);
   EditType->SetMaxValue(4);
   EditType->setText(QStringLiteral("1"));
+  spr::wizard::NumericKeyFilter::Install(EditType, 1);
   spr::wizard::SetHelpContext(EditType, 39);
 
   LabelMat = label(Body, "LabelMat", Tr("Материал пружины"), labelX, 70, labelWidth);
@@ -155,8 +157,11 @@ TfrSpringKlass::TfrSpringKlass(QWidget* parent) : TfrBaseFrame(parent) {
   StringGrid->setMouseTracking(true);
   StringGrid->viewport()->setMouseTracking(true);
   QFont gridFont = StringGrid->font();
-  gridFont.setPixelSize(11);
+  gridFont.setPixelSize(10);
   StringGrid->setFont(gridFont);
+  StringGrid->setStyleSheet(QStringLiteral("QTableWidget::item { padding: 0px; }"));
+  StringGrid->setTextElideMode(Qt::ElideNone);
+  StringGrid->setWordWrap(false);
   QPalette gridPalette = StringGrid->palette();
   gridPalette.setColor(QPalette::Base, gridPalette.color(QPalette::Button));
   StringGrid->setPalette(gridPalette);
