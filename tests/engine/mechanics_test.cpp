@@ -1,4 +1,5 @@
 // The torsion spring formulas against a worked example and against the beam theory they come from.
+#include "materials.h"
 #include "strength.h"
 #include "torsion_mechanics.h"
 
@@ -35,6 +36,36 @@ TEST(TorsionMechanics, AngleConstantIsBeamTheory) {
   const double inertia = std::numbers::pi * std::pow(d, 4) / 64.0;
   const double radians = M * std::numbers::pi * Dm * n / (E * inertia);
   EXPECT_NEAR(TwistAngle(M, E, d, Dm, n), radians * 180.0 / std::numbers::pi, 2e-5 * radians * 180.0);
+}
+
+// EN's q against the inner-fibre factor of the curved beam that Shigley uses for torsion springs,
+// Ki = (4C^2 - C - 1) / (4C (C - 1)): within 2 %, q on the safe side, over the index range of EN 13906-3.
+TEST(TorsionMechanics, CorrectionAgreesWithTheCurvedBeamFactor) {
+  for (double w = 4; w <= 20; w += 0.5) {
+    const double ki = (4 * w * w - w - 1) / (4 * w * (w - 1));
+    EXPECT_GE(StressCorrection(w), ki) << w;
+    EXPECT_LT(StressCorrection(w) / ki - 1, 0.02) << w;
+  }
+}
+
+// The metric constants of the wire fits (Shigley, Table 10-4) against the same table's inch-pound ones,
+// A = 201, 140 and 169 kpsi in^m: a slip in copying the table would show here.
+TEST(TorsionMechanics, WireStrengthFitsMatchTheirInchPoundForm) {
+  const double mpaPerKpsi = 6.894757, mmPerInch = 25.4;
+  struct Fit {
+    const char* name;
+    double kpsi, m;
+  };
+  for (const Fit fit : {Fit{"Проволока Б-1", 201, 0.145}, Fit{"Проволока Б-2", 140, 0.190},
+                        Fit{"51ХФА-Ш", 169, 0.168}}) {
+    const Material* material = FindMaterial(fit.name);
+    ASSERT_NE(material, nullptr) << fit.name;
+    const double inches = 0.072;
+    const double expected = fit.kpsi / std::pow(inches, fit.m) * mpaPerKpsi;
+    EXPECT_NEAR(TensileStrength(*material, inches * mmPerInch) / expected, 1.0, 0.004) << fit.name;
+  }
+  EXPECT_EQ(FindMaterial("Другой материал"), nullptr);
+  EXPECT_NE(FindMaterial(" 60С2А "), nullptr);
 }
 
 TEST(TorsionMechanics, LegsAddTheirShareOfTurns) {
