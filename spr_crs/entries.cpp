@@ -39,11 +39,13 @@ SPR_CRS_EXPORT std::uint8_t SPR_STDCALL ECCRSPROJEKT(std::int32_t size, SpringIn
     return engine::kDesignSize;
   const int slots = std::min<int>(capacity, engine::kMaxCapacity);
   try {
-    const auto diameters = spr::ReadAllStandardDiameters(EngineFolder());
-    const std::vector<double> none;
-    const engine::DesignOutcome out = engine::Design(input, diameters ? *diameters : none, slots);
     // Element 0 upward without gaps, every element after the last variant zero.
     ClearAll(variants, slots);
+    const auto diameters = spr::ReadAllStandardDiameters(EngineFolder());
+    // Without its diameter table the installation is broken, not the input: the structure message sends
+    // the engineer to the developers, where "cannot calculate with such data" would mislead.
+    if (!diameters) return engine::kDesignStructure;
+    const engine::DesignOutcome out = engine::Design(input, *diameters, slots);
     if (out.code == engine::kDesignOk)
       for (std::size_t i = 0; i < out.springs.size(); ++i)
         variants[i] = engine::MakeResult(out.springs[i], input, spr::kCalcDesign, out.code, 0);

@@ -28,7 +28,7 @@ const std::string kModule = kFolder + engine_abi::kEngineFile;
 
 class Module {
  public:
-  Module() : handle_(dlopen(kModule.c_str(), RTLD_NOW | RTLD_LOCAL)) {}
+  explicit Module(const std::string& path = kModule) : handle_(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {}
   ~Module() {
     if (handle_ != nullptr) dlclose(handle_);
   }
@@ -185,6 +185,29 @@ TEST(EngineModule, SaveEntriesWriteTheDataFiles) {
   EXPECT_EQ(back.OuterDiameter, in.OuterDiameter);
   EXPECT_EQ(back.MaterialName.text(), "Проволока Б-2");
   std::filesystem::remove(user);
+}
+
+// The engine reads its table and writes "spr_crs.tmp" in the folder it was loaded from, wherever that is.
+TEST(EngineModule, WorksInItsOwnFolder) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / "engine-own-folder";
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  fs::copy_file(kModule, folder / engine_abi::kEngineFile);
+  SpringResult variants[20];
+  {
+    Module module((folder / engine_abi::kEngineFile).string());
+    ASSERT_TRUE(module.loaded());
+    const auto projekt = module.entry<engine_abi::ProjektFn>(engine_abi::kProjekt);
+    // No diameter table beside it: a broken installation, reported as such.
+    EXPECT_EQ(projekt(sizeof(SpringInput), DesignInput(), variants, 20), 3);
+    fs::copy_file(kFolder + kDiameterBaseFile, folder / kDiameterBaseFile);
+    ASSERT_EQ(projekt(sizeof(SpringInput), DesignInput(), variants, 20), 0);
+    const auto saveTmp = module.entry<engine_abi::SaveTmpFn>(engine_abi::kSaveTmp);
+    ASSERT_EQ(saveTmp(sizeof(SpringResult), variants[0], kCalcDesign), 1);
+    EXPECT_EQ(ReadCalcKind((folder / "spr_crs.tmp").string()), kCalcDesign);
+  }
+  fs::remove_all(folder);
 }
 
 TEST(EngineModule, VersionRecordIsReadWithoutLoading) {
