@@ -7,6 +7,7 @@
 #include "spring_calc.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -173,7 +174,7 @@ TEST(EngineModule, SaveEntriesWriteTheDataFiles) {
   for (const auto& item : std::filesystem::directory_iterator(kFolder))
     EXPECT_EQ(item.path().filename().string().rfind("spr_crs.tmp.", 0), std::string::npos) << item.path();
 
-  const std::string user = (std::filesystem::temp_directory_path() / "engine-module-test.dat_crs").string();
+  const std::string user = (std::filesystem::temp_directory_path() / ("engine-module-test-" + std::to_string(getpid()) + ".dat_crs")).string();
   ShortString name{};
   name.assign(user);
   std::filesystem::remove(user);
@@ -190,7 +191,7 @@ TEST(EngineModule, SaveEntriesWriteTheDataFiles) {
 // The engine reads its table and writes "spr_crs.tmp" in the folder it was loaded from, wherever that is.
 TEST(EngineModule, WorksInItsOwnFolder) {
   namespace fs = std::filesystem;
-  const fs::path folder = fs::temp_directory_path() / "engine-own-folder";
+  const fs::path folder = fs::temp_directory_path() / ("engine-own-folder-" + std::to_string(getpid()));
   fs::remove_all(folder);
   fs::create_directories(folder);
   fs::copy_file(kModule, folder / engine_abi::kEngineFile);
@@ -215,7 +216,7 @@ TEST(EngineModule, VersionRecordIsReadWithoutLoading) {
   ASSERT_TRUE(ReadEngineVersion(kModule, version));
   EXPECT_EQ(version.text(), SPR_CRS_EXPECTED_VERSION);
 
-  const std::string fake = (std::filesystem::temp_directory_path() / "engine-version-test.bin").string();
+  const std::string fake = (std::filesystem::temp_directory_path() / ("engine-version-test-" + std::to_string(getpid()) + ".bin")).string();
   {
     std::ofstream out(fake, std::ios::binary);
     out << "no record here";
