@@ -18,6 +18,7 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <memory>
 
 using namespace report_test;
 using spr::report::Report;
@@ -194,6 +195,7 @@ class SaveData : public ViewCalc {
  protected:
   void SetUp() override {
     ViewCalc::SetUp();
+    master = std::make_unique<Master>();
     // The real engine writes the file.
     Copy(QStringLiteral(SPRING_LIBRARY_FOLDER) + QStringLiteral("spr_crs.so"), Library("spr_crs.so"));
     Design();
@@ -203,8 +205,12 @@ class SaveData : public ViewCalc {
     spr::CurrentSpring.WireDiameter = 2;
     spr::CurrentSpring.Turns = 15;
   }
-  QAction* Item() { return Find<QAction>(*master.pmnReport, "imSaveData"); }
-  Master master;
+  void TearDown() override {
+    master.reset();
+    ViewCalc::TearDown();
+  }
+  QAction* Item() { return Find<QAction>(*master->pmnReport, "imSaveData"); }
+  std::unique_ptr<Master> master;  // widgets need the application the fixture makes
 };
 
 TEST_F(SaveData, EngineWritesTheChosenFile) {
