@@ -10,6 +10,8 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
+#include <string>
 
 namespace spr::engine {
 namespace {
@@ -58,6 +60,50 @@ TEST(EngineDesign, EveryCandidateCarriesTheLoadsAndPassesItsOwnVerification) {
     EXPECT_EQ(check.code, kVerifyOk);
     EXPECT_NEAR(check.spring.sigma3, f.sigma3, 1e-6 * f.sigma3);
   }
+}
+
+// Over many inputs of the pages' ranges: every proposed spring is finite, within its limits, ranked, and
+// what the verification of the same spring says too.
+TEST(EngineDesign, InvariantsOverRandomInputs) {
+  const std::vector<double> diameters = StandardDiameters();
+  const char* materials[] = {"Проволока Б-1", "Проволока Б-2", "Проволока Б-2А-П", "51ХФА-Ш", "60С2А",
+                             "65С2ВА",        "70С3А",         "51ХФА",            "65Г",     "Другой материал"};
+  std::mt19937 random(20261222);
+  auto uniform = [&](double low, double high) { return std::uniform_real_distribution<double>(low, high)(random); };
+  int proposed = 0;
+  for (int round = 0; round < 400; ++round) {
+    SpringInput in = DesignInput();
+    in.OuterDiameter = uniform(4, 80);
+    in.TorqueM1 = round % 3 == 0 ? 0 : uniform(0, 3000);
+    in.TorqueM2 = in.TorqueM1 + uniform(1, 5000);
+    in.WorkAngle = 45.0 * static_cast<int>(uniform(1, 9));
+    in.Clearance = uniform(0.05, 0.25);
+    in.SpringClass = 1 + round % 2;
+    in.SpringGrade = 1 + (round / 2) % 3;
+    in.Endurance = in.SpringGrade == 2 ? 0 : 300000;
+    in.FigurePosition = 1 + (round / 6) % 4;
+    const char* material = materials[round % 10];
+    in.MaterialName.assign(material);
+    in.OtherMaterial = std::string(material) == "Другой материал" ? 1 : 0;
+    const DesignOutcome out = Design(in, diameters, 20);
+    ASSERT_TRUE(out.code == kDesignOk || out.code == kDesignImpossible) << round;
+    EXPECT_EQ(out.code == kDesignOk, !out.springs.empty());
+    EXPECT_LE(out.springs.size(), 20u);
+    for (std::size_t i = 0; i < out.springs.size(); ++i) {
+      const SpringFigures& f = out.springs[i];
+      ++proposed;
+      ASSERT_TRUE(f.Carries()) << round;
+      EXPECT_TRUE(AllDoublesFinite(MakeResult(f, in, kCalcDesign, 0, 0)));
+      EXPECT_DOUBLE_EQ(f.n - std::floor(f.n), 0.25 * (in.FigurePosition - 1));
+      EXPECT_GE(f.n, kMinTurns);
+      EXPECT_LE(f.n, kMaxTurns);
+      if (i > 0) {
+        EXPECT_LE(out.springs[i - 1].mass, f.mass);
+      }
+      EXPECT_EQ(Verify(AsVerification(in, f)).code, kVerifyOk) << round << " d " << f.d;
+    }
+  }
+  EXPECT_GT(proposed, 400);
 }
 
 TEST(EngineDesign, CapacityAndRanking) {
