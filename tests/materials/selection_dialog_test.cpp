@@ -2,11 +2,14 @@
 #include "catalogue.h"
 #include "material_fixture.h"
 #include "material_selection_dialog.h"
+#include "registry.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -62,6 +65,43 @@ TEST(SelectionDialog, ClassNarrowsTheListAndKindNarrowsTheClasses) {
   EXPECT_TRUE(steels.findChild<QTreeWidget*>("trvClasses")
                   ->findItems(QStringLiteral("Бронзы (ГОСТ 18175)"), Qt::MatchRecursive)
                   .isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// The installed component's own dialog, run modally through SelectDialog: a timer plays the user.
+TEST(SelectionDialog, InstalledComponentRunsItsModalDialog) {
+  auto provider = materials::CreateProviderFromRegistry(SPRING_LIBRARY_FOLDER, materials::kProviderProgId);
+  ASSERT_TRUE(provider);
+  bool seen = false;
+  QTimer user;
+  user.setInterval(10);
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialog || dialog->objectName() != "MaterialSelectionDialog") return;
+    seen = true;
+    dialog->findChild<QLineEdit*>("edtSearch")->setText("VDC");
+    auto* list = dialog->findChild<QTreeWidget*>("lvMaterials");
+    if (list->topLevelItemCount() == 1) list->setCurrentItem(list->topLevelItem(0));
+    dialog->findChild<QPushButton*>("btnSelect")->click();
+  });
+  user.start();
+  // Should the dialog never show up, the test ends instead of waiting forever.
+  QTimer::singleShot(5000, [] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
+  });
+  std::string selection, classId, objectId;
+  std::int16_t accepted = 0;
+  ASSERT_EQ(provider->SelectDialog(-1, nullptr, selection, accepted), materials::Ok) << provider->ErrorText();
+  user.stop();
+  EXPECT_TRUE(seen);
+  ASSERT_EQ(accepted, -1);
+  ASSERT_EQ(provider->SplitSelection(selection, classId, objectId), materials::Ok);
+  std::vector<materials::CatalogueObject> answer;
+  ASSERT_EQ(provider->GetObject(classId, objectId, 7, answer), materials::Ok);
+  EXPECT_EQ(answer.at(0).displayName, "EN 10270-2 VDC");
 }
 
 }  // namespace
