@@ -505,7 +505,7 @@ std::vector<Item> Build(const Document& doc, const Options& options) {
   if (options.sheet) EmitSheet(doc, out);
   for (Ref r : doc.members()) {
     const Object* o = doc.Find(r);
-    if (!o || o->type == kObjectView || o->type == kObjectSpecification) continue;
+    if (!o || o->type == kObjectView || o->type == kObjectSpecification || r == options.skip) continue;
     if (const auto* g = std::get_if<GroupData>(&o->data); g && g->temporary && !options.temporary &&
                                                           !(options.phantom && options.phantom->group == r))
       continue;

@@ -32,6 +32,7 @@ struct Options {
   bool sheet = true;      // frame, title block, requirements
   bool temporary = true;  // temporary groups (not in files and exports)
   const Phantom* phantom = nullptr;
+  Ref skip = 0;           // a top-level object left out (the phantom, drawn on its own)
 };
 
 // Everything of a document in drawing order.

@@ -1,0 +1,53 @@
+// Parsing of tvhost's arguments and the batch export.
+#include "command_line.h"
+
+#include "export.h"
+#include "host_control.h"
+
+#include <cstdio>
+
+namespace tvhost::app {
+
+CommandLine ParseCommandLine(const QStringList& arguments) {
+  CommandLine line;
+  for (int i = 1; i < arguments.size(); ++i) {
+    const QString& a = arguments[i];
+    if (a == QLatin1String("--export")) {
+      if (i + 2 >= arguments.size()) {
+        line.error = QStringLiteral("usage: tvhost --export DOCUMENT OUTPUT(.dxf|.svg|.pdf)");
+        return line;
+      }
+      line.exportOnly = true;
+      line.document = arguments[++i];
+      line.output = arguments[++i];
+    } else if (a == QLatin1String("--library")) {
+      if (i + 1 >= arguments.size()) {
+        line.error = QStringLiteral("usage: tvhost --library FILE");
+        return line;
+      }
+      line.library = arguments[++i];
+    } else if (a.startsWith(QLatin1String("--"))) {
+      line.error = QStringLiteral("unknown option %1").arg(a);
+      return line;
+    } else if (line.document.isEmpty()) {
+      line.document = a;
+    }
+  }
+  return line;
+}
+
+int RunExport(const CommandLine& line) {
+  std::string error;
+  Document* doc = control::OpenDocument(line.document.toStdString(), error);
+  if (!doc) {
+    std::fprintf(stderr, "tvhost: %s\n", error.c_str());
+    return 2;
+  }
+  if (!exporting::ExportDocument(*doc, line.output.toStdString(), error)) {
+    std::fprintf(stderr, "tvhost: %s\n", error.c_str());
+    return 3;
+  }
+  return 0;
+}
+
+}  // namespace tvhost::app

@@ -1,0 +1,19 @@
+// The command line of tvhost: "--export DOCUMENT OUTPUT" exports without a window, "DOCUMENT" opens one.
+#pragma once
+
+#include <QStringList>
+
+namespace tvhost::app {
+
+struct CommandLine {
+  bool exportOnly = false;
+  QString document, output;
+  QString library;  // --library FILE
+  QString error;    // non-empty: print it and stop
+};
+
+CommandLine ParseCommandLine(const QStringList& arguments);
+// Opens and exports; returns the process exit code (0 success) and writes errors to stderr.
+int RunExport(const CommandLine& line);
+
+}  // namespace tvhost::app

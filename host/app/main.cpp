@@ -1,0 +1,37 @@
+// tvhost: the substitute CAD host. Opens documents, runs the spring library, exports from the command line.
+#include "command_line.h"
+#include "main_window.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+int main(int argc, char** argv) {
+  QStringList args;
+  for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+  tvhost::app::CommandLine line = tvhost::app::ParseCommandLine(args);
+  if (!line.error.isEmpty()) {
+    std::fprintf(stderr, "tvhost: %s\n", qPrintable(line.error));
+    return 1;
+  }
+  if (line.exportOnly) {
+    // No window is opened: without a display the offscreen platform serves the fonts.
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
+      ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QGuiApplication app(argc, argv);
+    return tvhost::app::RunExport(line);
+  }
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("tvhost"));
+  QString library = line.library.isEmpty()
+                        ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../spring/spr_dial.so"))
+                        : line.library;
+  auto window = std::make_unique<tvhost::app::MainWindow>(QDir::cleanPath(library));
+  if (!line.document.isEmpty()) window->OpenFile(line.document);
+  window->show();
+  return app.exec();
+}

@@ -1,0 +1,352 @@
+// The host's main window: menus, document tabs, saving and exporting, and running application libraries.
+#include "main_window.h"
+
+#include "canvas.h"
+#include "canvas_input_source.h"
+#include "export.h"
+#include "host_dialogs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTabWidget>
+
+namespace tvhost::app {
+
+namespace {
+const QString kTitle = QStringLiteral("Хост САПР");
+const QString kDocumentFilter = QStringLiteral("Документы хоста (*.tvd);;Все файлы (*)");
+const QString kExportFilter = QStringLiteral("DXF (*.dxf);;SVG (*.svg);;PDF (*.pdf)");
+}  // namespace
+
+MainWindow::MainWindow(const QString& libraryPath, QWidget* parent)
+    : QMainWindow(parent), defaultLibrary_(libraryPath) {
+  setObjectName(QStringLiteral("TvHostMainWindow"));
+  setWindowTitle(kTitle);
+  tabs_ = new QTabWidget(this);
+  tabs_->setObjectName(QStringLiteral("tabDocuments"));
+  tabs_->setDocumentMode(true);
+  tabs_->setTabsClosable(true);
+  setCentralWidget(tabs_);
+  prompt_ = new QLabel(this);
+  prompt_->setObjectName(QStringLiteral("lblPrompt"));
+  coordinates_ = new QLabel(this);
+  coordinates_->setObjectName(QStringLiteral("lblCoordinates"));
+  statusBar()->addWidget(prompt_, 1);
+  statusBar()->addPermanentWidget(coordinates_);
+
+  auto action = [this](QMenu* menu, const char* name, const QString& text, const QKeySequence& key,
+                       auto slot) {
+    auto* a = menu->addAction(text);
+    a->setObjectName(QString::fromLatin1(name));
+    if (!key.isEmpty()) a->setShortcut(key);
+    connect(a, &QAction::triggered, this, slot);
+    return a;
+  };
+  QMenu* file = menuBar()->addMenu(QStringLiteral("&Файл"));
+  file->setObjectName(QStringLiteral("mnuFile"));
+  action(file, "actNewDrawing", QStringLiteral("Новый чертёж"), QKeySequence::New, &MainWindow::NewDrawing);
+  action(file, "actNewPart", QStringLiteral("Новая деталь"), QKeySequence(), &MainWindow::NewPart);
+  action(file, "actOpen", QStringLiteral("Открыть..."), QKeySequence::Open, &MainWindow::Open);
+  actSave_ = action(file, "actSave", QStringLiteral("Сохранить"), QKeySequence::Save, &MainWindow::Save);
+  actSaveAs_ = action(file, "actSaveAs", QStringLiteral("Сохранить как..."), QKeySequence::SaveAs, &MainWindow::SaveAs);
+  actExport_ = action(file, "actExport", QStringLiteral("Экспорт..."), QKeySequence(), &MainWindow::Export);
+  actClose_ = action(file, "actClose", QStringLiteral("Закрыть"), QKeySequence::Close, &MainWindow::CloseCurrent);
+  file->addSeparator();
+  action(file, "actExit", QStringLiteral("Выход"), QKeySequence::Quit, &QWidget::close);
+
+  QMenu* view = menuBar()->addMenu(QStringLiteral("&Вид"));
+  view->setObjectName(QStringLiteral("mnuView"));
+  action(view, "actZoomAll", QStringLiteral("Показать всё"), QKeySequence(Qt::Key_F9), [this] {
+    if (Document* d = control::CurrentDocument()) d->zoom = Box{};
+    if (Canvas* c = CurrentCanvas()) c->ShowAll();
+  });
+  action(view, "actZoomIn", QStringLiteral("Крупнее"), QKeySequence::ZoomIn, [this] {
+    if (Canvas* c = CurrentCanvas()) c->ZoomBy(1.25, c->rect().center());
+  });
+  action(view, "actZoomOut", QStringLiteral("Мельче"), QKeySequence::ZoomOut, [this] {
+    if (Canvas* c = CurrentCanvas()) c->ZoomBy(0.8, c->rect().center());
+  });
+
+  QMenu* libraries = menuBar()->addMenu(QStringLiteral("&Библиотеки"));
+  libraries->setObjectName(QStringLiteral("mnuLibrary"));
+  actRunLibrary_ = action(libraries, "actRunLibrary", QStringLiteral("Пружины кручения"), QKeySequence(),
+                          &MainWindow::RunLibrary);
+  actEditMacro_ = action(libraries, "actEditMacro", QStringLiteral("Редактировать объект библиотеки"),
+                         QKeySequence(Qt::CTRL | Qt::Key_E), &MainWindow::EditSelected);
+  libraries->addSeparator();
+  action(libraries, "actLoadLibrary", QStringLiteral("Загрузить библиотеку..."), QKeySequence(),
+         &MainWindow::LoadLibrary);
+
+  connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+    if (syncing_ || index < 0) return;
+    if (auto* c = qobject_cast<Canvas*>(tabs_->widget(index))) control::SetCurrentDocument(c->document());
+    UpdateActions();
+  });
+  connect(tabs_, &QTabWidget::tabCloseRequested, this, [this](int index) {
+    if (auto* c = qobject_cast<Canvas*>(tabs_->widget(index))) {
+      if (ConfirmClose(c->document())) control::CloseDocument(c->document());
+    }
+  });
+
+  input_ = new CanvasInputSource(*this);
+  control::SetListener(this);
+  control::SetInputSource(input_);
+  control::SetMainWindow(static_cast<QWidget*>(this));
+  // The library's own name goes into the menu once it is loaded; until then its file name stands there.
+  actRunLibrary_->setText(QFileInfo(defaultLibrary_).fileName());
+  QString ignored;
+  library_.Load(defaultLibrary_, ignored);
+  DocumentsChanged();
+  resize(1200, 820);
+}
+
+MainWindow::~MainWindow() {
+  control::SetListener(nullptr);
+  if (control::GetInputSource() == input_) control::SetInputSource(nullptr);
+  control::SetMainWindow(nullptr);
+  delete input_;
+}
+
+Canvas* MainWindow::CanvasFor(Ref document) const {
+  for (int i = 0; i < tabs_->count(); ++i)
+    if (auto* c = qobject_cast<Canvas*>(tabs_->widget(i)); c && c->document() == document) return c;
+  return nullptr;
+}
+
+Canvas* MainWindow::CurrentCanvas() const { return qobject_cast<Canvas*>(tabs_->currentWidget()); }
+
+void MainWindow::ShowPrompt(const QString& prompt) { prompt_->setText(prompt); }
+
+void MainWindow::DocumentsChanged() {
+  syncing_ = true;
+  std::vector<Document*> docs = control::Documents();
+  // Tabs of closed documents go, new documents get a tab.
+  for (int i = tabs_->count() - 1; i >= 0; --i) {
+    auto* c = qobject_cast<Canvas*>(tabs_->widget(i));
+    if (c && !control::FindDocument(c->document())) {
+      tabs_->removeTab(i);
+      c->deleteLater();
+    }
+  }
+  for (Document* d : docs) {
+    if (CanvasFor(d->ref())) continue;
+    auto* c = new Canvas(d->ref(), tabs_);
+    connect(c, &Canvas::selectionChanged, this, [this](Ref) { UpdateActions(); });
+    connect(c, &Canvas::editRequested, this, [this](Ref) { EditSelected(); });
+    connect(c, &Canvas::pointerMoved, this, [this](double x, double y) {
+      coordinates_->setText(QStringLiteral("X %1  Y %2").arg(x, 0, 'f', 2).arg(y, 0, 'f', 2));
+    });
+    tabs_->addTab(c, QString());
+  }
+  syncing_ = false;
+  if (Document* d = control::CurrentDocument())
+    if (Canvas* c = CanvasFor(d->ref())) tabs_->setCurrentWidget(c);
+  UpdateTitles();
+  UpdateActions();
+}
+
+void MainWindow::CurrentDocumentChanged(Ref document) {
+  if (Canvas* c = CanvasFor(document)) {
+    syncing_ = true;
+    tabs_->setCurrentWidget(c);
+    syncing_ = false;
+  }
+  UpdateActions();
+}
+
+void MainWindow::RefreshRequested(Ref document) {
+  if (Canvas* c = CanvasFor(document)) c->update();
+  UpdateTitles();
+}
+
+void MainWindow::ZoomChanged(Ref document) {
+  if (Canvas* c = CanvasFor(document)) c->FollowDocumentZoom();
+}
+
+void MainWindow::InputStateChanged() { UpdateActions(); }
+
+void MainWindow::UpdateTitles() {
+  int drawings = 0, parts = 0;
+  for (int i = 0; i < tabs_->count(); ++i) {
+    auto* c = qobject_cast<Canvas*>(tabs_->widget(i));
+    Document* d = c ? control::FindDocument(c->document()) : nullptr;
+    if (!d) continue;
+    QString title = d->fileName.empty()
+                        ? (d->kind() == DocumentKind::Drawing ? QStringLiteral("Чертёж %1").arg(++drawings)
+                                                              : QStringLiteral("Деталь %1").arg(++parts))
+                        : QFileInfo(QString::fromStdString(d->fileName)).fileName();
+    if (d->modified) title += QStringLiteral(" *");
+    tabs_->setTabText(i, title);
+  }
+}
+
+void MainWindow::UpdateActions() {
+  bool busy = control::ActiveRequest() != nullptr || entryRunning_;
+  bool hasDoc = control::CurrentDocument() != nullptr;
+  for (QAction* a : {actSave_, actSaveAs_, actExport_, actClose_}) a->setEnabled(hasDoc && !busy);
+  actRunLibrary_->setEnabled(!busy);
+  Canvas* c = CurrentCanvas();
+  Document* d = control::CurrentDocument();
+  const Object* sel = (c && d) ? d->Find(c->selected()) : nullptr;
+  actEditMacro_->setEnabled(!busy && sel && sel->type == kObjectMacro);
+  if (library_.loaded()) actRunLibrary_->setText(library_.name());
+}
+
+void MainWindow::NewDrawing() { control::CreateDocument(DocumentKind::Drawing); }
+void MainWindow::NewPart() { control::CreateDocument(DocumentKind::Part); }
+
+bool MainWindow::OpenFile(const QString& path) {
+  std::string error;
+  if (!control::OpenDocument(path.toStdString(), error)) {
+    Dialogs().Message(this, QMessageBox::Critical, kTitle,
+                      QStringLiteral("Документ не открыт.\n%1").arg(QString::fromStdString(error)));
+    return false;
+  }
+  return true;
+}
+
+void MainWindow::Open() {
+  QString path = Dialogs().OpenFile(this, QStringLiteral("Открыть документ"), kDocumentFilter);
+  if (!path.isEmpty()) OpenFile(path);
+}
+
+bool MainWindow::SaveDocument(Ref document, bool askName) {
+  Document* d = control::FindDocument(document);
+  if (!d) return false;
+  QString path = QString::fromStdString(d->fileName);
+  if (askName || path.isEmpty()) {
+    path = Dialogs().SaveFile(this, QStringLiteral("Сохранить документ"),
+                              path.isEmpty() ? QStringLiteral("чертёж.tvd") : path, kDocumentFilter);
+    if (path.isEmpty()) return false;
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".tvd");
+  }
+  std::string error;
+  if (!control::SaveDocument(document, path.toStdString(), error)) {
+    Dialogs().Message(this, QMessageBox::Critical, kTitle,
+                      QStringLiteral("Документ не сохранён.\n%1").arg(QString::fromStdString(error)));
+    return false;
+  }
+  UpdateTitles();
+  return true;
+}
+
+bool MainWindow::Save() {
+  Document* d = control::CurrentDocument();
+  return d && SaveDocument(d->ref(), false);
+}
+
+bool MainWindow::SaveAs() {
+  Document* d = control::CurrentDocument();
+  return d && SaveDocument(d->ref(), true);
+}
+
+void MainWindow::Export() {
+  Document* d = control::CurrentDocument();
+  if (!d) return;
+  QString suggested = d->fileName.empty() ? QStringLiteral("чертёж.pdf")
+                                          : QFileInfo(QString::fromStdString(d->fileName)).completeBaseName() +
+                                                QStringLiteral(".pdf");
+  QString path = Dialogs().SaveFile(this, QStringLiteral("Экспорт"), suggested, kExportFilter);
+  if (path.isEmpty()) return;
+  std::string error;
+  if (!exporting::ExportDocument(*d, path.toStdString(), error))
+    Dialogs().Message(this, QMessageBox::Critical, kTitle,
+                      QStringLiteral("Экспорт не выполнен.\n%1").arg(QString::fromStdString(error)));
+}
+
+bool MainWindow::ConfirmClose(Ref document) {
+  Document* d = control::FindDocument(document);
+  if (!d || !d->modified) return true;
+  auto answer = Dialogs().Question(this, kTitle, QStringLiteral("Сохранить изменения документа?"),
+                                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  if (answer == QMessageBox::Cancel) return false;
+  if (answer == QMessageBox::Yes) return SaveDocument(document, false);
+  return true;
+}
+
+void MainWindow::CloseCurrent() {
+  Document* d = control::CurrentDocument();
+  if (d && ConfirmClose(d->ref())) control::CloseDocument(d->ref());
+}
+
+bool MainWindow::EnsureLibrary() {
+  if (library_.loaded()) return true;
+  QString error;
+  if (!library_.Load(defaultLibrary_, error)) {
+    Dialogs().Message(this, QMessageBox::Warning, kTitle,
+                      QStringLiteral("Библиотека недоступна.\n%1").arg(error));
+    return false;
+  }
+  UpdateActions();
+  return true;
+}
+
+void MainWindow::LoadLibrary() {
+  QString path = Dialogs().OpenFile(this, QStringLiteral("Загрузить библиотеку"),
+                                    QStringLiteral("Библиотеки (*.so);;Все файлы (*)"));
+  if (path.isEmpty()) return;
+  QString error;
+  if (!library_.Load(path, error)) {
+    Dialogs().Message(this, QMessageBox::Warning, kTitle, QStringLiteral("Библиотека недоступна.\n%1").arg(error));
+    return;
+  }
+  defaultLibrary_ = library_.path();
+  UpdateActions();
+}
+
+void MainWindow::RunEntry(Ref editMacro) {
+  if (entryRunning_ || !EnsureLibrary()) return;
+  if (editMacro && !control::BeginEditMacro(editMacro)) return;
+  entryRunning_ = true;
+  UpdateActions();
+  control::SetRunningLibrary(library_.id());
+  library_.RunEntry();
+  control::SetRunningLibrary(0);
+  // Whatever the library left half-done is closed; its phantoms go.
+  control::CloseOpenObjects();
+  if (editMacro) control::EndEditMacro(true);
+  for (Document* d : control::Documents()) control::DiscardTemporaryGroups(d->ref());
+  setEnabled(true);  // a library may have left the window disabled
+  entryRunning_ = false;
+  UpdateActions();
+  UpdateTitles();
+  if (Canvas* c = CurrentCanvas()) c->update();
+}
+
+void MainWindow::RunLibrary() { RunEntry(0); }
+
+void MainWindow::EditSelected() {
+  Canvas* c = CurrentCanvas();
+  Document* d = control::CurrentDocument();
+  const Object* sel = (c && d) ? d->Find(c->selected()) : nullptr;
+  if (!sel || sel->type != kObjectMacro) return;
+  const auto& m = std::get<MacroData>(sel->data);
+  if (EnsureLibrary() && m.library != 0 && library_.id() != 0 && m.library != library_.id()) {
+    Dialogs().Message(this, QMessageBox::Warning, kTitle,
+                      QStringLiteral("Объект создан другой библиотекой (код %1).").arg(m.library));
+    return;
+  }
+  RunEntry(sel->ref);
+}
+
+void MainWindow::closeEvent(QCloseEvent* e) {
+  if (entryRunning_ || control::ActiveRequest()) {
+    input_->CancelRunning();
+    e->ignore();
+    return;
+  }
+  for (Document* d : control::Documents()) {
+    if (!ConfirmClose(d->ref())) {
+      e->ignore();
+      return;
+    }
+  }
+  e->accept();
+}
+
+}  // namespace tvhost::app

@@ -1,0 +1,80 @@
+// The host's main window: document tabs with their canvases, the File, View and Library menus, and the
+// window the host hands to application libraries (GetHWindow).
+#pragma once
+
+#include "host_control.h"
+#include "library_loader.h"
+
+#include <QMainWindow>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QTabWidget;
+
+namespace tvhost::app {
+
+class Canvas;
+class CanvasInputSource;
+
+class MainWindow : public QMainWindow, public HostListener {
+  Q_OBJECT
+
+ public:
+  // `libraryPath`: the spring library offered in the Library menu (loaded on first use).
+  explicit MainWindow(const QString& libraryPath, QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  Canvas* CanvasFor(Ref document) const;
+  Canvas* CurrentCanvas() const;
+  ApplicationLibrary& library() { return library_; }
+  bool OpenFile(const QString& path);
+  void ShowPrompt(const QString& prompt);
+
+  // HostListener
+  void DocumentsChanged() override;
+  void CurrentDocumentChanged(Ref document) override;
+  void RefreshRequested(Ref document) override;
+  void ZoomChanged(Ref document) override;
+  void InputStateChanged() override;
+
+ public slots:
+  void NewDrawing();
+  void NewPart();
+  void Open();
+  bool Save();
+  bool SaveAs();
+  void Export();
+  void CloseCurrent();
+  void RunLibrary();
+  void LoadLibrary();
+  void EditSelected();
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  bool EnsureLibrary();
+  void RunEntry(Ref editMacro);
+  void UpdateActions();
+  void UpdateTitles();
+  bool SaveDocument(Ref document, bool askName);
+  bool ConfirmClose(Ref document);
+
+  QTabWidget* tabs_ = nullptr;
+  QLabel* prompt_ = nullptr;
+  QLabel* coordinates_ = nullptr;
+  QAction* actRunLibrary_ = nullptr;
+  QAction* actEditMacro_ = nullptr;
+  QAction* actSave_ = nullptr;
+  QAction* actSaveAs_ = nullptr;
+  QAction* actExport_ = nullptr;
+  QAction* actClose_ = nullptr;
+  QString defaultLibrary_;
+  ApplicationLibrary library_;
+  CanvasInputSource* input_ = nullptr;
+  bool entryRunning_ = false;
+  bool syncing_ = false;
+};
+
+}  // namespace tvhost::app

@@ -1,0 +1,229 @@
+// The host application driven as a user drives it: menu actions by objectName, the canvas answering
+// Cursor / Placement with the mouse and keys, saving, exporting, running and editing a library's object.
+#include "canvas.h"
+#include "host_control.h"
+#include "host_dialogs.h"
+#include "main_window.h"
+#include "sample_drawing.h"
+#include "tvAPI2D5.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <filesystem>
+#include <unistd.h>
+
+using namespace tvhost;
+using namespace tvhost::app;
+namespace fs = std::filesystem;
+
+namespace {
+
+class App : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "host_app_tests";
+    static char* argv[] = {name, nullptr};
+    if (!QApplication::instance()) new QApplication(argc, argv);
+  }
+  void SetUp() override {
+    control::Reset();
+    SetHostDialogs(&dialogs);
+    dir = fs::temp_directory_path() / ("tvhost_app_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    window = std::make_unique<MainWindow>(QString::fromStdString(library));
+    window->resize(1000, 700);
+    window->show();
+    QApplication::processEvents();
+  }
+  void TearDown() override {
+    window.reset();
+    SetHostDialogs(nullptr);
+    control::Reset();
+    fs::remove_all(dir);
+  }
+  void Trigger(const char* name) {
+    auto* a = window->findChild<QAction*>(QString::fromLatin1(name));
+    ASSERT_NE(a, nullptr) << name;
+    a->trigger();
+    QApplication::processEvents();
+  }
+  QAction* ActionNamed(const char* name) { return window->findChild<QAction*>(QString::fromLatin1(name)); }
+  Canvas* CurrentCanvas() { return window->CurrentCanvas(); }
+  // Runs `then` as soon as the canvas waits for a point.
+  void WhenAsked(std::function<void(Canvas*)> then) {
+    auto* timer = new QTimer(window.get());
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [this, timer, then] {
+      Canvas* c = CurrentCanvas();
+      if (c && c->inputActive()) {
+        timer->stop();
+        timer->deleteLater();
+        then(c);
+      }
+    });
+    timer->start();
+  }
+  QPoint WidgetPointOf(Canvas* c, double viewX, double viewY) {
+    Document* d = control::FindDocument(c->document());
+    Point s = d->ToSheet(d->ActiveView(), {viewX, viewY});
+    return c->SheetToWidget().map(QPointF(s.x, s.y)).toPoint();
+  }
+
+  std::string library = SPRING_HOST_FOLDER "../tests/host/host_test_library.so";
+  ScriptedHostDialogs dialogs;
+  fs::path dir;
+  std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(App, NewDocumentsGetTabsAndTheWindowIsTheHostWindow) {
+  auto* tabs = window->findChild<QTabWidget*>(QStringLiteral("tabDocuments"));
+  ASSERT_NE(tabs, nullptr);
+  EXPECT_EQ(tabs->count(), 0);
+  EXPECT_FALSE(ActionNamed("actSave")->isEnabled());
+  Trigger("actNewDrawing");
+  Trigger("actNewPart");
+  EXPECT_EQ(tabs->count(), 2);
+  EXPECT_EQ(tvGetCurrentDocument(kDocumentPart), control::CurrentDocument()->ref());
+  tabs->setCurrentIndex(0);
+  EXPECT_NE(tvGetCurrentDocument(kDocumentDrawing), 0);
+  EXPECT_EQ(GetHWindow(), static_cast<QWidget*>(window.get()));
+  Trigger("actClose");
+  EXPECT_EQ(tabs->count(), 1);
+}
+
+TEST_F(App, ClickFixesThePointAndThePhantomFollows) {
+  Trigger("actNewDrawing");
+  Canvas* canvas = CurrentCanvas();
+  std::vector<scene::Item> phantomSeen;
+  WhenAsked([&](Canvas* c) {
+    QPoint at = WidgetPointOf(c, 40, 30);
+    QTest::mouseMove(c, at);
+    EXPECT_NE(window->findChild<QLabel*>(QStringLiteral("lblPrompt"))->text(), QString());
+    c->grab().save(QStringLiteral("/tmp/host_canvas_phantom.png"));
+    QTest::mouseClick(c, Qt::LeftButton, Qt::NoModifier, at);
+  });
+  std::int32_t macro = sample::DetailDrawing();
+  ASSERT_NE(macro, 0);
+  Document* doc = control::CurrentDocument();
+  // The spring was built about (0, 0) (its axial lines run from -15 to 35) and moved to the clicked point.
+  Box b = doc->Bounds(macro);
+  Point origin = doc->ToSheet(doc->ActiveView(), {40, 30});
+  EXPECT_NEAR((b.x1 + b.x2) / 2, origin.x + 10, 1.0);
+  EXPECT_FALSE(canvas->inputActive());
+  canvas->grab().save(QStringLiteral("/tmp/host_canvas.png"));
+}
+
+TEST_F(App, EscapeCancelsAndPlacementTurnsWithTheWheel) {
+  Trigger("actNewDrawing");
+  WhenAsked([](Canvas* c) { QTest::keyClick(c, Qt::Key_Escape); });
+  CursorRequest req{};
+  double x = 0, y = 0, angle = 0;
+  EXPECT_EQ(Cursor(&req, &x, &y, nullptr), 0);
+
+  std::int32_t group = NewGroup(1);
+  LineSeg(0, 0, 20, 0, kStyleMain);
+  EndGroup();
+  PhantomRecord ph{};
+  ph.Type = kPhantomGroup;
+  ph.Group = group;
+  ph.Scale = 1;
+  WhenAsked([&](Canvas* c) {
+    QPoint at = WidgetPointOf(c, 10, 10);
+    QTest::mouseMove(c, at);
+    QWheelEvent wheel(QPointF(at), c->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, 240), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(c, &wheel);
+    QTest::keyClick(c, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::mouseClick(c, Qt::LeftButton, Qt::NoModifier, at);
+  });
+  EXPECT_EQ(Placement(&req, &x, &y, &angle, &ph), -1);
+  EXPECT_NEAR(angle, 31, 1e-9);  // two notches of 15° and one degree
+  EXPECT_NEAR(ph.Angle, 31, 1e-9);
+  EXPECT_NEAR(x, 10, 1.0);
+  EXPECT_NEAR(y, 10, 1.0);
+}
+
+TEST_F(App, SaveOpenAndExportThroughTheMenus) {
+  Trigger("actNewDrawing");
+  LineSeg(10, 10, 100, 50, kStyleMain);
+  std::string saved = (dir / "one.tvd").string(), exported = (dir / "one.pdf").string();
+  dialogs.files << QString::fromStdString(saved);
+  Trigger("actSave");
+  ASSERT_TRUE(fs::exists(saved)) << dialogs.messages.join("\n").toStdString();
+  dialogs.files << QString::fromStdString(exported);
+  Trigger("actExport");
+  EXPECT_TRUE(fs::exists(exported));
+  dialogs.files << QString::fromStdString(saved);
+  Trigger("actOpen");
+  EXPECT_EQ(control::Documents().size(), 2u);
+  // A damaged file is refused with a message and nothing new opens.
+  std::string bad = (dir / "bad.tvd").string();
+  { FILE* f = std::fopen(bad.c_str(), "wb"); std::fputs("TVHDOC\r\nrubbish", f); std::fclose(f); }
+  dialogs.files << QString::fromStdString(bad);
+  Trigger("actOpen");
+  EXPECT_EQ(control::Documents().size(), 2u);
+  ASSERT_FALSE(dialogs.messages.isEmpty());
+  EXPECT_TRUE(dialogs.messages.last().contains(QStringLiteral("повреждён"))) << dialogs.messages.last().toStdString();
+}
+
+TEST_F(App, AMissingLibraryIsReportedInAMessage) {
+  window = std::make_unique<MainWindow>(QString::fromStdString((dir / "spr_dial.so").string()));
+  EXPECT_EQ(ActionNamed("actRunLibrary")->text(), QStringLiteral("spr_dial.so"));
+  Trigger("actRunLibrary");
+  ASSERT_EQ(dialogs.messages.size(), 1);
+  EXPECT_TRUE(dialogs.messages[0].contains(QStringLiteral("Библиотека недоступна")));
+}
+
+TEST_F(App, LibraryRunsAndEditsItsMacro) {
+  if (!fs::exists(library)) GTEST_SKIP() << "test library not built";
+  EXPECT_EQ(ActionNamed("actRunLibrary")->text(), QStringLiteral("Тестовая"));
+  void* h = ::dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD);
+  ASSERT_NE(h, nullptr);
+  auto calls = reinterpret_cast<int (*)()>(::dlsym(h, "FakeCalls"));
+  auto edits = reinterpret_cast<int (*)()>(::dlsym(h, "FakeEditCalls"));
+  auto block = reinterpret_cast<const unsigned char* (*)(int*)>(::dlsym(h, "FakeLastBlock"));
+  auto seenWindow = reinterpret_cast<void* (*)()>(::dlsym(h, "FakeLastWindow"));
+  int before = calls();
+  Trigger("actNewDrawing");
+  Trigger("actRunLibrary");
+  EXPECT_EQ(calls(), before + 1);
+  EXPECT_EQ(seenWindow(), static_cast<QWidget*>(window.get()));
+  Document* doc = control::CurrentDocument();
+  std::int32_t macro = 0;
+  for (const auto& [r, o] : doc->objects())
+    if (o.type == kObjectMacro) macro = r;
+  ASSERT_NE(macro, 0);
+  EXPECT_EQ(std::get<MacroData>(doc->Find(macro)->data).library, 77);
+
+  // Select the placed object with the mouse and edit it.
+  Canvas* c = CurrentCanvas();
+  c->repaint();
+  QPoint on = WidgetPointOf(c, 120, 100);
+  QTest::mouseClick(c, Qt::LeftButton, Qt::NoModifier, on);
+  ASSERT_EQ(c->selected(), macro);
+  ASSERT_TRUE(ActionNamed("actEditMacro")->isEnabled());
+  Trigger("actEditMacro");
+  EXPECT_EQ(edits(), 1);
+  int size = 0;
+  const unsigned char* got = block(&size);
+  ASSERT_EQ(size, 1480);
+  EXPECT_EQ(got[0], 0x11);
+  EXPECT_EQ(EditMacroMode(), 0);
+  // The edited object was replaced by the one placed during the edit.
+  EXPECT_EQ(doc->Find(macro), nullptr);
+  int macros = 0;
+  for (const auto& [r, o] : doc->objects()) macros += o.type == kObjectMacro;
+  EXPECT_EQ(macros, 1);
+}
+
+}  // namespace
