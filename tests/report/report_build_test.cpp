@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <map>
+
 using namespace report_test;
 using spr::report::PageItem;
 using spr::report::Report;
@@ -45,6 +47,44 @@ TEST_F(ReportBuild, DesignSheetCarriesTheValues) {
   // Rows of values the engine left at zero are not shown: no user variant, no fatigue check.
   for (const char* absent : {"Шаг витков", "Коэффициент запаса", "не выполняется", "материала пользователя"})
     EXPECT_FALSE(text.contains(QString::fromUtf8(absent))) << absent;
+}
+
+// The engine's file with some values replaced (keys keep their lines).
+void ReplaceValues(const QString& fileName, const std::map<QByteArray, QByteArray>& values) {
+  QFile file(fileName);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  QList<QByteArray> lines = file.readAll().split('\n');
+  file.close();
+  for (QByteArray& line : lines) {
+    const QByteArray key = line.left(line.indexOf(' '));
+    if (auto it = values.find(key); it != values.end()) line = key + ' ' + it->second + '\r';
+  }
+  Write(fileName, lines.join('\n'));
+}
+
+// A user variant with a fatigue check whose stress exceeds the permissible one: the rows and texts that
+// depend on those values appear, the ones for the plain case do not.
+TEST_F(ReportBuild, DesignSheetOfAUserVariantThatFails) {
+  Design();
+  ReplaceValues(Library("spr_crs.tmp"), {{"Pitch", "2.05"},
+                                         {"TorqueMax", "600"},
+                                         {"AngleMax", "170"},
+                                         {"Endurance", "300000"},
+                                         {"SafetyFatigue", "1.35"},
+                                         {"Sigma3", "901.5"},
+                                         {"FigurePosition", "3"}});
+  Report report;
+  ASSERT_TRUE(report.BuildReport(nullptr));
+  const QString text = AllText(report);
+  for (const char* expected : {"Вариант пользователя по шагу витков", "Вариант пользователя по наибольшей деформации", "Шаг витков", "2,050", "600,0", "170,00", "300000",
+                               "1,35", "условие прочности σ₃ ≤ [σ] не выполняется", "0,5"})
+    EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+  for (const char* absent : {"не задана", "σ₃ ≤ [σ] выполняется"})
+    EXPECT_FALSE(text.contains(QString::fromUtf8(absent))) << absent;
+  // Shown rows are numbered without gaps.
+  for (const char* number : {"1.10", "1.11", "1.12", "1.13"})
+    EXPECT_TRUE(text.contains(QLatin1String(number) + QLatin1Char('\n'))) << number;
+  EXPECT_FALSE(text.contains(QStringLiteral("1.14\n")));
 }
 
 TEST_F(ReportBuild, VerificationSheetAfterADesign) {
