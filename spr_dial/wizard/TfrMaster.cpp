@@ -94,6 +94,20 @@ void ShowText(const std::string& text, spr::MessageIcon icon) { spr::ShowMessage
 
 }  // namespace
 
+// The engine records in its own bytes of every result the kind of calculation that made it (docs/engine.md:
+// the block marker "SCR1" at 88, the kind at 96). A record without it keeps the given kind, or the design.
+std::int32_t PlacedSpringKind(const spr::SpringResult& spring, std::int32_t fallback) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(&spring);
+  std::uint32_t marker = 0;
+  std::int32_t kind = 0;
+  std::memcpy(&marker, bytes + 88, sizeof marker);
+  std::memcpy(&kind, bytes + 96, sizeof kind);
+  constexpr std::uint32_t kEngineMarker = 0x31524353;
+  if (marker == kEngineMarker && (kind == spr::kCalcDesign || kind == spr::kCalcVerify)) return kind;
+  if (fallback == spr::kCalcDesign || fallback == spr::kCalcVerify) return fallback;
+  return spr::kCalcDesign;
+}
+
 WizardFlags& WizardState() {
   static WizardFlags state;
   return state;
@@ -285,12 +299,15 @@ void TfrMaster::FormShow() {
   flags.BaseCaption = lblStepBase->text();
   // 5. A placed spring: its data back into Input through the engine's text file.
   if (spr::EditMode == 1) {
+    // The engine writes the file only for a known kind: the kind the placed spring was calculated with.
+    spr::CalcKind = PlacedSpringKind(spr::CurrentSpring, spr::CalcKind);
     spr::prSaveData();
     if (auto* kind = qobject_cast<TfrCreate*>(flags.CurrentPage.data())) {
       kind->SelectKindItem(4);
       spr::SpringKind = TfrCreate::KindOfItem(kind->KindItem());
       spr::Input.KindCode = spr::kTorsionKindCode;
       spr::fnNamPathR(spr::LibraryFolder + spr::kExchangeFile, spr::DataFileMode::File);
+      spr::Input.CalcKindCopy = spr::CalcKind;  // the report and the help pages go by it
       kind->EnableResultButtons();
     }
   }

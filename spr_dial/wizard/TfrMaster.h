@@ -3,6 +3,7 @@
 #pragma once
 
 #include "file_dialog_service.h"
+#include "records.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -39,6 +40,10 @@ struct WizardFlags {
 
 // The one instance of the shell state.
 WizardFlags& WizardState();
+
+// The calculation kind of a placed spring as the engine recorded it in the record, else `fallback` when
+// that is a kind, else the design calculation.
+std::int32_t PlacedSpringKind(const spr::SpringResult& spring, std::int32_t fallback);
 
 class TfrMaster : public QDialog {
   Q_OBJECT

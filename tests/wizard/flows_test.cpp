@@ -1,0 +1,249 @@
+// The wizard's flows end to end with the real calculation engine: design, verification, a saved input
+// file loaded again, and a placed spring edited.
+#include "wizard_fixture.h"
+
+#include <QComboBox>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+
+#include <cstring>
+#include <filesystem>
+
+#include "EntryProcedure.h"
+#include "Report.h"
+#include "TSpinEdit.h"
+#include "TfrCreate.h"
+#include "TfrProjekt.h"
+#include "TfrResulTable.h"
+#include "TfrSpringKlass.h"
+#include "TfrVerify.h"
+#include "TfrViewCalc.h"
+#include "data_file.h"
+#include "engine_interface.h"
+#include "library_state.h"
+#include "text_functions.h"
+
+namespace wizard_test {
+namespace {
+
+class RealEngineFlow : public WizardTest {
+ protected:
+  void SetUp() override {
+    WizardTest::SetUp();
+    Use(Engine::Real);
+  }
+  // Kind page -> class page -> design input with D = 20 mm, M1 = 100, M2 = 500 N*mm, 90 degrees.
+  void EnterDesign() {
+    Click("sbnCalcProjekt");
+    Type("EditDiam1", QStringLiteral("20"));
+    Next();
+    ASSERT_NE(qobject_cast<TfrProjekt*>(Page()), nullptr) << LastText();
+    Type("EditF1", QStringLiteral("1000"));
+    Type("EditF2", QStringLiteral("3000"));
+    Find<QComboBox>("cmbAngleH")->setCurrentIndex(1);
+  }
+  const spr::report::Report* Report() const { return master->frReportCRS; }
+};
+
+TEST_F(RealEngineFlow, DesignFromKindPageToReport) {
+  Open();
+  EnterDesign();
+  Next();
+  auto* table = qobject_cast<TfrResulTable*>(Page());
+  ASSERT_NE(table, nullptr) << LastText();
+  ASSERT_GT(table->DBGridEh->model()->rowCount(), 0);
+  table->DBGridEh->selectRow(0);
+  Next();
+  ASSERT_NE(qobject_cast<TfrViewCalc*>(Page()), nullptr) << LastText();
+  EXPECT_TRUE(messages.shown.empty()) << LastText();
+  EXPECT_EQ(std::memcmp(&spr::CurrentSpring, &spr::DesignVariants[0], sizeof spr::CurrentSpring), 0);
+  EXPECT_GT(spr::CurrentSpring.WireDiameter, 0.0);
+  EXPECT_NEAR(spr::CurrentSpring.OuterDiameter, 20, 1e-9);
+  EXPECT_TRUE(std::filesystem::exists(folder + "spr_crs.tmp"));
+  ASSERT_NE(Report(), nullptr);
+  EXPECT_GT(Report()->Prepared().PageCount(), 0);
+  Grab(master.get(), "real_design_report");
+  Next();
+  EXPECT_NE(qobject_cast<TfrCreate*>(Page()), nullptr);
+}
+
+TEST_F(RealEngineFlow, VerificationFromKindPageToReport) {
+  Open();
+  Click("sbnCalcVerify");
+  Type("EditDiam1", QStringLiteral("20"));
+  Type("EditDpr1", QStringLiteral("2"));
+  Next();
+  ASSERT_NE(qobject_cast<TfrVerify*>(Page()), nullptr) << LastText();
+  Type("EditF1", QStringLiteral("20"));
+  Type("pedtNSPI", QStringLiteral("12"));
+  Find<QComboBox>("cmbAngleH")->setCurrentIndex(1);
+  Grab(master.get(), "real_verify_input");
+  messages.answers = {spr::MessageAnswer::Yes};
+  Next();
+  ASSERT_EQ(messages.shown.size(), 1u);
+  const spr::MessageRequest& box = messages.shown[0];
+  ASSERT_EQ(box.buttons, spr::MessageButtons::YesNo) << box.text;
+  EXPECT_NE(box.text.find("наружный диаметр D=20,00 мм;\n\r"), std::string::npos) << box.text;
+  EXPECT_NE(box.text.find("диаметр проволоки dпр=2,000 мм;"), std::string::npos) << box.text;
+  EXPECT_NE(box.text.find("M=" + spr::FixedTextComma(10, 3, spr::CurrentSpring.TorqueM3) + " Нмм"),
+            std::string::npos);
+  ASSERT_NE(qobject_cast<TfrViewCalc*>(Page()), nullptr);
+  EXPECT_EQ(std::memcmp(&spr::CurrentSpring, &spr::VerifyResult, sizeof spr::CurrentSpring), 0);
+  EXPECT_GT(Report()->Prepared().PageCount(), 0);
+  Grab(master.get(), "real_verify_report");
+}
+
+TEST_F(RealEngineFlow, AVerificationOfAnUnstableSpringAdvises) {
+  Open();
+  Click("sbnCalcVerify");
+  Type("EditDiam1", QStringLiteral("40"));
+  Type("EditDpr1", QStringLiteral("2"));
+  Next();
+  ASSERT_NE(qobject_cast<TfrVerify*>(Page()), nullptr) << LastText();
+  Type("EditF1", QStringLiteral("10"));
+  Type("pedtNSPI", QStringLiteral("5"));
+  Next();
+  ASSERT_EQ(messages.shown.size(), 1u);
+  // D/d = 20 exceeds the largest spring index the engine accepts: the advice of code 4.
+  EXPECT_EQ(messages.shown[0].text,
+            "Внимание!\r\nПружина находится в неустойчивом состоянии.\r\n"
+            "Рекомендуется диаметр пружины принять меньше 22,00\r\nили диаметр проволоки принять больше 3,64.");
+  EXPECT_NE(qobject_cast<TfrVerify*>(Page()), nullptr);
+}
+
+TEST_F(RealEngineFlow, SavedInputDataLoadAgainThroughTheKindPage) {
+  Open();
+  EnterDesign();
+  Next();
+  Next();
+  ASSERT_NE(qobject_cast<TfrViewCalc*>(Page()), nullptr) << LastText();
+  const spr::SpringResult designed = spr::CurrentSpring;
+  const std::string file = folder + "saved design.dat_crs";
+  spr::fnSaveUse(spr::CurrentSpring, spr::CalcKind, file);
+  ASSERT_TRUE(std::filesystem::exists(file));
+  CloseButton();
+  CloseButton();
+  Close();
+
+  Open();
+  dialogs.answers.push_back(file);
+  Click("sbnCalcLoad");
+  auto* klass = qobject_cast<TfrSpringKlass*>(Page());
+  ASSERT_NE(klass, nullptr) << LastText();
+  EXPECT_EQ(spr::CalcKind, spr::kCalcDesign);
+  EXPECT_EQ(spr::ReadNumber(klass->EditDiam1->text().toStdString()), designed.OuterDiameter);
+  EXPECT_EQ(klass->EditKlass->text().toInt(), designed.SpringClass);
+  Next();
+  auto* projekt = qobject_cast<TfrProjekt*>(Page());
+  ASSERT_NE(projekt, nullptr) << LastText();
+  EXPECT_EQ(spr::ReadNumber(projekt->EditF2->text().toStdString()), 3000);
+  Next();
+  EXPECT_NE(qobject_cast<TfrResulTable*>(Page()), nullptr) << LastText();
+}
+
+TEST_F(RealEngineFlow, APlacedSpringOpensWithItsDataRebuilt) {
+  Open();
+  EnterDesign();
+  Next();
+  Next();
+  ASSERT_NE(qobject_cast<TfrViewCalc*>(Page()), nullptr) << LastText();
+  spr::MacroBlock block{};
+  std::memcpy(&block.Spring, &spr::CurrentSpring, sizeof block.Spring);
+  CloseButton();
+  CloseButton();
+  Close();
+
+  static spr::MacroBlock placed;
+  placed = block;
+  spr::CurrentSpring = spr::SpringResult{};
+  const spr::entry::HostOperations host{
+      [] { return static_cast<void*>(nullptr); }, [] { return std::int32_t{1}; },
+      [](std::int32_t, void* buffer, std::int32_t length) {
+        std::memcpy(buffer, &placed, sizeof placed);
+        return length;
+      }};
+  bool checked = false;
+  QTimer::singleShot(0, [&] {
+    TfrMaster* form = TfrMaster::instance();
+    ASSERT_NE(form, nullptr);
+    EXPECT_DOUBLE_EQ(spr::Input.OuterDiameter, placed.Spring.OuterDiameter);
+    EXPECT_EQ(spr::Input.SpringClass, placed.Spring.SpringClass);
+    auto* kind = qobject_cast<TfrCreate*>(form->flags.CurrentPage.data());
+    ASSERT_NE(kind, nullptr);
+    QTest::mouseClick(kind->sbnCalcReport, Qt::LeftButton);
+    Settle();
+    EXPECT_NE(qobject_cast<TfrViewCalc*>(form->flags.CurrentPage.data()), nullptr);
+    EXPECT_GT(form->frReportCRS->Prepared().PageCount(), 0);
+    Grab(form, "real_edit_report");
+    QTest::mouseClick(form->btnCancel, Qt::LeftButton);  // back to the kind page
+    Settle();
+    kind = qobject_cast<TfrCreate*>(form->flags.CurrentPage.data());
+    ASSERT_NE(kind, nullptr);
+    QTest::mouseClick(kind->sbnCalcProjekt, Qt::LeftButton);
+    Settle();
+    auto* klass = qobject_cast<TfrSpringKlass*>(form->flags.CurrentPage.data());
+    ASSERT_NE(klass, nullptr);
+    EXPECT_EQ(spr::ReadNumber(klass->EditDiam1->text().toStdString()), placed.Spring.OuterDiameter);
+    checked = true;
+    QTest::mouseClick(form->btnCancel, Qt::LeftButton);
+  });
+  spr::entry::EntryProcedure(spr::entry::kEntryCommand, host);
+  EXPECT_TRUE(checked);
+  EXPECT_TRUE(messages.shown.empty()) << LastText();
+  EXPECT_EQ(std::memcmp(&spr::CurrentSpring, &placed.Spring, sizeof spr::CurrentSpring), 0);
+}
+
+TEST_F(RealEngineFlow, APlacedVerificationSpringOpensInAFreshlyLoadedLibrary) {
+  Open();
+  Click("sbnCalcVerify");
+  Type("EditDiam1", QStringLiteral("20"));
+  Type("EditDpr1", QStringLiteral("2"));
+  Next();
+  Type("EditF1", QStringLiteral("20"));
+  Type("pedtNSPI", QStringLiteral("12"));
+  messages.answers = {spr::MessageAnswer::Yes};
+  Next();
+  ASSERT_NE(qobject_cast<TfrViewCalc*>(Page()), nullptr) << LastText();
+  static spr::MacroBlock placed;
+  placed = spr::MacroBlock{};
+  std::memcpy(&placed.Spring, &spr::CurrentSpring, sizeof placed.Spring);
+  CloseButton();
+  CloseButton();
+  Close();
+
+  // The host loads the library anew and edits the spring: no calculation kind is known yet.
+  spr::ResetLibraryState();
+  WizardState() = WizardFlags{};
+  messages.shown.clear();
+  const spr::entry::HostOperations host{
+      [] { return static_cast<void*>(nullptr); }, [] { return std::int32_t{1}; },
+      [](std::int32_t, void* buffer, std::int32_t length) {
+        std::memcpy(buffer, &placed, sizeof placed);
+        return length;
+      }};
+  bool checked = false;
+  QTimer::singleShot(0, [&] {
+    TfrMaster* form = TfrMaster::instance();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(spr::CalcKind, spr::kCalcVerify);
+    EXPECT_EQ(spr::Input.CalcKindCopy, spr::kCalcVerify);
+    EXPECT_DOUBLE_EQ(spr::Input.WireDiameter, 2);
+    auto* kind = qobject_cast<TfrCreate*>(form->flags.CurrentPage.data());
+    ASSERT_NE(kind, nullptr);
+    QTest::mouseClick(kind->sbnCalcReport, Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(form->HelpTopicName(), QStringLiteral("Hlp_SpringRolVerify_View"));
+    EXPECT_GT(form->frReportCRS->Prepared().PageCount(), 0);
+    checked = true;
+    QTest::mouseClick(form->btnCancel, Qt::LeftButton);
+    Settle();
+    QTest::mouseClick(form->btnCancel, Qt::LeftButton);
+  });
+  spr::entry::EntryProcedure(spr::entry::kEntryCommand, host);
+  EXPECT_TRUE(checked);
+  EXPECT_TRUE(messages.shown.empty()) << LastText();
+}
+
+}  // namespace
+}  // namespace wizard_test
