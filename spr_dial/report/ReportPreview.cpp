@@ -133,9 +133,9 @@ void ReportPreview::UpdateScrollBars() {
   const QSizeF content = ContentSize();
   horizontalScrollBar()->setPageStep(viewport()->width());
   verticalScrollBar()->setPageStep(viewport()->height());
-  horizontalScrollBar()->setRange(0, std::max(0, static_cast<int>(std::ceil(content.width())) - viewport()->width()));
+  horizontalScrollBar()->setRange(0, std::max(0, static_cast<int>(std::lround(content.width())) - viewport()->width()));
   verticalScrollBar()->setRange(0,
-                                std::max(0, static_cast<int>(std::ceil(content.height())) - viewport()->height()));
+                                std::max(0, static_cast<int>(std::lround(content.height())) - viewport()->height()));
 }
 
 int ReportPreview::CurrentPage() const {

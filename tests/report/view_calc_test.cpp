@@ -92,8 +92,10 @@ TEST_F(ViewCalc, ListFormModes) {
   page->ListForm(7);
   EXPECT_EQ(preview.Mode(), ZoomMode::WholePage);
   EXPECT_LE(preview.PageRect(0).height(), preview.viewport()->height());
+  preview.grab().save(QStringLiteral("/tmp/report_pages/view_whole.png"));
   page->ListForm(9);
   EXPECT_EQ(preview.Mode(), ZoomMode::TwoPages);
+  preview.grab().save(QStringLiteral("/tmp/report_pages/view_two.png"));
   if (preview.PageCount() >= 2) {
     EXPECT_NEAR(preview.PageRect(0).top(), preview.PageRect(1).top(), 0.5);  // side by side
     EXPECT_LT(preview.PageRect(0).right(), preview.PageRect(1).left());
