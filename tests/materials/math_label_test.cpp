@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,9 @@ struct TokenCase {
   QString caption;
   std::vector<ExpectedItem> items;  // all items, the empty one of the appended blank included
 };
+
+// Test names and failure messages show the case's name, not its bytes.
+void PrintTo(const TokenCase& c, std::ostream* os) { *os << c.name; }
 
 class MathLabelTokens : public ::testing::TestWithParam<TokenCase> {};
 
