@@ -230,6 +230,15 @@ TEST_F(SaveData, EngineWritesTheChosenFile) {
   ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "the engine wrote no file";
   EXPECT_TRUE(file.readLine().startsWith("typCalc 1001"));
   EXPECT_TRUE(messages.shown.empty());
+  // The engine of today writes the keys of the fixtures on the same lines: the sheets' variables are there.
+  const auto keys = [](const QString& name) {
+    QFile f(name);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    QStringList list;
+    for (const QByteArray& line : f.readAll().split('\n')) list << QString::fromLatin1(line.trimmed().split(' ').front());
+    return list;
+  };
+  EXPECT_EQ(keys(target), keys(Data("design/spr_crs.tmp")));
 }
 
 TEST_F(SaveData, NothingHappensWhenItShouldNot) {
