@@ -31,8 +31,9 @@ void DropDownEdit::SetPopup(QWidget* panel, Qt::Alignment alignment) {
 
 void DropDownEdit::ShowPopup() {
   if (!panel_) return;
+  rejected_ = false;
   emit InitPopup();
-  if (!panel_) return;
+  if (!panel_ || rejected_) return;
   if (panel_->layout()) panel_->layout()->activate();
   panel_->adjustSize();
   const QSize size = panel_->size();

@@ -18,10 +18,12 @@ class DropDownEdit : public QLineEdit {
   QWidget* Popup() const { return panel_; }
   QAction* DropDownAction() const { return dropDown_; }
 
-  // Emits InitPopup (the page fills the panel, may leave it empty), then shows the panel.
+  // Emits InitPopup (the page fills the panel or rejects the opening), then shows the panel.
   void ShowPopup();
   void HidePopup();
   bool PopupVisible() const;
+  // Called from an InitPopup handler: the panel stays closed this time (nothing to offer).
+  void RejectPopup() { rejected_ = true; }
 
  signals:
   void InitPopup();
@@ -33,6 +35,7 @@ class DropDownEdit : public QLineEdit {
   QWidget* panel_ = nullptr;
   Qt::Alignment alignment_ = Qt::AlignLeft;
   QAction* dropDown_ = nullptr;
+  bool rejected_ = false;
 };
 
 }  // namespace spr::wizard

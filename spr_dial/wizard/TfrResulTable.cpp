@@ -2,10 +2,15 @@
 #include "TfrResulTable.h"
 
 #include "PageTools.h"
+#include "UserVariantPanel.h"
+#include "engine_interface.h"
+#include "message_service.h"
+#include "translation.h"
 #include "TitleHeaderView.h"
 #include "VariantsModel.h"
 #include "library_state.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -46,9 +51,13 @@ TfrResulTable::TfrResulTable(QWidget* parent) : TfrBaseFrame(parent) {
   gridLayout->setContentsMargins(0, 0, 0, 0);
   gridLayout->addWidget(DBGridEh);
 
-  pnlUserData = new QFrame(pnlGrid);
-  pnlUserData->setObjectName(QStringLiteral("pnlUserData"));
-  pnlUserData->hide();
+  pnlUserData = new UserVariantPanel(pnlGrid);
+  acEcs = new QAction(this);
+  acEcs->setObjectName(QStringLiteral("acEcs"));
+  acEcs->setShortcut(QKeySequence(Qt::Key_Escape));
+  acEcs->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  acEcs->setEnabled(false);  // Esc belongs to the wizard while the panel is closed
+  addAction(acEcs);
 
   btnUser = new QToolButton(Body);
   btnUser->setObjectName(QStringLiteral("btnUser"));
@@ -70,6 +79,9 @@ TfrResulTable::TfrResulTable(QWidget* parent) : TfrBaseFrame(parent) {
   connect(titles_, &QHeaderView::sectionClicked, RxMDResult, &VariantsModel::ToggleSortMark);
   connect(DBGridEh, &QTableView::clicked, this, &TfrResulTable::DBGridEhCellClick);
   connect(btnUser, &QToolButton::clicked, this, &TfrResulTable::btnUserClick);
+  connect(acEcs, &QAction::triggered, this, [this] { SetUserPanelVisible(false); });
+  connect(pnlUserData, &UserVariantPanel::ApplyRequested, this, &TfrResulTable::ButtonApplyClick);
+  connect(pnlUserData, &UserVariantPanel::OkRequested, this, &TfrResulTable::ButtonOKClick);
   SetTitles();
 }
 
@@ -120,9 +132,83 @@ int TfrResulTable::CurrentRecordNumber() const {
 
 bool TfrResulTable::UserPanelVisible() const { return pnlUserData && !pnlUserData->isHidden(); }
 
-void TfrResulTable::DBGridEhCellClick() { pnlUserData->hide(); }
+void TfrResulTable::SetUserPanelVisible(bool visible) {
+  if (!visible) pnlUserData->HideDropDowns();
+  pnlUserData->setVisible(visible);
+  if (visible) pnlUserData->raise();
+  acEcs->setEnabled(visible);
+}
 
-void TfrResulTable::btnUserClick() { pnlUserData->setVisible(pnlUserData->isHidden()); }
+void TfrResulTable::DBGridEhCellClick() { SetUserPanelVisible(false); }
+
+void TfrResulTable::btnUserClick() {
+  SetUserPanelVisible(pnlUserData->isHidden());
+  inUserDataClick();
+}
+
+void TfrResulTable::inUserDataClick() {
+  const int record = CurrentRecordNumber();
+  pnlUserData->adjustSize();
+  pnlUserData->move(5, pnlGrid->height() - pnlUserData->height() - 5);
+  if (record < 1) {  // an empty table has no spring to start from
+    pnlUserData->PrepareEmpty();
+    return;
+  }
+  spr::SelectedVariant = record - 1;
+  pnlUserData->Prepare(spr::DesignVariants[spr::SelectedVariant]);
+}
+
+void TfrResulTable::ButtonApplyClick() {
+  // The buttons follow the variant check made when the variant was chosen; the fields may have been
+  // emptied since, and the engine is not asked about a spring the inputs cannot make.
+  if (!pnlUserData->VariantValid()) {
+    pnlUserData->pclVariantChange();
+    ShowCheckFailed();
+    return;
+  }
+  pnlUserData->CopyIntoInput();
+  const std::uint8_t code = spr::fnCalcUser(pnlUserData->ActiveVariant());
+  if (const std::string failure = spr::EngineFailureText(code); !failure.empty()) {
+    spr::ShowMessage(failure, spr::MessageIcon::Exclamation);
+    return;
+  }
+  const auto lines = [](std::initializer_list<const char*> pieces) {
+    std::string text;
+    for (const char* piece : pieces) text += (text.empty() ? "" : "\r\n") + spr::Translate(piece);
+    return text;
+  };
+  if (code == 1) {
+    spr::ShowMessage(lines({"Внимание!", "Не удалось подобрать пружину", "с заданными параметрами"}),
+                     spr::MessageIcon::Exclamation);
+    return;
+  }
+  if (code != 0) {
+    spr::ShowMessage(lines({"Внимание!", "Неверная структура данных.", "Расчет пружин невозможен.",
+                            "Обратитесь к разработчикам."}),
+                     spr::MessageIcon::Exclamation);
+    return;
+  }
+  if (!(spr::CurrentSpring.WireDiameter > 0.0001)) return;
+  const bool full = RxMDResult->rowCount() >= kMaxRows;
+  if (!full) {
+    RxMDResult->Append(spr::CurrentSpring);
+    ++lastRow_;
+  } else {
+    RxMDResult->Replace(lastRow_, spr::CurrentSpring);
+  }
+  spr::DesignVariants[lastRow_] = spr::CurrentSpring;
+  MakeCurrent(lastRow_);
+  if (QWidget* master = MasterForm())
+    if (auto* next = master->findChild<QPushButton*>(QStringLiteral("sbnbNext"))) next->setEnabled(true);
+  if (full)
+    spr::ShowMessage(lines({"Таблица вариантов заполнена.", "Свой вариант записан вместо последней строки."}),
+                     spr::MessageIcon::Information);
+}
+
+void TfrResulTable::ButtonOKClick() {
+  ButtonApplyClick();
+  SetUserPanelVisible(false);
+}
 
 bool TfrResulTable::eventFilter(QObject* watched, QEvent* event) {
   if (watched == btnUser && event->type() == QEvent::KeyPress)

@@ -5,6 +5,7 @@
 
 #include "TfrBaseFrame.h"
 
+class QAction;
 class QFrame;
 class QObject;
 class QTableView;
@@ -12,6 +13,7 @@ class QToolButton;
 
 namespace spr::wizard {
 class TitleHeaderView;
+class UserVariantPanel;
 class VariantsModel;
 }  // namespace spr::wizard
 
@@ -20,6 +22,9 @@ class TfrResulTable : public TfrBaseFrame {
  public:
   static constexpr int kHelpTable = 320;
   static constexpr int kHelpUserVariant = 330;
+  // Rows the table holds: the engine's 20 candidates and the further slot of DesignVariants for a user
+  // variant; a user variant calculated into a full table replaces the one in the last row.
+  static constexpr int kMaxRows = 21;
 
   explicit TfrResulTable(QWidget* parent = nullptr);
 
@@ -37,7 +42,12 @@ class TfrResulTable : public TfrBaseFrame {
   QFrame* pnlGrid = nullptr;
   QTableView* DBGridEh = nullptr;
   QToolButton* btnUser = nullptr;
-  QFrame* pnlUserData = nullptr;
+  spr::wizard::UserVariantPanel* pnlUserData = nullptr;
+  QAction* acEcs = nullptr;
+
+  // The user variant panel's calculation (ButtonApply) and the same closing the panel (ButtonOK).
+  void ButtonApplyClick();
+  void ButtonOKClick();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -45,6 +55,8 @@ class TfrResulTable : public TfrBaseFrame {
  private:
   void DBGridEhCellClick();
   void btnUserClick();
+  void inUserDataClick();
+  void SetUserPanelVisible(bool visible);
   void SetTitles();
   void MakeCurrent(int row);
 

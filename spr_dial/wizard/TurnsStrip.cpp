@@ -2,6 +2,7 @@
 #include "TurnsStrip.h"
 
 #include "RepeatTimer.h"
+#include "TightCellDelegate.h"
 #include "text_functions.h"
 
 #include <QHBoxLayout>
@@ -23,6 +24,7 @@ TurnsStrip::TurnsStrip(const QString& panelName, const QString& leftName, const 
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(1, 1, 1, 1);
   layout->setSpacing(1);
+  layout->setSizeConstraint(QLayout::SetFixedSize);  // a drop-down exactly as big as its strip
   const auto makeArrow = [this](const QString& name, Qt::ArrowType arrow) {
     auto* button = new QToolButton(this);
     button->setObjectName(name);
@@ -47,6 +49,10 @@ TurnsStrip::TurnsStrip(const QString& panelName, const QString& leftName, const 
   grid_->setFrameShape(QFrame::NoFrame);
   grid_->setShowGrid(true);
   grid_->setFixedSize(5 * kCellWidth, kRowHeight);
+  grid_->setItemDelegate(new TightCellDelegate(grid_));
+  QFont small = grid_->font();
+  small.setPixelSize(11);
+  grid_->setFont(small);
   grid_->setMouseTracking(true);
   grid_->viewport()->setMouseTracking(true);
   grid_->viewport()->installEventFilter(this);

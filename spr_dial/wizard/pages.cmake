@@ -5,6 +5,7 @@ set(SPRING_PAGES_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/NumericKeyFilter.h ${CMAKE_CURRENT_LIST_DIR}/NumericKeyFilter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RepeatTimer.h ${CMAKE_CURRENT_LIST_DIR}/RepeatTimer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TurnsStripRules.h ${CMAKE_CURRENT_LIST_DIR}/TurnsStripRules.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TightCellDelegate.h ${CMAKE_CURRENT_LIST_DIR}/TightCellDelegate.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TurnsStrip.h ${CMAKE_CURRENT_LIST_DIR}/TurnsStrip.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DropDownEdit.h ${CMAKE_CURRENT_LIST_DIR}/DropDownEdit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PageTools.h ${CMAKE_CURRENT_LIST_DIR}/PageTools.cpp
@@ -14,6 +15,7 @@ set(SPRING_PAGES_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/TfrVerify.h ${CMAKE_CURRENT_LIST_DIR}/TfrVerify.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VariantsModel.h ${CMAKE_CURRENT_LIST_DIR}/VariantsModel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TitleHeaderView.h ${CMAKE_CURRENT_LIST_DIR}/TitleHeaderView.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UserVariantPanel.h ${CMAKE_CURRENT_LIST_DIR}/UserVariantPanel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TfrResulTable.h ${CMAKE_CURRENT_LIST_DIR}/TfrResulTable.cpp
 )
 if(TARGET spring_wizard)

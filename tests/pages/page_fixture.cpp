@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QLabel>
@@ -82,6 +83,12 @@ void PageTest::WriteFigureStrip() const {
   painter.end();
   QDir(folder_.path()).mkpath(QStringLiteral("Forms/Plus"));
   ASSERT_TRUE(strip.save(folder_.path() + QStringLiteral("/Forms/Plus/spr_crs.bmp"), "BMP"));
+}
+
+void PageTest::Install(const char* relative) const {
+  const QString from = QStringLiteral(SPRING_LIBRARY_FOLDER) + QLatin1String(relative);
+  ASSERT_TRUE(QFile::exists(from)) << from.toStdString() << " is built with the project";
+  ASSERT_TRUE(QFile::copy(from, folder_.path() + QLatin1Char('/') + QLatin1String(relative)));
 }
 
 void PageTest::SaveShot(QWidget* widget, const QString& name) {

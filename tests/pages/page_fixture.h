@@ -78,6 +78,8 @@ class PageTest : public ::testing::Test {
   std::size_t TimerCount() const { return timers_.size(); }
   // Writes a strip of four 120x125 pictures (colours red, green, blue, yellow on a magenta background).
   void WriteFigureStrip() const;
+  // Copies a file of the installation folder (the engine, the diameter table) into the test's folder.
+  void Install(const char* relative) const;
   // Saves a picture of a widget under /tmp for a look.
   static void SaveShot(QWidget* widget, const QString& name);
 
