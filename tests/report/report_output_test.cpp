@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QPrinter>
 #include <QProcess>
 
 using namespace report_test;
@@ -140,6 +141,20 @@ TEST_F(ReportOutput, BrokenPreparedReportIsRefused) {
   messages.shown.clear();
   EXPECT_FALSE(report.LoadPrepared(Library("absent.rep_crs")));
   EXPECT_EQ(messages.shown.size(), 1u);
+}
+
+// What the print dialog's service does after the dialog: the pages painted onto a printer, one sheet each.
+TEST_F(ReportOutput, PagesPaintOntoAPrinter) {
+  Verification();
+  Report report;
+  ASSERT_TRUE(report.BuildReport(nullptr));
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  const QString file = Library("printed.pdf");
+  printer.setOutputFileName(file);
+  ASSERT_TRUE(spr::report::PaintReport(report.Prepared(), printer));
+  EXPECT_EQ(PdfPages(file), report.Prepared().PageCount());
+  EXPECT_TRUE(PdfText(file).contains(QStringLiteral("Проверочный расчет пружины кручения")));
 }
 
 TEST_F(ReportOutput, PrintingGoesThroughTheService) {
