@@ -8,6 +8,8 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cctype>
+#include <optional>
 
 namespace materials {
 
