@@ -15,14 +15,14 @@ THelpWindow::THelpWindow(QWidget* owner) : QDialog(owner, Qt::Window) {
   setAttribute(Qt::WA_DeleteOnClose);
   setModal(false);
   setWindowTitle(QString::fromStdString(spr::Translate("Справка")));
-  resize(640, 420);
+  resize(720, 440);
   auto* splitter = new QSplitter(this);
   lstTopics = new QListWidget(splitter);
   lstTopics->setObjectName(QStringLiteral("lstTopics"));
   txtTopic = new QTextBrowser(splitter);
   txtTopic->setObjectName(QStringLiteral("txtTopic"));
   splitter->setStretchFactor(1, 1);
-  splitter->setSizes({200, 440});
+  splitter->setSizes({250, 470});
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
   layout->addWidget(splitter);
@@ -48,7 +48,10 @@ void THelpWindow::Load(const QString& fileName) {
   fileName_ = fileName;
   const QSignalBlocker block(lstTopics);
   lstTopics->clear();
-  for (const auto& topic : topics_) lstTopics->addItem(topic.title);
+  for (const auto& topic : topics_) {
+    lstTopics->addItem(topic.title);
+    lstTopics->item(lstTopics->count() - 1)->setToolTip(topic.title);
+  }
   current_ = -1;
 }
 

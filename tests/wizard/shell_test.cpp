@@ -61,6 +61,7 @@ TEST_F(ShellTest, FormShowsTheKindPageInItsFixedLayout) {
   EXPECT_FALSE(master->gaBusy->isVisible());
   master->SetBusy(true);
   EXPECT_TRUE(master->gaBusy->isVisible());
+  Grab(master->stbMain, "status_busy");
   EXPECT_TRUE(master->gaBusy->IsRunning());
   master->SetBusy(false);
   EXPECT_FALSE(master->gaBusy->IsRunning());
@@ -410,6 +411,7 @@ TEST_F(ShellTest, HelpButtonOpensTheTopicOfTheStep) {
   ASSERT_NE(THelpWindow::Current(), nullptr);
   EXPECT_EQ(THelpWindow::Current()->CurrentTopic(), QStringLiteral("Hlp_SprRolProjekt"));
   EXPECT_FALSE(THelpWindow::Current()->txtTopic->toPlainText().isEmpty());
+  Grab(THelpWindow::Current(), "help");
   Click("sbnCalcVerify");
   Click(master->btnHelp);
   EXPECT_EQ(THelpWindow::Current()->CurrentTopic(), QStringLiteral("Hlp_SpringRol_verify"));
