@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -263,6 +265,35 @@ TEST(MathLabel, FontChangeRebuildsTheLayout) {
   l.label.setFont(big);
   EXPECT_EQ(l.label.Items()[1].description.height, -12);  // nearest(20 * 0.6)
   EXPECT_EQ(l.label.Items()[1].offset, -4);                // nearest(20 * 0.2)
+}
+
+}  // namespace
+
+namespace {
+
+// Any caption lays out: offsets are one of the three, the totals agree with the items (random markup,
+// fixed seed; under the sanitizers this also guards the tokenizer's reads at the end of the text).
+TEST(MathLabel, RandomMarkupKeepsTheLayoutInvariants) {
+  const QString alphabet = QStringLiteral("ab1 \\^_{}|~\tzαЖё\\\\itrmalpha");
+  std::uint32_t seed = 12345;
+  const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  Label l("");
+  for (int round = 0; round < 500; ++round) {
+    QString caption;
+    const int length = static_cast<int>(next() % 24);
+    for (int i = 0; i < length; ++i) caption += alphabet[static_cast<int>(next() % alphabet.size())];
+    l.label.SetCaption(caption);
+    int width = 0, height = 0, offset = 0;
+    for (const auto& item : l.label.Items()) {
+      EXPECT_TRUE(item.offset == 0 || item.offset == -2 || item.offset == 4) << caption.toStdString();
+      width += item.width;
+      height = std::max(height, item.height);
+      offset = std::min(offset, item.offset);
+    }
+    EXPECT_EQ(l.label.TotalWidth(), width);
+    EXPECT_EQ(l.label.MaxHeight(), height);
+    EXPECT_EQ(l.label.MinOffset(), offset);
+  }
 }
 
 }  // namespace
