@@ -3,6 +3,7 @@
 #include "TMathLabel.h"
 #include "TfrMaster.h"
 #include "TfrMaterial.h"
+#include "WizardHelp.h"
 
 #include "catalogue.h"
 #include "catalogue_builder.h"
@@ -162,6 +163,8 @@ TEST_F(MaterialPage, OpensOverTheClassPageWithAnEmptyName) {
   EXPECT_EQ(Edit("edtPowerTG")->text(), "912");
   EXPECT_TRUE(Edit("edtFactorMu")->text().startsWith("0") && Edit("edtFactorMu")->text().contains("3121"));
   EXPECT_EQ(page_->findChild<TMathLabel*>("MathLabel1")->Caption(), QStringLiteral("кг/м^3"));
+  for (const char* name : {"edtNameMaterial", "edtFactorGE", "edtRo", "edtPowerTG", "edtFactorMu", "cxButton1"})
+    EXPECT_EQ(spr::wizard::HelpContext(page_->findChild<QWidget*>(name)), 310) << name;
   materials_test::Grab(master_.get(), "material-page-open");
 }
 
