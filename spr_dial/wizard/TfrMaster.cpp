@@ -54,7 +54,6 @@
 #endif
 #if __has_include("TAboutForm.h")
 #include "TAboutForm.h"
-#define SPRING_HAVE_ABOUT 1
 #endif
 #if defined(SPRING_HAVE_REPORT) && __has_include("TfrViewCalc.h")
 #include "Report.h"
@@ -811,10 +810,18 @@ void TfrMaster::ShowHelpFor(QWidget* control) {
   if (const int context = spr::wizard::ResolveHelpContext(control)) spr::wizard::ShowHelpContext(this, context);
 }
 
+namespace about_fallback {
+// Stands in while the about box module is not built: an exact ShowAboutBox(QWidget*, const QString&) of
+// that module is preferred to this template.
+template <class... Arguments>
+void ShowAboutBox(Arguments&&...) {}
+}  // namespace about_fallback
+
 void TfrMaster::btnInfoClick() {
-#ifdef SPRING_HAVE_ABOUT
-  ShowAboutBox(this, QString::fromLatin1(spr::engine_abi::kEngineFile));
-#endif
+  using namespace about_fallback;
+  QWidget* owner = this;
+  const QString engineFile = QString::fromLatin1(spr::engine_abi::kEngineFile);
+  ShowAboutBox(owner, engineFile);
 }
 
 bool TfrMaster::eventFilter(QObject* watched, QEvent* event) {

@@ -385,6 +385,8 @@ TEST_F(ShellTest, MaterialPageNextStoresTheNameAndCloseDropsIt) {
   EXPECT_EQ(master->flags.PreviousPage, klass);
   EXPECT_FALSE(master->sbnbBack->isEnabled());
   EXPECT_EQ(master->HelpTopicName(), QStringLiteral("Hlp_SpringRolProjekt_materi"));
+  EXPECT_FALSE(klass->isVisible());
+  Grab(master.get(), "material");
   material->edtNameMaterial->setText(QStringLiteral("Бронза"));
   CloseButton();
   EXPECT_EQ(Page(), klass);
