@@ -1,6 +1,6 @@
-# Sources of the design input, verification input and variants table pages with their helper widgets;
-# included by spr_dial/wizard/CMakeLists.txt (appends to spring_wizard) and, until that target exists, by
-# tests/pages for a library of its own.
+# Sources of the design input, verification input and variants table pages, the user variant panel, the
+# about box and their helper widgets; included by spr_dial/wizard/CMakeLists.txt (appends to
+# spring_wizard) and, while that target does not exist, by tests/pages for a library of its own.
 set(SPRING_PAGES_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/NumericKeyFilter.h ${CMAKE_CURRENT_LIST_DIR}/NumericKeyFilter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RepeatTimer.h ${CMAKE_CURRENT_LIST_DIR}/RepeatTimer.cpp
@@ -17,7 +17,16 @@ set(SPRING_PAGES_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/TitleHeaderView.h ${CMAKE_CURRENT_LIST_DIR}/TitleHeaderView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UserVariantPanel.h ${CMAKE_CURRENT_LIST_DIR}/UserVariantPanel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TfrResulTable.h ${CMAKE_CURRENT_LIST_DIR}/TfrResulTable.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TagURLLabel.h ${CMAKE_CURRENT_LIST_DIR}/TagURLLabel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TAboutForm.h ${CMAKE_CURRENT_LIST_DIR}/TAboutForm.cpp
 )
+# The about box reads the engine's version record without loading the engine.
+set(SPRING_PAGES_LIBS spr_crs_version)
 if(TARGET spring_wizard)
   target_sources(spring_wizard PRIVATE ${SPRING_PAGES_SOURCES})
+  target_link_libraries(spring_wizard PUBLIC ${SPRING_PAGES_LIBS})
 endif()
+
+# The about box's links, the maker's notice and its picture are settings of the installation.
+spring_install_file(${CMAKE_CURRENT_LIST_DIR}/../../install/about.ini about.ini)
+spring_install_file(${CMAKE_CURRENT_LIST_DIR}/../../install/Forms/Plus/about.svg Forms/Plus/about.svg)

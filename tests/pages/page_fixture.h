@@ -7,6 +7,8 @@
 #include "message_service.h"
 
 #include <QDir>
+#include <QObject>
+#include <QUrl>
 #include <QPushButton>
 #include <QString>
 #include <QTemporaryDir>
@@ -46,6 +48,15 @@ class ManualRepeatTimer : public spr::wizard::RepeatTimer {
   int interval_ = 0;
   int untilExpiry_ = 0;
   bool active_ = false;
+};
+
+// Receives the addresses QDesktopServices hands to a registered scheme handler.
+class UrlRecorder : public QObject {
+  Q_OBJECT
+ public:
+  std::vector<QUrl> opened;
+ public slots:
+  void open(const QUrl& url) { opened.push_back(url); }
 };
 
 // The page area of the wizard form: master -> pnlMedium -> pnlFramePlace, the buttons in master.
