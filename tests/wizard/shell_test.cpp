@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 #include <QTextBrowser>
+#include <QTimer>
 
 #include <algorithm>
 #include <QLabel>
@@ -15,6 +16,9 @@
 #include <cstring>
 
 #include "TBusyAnimation.h"
+#if __has_include("TAboutForm.h")
+#include "TAboutForm.h"
+#endif
 #include "THelpWindow.h"
 #include "TfrCreate.h"
 #include "TfrMaterial.h"
@@ -448,6 +452,26 @@ TEST_F(ShellTest, F1OpensTheContextOfTheFocusedControl) {
   }
   EXPECT_EQ(spr::wizard::HelpContext(Page()), 305);
 }
+
+#if __has_include("TAboutForm.h")
+TEST_F(ShellTest, InfoButtonShowsTheAboutBoxOfTheEngine) {
+  Use(Engine::Real);
+  Open();
+  QString fileName;
+  QString version;
+  QTimer::singleShot(0, [&] {
+    auto* about = qobject_cast<TAboutForm*>(QApplication::activeModalWidget());
+    ASSERT_NE(about, nullptr);
+    fileName = about->FileName;
+    version = about->lblVersion->text();
+    Grab(about, "about");
+    about->reject();
+  });
+  Click(master->btnInfo);
+  EXPECT_EQ(fileName, QStringLiteral("spr_crs.so"));
+  EXPECT_TRUE(version.contains(QStringLiteral("- "))) << version.toStdString();
+}
+#endif
 
 TEST_F(ShellTest, EveryHelpTopicOfTheShellIsInTheHelpFile) {
   const auto topics = spr::wizard::ReadHelpFile(QString::fromStdString(folder + "spring.hlp"));
