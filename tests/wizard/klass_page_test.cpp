@@ -9,13 +9,17 @@
 #include <QTableWidget>
 #include <QToolButton>
 
+#include <cstdio>
+#include <fstream>
 #include <stdexcept>
 
 #include "TSpinEdit.h"
 #include "TfrCreate.h"
 #include "TfrProjekt.h"
 #include "TfrSpringKlass.h"
+#include "cp1251.h"
 #include "library_state.h"
+#include "translation.h"
 #include "text_functions.h"
 
 namespace wizard_test {
@@ -273,6 +277,27 @@ TEST_F(KlassPageTest, NextChecksTheRequiredValues) {
   EXPECT_DOUBLE_EQ(spr::Input.OuterDiameter, 20);
   EXPECT_DOUBLE_EQ(spr::Input.WireDiameter, 2);
   EXPECT_EQ(spr::Input.SpringClass, 1);
+}
+
+TEST_F(KlassPageTest, TranslatedMaterialNamesAreListedAndStillRecogniseTheOtherMaterial) {
+  const std::string dictionary = folder + "spring.dic";
+  std::ofstream(dictionary, std::ios::binary) << spr::cp1251::fromUtf8(
+      "\"Проволока Б-1\"=\"Wire B-1\"\r\"Другой материал\"=\"Other material\"\r"
+      "\"Класс пружины\"=\"Spring class\"\r");
+  auto* page = OpenKlass();
+  std::remove(dictionary.c_str());
+  Type("EditKlass", QStringLiteral("1"));
+  page->EditType->setFocus();
+  Type("EditType", QStringLiteral("1"));
+  page->EditDiam1->setFocus();
+  Settle();
+  EXPECT_EQ(Entries(page), (QStringList{QStringLiteral("Wire B-1"), QStringLiteral("Other material")}));
+  EXPECT_EQ(page->lblKlass->text(), QStringLiteral("Spring class"));
+  EXPECT_EQ(spr::Input.OtherMaterialName.text(), "Other material");
+  page->ComboBoxMat->setCurrentIndex(1);
+  EXPECT_EQ(spr::Input.OtherMaterial, 1);
+  EXPECT_TRUE(page->BitBtnOth_Mat->isVisible());
+  spr::LoadDictionary(dictionary);  // none again for the other tests
 }
 
 }  // namespace
