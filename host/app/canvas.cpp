@@ -114,22 +114,44 @@ void Canvas::paintEvent(QPaintEvent*) {
   if (!fitted_) ShowAll();
   RebuildIfNeeded();
   QPainter p(this);
-  p.fillRect(rect(), QColor(128, 128, 128));
   Document* doc = Doc();
-  if (!doc) return;
-  QTransform t = SheetToWidget();
-  if (doc->kind() == DocumentKind::Drawing) {
-    double w, h;
-    doc->SheetSize(w, h);
-    p.fillRect(t.mapRect(QRectF(0, 0, w, h)), Qt::white);
-  } else {
-    p.fillRect(rect(), Qt::white);
+  if (!doc) {
+    p.fillRect(rect(), QColor(128, 128, 128));
+    return;
   }
+  QTransform t = SheetToWidget();
   paint::Style style;
   style.minimumPixels = 1.0;
   style.highlight = hovered_;
   style.selected = selected_;
-  paint::Paint(p, items_, t, style);
+  qreal dpr = devicePixelRatioF();
+  QSize pixels(static_cast<int>(width() * dpr), static_cast<int>(height() * dpr));
+  if (!cacheValid_ || cache_.size() != pixels || cacheRevision_ != builtRevision_ || cacheHover_ != hovered_ ||
+      cacheSelected_ != selected_ || cacheScale_ != scale_ || cacheCentre_ != centre_) {
+    if (cache_.size() != pixels) cache_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    cache_.setDevicePixelRatio(1.0);
+    cache_.fill(QColor(128, 128, 128));
+    QTransform dt = t * QTransform::fromScale(dpr, dpr);
+    {
+      QPainter bg(&cache_);
+      if (doc->kind() == DocumentKind::Drawing) {
+        double w, h;
+        doc->SheetSize(w, h);
+        bg.fillRect(dt.mapRect(QRectF(0, 0, w, h)), Qt::white);
+      } else {
+        bg.fillRect(cache_.rect(), Qt::white);
+      }
+    }
+    paint::PaintImage(cache_, items_, dt, style);
+    cache_.setDevicePixelRatio(dpr);
+    cacheValid_ = true;
+    cacheRevision_ = builtRevision_;
+    cacheHover_ = hovered_;
+    cacheSelected_ = selected_;
+    cacheScale_ = scale_;
+    cacheCentre_ = centre_;
+  }
+  p.drawImage(QPointF(0, 0), cache_);
   if (request_ && request_->hasPhantom) {
     Point v = pointerInView();
     if (request_->phantom.Type == kPhantomGroup && doc->Find(request_->phantom.Group)) {

@@ -5,6 +5,7 @@
 #include "host_control.h"
 #include "scene.h"
 
+#include <QImage>
 #include <QWidget>
 
 #include <optional>
@@ -42,6 +43,8 @@ class Canvas : public QWidget {
 
   // The items painted last (tests look at them).
   const std::vector<scene::Item>& items() const { return items_; }
+  // Forgets the painted picture, so the next frame paints everything again (benchmarks).
+  void Invalidate() { cacheValid_ = false; }
 
  signals:
   void pointFixed(double x, double y, double angle);
@@ -77,6 +80,13 @@ class Canvas : public QWidget {
   QPointF pointer_;
   bool panning_ = false;
   QPointF panStart_;
+  // The drawing as last painted; frames that only move the phantom or the pointer reuse it.
+  QImage cache_;
+  bool cacheValid_ = false;
+  std::uint64_t cacheRevision_ = ~0ull;
+  Ref cacheHover_ = -1, cacheSelected_ = -1;
+  double cacheScale_ = 0;
+  QPointF cacheCentre_;
   std::optional<InputSource::Request> request_;
   double angle_ = 0;
 };

@@ -2,13 +2,17 @@
 #include "painter.h"
 
 #include <QFont>
+#include <QImage>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
 #include <QPolygonF>
 
+#include <algorithm>
 #include <cmath>
+#include <thread>
+#include <vector>
 
 namespace tvhost::paint {
 
@@ -25,7 +29,38 @@ QFont DrawingFont() {
 
 }  // namespace
 
-void Paint(QPainter& p, const std::vector<scene::Item>& items, const QTransform& toDevice, const Style& style) {
+namespace {
+
+// Whether an item can touch the device rectangle `clip` (sheet-space test widened by the item's extent).
+bool MayTouch(const scene::Item& it, const QRectF& clip) {
+  switch (it.kind) {
+    case scene::Item::Kind::Line:
+      return !(std::max(it.a.x, it.b.x) < clip.left() || std::min(it.a.x, it.b.x) > clip.right() ||
+               std::max(it.a.y, it.b.y) < clip.top() || std::min(it.a.y, it.b.y) > clip.bottom());
+    case scene::Item::Kind::Circle:
+    case scene::Item::Kind::Arc:
+      return !(it.c.x + it.r < clip.left() || it.c.x - it.r > clip.right() || it.c.y + it.r < clip.top() ||
+               it.c.y - it.r > clip.bottom());
+    case scene::Item::Kind::Fill:
+      for (const Point& q : it.polygon)
+        if (clip.contains(q.x, q.y)) return true;
+      return !it.polygon.empty() && clip.contains(it.polygon[0].x, it.polygon[0].y);
+    case scene::Item::Kind::Text: {
+      double reach = it.width + it.height;
+      return !(it.a.x + reach < clip.left() || it.a.x - reach > clip.right() || it.a.y + reach < clip.top() ||
+               it.a.y - reach > clip.bottom());
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void Paint(QPainter& p, const std::vector<scene::Item>& items, const QTransform& toDevice, const Style& style,
+           const QRectF* deviceClip) {
+  // Items wholly outside the painted area are skipped before Qt strokes them.
+  QRectF sheetClip;
+  if (deviceClip) sheetClip = toDevice.inverted().mapRect(deviceClip->adjusted(-4, -4, 4, 4));
   const double k = std::sqrt(std::fabs(toDevice.determinant()));  // device units per mm
   static const QFont font = DrawingFont();
   static const double capHeight = QFontMetricsF(font).capHeight();
@@ -35,44 +70,98 @@ void Paint(QPainter& p, const std::vector<scene::Item>& items, const QTransform&
   for (std::int32_t s = 0; s <= 4; ++s) {
     double w = LineWidth(s) * k;
     if (style.minimumPixels > 0) w = std::max(w, style.minimumPixels);
-    QPen pen(style.ink, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    // Flat caps stroke fastest; wide lines (close zoom, files) get round caps so arcs drawn as chords and
+    // lines meeting at an angle join without notches.
+    QPen pen(style.ink, w, Qt::SolidLine, w > 2.0 ? Qt::RoundCap : Qt::FlatCap, Qt::RoundJoin);
+    // On screen a line of about a pixel is drawn by Qt's cosmetic stroker, many times faster than a stroked
+    // outline and indistinguishable at that width.
+    if (style.minimumPixels > 0 && w <= 1.5) {
+      pen.setCosmetic(true);
+      pen.setWidthF(1.0);
+      w = 1.0;
+    }
     // Dash lengths in mm (GOST 2.303), expressed in pen widths as Qt wants them.
     if (s == kStyleAxial) pen.setDashPattern({12 * k / w, 3 * k / w, 1 * k / w, 3 * k / w});
     if (s == kStyleHidden) pen.setDashPattern({4 * k / w, 1.5 * k / w});
     if (s == kStyleAxial || s == kStyleHidden) pen.setCapStyle(Qt::FlatCap);
     pens[s] = pen;
   }
-  auto inkOf = [&](Ref owner) {
-    if (owner != 0 && owner == style.phantom) return style.phantomInk;
-    if (owner != 0 && owner == style.selected) return style.selectedInk;
-    if (owner != 0 && owner == style.highlight) return style.highlightInk;
-    return style.ink;
+  // Inks by number, so that batching compares integers rather than colours.
+  const QColor inks[4] = {style.ink, style.highlightInk, style.selectedInk, style.phantomInk};
+  auto inkOf = [&](Ref owner) -> int {
+    if (owner == 0) return 0;
+    if (owner == style.phantom) return 3;
+    if (owner == style.selected) return 2;
+    if (owner == style.highlight) return 1;
+    return 0;
   };
+  // Lines are collected while the pen stays the same and drawn in one call: a drawing is mostly lines, and
+  // one call per line costs more than the drawing itself.
+  std::vector<QLineF> batch;
+  int batchPen = -1;
+  int batchInk = -1;
+  auto flush = [&] {
+    if (batch.empty()) return;
+    QPen pen = pens[batchPen];
+    pen.setColor(inks[batchInk]);
+    p.setPen(pen);
+    p.drawLines(batch.data(), static_cast<int>(batch.size()));
+    batch.clear();
+  };
+  p.setBrush(Qt::NoBrush);
   for (const scene::Item& it : items) {
-    QPen pen = pens[(it.style >= 0 && it.style <= 4) ? it.style : kStyleMain];
-    QColor ink = inkOf(it.owner);
-    pen.setColor(ink);
-    switch (it.kind) {
-      case scene::Item::Kind::Line: {
-        p.setPen(pen);
-        p.drawLine(toDevice.map(QPointF(it.a.x, it.a.y)), toDevice.map(QPointF(it.b.x, it.b.y)));
-        break;
+    if (deviceClip && !MayTouch(it, sheetClip)) continue;
+    int penIndex = (it.style >= 0 && it.style <= 4) ? it.style : kStyleMain;
+    int inkIndex = inkOf(it.owner);
+    const QColor& ink = inks[inkIndex];
+    bool dashed = penIndex == kStyleAxial || penIndex == kStyleHidden;
+    if (it.kind == scene::Item::Kind::Line || (!dashed && (it.kind == scene::Item::Kind::Arc ||
+                                                         it.kind == scene::Item::Kind::Circle))) {
+      if (penIndex != batchPen || inkIndex != batchInk) {
+        flush();
+        batchPen = penIndex;
+        batchInk = inkIndex;
       }
+      if (it.kind == scene::Item::Kind::Line) {
+        batch.emplace_back(toDevice.map(QPointF(it.a.x, it.a.y)), toDevice.map(QPointF(it.b.x, it.b.y)));
+        continue;
+      }
+      // Arcs are flattened to chords within 0.4 pixel and go into the same batch: far cheaper than
+      // Qt's Bézier arcs and indistinguishable from them.
+      QPointF c = toDevice.map(QPointF(it.c.x, it.c.y));
+      double r = it.r * k;
+      double sweep = it.kind == scene::Item::Kind::Circle ? 360.0 : it.sweep;
+      double step = r > 0.3 ? 2.0 * std::acos(std::max(-1.0, 1.0 - 0.4 / r)) * 180.0 / M_PI : 90.0;
+      int n = std::clamp(static_cast<int>(std::ceil(sweep / std::max(step, 0.5))), 3, 720);
+      // Successive chord ends by rotation, one sine and cosine per arc.
+      double a0 = it.start * M_PI / 180.0, da = sweep / n * M_PI / 180.0;
+      double cd = std::cos(da), sd = std::sin(da);
+      double ux = std::cos(a0), uy = std::sin(a0);
+      QPointF prev(c.x() + r * ux, c.y() - r * uy);
+      for (int i = 1; i <= n; ++i) {
+        double nx = ux * cd - uy * sd;
+        uy = ux * sd + uy * cd;
+        ux = nx;
+        QPointF next(c.x() + r * ux, c.y() - r * uy);
+        batch.emplace_back(prev, next);
+        prev = next;
+      }
+      continue;
+    }
+    flush();
+    switch (it.kind) {
+      case scene::Item::Kind::Line: break;
       case scene::Item::Kind::Circle:
       case scene::Item::Kind::Arc: {
-        QPainterPath path;
-        QRectF box(it.c.x - it.r, it.c.y - it.r, 2 * it.r, 2 * it.r);
-        if (it.kind == scene::Item::Kind::Circle) {
-          path.addEllipse(box);
-        } else {
-          // Qt measures angles as seen in a y-down frame; our sheet frame is y-up, hence the signs.
-          path.arcMoveTo(box, -it.start);
-          path.arcTo(box, -it.start, -it.sweep);
-        }
-        QPainterPath mapped = toDevice.map(path);
+        // Dashed arcs keep their dash pattern along the whole curve.
+        QPen pen = pens[penIndex];
+        pen.setColor(ink);
         p.setPen(pen);
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(mapped);
+        QPointF c = toDevice.map(QPointF(it.c.x, it.c.y));
+        double r = it.r * k;
+        QRectF box(c.x() - r, c.y() - r, 2 * r, 2 * r);
+        if (it.kind == scene::Item::Kind::Circle) p.drawEllipse(box);
+        else p.drawArc(box, static_cast<int>(std::lround(it.start * 16)), static_cast<int>(std::lround(it.sweep * 16)));
         break;
       }
       case scene::Item::Kind::Fill: {
@@ -95,7 +184,7 @@ void Paint(QPainter& p, const std::vector<scene::Item>& items, const QTransform&
         t.rotate(it.angle);
         t.scale(sx, -sy);  // y up on the sheet, y down for glyphs
         p.save();
-        p.setTransform(t * toDevice);
+        p.setTransform(t * toDevice, true);
         p.setFont(font);
         p.setPen(ink);
         p.drawText(QPointF(0, 0), s);
@@ -104,7 +193,37 @@ void Paint(QPainter& p, const std::vector<scene::Item>& items, const QTransform&
       }
     }
   }
+  flush();
   p.restore();
+}
+
+void PaintImage(QImage& image, const std::vector<scene::Item>& items, const QTransform& toDevice,
+                const Style& style, int threads) {
+  if (threads <= 0) threads = static_cast<int>(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
+  int h = image.height();
+  threads = std::max(1, std::min(threads, h / 64));
+  if (threads == 1) {
+    QPainter p(&image);
+    QRectF all(0, 0, image.width(), image.height());
+    Paint(p, items, toDevice, style, &all);
+    return;
+  }
+  // Each band paints everything; the raster engine drops what falls outside its band cheaply.
+  std::vector<std::thread> workers;
+  int band = (h + threads - 1) / threads;
+  for (int i = 0; i < threads; ++i) {
+    int y0 = i * band, y1 = std::min(h, y0 + band);
+    if (y0 >= y1) break;
+    workers.emplace_back([&, y0, y1] {
+      // A view of the image's rows: no copy, and the bands never overlap.
+      QImage part(image.scanLine(y0), image.width(), y1 - y0, static_cast<qsizetype>(image.bytesPerLine()),
+                  image.format());
+      QPainter p(&part);
+      QRectF clip(0, 0, part.width(), part.height());
+      Paint(p, items, toDevice * QTransform::fromTranslate(0, -y0), style, &clip);
+    });
+  }
+  for (auto& w : workers) w.join();
 }
 
 }  // namespace tvhost::paint

@@ -4,8 +4,10 @@
 #include "scene.h"
 
 #include <QColor>
+#include <QRectF>
 #include <QTransform>
 
+class QImage;
 class QPainter;
 
 namespace tvhost::paint {
@@ -25,8 +27,14 @@ struct Style {
 // Line widths of the styles in mm (GOST 2.303: s = 0.5 mm, thin lines s/2).
 double LineWidth(std::int32_t style);
 
-// `toDevice` maps sheet mm (y up) to device coordinates.
+// `toDevice` maps sheet mm (y up) to device coordinates. With `deviceClip`, items wholly outside that
+// device rectangle are skipped.
 void Paint(QPainter& painter, const std::vector<scene::Item>& items, const QTransform& toDevice,
-           const Style& style);
+           const Style& style, const QRectF* deviceClip = nullptr);
+
+// Paints into an image (already filled with the background) in horizontal bands, one thread each: the
+// canvas repaints a large drawing this way. `threads` 0 takes the machine's cores, at most 8.
+void PaintImage(QImage& image, const std::vector<scene::Item>& items, const QTransform& toDevice,
+                const Style& style, int threads = 0);
 
 }  // namespace tvhost::paint

@@ -121,6 +121,12 @@ TEST_F(App, ClickFixesThePointAndThePhantomFollows) {
   EXPECT_NEAR((b.x1 + b.x2) / 2, origin.x + 10, 1.0);
   EXPECT_FALSE(canvas->inputActive());
   canvas->grab().save(QStringLiteral("/tmp/host_canvas.png"));
+  // The library's zoom call brings the canvas close to the spring.
+  double before = canvas->scale();
+  ASSERT_EQ(tvZoom(20, 0, 75, 45), 1);
+  QApplication::processEvents();
+  EXPECT_GT(canvas->scale(), 4 * before);
+  canvas->grab().save(QStringLiteral("/tmp/host_canvas_zoom.png"));
 }
 
 TEST_F(App, EscapeCancelsAndPlacementTurnsWithTheWheel) {

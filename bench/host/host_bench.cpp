@@ -1,0 +1,194 @@
+// Speed of the host: painting a 10,000-primitive drawing on the canvas (target: under 30 ms a frame), its
+// DXF export (under 50 ms), saving and opening it (under 50 ms each), and adding a primitive to an open group
+// through the C interface (under 1 µs a call on average over 100,000 calls).
+#include "canvas.h"
+#include "document_file.h"
+#include "dxf_writer.h"
+#include "host_control.h"
+#include "painter.h"
+#include "scene.h"
+#include "tvAPI2D5.h"
+
+#include <QApplication>
+#include <QImage>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+using namespace tvhost;
+
+namespace {
+
+void EnsureApplication() {
+  static int argc = 1;
+  static char name[] = "host_bench";
+  static char* argv[] = {name, nullptr};
+  if (!QApplication::instance()) {
+    if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    new QApplication(argc, argv);
+  }
+}
+
+// 10,000 primitives: segments, circles and arcs in groups of a hundred, a few with hatches and dimensions.
+Document* TenThousand() {
+  control::Reset();
+  Document* doc = control::CreateDocument(DocumentKind::Drawing);
+  int made = 0;
+  for (int g = 0; made < 10000; ++g) {
+    NewGroup(0);
+    double ox = 30 + (g % 10) * 36, oy = 70 + (g / 10) * 22;
+    for (int i = 0; i < 100 && made < 10000; ++i, ++made) {
+      double a = i * 0.0628;
+      switch (i % 4) {
+        case 0: LineSeg(ox, oy, ox + 15 * std::cos(a), oy + 15 * std::sin(a), kStyleMain); break;
+        case 1: Circle(ox + 8, oy + 8, 1 + (i % 7) * 0.5, kStyleThin); break;
+        case 2: ArcByAngle(ox + 4, oy + 4, 3 + (i % 5), i * 3.0, i * 3.0 + 120, 1, kStyleMain); break;
+        default: LineSeg(ox, oy + (i % 20), ox + 30, oy + (i % 20), kStyleAxial); break;
+      }
+    }
+    EndGroup();
+  }
+  return doc;
+}
+
+void BM_CanvasPaint10k(benchmark::State& state) {
+  EnsureApplication();
+  Document* doc = TenThousand();
+  app::Canvas canvas(doc->ref());
+  canvas.resize(1600, 1000);
+  canvas.ShowAll();
+  QImage image(1600, 1000, QImage::Format_ARGB32_Premultiplied);
+  canvas.render(&image);  // builds the scene once, as the first frame on screen does
+  for (auto _ : state) {
+    canvas.Invalidate();  // every frame paints the whole drawing (a zoom or pan does)
+    canvas.render(&image);
+    benchmark::DoNotOptimize(image.bits());
+  }
+  state.counters["items"] = static_cast<double>(canvas.items().size());
+}
+BENCHMARK(BM_CanvasPaint10k)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same picture painted by one thread only, for comparison.
+void BM_PaintOneThread10k(benchmark::State& state) {
+  EnsureApplication();
+  Document* doc = TenThousand();
+  std::vector<scene::Item> items = scene::Build(*doc, scene::Options{});
+  QImage image(1600, 1000, QImage::Format_ARGB32_Premultiplied);
+  Box e = scene::Extent(*doc);
+  double k = std::min(1600 / (e.x2 - e.x1), 1000 / (e.y2 - e.y1));
+  QTransform t;
+  t.scale(k, -k);
+  t.translate(-e.x1, -e.y2);
+  paint::Style style;
+  style.minimumPixels = 1.0;
+  for (auto _ : state) {
+    image.fill(Qt::white);
+    paint::PaintImage(image, items, t, style, 1);
+    benchmark::DoNotOptimize(image.bits());
+  }
+}
+BENCHMARK(BM_PaintOneThread10k)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A frame while the pointer moves: the painted drawing is reused, only the phantom is drawn anew.
+void BM_CanvasFrameWithPhantom10k(benchmark::State& state) {
+  EnsureApplication();
+  Document* doc = TenThousand();
+  std::int32_t group = NewGroup(1);
+  for (int i = 0; i < 100; ++i) LineSeg(0, i, 50, i, kStyleMain);
+  EndGroup();
+  app::Canvas canvas(doc->ref());
+  canvas.resize(1600, 1000);
+  canvas.ShowAll();
+  InputSource::Request request;
+  request.hasPhantom = true;
+  request.phantom.Type = kPhantomGroup;
+  request.phantom.Group = group;
+  request.document = doc->ref();
+  request.view = doc->ActiveView();
+  canvas.BeginInput(request);
+  QImage image(1600, 1000, QImage::Format_ARGB32_Premultiplied);
+  canvas.render(&image);
+  int step = 0;
+  for (auto _ : state) {
+    canvas.MovePointer(QPointF(400 + (step++ % 200), 300));
+    canvas.render(&image);
+    benchmark::DoNotOptimize(image.bits());
+  }
+}
+BENCHMARK(BM_CanvasFrameWithPhantom10k)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A frame after a change: the scene is rebuilt before painting.
+void BM_CanvasPaintAfterChange10k(benchmark::State& state) {
+  EnsureApplication();
+  Document* doc = TenThousand();
+  app::Canvas canvas(doc->ref());
+  canvas.resize(1600, 1000);
+  canvas.ShowAll();
+  QImage image(1600, 1000, QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    doc->Touch();
+    canvas.render(&image);
+    benchmark::DoNotOptimize(image.bits());
+  }
+}
+BENCHMARK(BM_CanvasPaintAfterChange10k)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+std::string TempPath(const char* name) { return "/tmp/host_bench_" + std::to_string(::getpid()) + name; }
+
+void BM_DxfExport10k(benchmark::State& state) {
+  Document* doc = TenThousand();
+  std::string path = TempPath(".dxf"), error;
+  for (auto _ : state) {
+    if (!dxf::Export(*doc, path, error)) state.SkipWithError(error.c_str());
+  }
+  std::remove(path.c_str());
+}
+BENCHMARK(BM_DxfExport10k)->Unit(benchmark::kMillisecond);
+
+void BM_Save10k(benchmark::State& state) {
+  Document* doc = TenThousand();
+  std::string path = TempPath(".tvd"), error;
+  for (auto _ : state) {
+    if (!control::SaveDocument(doc->ref(), path, error)) state.SkipWithError(error.c_str());
+  }
+  std::remove(path.c_str());
+}
+BENCHMARK(BM_Save10k)->Unit(benchmark::kMillisecond);
+
+void BM_Open10k(benchmark::State& state) {
+  Document* doc = TenThousand();
+  std::string path = TempPath(".tvd"), error;
+  control::SaveDocument(doc->ref(), path, error);
+  for (auto _ : state) {
+    Document* opened = control::OpenDocument(path, error);
+    if (!opened) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
+    state.PauseTiming();
+    control::CloseDocument(opened->ref());
+    state.ResumeTiming();
+  }
+  std::remove(path.c_str());
+}
+BENCHMARK(BM_Open10k)->Unit(benchmark::kMillisecond);
+
+void BM_LineSegIntoOpenGroup(benchmark::State& state) {
+  control::Reset();
+  control::CreateDocument(DocumentKind::Drawing);
+  NewGroup(0);
+  double x = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(LineSeg(x, 0, x + 1, 1, kStyleMain));
+    x += 0.001;
+  }
+  EndGroup();
+  control::Reset();
+}
+BENCHMARK(BM_LineSegIntoOpenGroup)->Iterations(100000)->Unit(benchmark::kNanosecond);
+
+}  // namespace
