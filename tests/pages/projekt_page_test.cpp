@@ -5,6 +5,7 @@
 #include "page_fixture.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -187,6 +188,20 @@ TEST_F(ProjektPageTest, FigurePicturesComeFromTheStrip) {
   page->ScrollBarNs->setValue(4);
   EXPECT_EQ(QColor(page->pnlImage->Image()->pixmap().toImage().pixel(60, 60)), QColor(Qt::yellow));
   EXPECT_EQ(page->pnlImage->PictureCount(), 4);
+}
+
+TEST_F(ProjektPageTest, InstalledStripHoldsTheFourFigures) {
+  QDir(folder_.path()).mkpath(QStringLiteral("Forms/Plus"));
+  Install("Forms/Plus/spr_crs.bmp");
+  Open();
+  EXPECT_EQ(page->pnlImage->PictureCount(), 4);
+  for (int position = 1; position <= 4; ++position) {
+    page->ScrollBarNs->setValue(position);
+    const QImage picture = page->pnlImage->Image()->pixmap().toImage();
+    EXPECT_EQ(picture.size(), QSize(120, 125)) << position;
+  }
+  page->ScrollBarNs->setValue(3);
+  SaveShot(host.master(), QStringLiteral("projekt_installed"));
 }
 
 TEST_F(ProjektPageTest, MissingPicturesLeaveTheAreaEmptyWithoutAMessage) {
