@@ -2,10 +2,6 @@
 // Usage: mkdbf LIST OUTPUT. The list (UTF-8) holds comment lines ("#"), a "date YYYY-MM-DD" line, one
 // "field NAME TYPE LENGTH [DECIMALS]" line per field (TYPE C text or N number), then one record per line
 // with its values separated by ";".
-#include "cp1251.h"
-#include "dbf_file.h"
-#include "text_functions.h"
-
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -13,6 +9,10 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "cp1251.h"
+#include "dbf_file.h"
+#include "text_functions.h"
 
 namespace {
 
@@ -46,12 +46,15 @@ bool ValidName(const std::string& name) {
 Field ParseField(std::istringstream& words, const std::string& where) {
   Field field;
   std::string type;
-  if (!(words >> field.name >> type >> field.length)) Fail(where, "expected: field NAME TYPE LENGTH [DECIMALS]");
+  if (!(words >> field.name >> type >> field.length))
+    Fail(where, "expected: field NAME TYPE LENGTH [DECIMALS]");
   if (!(words >> field.decimals)) field.decimals = 0;
-  if (!ValidName(field.name)) Fail(where, "field name must be 1 to 10 of A-Z, 0-9, _ and start with a letter");
+  if (!ValidName(field.name))
+    Fail(where, "field name must be 1 to 10 of A-Z, 0-9, _ and start with a letter");
   if (type != "C" && type != "N") Fail(where, "field type must be C or N");
   field.type = type[0];
-  if (field.length < 1 || field.length > (field.type == 'N' ? 20 : 254)) Fail(where, "field length out of range");
+  if (field.length < 1 || field.length > (field.type == 'N' ? 20 : 254))
+    Fail(where, "field length out of range");
   if (field.decimals < 0 || (field.decimals > 0 && (field.type != 'N' || field.decimals > field.length - 2)))
     Fail(where, "decimals out of range");
   return field;
@@ -62,14 +65,16 @@ std::string EncodeValue(const Field& field, const std::string& value, const std:
     const auto number = spr::TryReadNumber(value);
     if (!number || value.find(',') != std::string::npos) Fail(where, "not a number: \"" + value + "\"");
     const std::string text = spr::FixedText(field.length, field.decimals, *number);
-    if (text.size() > static_cast<std::size_t>(field.length)) Fail(where, "number wider than its field: " + value);
+    if (text.size() > static_cast<std::size_t>(field.length))
+      Fail(where, "number wider than its field: " + value);
     return text;
   }
   for (std::size_t pos = 0; pos < value.size();)
     if (spr::cp1251::codeOf(spr::cp1251::nextChar(value, pos)) < 0)
       Fail(where, "character without a Windows-1251 code: " + value);
   std::string bytes = spr::cp1251::fromUtf8(value);
-  if (bytes.size() > static_cast<std::size_t>(field.length)) Fail(where, "text longer than its field: " + value);
+  if (bytes.size() > static_cast<std::size_t>(field.length))
+    Fail(where, "text longer than its field: " + value);
   bytes.resize(static_cast<std::size_t>(field.length), ' ');
   return bytes;
 }
@@ -132,7 +137,8 @@ std::string Encode(const Table& table) {
   header.date[1] = static_cast<std::uint8_t>(table.month);
   header.date[2] = static_cast<std::uint8_t>(table.day);
   header.recordCount = static_cast<std::int32_t>(table.records.size());
-  header.headerLength = static_cast<std::uint16_t>(sizeof(spr::DbfHeader) + sizeof(spr::DbfDescriptor) * table.fields.size() + 1);
+  header.headerLength = static_cast<std::uint16_t>(sizeof(spr::DbfHeader) +
+                                                   sizeof(spr::DbfDescriptor) * table.fields.size() + 1);
   header.recordLength = static_cast<std::uint16_t>(recordLength);
   header.languageDriver = 0xC9;  // Windows-1251 (Russian)
 

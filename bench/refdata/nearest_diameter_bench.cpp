@@ -1,11 +1,11 @@
 // The nearest standard diameter opens, walks and closes the shipped table on every call, as the class page
 // does on every keystroke in the wire diameter edit; the target is a median below 20 µs per call.
-#include "diameter_base.h"
-#include "text_functions.h"
-
 #include <benchmark/benchmark.h>
 
 #include <string>
+
+#include "diameter_base.h"
+#include "text_functions.h"
 
 namespace {
 
@@ -18,13 +18,20 @@ void BM_NearestStandardDiameter(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(spr::NearestStandardDiameter(kFolder, x));
 }
 BENCHMARK(BM_NearestStandardDiameter)
-    ->Arg(25)->Arg(437)->Arg(9000)
-    ->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+    ->Arg(25)
+    ->Arg(437)
+    ->Arg(9000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 void BM_ListStandardDiameters(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(spr::ListStandardDiameters(kFolder, 100.0));
 }
-BENCHMARK(BM_ListStandardDiameters)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ListStandardDiameters)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 // The grid and report texts: formatting and reading one number.
 void BM_FixedTextAndReadNumber(benchmark::State& state) {

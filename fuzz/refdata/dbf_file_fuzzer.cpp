@@ -1,7 +1,5 @@
 // Any bytes as a dBase table: opening, walking every record in both directions, reading every field as
 // text and number, and locating must stay inside the buffers (AddressSanitizer) and keep the reader's rules.
-#include "dbf_file.h"
-
 #include <unistd.h>
 
 #include <cstdint>
@@ -9,11 +7,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "dbf_file.h"
+
 namespace {
 
 std::string TablePath() {
   const char* folder = std::getenv("TMPDIR");
-  return std::string(folder != nullptr ? folder : "/tmp") + "/refdata_dbf_fuzz_" + std::to_string(getpid()) + ".dbf";
+  return std::string(folder != nullptr ? folder : "/tmp") + "/refdata_dbf_fuzz_" + std::to_string(getpid()) +
+         ".dbf";
 }
 
 void Check(bool condition) {

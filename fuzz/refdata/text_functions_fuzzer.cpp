@@ -1,12 +1,12 @@
 // Any bytes as a text for the number and text functions: no read outside a buffer, and the limits they
 // promise (255 characters, trims that only remove, readings that give finite numbers) hold.
-#include "text_functions.h"
-
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+
+#include "text_functions.h"
 
 namespace {
 
@@ -33,9 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)spr::SnapTurns(number);
   }
 
-  for (const std::string& trimmed : {spr::TrimPrintable(text), spr::TrimPrintableLeft(text),
-                                     spr::TrimPrintableRight(text), spr::TrimNumberTail(text),
-                                     spr::CommaToPoint(text)}) {
+  for (const std::string& trimmed :
+       {spr::TrimPrintable(text), spr::TrimPrintableLeft(text), spr::TrimPrintableRight(text),
+        spr::TrimNumberTail(text), spr::CommaToPoint(text)}) {
     Check(spr::CharCount(trimmed) <= 255);
   }
   Check(spr::TrimBlanks(text).size() <= size);

@@ -2,14 +2,14 @@
 // the file itself before use, so a damaged or hostile file reads as empty fields or fails to open.
 #include "dbf_file.h"
 
-#include "cp1251.h"
-#include "text_functions.h"
-
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+
+#include "cp1251.h"
+#include "text_functions.h"
 
 namespace spr {
 namespace {
@@ -52,9 +52,10 @@ bool DbfFile::open(const std::string& path) {
   recordLength_ = header.recordLength;
 
   // The header length gives the descriptor count; a terminator byte behind the descriptors is ignored.
-  const int declaredFields = (headerLength_ - static_cast<int>(sizeof(DbfHeader))) / static_cast<int>(sizeof(DbfDescriptor));
+  const int declaredFields =
+      (headerLength_ - static_cast<int>(sizeof(DbfHeader))) / static_cast<int>(sizeof(DbfDescriptor));
   const int keptFields = std::min(declaredFields, kMaxFields);
-  std::uint16_t offset = 1;  // behind the deletion flag; the sum is 16-bit as in the file format
+  std::uint16_t offset = 1;  // behind the deletion flag; 50 fields of at most 255 bytes fit in 16 bits
   for (int i = 0; i < keptFields; ++i) {
     DbfDescriptor raw{};
     if (std::fread(&raw, sizeof raw, 1, file_) != 1) {
@@ -73,7 +74,8 @@ bool DbfFile::open(const std::string& path) {
 
   // Only complete records are reachable: a truncated file or a record count beyond it reads as shorter.
   const long long size = FileSize(file_);
-  filePosition_ = static_cast<long long>(sizeof(DbfHeader) + sizeof(DbfDescriptor) * static_cast<std::size_t>(keptFields));
+  filePosition_ =
+      static_cast<long long>(sizeof(DbfHeader)) + static_cast<long long>(sizeof(DbfDescriptor)) * keptFields;
   long long available = 0;
   if (size > headerLength_ && recordLength_ > 0) available = (size - headerLength_) / recordLength_;
   recordCount_ = static_cast<std::int32_t>(std::clamp<long long>(header.recordCount, 0, available));

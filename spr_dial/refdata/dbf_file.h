@@ -16,18 +16,18 @@ namespace spr {
 // The file layout of dBase III (little-endian), shared by the reader and the table writer tool.
 #pragma pack(push, 1)
 struct DbfHeader {
-  std::uint8_t version;          // 0x03: dBase III without memo
-  std::uint8_t date[3];          // last change: year - 1900, month, day
+  std::uint8_t version;  // 0x03: dBase III without memo
+  std::uint8_t date[3];  // last change: year - 1900, month, day
   std::int32_t recordCount;
-  std::uint16_t headerLength;    // 32 + 32 * fields + 1 (the 0x0D terminator)
-  std::uint16_t recordLength;    // 1 (deletion flag) + the field lengths
+  std::uint16_t headerLength;  // 32 + 32 * fields + 1 (the 0x0D terminator)
+  std::uint16_t recordLength;  // 1 (deletion flag) + the field lengths
   std::uint8_t reserved[17];
-  std::uint8_t languageDriver;   // code page mark; 0xC9 is Windows-1251
+  std::uint8_t languageDriver;  // code page mark; 0xC9 is Windows-1251
   std::uint8_t reserved2[2];
 };
 struct DbfDescriptor {
-  char name[11];                 // NUL-padded
-  char type;                     // 'C' text, 'N' number, ...
+  char name[11];  // NUL-padded
+  char type;      // 'C' text, 'N' number, ...
   std::uint8_t dataAddress[4];
   std::uint8_t length;
   std::uint8_t decimals;
@@ -55,7 +55,7 @@ inline constexpr std::uint8_t kDbfHeaderTerminator = 0x0D;
 inline constexpr std::uint8_t kDbfFileEnd = 0x1A;
 
 struct DbfFieldDescriptor {
-  std::string name;        // leading run of A-Z, a-z, 0-9 and '_' of the 11 name bytes
+  std::string name;  // leading run of A-Z, a-z, 0-9 and '_' of the 11 name bytes
   std::uint8_t length = 0;
   std::uint16_t offset = 0;  // start in the record: 1 + lengths of the fields before (16-bit sum)
 };

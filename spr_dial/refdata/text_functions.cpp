@@ -2,8 +2,6 @@
 // UTF-8 in and out; positions and lengths count Unicode characters, malformed bytes count one each.
 #include "text_functions.h"
 
-#include "cp1251.h"
-
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -12,6 +10,8 @@
 #include <cstring>
 #include <limits>
 #include <vector>
+
+#include "cp1251.h"
 
 namespace spr {
 namespace {
@@ -49,7 +49,8 @@ std::string Cut(std::string_view text) { return FirstChars(text, kShortLimit); }
 bool IsDelimiter(char32_t ch, std::u32string_view set) { return set.find(ch) != std::u32string_view::npos; }
 
 // Word n (1-based) of the text as a character index range [first, last); false when there are fewer words.
-bool FindWord(int n, const std::u32string& chars, std::u32string_view set, std::size_t& first, std::size_t& last) {
+bool FindWord(int n, const std::u32string& chars, std::u32string_view set, std::size_t& first,
+              std::size_t& last) {
   if (n < 1) return false;
   int count = 0;
   std::size_t i = 0;
@@ -230,7 +231,8 @@ std::string FixedText(int w, int d, double x) {
     const bool zero = text.find_first_not_of("0.") == std::string::npos;
     if (std::signbit(x) && !zero) text.insert(text.begin(), '-');
   }
-  if (text.size() < static_cast<std::size_t>(w)) text.insert(0, static_cast<std::size_t>(w) - text.size(), ' ');
+  if (text.size() < static_cast<std::size_t>(w))
+    text.insert(0, static_cast<std::size_t>(w) - text.size(), ' ');
   return Cut(text);
 }
 
@@ -245,7 +247,8 @@ std::string IntText(long long n, int w) {
   const auto [ptr, ec] = std::to_chars(digits.data(), digits.data() + digits.size(), n);
   std::string text(digits.data(), ec == std::errc() ? ptr : digits.data());
   w = std::clamp(w, 0, static_cast<int>(kShortLimit));
-  if (text.size() < static_cast<std::size_t>(w)) text.insert(0, static_cast<std::size_t>(w) - text.size(), ' ');
+  if (text.size() < static_cast<std::size_t>(w))
+    text.insert(0, static_cast<std::size_t>(w) - text.size(), ' ');
   return Cut(text);
 }
 

@@ -19,7 +19,9 @@ TEST(Cp1251, EveryAssignedCodeRoundTrips) {
   EXPECT_EQ(toUtf8("\x98"), "\xEF\xBF\xBD");
   EXPECT_EQ(toUtf8("\xC0\xFF\xA8\xB8\xB9"), "АяЁё№");
   EXPECT_EQ(codeOf(U'中'), -1);
-  EXPECT_EQ(fromUtf8("60С2А 中"), "60\xD1" "2\xC0 ?");
+  EXPECT_EQ(fromUtf8("60С2А 中"),
+            "60\xD1"
+            "2\xC0 ?");
 }
 
 TEST(Cp1251, MalformedUtf8GivesOneReplacementPerByte) {
@@ -33,7 +35,10 @@ TEST(Cp1251, MalformedUtf8GivesOneReplacementPerByte) {
       {"surrogate", "\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},
       {"beyond U+10FFFF", "\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},
       {"cut sequence", "\xD0", U"\uFFFD"},
-      {"continuation alone", "\x80" "a", U"\uFFFDa"},
+      {"continuation alone",
+       "\x80"
+       "a",
+       U"\uFFFDa"},
       {"largest character", "\xF4\x8F\xBF\xBF", U"\U0010FFFF"},
       {"Cyrillic", "\xD0\x96", U"Ж"},
   };

@@ -2,13 +2,13 @@
 // files that must fail to open or read as empty, never outside a buffer.
 #include "dbf_file.h"
 
-#include "dbf_fixture.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <string>
 #include <vector>
+
+#include "dbf_fixture.h"
 
 namespace spr {
 namespace {
@@ -21,9 +21,12 @@ using test::Put32;
 // Two fields: NAME (C, 10) in Windows-1251 and DPR (N, 8).
 std::string MaterialTable() {
   return MakeDbf({{"NAME", 'C', 10}, {"DPR", 'N', 8}},
-                 {"\xD1\xF2\xE0\xEB\xFC" /* Сталь */ "     " "   1.200",
-                  "B-2       " "     1,5",
-                  "Last      " "        "},
+                 {"\xD1\xF2\xE0\xEB\xFC" /* Сталь */ "     "
+                  "   1.200",
+                  "B-2       "
+                  "     1,5",
+                  "Last      "
+                  "        "},
                  {false, true, false});
 }
 
@@ -65,8 +68,8 @@ TEST(DbfFile, OutOfRangeRecordsChangeNothing) {
   DbfFile base;
   ASSERT_TRUE(base.open(Write(MaterialTable())));
   ASSERT_TRUE(base.goTo(2));
-  for (const std::int32_t n : {0, -1, 4, std::numeric_limits<std::int32_t>::max(),
-                               std::numeric_limits<std::int32_t>::min()}) {
+  for (const std::int32_t n :
+       {0, -1, 4, std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::min()}) {
     EXPECT_FALSE(base.goTo(n)) << n;
     EXPECT_EQ(base.currentRecord(), 2);
     EXPECT_EQ(base.fieldText("NAME"), "B-2       ");
@@ -74,9 +77,9 @@ TEST(DbfFile, OutOfRangeRecordsChangeNothing) {
 }
 
 TEST(DbfFile, NamesMatchExactlyAndCaseSensitively) {
-  const std::string bytes = MakeDbf(
-      {{"DPR", 'N', 4}, {std::string("AB\0CD", 5), 'C', 2}, {"ABCDEFGHIJK", 'C', 2}, {"D-X", 'C', 2}},
-      {"12.5xxyyzz"});
+  const std::string bytes =
+      MakeDbf({{"DPR", 'N', 4}, {std::string("AB\0CD", 5), 'C', 2}, {"ABCDEFGHIJK", 'C', 2}, {"D-X", 'C', 2}},
+              {"12.5xxyyzz"});
   DbfFile base;
   ASSERT_TRUE(base.open(Write(bytes)));
   int index = 0;
@@ -97,7 +100,7 @@ TEST(DbfFile, NumbersKeepOnlySignsPointsAndDigits) {
     const char* field;
     double value;
   } cases[] = {
-      {"  1,2   ", 1.2}, {"        ", 0.0}, {" 1.5 mm ", 1.5}, {"-0.25   ", -0.25},
+      {"  1,2   ", 1.2}, {"        ", 0.0},  {" 1.5 mm ", 1.5}, {"-0.25   ", -0.25},
       {"1.2.3   ", 1.2}, {"1e3     ", 13.0}, {"abc     ", 0.0}, {"+4      ", 4.0},
   };
   std::vector<std::string> records;
@@ -180,8 +183,16 @@ TEST(DbfFile, DamagedFilesFailOrReadAsEmpty) {
     bool opens;
     std::int32_t records;
   };
-  auto with16 = [&](std::size_t at, std::uint16_t v) { std::string b = good; Put16(b, at, v); return b; };
-  auto with32 = [&](std::size_t at, std::uint32_t v) { std::string b = good; Put32(b, at, v); return b; };
+  auto with16 = [&](std::size_t at, std::uint16_t v) {
+    std::string b = good;
+    Put16(b, at, v);
+    return b;
+  };
+  auto with32 = [&](std::size_t at, std::uint32_t v) {
+    std::string b = good;
+    Put32(b, at, v);
+    return b;
+  };
   const std::vector<Case> cases = {
       {"empty file", "", false, 0},
       {"header cut short", good.substr(0, 31), false, 0},
@@ -233,7 +244,6 @@ TEST(DbfFile, FieldsThatRunPastTheRecordReadAsEmpty) {
   ASSERT_TRUE(shortBase.open(Write(shortRecord, "short.dbf")));
   EXPECT_EQ(shortBase.fieldText("DPR"), "   1.000");
   EXPECT_EQ(shortBase.fieldText("F"), "");
-
 }
 
 TEST(DbfFile, ReopeningReplacesTheTable) {

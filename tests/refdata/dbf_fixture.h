@@ -24,7 +24,8 @@ inline void Put16(std::string& bytes, std::size_t at, std::uint16_t v) {
 }
 
 inline void Put32(std::string& bytes, std::size_t at, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) bytes[at + static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
+  for (int i = 0; i < 4; ++i)
+    bytes[at + static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 
 // Records are given as their field bytes (without the deletion flag); each is padded or cut to the

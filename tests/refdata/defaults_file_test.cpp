@@ -1,12 +1,12 @@
 // The shipped default inputs "Base/spring.dat_brs": read by the positional reader, they give the material
 // defaults, class, grade and material that a fresh design starts from.
-#include "data_file.h"
-#include "records.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+
+#include "data_file.h"
+#include "records.h"
 
 namespace spr {
 namespace {
@@ -28,7 +28,8 @@ TEST(ShippedDefaults, GiveTheMaterialDefaultsAndAFirstListEntry) {
   EXPECT_EQ(input.OtherMaterial, 0);
   EXPECT_EQ(input.MaterialName.text(), "Проволока Б-2") << "first entry of the class 1, grade 2 list";
   EXPECT_EQ(input.OtherMaterialName.text(), "Другой материал");
-  // The example spring is consistent: a standard wire, a spring index of 10, M2 above M1, an angle of the list.
+  // The example spring is consistent: a standard wire, a spring index of 10, M2 above M1, an angle of the
+  // list.
   EXPECT_EQ(input.WireDiameter, 2.0);
   EXPECT_EQ(input.OuterDiameter, 20.0);
   EXPECT_GT(input.TorqueM2, input.TorqueM1);

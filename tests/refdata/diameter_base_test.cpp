@@ -2,14 +2,14 @@
 // messages for a missing table, and the table shipped in the installation folder.
 #include "diameter_base.h"
 
-#include "dbf_fixture.h"
-#include "message_service.h"
-#include "translation.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "dbf_fixture.h"
+#include "message_service.h"
+#include "translation.h"
 
 namespace spr {
 namespace {
@@ -37,8 +37,8 @@ TEST_F(DiameterBase, NearestTakesTheCloserNeighbourAndTheSmallerOnATie) {
     double x;
     double nearest;
   } cases[] = {
-      {1.25, 1.0}, {1.3, 1.5}, {0.5, 1.0}, {3.0, 2.0}, {1.5, 1.5}, {1.0, 1.0}, {2.0, 2.0},
-      {1.75, 1.5}, {1.76, 2.0}, {-4.0, 1.0}, {0.0, 1.0},
+      {1.25, 1.0}, {1.3, 1.5},  {0.5, 1.0},  {3.0, 2.0},  {1.5, 1.5}, {1.0, 1.0},
+      {2.0, 2.0},  {1.75, 1.5}, {1.76, 2.0}, {-4.0, 1.0}, {0.0, 1.0},
   };
   for (const auto& c : cases) EXPECT_EQ(NearestStandardDiameter(folder, c.x), c.nearest) << c.x;
   // The same without the trailing slash of the folder.
@@ -88,7 +88,8 @@ TEST_F(DiameterBase, MissingTableIsReportedByEachServiceAsItsCallersNeed) {
 
 TEST_F(DiameterBase, TranslatedTemplateIsFilledNotFormatted) {
   // A dictionary text with printf directives must come out as written, with only "%s" filled.
-  LoadDictionaryBytes("\"\xC1\xE0\xE7\xE0 %s \xED\xE5 \xE4\xEE\xF1\xF2\xF3\xEF\xED\xE0\"=\"%n%d: no base %s (%s)\"\r\n");
+  LoadDictionaryBytes(
+      "\"\xC1\xE0\xE7\xE0 %s \xED\xE5 \xE4\xEE\xF1\xF2\xF3\xEF\xED\xE0\"=\"%n%d: no base %s (%s)\"\r\n");
   EXPECT_EQ(NearestStandardDiameter(test::TestFolder(), 2.0), 2.0);
   ASSERT_EQ(messages_.shown.size(), 1u);
   EXPECT_EQ(messages_.shown[0].text, "%n%d: no base SPCES000.DBF (SPCES000.DBF)");

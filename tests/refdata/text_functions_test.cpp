@@ -74,11 +74,21 @@ TEST(GeneralText, FifteenDigitsNoTrailingZerosExponentAtTheEnds) {
     char sep;
     const char* text;
   } cases[] = {
-      {0, ',', "0"},           {20, ',', "20"},          {2.5, ',', "2,5"},       {2.5, '.', "2.5"},
-      {-0.75, ',', "-0,75"},   {0.1, ',', "0,1"},        {1.0 / 3, '.', "0.333333333333333"},
-      {0.00001, '.', "0.00001"}, {0.000001, '.', "1E-6"}, {1.5e-7, ',', "1,5E-7"},
-      {123456789012345.0, '.', "123456789012345"},       {1e15, '.', "1E15"},     {-2.5e20, '.', "-2.5E20"},
-      {0.3121019108280254, '.', "0.312101910828025"},    {999999999999999.9, '.', "1E15"},
+      {0, ',', "0"},
+      {20, ',', "20"},
+      {2.5, ',', "2,5"},
+      {2.5, '.', "2.5"},
+      {-0.75, ',', "-0,75"},
+      {0.1, ',', "0,1"},
+      {1.0 / 3, '.', "0.333333333333333"},
+      {0.00001, '.', "0.00001"},
+      {0.000001, '.', "1E-6"},
+      {1.5e-7, ',', "1,5E-7"},
+      {123456789012345.0, '.', "123456789012345"},
+      {1e15, '.', "1E15"},
+      {-2.5e20, '.', "-2.5E20"},
+      {0.3121019108280254, '.', "0.312101910828025"},
+      {999999999999999.9, '.', "1E15"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -180,7 +190,11 @@ TEST(TextHandling, PrintableTrimsUseTheWindows1251Class) {
   EXPECT_EQ(TrimPrintable("\xFF\xFEok"), "ok") << "malformed bytes are not printable";
   // Cut to 255 characters first: a printable character beyond them cannot survive.
   EXPECT_EQ(TrimPrintableRight(std::string(255, ' ') + "x"), "");
-  const std::string cyrillic = [] { std::string s; for (int i = 0; i < 300; ++i) s += "ж"; return s; }();
+  const std::string cyrillic = [] {
+    std::string s;
+    for (int i = 0; i < 300; ++i) s += "ж";
+    return s;
+  }();
   EXPECT_EQ(CharCount(TrimPrintable(cyrillic)), 255u) << "the limit counts characters, not bytes";
 }
 
@@ -235,8 +249,8 @@ TEST(SnapTurns, HalfTurnsUpToTwentyWholeTurnsAbove) {
     double x;
     double snapped;
   } cases[] = {
-      {20.5, 21}, {25.4, 25}, {2.25, 2.5}, {2.2, 2.0}, {2.75, 3.0}, {20.0, 20.0}, {19.74, 19.5},
-      {19.76, 20.0}, {0.0, 0.0}, {21.49, 21}, {-0.3, -0.5},
+      {20.5, 21},    {25.4, 25},    {2.25, 2.5}, {2.2, 2.0},  {2.75, 3.0},  {20.0, 20.0},
+      {19.74, 19.5}, {19.76, 20.0}, {0.0, 0.0},  {21.49, 21}, {-0.3, -0.5},
   };
   for (const auto& c : cases) EXPECT_EQ(SnapTurns(c.x), c.snapped) << c.x;
 }
