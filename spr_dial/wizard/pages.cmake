@@ -1,6 +1,5 @@
 # Sources of the design input, verification input and variants table pages, the user variant panel, the
-# about box and their helper widgets; included by spr_dial/wizard/CMakeLists.txt (appends to
-# spring_wizard) and, while that target does not exist, by tests/pages for a library of its own.
+# about box and their helper widgets; included by spr_dial/wizard/CMakeLists.txt, appends to spring_wizard.
 set(SPRING_PAGES_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/NumericKeyFilter.h ${CMAKE_CURRENT_LIST_DIR}/NumericKeyFilter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RepeatTimer.h ${CMAKE_CURRENT_LIST_DIR}/RepeatTimer.cpp
@@ -20,12 +19,9 @@ set(SPRING_PAGES_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/TagURLLabel.h ${CMAKE_CURRENT_LIST_DIR}/TagURLLabel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TAboutForm.h ${CMAKE_CURRENT_LIST_DIR}/TAboutForm.cpp
 )
+target_sources(spring_wizard PRIVATE ${SPRING_PAGES_SOURCES})
 # The about box reads the engine's version record without loading the engine.
-set(SPRING_PAGES_LIBS spr_crs_version)
-if(TARGET spring_wizard)
-  target_sources(spring_wizard PRIVATE ${SPRING_PAGES_SOURCES})
-  target_link_libraries(spring_wizard PUBLIC ${SPRING_PAGES_LIBS})
-endif()
+target_link_libraries(spring_wizard PUBLIC spr_crs_version)
 
 # The about box's links, the maker's notice and its picture are settings of the installation.
 spring_install_file(${CMAKE_CURRENT_LIST_DIR}/../../install/about.ini about.ini)
