@@ -11,6 +11,9 @@
 
 using namespace tvhost;
 
+// Fields of the packed records are read by value ("+r.Field"): gtest binds references, which a packed field
+// cannot give safely.
+
 namespace {
 
 class Api : public ::testing::Test {
@@ -62,7 +65,7 @@ TEST_F(Api, ArcByThreePointsGoesThroughTheMiddlePoint) {
   EXPECT_NEAR(a.Xc, 0, 1e-12);
   EXPECT_NEAR(a.Yc, 0, 1e-12);
   EXPECT_NEAR(a.R, 5, 1e-12);
-  EXPECT_EQ(a.Direction, -1);
+  EXPECT_EQ(+a.Direction, -1);
   EXPECT_NEAR(a.X1, -5, 1e-9);
   EXPECT_NEAR(a.X2, 5, 1e-9);
 }
@@ -105,7 +108,7 @@ TEST_F(Api, RecordsAreCheckedAgainstTheirSize) {
   EXPECT_EQ(GetObjParam(seg, &s, sizeof s - 1, kObjectSegment), 0);
   EXPECT_EQ(GetObjParam(seg, &s, sizeof s, kObjectCircle), 0);  // wrong kind
   ASSERT_EQ(GetObjParam(seg, &s, sizeof s, kObjectSegment), 36);
-  EXPECT_EQ(s.X2, 1);
+  EXPECT_EQ(+s.X2, 1);
   LinearDimensionRecord dim{};
   dim.X2 = 10;
   EXPECT_EQ(LinDimension(&dim, 89), 0);
@@ -123,7 +126,7 @@ TEST_F(Api, RecordsAreCheckedAgainstTheirSize) {
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(&sheet);
   EXPECT_EQ(bytes[772], kFormatA3);
   EXPECT_EQ(bytes[774], kLandscape);
-  EXPECT_EQ(sheet.Width, 420);
+  EXPECT_EQ(+sheet.Width, 420);
   char big[200] = {};
   std::int32_t array = CreateArray(kArrayText);
   EXPECT_EQ(AddArrayItem(array, big, 131), 0);
@@ -148,8 +151,8 @@ TEST_F(Api, NewDocumentRecordIsKept) {
   SheetRecord sheet{};
   ASSERT_EQ(GetObjParam(ref, &sheet, sizeof sheet, kParamSheet), 788);
   EXPECT_STREQ(sheet.Document.Comment, "\xcb\xce\xd0\xc0\xcd\xd2");
-  EXPECT_EQ(sheet.Width, 210);
-  EXPECT_EQ(sheet.Height, 297);
+  EXPECT_EQ(+sheet.Width, 210);
+  EXPECT_EQ(+sheet.Height, 297);
 }
 
 TEST_F(Api, ViewsTransformActivateAndIterate) {
@@ -172,9 +175,9 @@ TEST_F(Api, ViewsTransformActivateAndIterate) {
     ViewRecord rec{};
     ASSERT_EQ(GetObjParam(r, &rec, sizeof rec, kObjectView), 166);
     ++views;
-    if (rec.State == kViewActive) {
+    if (+rec.State == kViewActive) {
       ++active;
-      EXPECT_EQ(rec.Scale, 2);
+      EXPECT_EQ(+rec.Scale, 2);
     }
   }
   EXPECT_EQ(views, 2);
@@ -246,8 +249,8 @@ TEST_F(Api, MacroKeepsItsBlockByteForByte) {
   EXPECT_EQ(back, block);
   MacroRecord m{};
   GetObjParam(macro, &m, sizeof m, kObjectMacro);
-  EXPECT_EQ(m.Library, 100);
-  EXPECT_EQ(m.BlockSize, 1480);
+  EXPECT_EQ(+m.Library, 100);
+  EXPECT_EQ(+m.BlockSize, 1480);
   // Outside edit mode there is no "macro being edited".
   EXPECT_EQ(EditMacroMode(), 0);
   EXPECT_EQ(GetMacroParam(0, back.data(), 1480), 0);
@@ -324,7 +327,7 @@ TEST_F(Api, CursorAnswersFixedCancelledAndRepeat) {
   EXPECT_EQ(Cursor(&req, &x, &y, &ph), 1);
   EXPECT_EQ(Placement(&req, &x, &y, &angle, &ph), -1);
   EXPECT_EQ(angle, 30);
-  EXPECT_EQ(ph.Angle, 30);  // written back into the phantom as well
+  EXPECT_EQ(+ph.Angle, 30);  // written back into the phantom as well
   EXPECT_EQ(Cursor(&req, &x, &y, nullptr), 0);  // the script is empty: cancelled
   ASSERT_EQ(input.requests.size(), 4u);
   EXPECT_EQ(input.requests[0].prompt, "Укажите");
@@ -365,7 +368,7 @@ TEST_F(Api, HatchTakesItsBoundaryAndNeedsOne) {
   EXPECT_EQ(EndObj(), h);
   HatchRecord r{};
   GetObjParam(h, &r, sizeof r, kObjectHatch);
-  EXPECT_EQ(r.BoundaryCurves, 1);
+  EXPECT_EQ(+r.BoundaryCurves, 1);
   std::int32_t empty = Hatch(0, 45, 0.3, 0, 0, 0);
   EXPECT_EQ(EndObj(), 0);
   EXPECT_EQ(doc->Find(empty), nullptr);
@@ -396,7 +399,7 @@ TEST_F(Api, StampAndRequirements) {
   EXPECT_EQ(GetReferenceDocumentPart(kPartTechnicalDemand), td);
   TechnicalDemandRecord t{};
   ASSERT_EQ(GetObjParam(td, &t, 8, kObjectTechnicalDemand), 8);
-  EXPECT_EQ(t.Lines, 2);
+  EXPECT_EQ(+t.Lines, 2);
   EXPECT_EQ(DeleteObj(td), 1);
   EXPECT_EQ(GetReferenceDocumentPart(kPartTechnicalDemand), 0);
 }
