@@ -170,6 +170,11 @@ class TVHOST_EXPORT Document {
   // Bounds of every drawn object (temporary groups included when asked).
   Box ContentBounds(bool withTemporary) const;
 
+  // Named byte sections other components keep with the document and its file (a part's solid model, for
+  // example); stored and read back byte for byte. Names are at most 255 bytes, sections at most 256 MiB.
+  std::map<std::string, std::vector<std::uint8_t>>& sections() { return sections_; }
+  const std::map<std::string, std::vector<std::uint8_t>>& sections() const { return sections_; }
+
   // Zoom window in sheet mm (invalid box: show the whole sheet) and its history.
   Box zoom;
   std::vector<Box> zoomBack, zoomForward;
@@ -189,6 +194,7 @@ class TVHOST_EXPORT Document {
   DocumentKind kind_;
   SheetRecord sheet_{};
   std::map<std::int32_t, std::vector<TextRun>> stamp_;
+  std::map<std::string, std::vector<std::uint8_t>> sections_;
   std::vector<Ref> members_;
   std::unordered_map<Ref, Object> objects_;
   Ref activeView_ = 0;

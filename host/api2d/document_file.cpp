@@ -243,6 +243,12 @@ std::vector<std::uint8_t> Write(const Document& doc) {
         },
         o->data);
   }
+  body.U32(static_cast<std::uint32_t>(doc.sections().size()));
+  for (const auto& [name, bytes] : doc.sections()) {
+    body.Str(name);
+    body.U32(static_cast<std::uint32_t>(bytes.size()));
+    body.Raw(bytes.data(), bytes.size());
+  }
 
   Writer out;
   out.Raw(kMagic, sizeof kMagic);
@@ -414,6 +420,16 @@ std::unique_ptr<Document> Read(const std::uint8_t* data, std::size_t size, const
       types[id] = o.type;
       if (o.type == kObjectView && std::get<ViewData>(o.data).number == 0) sheetView = o.ref;
       doc->Add(std::move(o), container == 0 ? 0 : refs[container]);
+    }
+    std::uint32_t sections = r.Count(8, 4096);
+    for (std::uint32_t i = 0; i < sections; ++i) {
+      std::string name = r.Str(255);
+      std::uint32_t n = r.U32();
+      if (n > kMaxSection) throw Damaged{"слишком большой раздел"};
+      r.Need(n);
+      std::vector<std::uint8_t> bytes(n);
+      r.Raw(bytes.data(), n);
+      if (!doc->sections().emplace(std::move(name), std::move(bytes)).second) throw Damaged{"раздел повторяется"};
     }
     if (r.left() != 0) throw Damaged{"лишние данные в конце файла"};
     if (sheetView <= 0) throw Damaged{"нет вида листа"};

@@ -17,6 +17,7 @@ constexpr std::uint32_t kVersion = 1;
 // Limits that keep a damaged file from asking for absurd amounts of memory.
 constexpr std::uint32_t kMaxObjects = 4'000'000;
 constexpr std::uint32_t kMaxText = 1 << 20;
+constexpr std::uint32_t kMaxSection = 256u << 20;
 
 TVHOST_EXPORT std::vector<std::uint8_t> Write(const Document& document);
 // Builds a document from file bytes, giving its objects fresh references from `allocate`. On failure returns

@@ -43,6 +43,7 @@ class Files : public ::testing::Test {
 };
 
 TEST_F(Files, RoundTripKeepsEverythingByteForByte) {
+  doc->sections()["model"] = {0, 1, 2, 255, 0};
   std::string error;
   ASSERT_TRUE(control::SaveDocument(doc->ref(), Path("a.tvd"), error)) << error;
   Document* back = control::OpenDocument(Path("a.tvd"), error);
@@ -50,6 +51,7 @@ TEST_F(Files, RoundTripKeepsEverythingByteForByte) {
   EXPECT_EQ(back->objects().size(), doc->objects().size());
   EXPECT_EQ(back->stamp().size(), doc->stamp().size());
   EXPECT_EQ(std::memcmp(&back->sheet(), &doc->sheet(), sizeof(SheetRecord)), 0);
+  EXPECT_EQ(back->sections(), doc->sections());
   // The file of the opened document is the same file again.
   EXPECT_EQ(file::Write(*back), file::Write(*doc));
   // The macro's block is there, under the macro's new reference.
