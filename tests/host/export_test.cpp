@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -102,6 +103,41 @@ TEST_F(Exports, DxfPassesTheAuditAndReadsBack) {
   EXPECT_TRUE(dims.contains(QString::fromUtf8("α2=90°(+1.3°/-1.4°)*"))) << dims.join(" | ").toStdString();
   EXPECT_TRUE(texts.contains(QString::fromUtf8("Пружина кручения"))) << texts.join(" | ").toStdString();
   EXPECT_TRUE(texts.contains(QString::fromUtf8("Нмм")));
+}
+
+// Geometry read back by ezdxf is the document's, in sheet millimetres through the view's transform.
+TEST_F(Exports, DxfGeometryIsTheDocumentsOnTheSheet) {
+  control::Reset();
+  Document* small = control::CreateDocument(DocumentKind::Drawing);
+  ViewRecord v{};
+  v.X = 100;
+  v.Y = 50;
+  v.Scale = 2;
+  CreateSheetView(&v, 0);
+  LineSeg(0, 0, 10, 5, kStyleMain);
+  Circle(1, 1, 3, kStyleAxial);
+  ArcByAngle(0, 0, 4, 0, 90, -1, kStyleHidden);  // clockwise from 0° to 90°: the three-quarter arc
+  std::string error, path = Path("small.dxf");
+  ASSERT_TRUE(dxf::Export(*small, path, error)) << error;
+  std::string json = Shell("/usr/bin/python3 " SPRING_TEST_DATA "check_dxf.py " + path + " 2>&1");
+  QJsonObject r = QJsonDocument::fromJson(QByteArray::fromStdString(json)).object();
+  if (!r["ezdxf"].toBool()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  EXPECT_EQ(r["errors"].toInt(), 0) << json;
+  QJsonArray g = r["geometry"].toArray();
+  ASSERT_EQ(g.size(), 3) << json;
+  auto num = [&](int i, int j) { return g[i].toArray()[j].toDouble(); };
+  EXPECT_EQ(g[0].toArray()[0].toString(), "LINE");
+  EXPECT_EQ(g[0].toArray()[1].toString(), "MAIN");
+  EXPECT_NEAR(num(0, 2), 100, 1e-9);
+  EXPECT_NEAR(num(0, 4), 120, 1e-9);
+  EXPECT_NEAR(num(0, 5), 60, 1e-9);
+  EXPECT_EQ(g[1].toArray()[1].toString(), "AXIAL");
+  EXPECT_NEAR(num(1, 2), 102, 1e-9);
+  EXPECT_NEAR(num(1, 4), 6, 1e-9);
+  EXPECT_EQ(g[2].toArray()[0].toString(), "ARC");
+  EXPECT_NEAR(num(2, 4), 8, 1e-9);
+  EXPECT_NEAR(num(2, 5), 90, 1e-9);   // DXF arcs run counter-clockwise: from 90° round to 0° (360°)
+  EXPECT_NEAR(std::fmod(num(2, 6), 360.0), 0, 1e-9);
 }
 
 TEST_F(Exports, PdfCarriesTheSheetTexts) {

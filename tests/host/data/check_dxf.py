@@ -20,6 +20,7 @@ counts = {}
 texts = []
 dimensions = []
 inserts = []
+geometry = []
 
 
 def walk(layout):
@@ -32,6 +33,14 @@ def walk(layout):
             dimensions.append(decode_dxf_unicode(e.dxf.get("text", "")))
         elif t == "INSERT":
             inserts.append(e.dxf.name)
+        if e.dxf.layer in ("MAIN", "THIN", "AXIAL", "HIDDEN"):
+            if t == "LINE":
+                geometry.append([t, e.dxf.layer, e.dxf.start.x, e.dxf.start.y, e.dxf.end.x, e.dxf.end.y])
+            elif t == "CIRCLE":
+                geometry.append([t, e.dxf.layer, e.dxf.center.x, e.dxf.center.y, e.dxf.radius])
+            elif t == "ARC":
+                geometry.append([t, e.dxf.layer, e.dxf.center.x, e.dxf.center.y, e.dxf.radius,
+                                 e.dxf.start_angle, e.dxf.end_angle])
 
 
 walk(doc.modelspace())
@@ -49,5 +58,6 @@ print(json.dumps({
     "texts": texts,
     "dimensions": dimensions,
     "inserts": inserts,
+    "geometry": geometry,
     "blocks": [b.name for b in doc.blocks],
 }, ensure_ascii=False))
