@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
 
 #include "cp1251.h"
 #include "text_functions.h"
@@ -81,7 +82,9 @@ bool DbfFile::open(const std::string& path) {
   recordCount_ = static_cast<std::int32_t>(std::clamp<long long>(header.recordCount, 0, available));
 
   record_.assign(recordLength_, ' ');
+  previousRecord_.assign(recordLength_, ' ');
   current_ = 0;
+  previous_ = 0;
   if (recordCount_ >= 1 && !goTo(1)) {
     close();
     return false;
@@ -99,7 +102,9 @@ void DbfFile::close() {
   recordLength_ = 0;
   fields_.clear();
   record_.clear();
+  previousRecord_.clear();
   current_ = 0;
+  previous_ = 0;
   filePosition_ = -1;
 }
 
@@ -108,6 +113,12 @@ bool DbfFile::isOpen() const { return file_ != nullptr; }
 bool DbfFile::goTo(std::int32_t n) {
   if (file_ == nullptr || n < 1 || n > recordCount_) return false;
   if (n == current_) return true;  // already in the buffer; the reader never writes, so it is current
+  if (n == previous_) {
+    // One step back, as the nearest-diameter lookup takes after its walk: the record read before is kept.
+    std::swap(record_, previousRecord_);
+    std::swap(current_, previous_);
+    return true;
+  }
   const long long start = headerLength_ + static_cast<long long>(n - 1) * recordLength_;
   // A walk from record to record reads on without seeking (a seek drops the stream's buffer, which usually
   // holds the whole table); a small gap, such as the header terminator, is read over.
@@ -117,18 +128,17 @@ bool DbfFile::goTo(std::int32_t n) {
     const auto gap = static_cast<std::size_t>(start - filePosition_);
     positioned = std::fread(skipped.data(), 1, gap, file_) == gap;
   }
-  if (!positioned && fseeko(file_, static_cast<off_t>(start), SEEK_SET) != 0) {
+  const bool read = (positioned || fseeko(file_, static_cast<off_t>(start), SEEK_SET) == 0) &&
+                    std::fread(previousRecord_.data(), 1, previousRecord_.size(), file_) == previousRecord_.size();
+  if (!read) {
     std::fill(record_.begin(), record_.end(), ' ');
     filePosition_ = -1;
     current_ = 0;
+    previous_ = 0;
     return false;
   }
-  if (std::fread(record_.data(), 1, record_.size(), file_) != record_.size()) {
-    std::fill(record_.begin(), record_.end(), ' ');
-    filePosition_ = -1;
-    current_ = 0;
-    return false;
-  }
+  std::swap(record_, previousRecord_);
+  previous_ = current_;
   filePosition_ = start + recordLength_;
   current_ = n;
   return true;
@@ -155,7 +165,7 @@ std::string DbfFile::fieldText(const std::string& name, int* index) const {
 
 long double DbfFile::fieldNumber(const std::string& name) const {
   // Read from the raw bytes: no Windows-1251 code above 127 is a digit, sign or separator.
-  std::array<char, 256> digits{};
+  std::array<char, 256> digits;  // a field is at most 255 bytes; only the first n are used
   std::size_t n = 0;
   for (const char c : fieldBytes(name)) {
     const char p = c == ',' ? '.' : c;

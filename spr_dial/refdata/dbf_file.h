@@ -107,7 +107,9 @@ class DbfFile {
   std::uint16_t recordLength_ = 0;
   std::vector<DbfFieldDescriptor> fields_;
   std::vector<char> record_;
+  std::vector<char> previousRecord_;  // the record current before, so one step back reads nothing
   std::int32_t current_ = 0;
+  std::int32_t previous_ = 0;
   long long filePosition_ = -1;  // where the next read starts, so that a walk through the records never seeks
 };
 

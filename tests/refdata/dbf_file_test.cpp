@@ -59,9 +59,13 @@ TEST(DbfFile, ReadsFieldsOfEveryRecordInOrder) {
   EXPECT_TRUE(base.goTo(3));
   EXPECT_EQ(Number(base), 0.0) << "blank field";
 
-  // Back and forth: a walk that seeks must read the same bytes as one that reads on.
-  EXPECT_TRUE(base.goTo(1));
-  EXPECT_EQ(base.fieldText("NAME"), "Сталь     ");
+  // Back and forth: steps back, jumps and seeks must read the same bytes as a walk that reads on.
+  const char* names[] = {"Сталь     ", "B-2       ", "Last      "};
+  for (const std::int32_t n : {2, 1, 2, 3, 1, 3, 2, 2, 1}) {
+    EXPECT_TRUE(base.goTo(n));
+    EXPECT_EQ(base.currentRecord(), n);
+    EXPECT_EQ(base.fieldText("NAME"), names[n - 1]) << "record " << n;
+  }
 }
 
 TEST(DbfFile, OutOfRangeRecordsChangeNothing) {
