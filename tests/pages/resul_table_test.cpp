@@ -95,7 +95,7 @@ TEST_F(ResulTableTest, SortMarksDoNotReorderAndTheClickedRowIsTaken) {
 TEST_F(ResulTableTest, VariantsAfterAGapCloseUpSoRowsAndElementsAgree) {
   DesignVariants[0] = Variant(1.0, 10, 90, 5, 10);
   DesignVariants[3] = Variant(1.4, 14, 90, 5, 10);
-  DesignVariants[20] = Variant(2.0, 20, 90, 5, 10);
+  DesignVariants[19] = Variant(2.0, 20, 90, 5, 10);
   Open();
   ASSERT_EQ(page->RxMDResult->rowCount(), 3);
   for (int row = 0; row < 3; ++row)
@@ -103,6 +103,14 @@ TEST_F(ResulTableTest, VariantsAfterAGapCloseUpSoRowsAndElementsAgree) {
               QString::fromStdString(std::to_string(DesignVariants[row].WireDiameter)).left(5));
   EXPECT_DOUBLE_EQ(DesignVariants[2].WireDiameter, 2.0);
   EXPECT_DOUBLE_EQ(DesignVariants[3].WireDiameter, 0);
+  EXPECT_DOUBLE_EQ(DesignVariants[19].WireDiameter, 0);
+}
+
+TEST_F(ResulTableTest, UserSlotLeftFromAnotherDesignIsNoCandidate) {
+  DesignVariants[0] = Variant(1.0, 10, 90, 5, 10);
+  DesignVariants[20] = Variant(2.0, 20, 90, 5, 10);  // the engine never clears the slot behind its 20
+  Open();
+  EXPECT_EQ(page->RxMDResult->rowCount(), 1);
   EXPECT_DOUBLE_EQ(DesignVariants[20].WireDiameter, 0);
 }
 

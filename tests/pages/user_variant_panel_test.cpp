@@ -481,6 +481,20 @@ TEST_F(UserCalculationTest, FullTableReplacesTheLastUserVariantAndSaysSo) {
   EXPECT_EQ(page->CurrentRecordNumber(), 21);
   EXPECT_NEAR(DesignVariants[20].Turns, 15, 0.5);
   ExpectTableMatchesVariants();
+
+  // Back from the results view: the same design, the user variants are still there.
+  delete page;
+  Open();
+  EXPECT_EQ(page->RxMDResult->rowCount(), TfrResulTable::kMaxRows);
+  ExpectTableMatchesVariants();
+
+  // Another design calculation: the engine rewrites its 20 slots, the user slot does not come back.
+  Input.TorqueM2 *= 1.2;
+  ASSERT_EQ(spr::fnCalcProjekt(), 0);
+  delete page;
+  Open();
+  EXPECT_EQ(page->RxMDResult->rowCount(), rows);
+  EXPECT_DOUBLE_EQ(DesignVariants[20].WireDiameter, 0);
 }
 
 }  // namespace
