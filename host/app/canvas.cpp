@@ -45,12 +45,14 @@ void Canvas::ShowAll() {
   scale_ = std::min(width() / (w * 1.04), height() / (h * 1.04));
   centre_ = QPointF((b.x1 + b.x2) / 2, (b.y1 + b.y2) / 2);
   fitted_ = true;
+  autoFit_ = true;
   update();
 }
 
 void Canvas::FollowDocumentZoom() { ShowAll(); }
 
 void Canvas::ZoomBy(double factor, QPointF around) {
+  autoFit_ = false;
   Point before = WidgetToSheet(around);
   scale_ = std::clamp(scale_ * factor, 0.01, 2000.0);
   Point after = WidgetToSheet(around);
@@ -171,7 +173,7 @@ void Canvas::paintEvent(QPaintEvent*) {
 }
 
 void Canvas::resizeEvent(QResizeEvent*) {
-  if (!fitted_) ShowAll();
+  if (!fitted_ || autoFit_) ShowAll();
 }
 
 void Canvas::mouseMoveEvent(QMouseEvent* e) {
@@ -179,6 +181,7 @@ void Canvas::mouseMoveEvent(QMouseEvent* e) {
     QPointF d = e->position() - panStart_;
     panStart_ = e->position();
     centre_ -= QPointF(d.x() / scale_, -d.y() / scale_);
+    autoFit_ = false;
   }
   MovePointer(e->position());
 }

@@ -73,6 +73,7 @@ class Canvas : public QWidget {
   double scale_ = 2.0;
   QPointF centre_{210, 148.5};
   bool fitted_ = false;
+  bool autoFit_ = true;  // follows the window's size until the user zooms or pans
   std::vector<scene::Item> items_;
   std::uint64_t builtRevision_ = ~0ull;
   Ref builtSkip_ = -1;

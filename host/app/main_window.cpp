@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 
 namespace tvhost::app {
@@ -189,6 +190,10 @@ void MainWindow::UpdateActions() {
   bool busy = control::ActiveRequest() != nullptr || entryRunning_;
   bool hasDoc = control::CurrentDocument() != nullptr;
   for (QAction* a : {actSave_, actSaveAs_, actExport_, actClose_}) a->setEnabled(hasDoc && !busy);
+  // While a library works (or waits for a point) its documents must stay where they are.
+  for (const char* name : {"actNewDrawing", "actNewPart", "actOpen", "actLoadLibrary"})
+    if (auto* a = findChild<QAction*>(QString::fromLatin1(name))) a->setEnabled(!busy);
+  tabs_->tabBar()->setEnabled(!busy);
   actRunLibrary_->setEnabled(!busy);
   Canvas* c = CurrentCanvas();
   Document* d = control::CurrentDocument();

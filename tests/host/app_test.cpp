@@ -97,6 +97,7 @@ TEST_F(App, NewDocumentsGetTabsAndTheWindowIsTheHostWindow) {
   tabs->setCurrentIndex(0);
   EXPECT_NE(tvGetCurrentDocument(kDocumentDrawing), 0);
   EXPECT_EQ(GetHWindow(), static_cast<QWidget*>(window.get()));
+  window->grab().save(QStringLiteral("/tmp/host_window.png"));
   Trigger("actClose");
   EXPECT_EQ(tabs->count(), 1);
 }
@@ -106,6 +107,9 @@ TEST_F(App, ClickFixesThePointAndThePhantomFollows) {
   Canvas* canvas = CurrentCanvas();
   std::vector<scene::Item> phantomSeen;
   WhenAsked([&](Canvas* c) {
+    // While the library waits for the point, nothing may pull its document away.
+    EXPECT_FALSE(ActionNamed("actNewDrawing")->isEnabled());
+    EXPECT_FALSE(ActionNamed("actOpen")->isEnabled());
     QPoint at = WidgetPointOf(c, 40, 30);
     QTest::mouseMove(c, at);
     EXPECT_NE(window->findChild<QLabel*>(QStringLiteral("lblPrompt"))->text(), QString());
