@@ -112,7 +112,7 @@ TEST_F(AboutBoxTest, MissingEngineKeepsTheFormTextsAndShowsTheZeroDate) {
 TEST_F(AboutBoxTest, FileWithoutVersionRecordKeepsTheFormTexts) {
   QFile file(Path("spr_crs.so"));
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(QByteArray("SPRCRSV\x01 not a record", 24));
+  file.write(QByteArrayLiteral("SPRCRSV\x01 not a record, too short"));
   file.close();
   Show();
   EXPECT_EQ(form->lblVersion->text(), QStringLiteral("Версия                 - 6.2"));

@@ -491,10 +491,13 @@ TEST_F(UserCalculationTest, FullTableReplacesTheLastUserVariantAndSaysSo) {
   // Another design calculation: the engine rewrites its 20 slots, the user slot does not come back.
   Input.TorqueM2 *= 1.2;
   ASSERT_EQ(spr::fnCalcProjekt(), 0);
+  int designed = 0;
+  while (designed < spr::kDesignCapacity && DesignVariants[designed].WireDiameter > 0.0001) ++designed;
   delete page;
   Open();
-  EXPECT_EQ(page->RxMDResult->rowCount(), rows);
+  EXPECT_EQ(page->RxMDResult->rowCount(), designed);
   EXPECT_DOUBLE_EQ(DesignVariants[20].WireDiameter, 0);
+  ExpectTableMatchesVariants();
 }
 
 }  // namespace
