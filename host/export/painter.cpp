@@ -109,14 +109,16 @@ void Paint(QPainter& p, const std::vector<scene::Item>& items, const QTransform&
     batch.clear();
   };
   p.setBrush(Qt::NoBrush);
+  const bool screen = style.minimumPixels > 0;
   for (const scene::Item& it : items) {
     if (deviceClip && !MayTouch(it, sheetClip)) continue;
     int penIndex = (it.style >= 0 && it.style <= 4) ? it.style : kStyleMain;
     int inkIndex = inkOf(it.owner);
     const QColor& ink = inks[inkIndex];
-    bool dashed = penIndex == kStyleAxial || penIndex == kStyleHidden;
-    if (it.kind == scene::Item::Kind::Line || (!dashed && (it.kind == scene::Item::Kind::Arc ||
-                                                         it.kind == scene::Item::Kind::Circle))) {
+    // On screen solid arcs become chords (below); files and dashed arcs keep true curves.
+    bool chords = screen && penIndex != kStyleAxial && penIndex != kStyleHidden;
+    if (it.kind == scene::Item::Kind::Line || (chords && (it.kind == scene::Item::Kind::Arc ||
+                                                        it.kind == scene::Item::Kind::Circle))) {
       if (penIndex != batchPen || inkIndex != batchInk) {
         flush();
         batchPen = penIndex;
@@ -153,7 +155,7 @@ void Paint(QPainter& p, const std::vector<scene::Item>& items, const QTransform&
       case scene::Item::Kind::Line: break;
       case scene::Item::Kind::Circle:
       case scene::Item::Kind::Arc: {
-        // Dashed arcs keep their dash pattern along the whole curve.
+        // True arcs: dashed ones keep their dash pattern along the whole curve, files stay exact.
         QPen pen = pens[penIndex];
         pen.setColor(ink);
         p.setPen(pen);
