@@ -32,7 +32,7 @@ class TurnsStrip : public QFrame {
   static constexpr int kFirstRepeatMs = 300;
   static constexpr int kRepeatMs = 100;
 
-  // Object names of the panel, its two arrow buttons and its grid (the spec's component names).
+  // Object names of the panel, its two arrow buttons and its grid.
   TurnsStrip(const QString& panelName, const QString& leftName, const QString& gridName,
              const QString& rightName, QWidget* parent);
   ~TurnsStrip() override;
