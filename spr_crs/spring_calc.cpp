@@ -286,6 +286,13 @@ CheckOutcome Verify(const SpringInput& in) {
   // Too few coils, a stress above the limit at M3, a stress range beyond the endurance or coils wound down
   // onto nothing: each is cured by more coils (or a stronger material), which the advice of code 8 names.
   out.code = n >= kMinTurns && out.spring.Carries() ? kVerifyOk : kVerifyTurns;
+  // The shell words code 8 from k = (123.1/alpha3)^4: "more turns than 1/k" while k*n >= 1, else "fewer
+  // turns". Fewer turns never cures these faults, so a spring that would get that advice gets the plain
+  // "cannot calculate" of code 7 instead of advice that makes it worse.
+  if (out.code == kVerifyTurns) {
+    const double k = out.spring.alpha3 > 0.0 ? std::pow(123.1 / out.spring.alpha3, 4.0) : 0.0;
+    if (!(k * out.spring.n >= 1.0)) out.code = kVerifyImpossible;
+  }
   return out;
 }
 

@@ -230,7 +230,10 @@ TEST(EngineVerify, Codes) {
       {"NaN angle", [](SpringInput& in) { in.WorkAngle = kNaN; }, kVerifyImpossible},
       {"NaN clearance", [](SpringInput& in) { in.Clearance = kNaN; }, kVerifyImpossible},
       {"huge torque", [](SpringInput& in) { in.TorqueM1 = 1e306; }, kVerifyImpossible},
-      {"overstressed at M3", [](SpringInput& in) { in.WorkAngle = 180; }, kVerifyTurns},
+      {"overstressed at M3", [](SpringInput& in) { in.WorkAngle = 120; }, kVerifyTurns},
+      // The shell would advise fewer turns here, which makes it worse: plain "cannot calculate" instead.
+      {"overstressed where the turns advice is wrong", [](SpringInput& in) { in.WorkAngle = 180; },
+       kVerifyImpossible},
       {"absurd torque", [](SpringInput& in) { in.TorqueM1 = 1e20; }, kVerifyImpossible},
       {"absurd turns", [](SpringInput& in) { in.WorkTurns = 1e9; }, kVerifyImpossible},
       {"fewer than two turns", [](SpringInput& in) { in.WorkTurns = 1.5; in.WorkAngle = 10; in.TorqueM1 = 0; },
@@ -260,7 +263,7 @@ TEST(EngineVerify, MoreTurnsCureCode8) {
   SpringInput in = VerifyInput();
   in.SpringClass = 2;
   in.MaterialName.assign("Проволока Б-1");
-  in.WorkAngle = 180;
+  in.WorkAngle = 120;
   ASSERT_EQ(Verify(in).code, kVerifyTurns);
   in.EngineValue1408 = 6;  // twelve turns
   EXPECT_EQ(Verify(in).code, kVerifyOk);
