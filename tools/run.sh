@@ -3,9 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSPRING_TESTS=OFF -DSPRING_BENCH=OFF
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$(nproc)"
-if [ -x build/host/tvhost ]; then
-  exec build/host/tvhost "$@"
-fi
-echo "The host application is not built yet; the library is in build/spring/."
+exec build/host/tvhost "$@"
