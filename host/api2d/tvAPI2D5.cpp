@@ -51,6 +51,36 @@ std::string CText(const char* text, std::size_t limit = 4096) {
   return std::string(text, n);
 }
 
+// Texts arrive in fixed fields; make sure they end inside them.
+void TerminateTexts(NewDocumentRecord& r) {
+  r.FileName[sizeof r.FileName - 1] = 0;
+  r.Comment[sizeof r.Comment - 1] = 0;
+  r.Author[sizeof r.Author - 1] = 0;
+  r.Prototype[sizeof r.Prototype - 1] = 0;
+}
+
+bool FiniteRecord(const LinearDimensionRecord& r) { return Finite({r.X1, r.Y1, r.X2, r.Y2, r.Dx, r.Dy}); }
+bool FiniteRecord(const AngularDimensionRecord& r) { return Finite({r.Xc, r.Yc, r.X1, r.Y1, r.X2, r.Y2, r.Radius}); }
+
+// The object behind a reference in any document; `doc` gets its owner (or null).
+Object* FindObject(Ref ref, Document*& doc) {
+  doc = State().Owner(ref);
+  return doc ? doc->Find(ref) : nullptr;
+}
+
+// The data of an object when it is of the kind asked for.
+template <typename T>
+T* FindData(Ref ref, Document*& doc) {
+  Object* o = FindObject(ref, doc);
+  return o ? std::get_if<T>(&o->data) : nullptr;
+}
+
+bool IsOpen(Ref ref) {
+  for (const OpenObject& open : State().open)
+    if (open.ref == ref) return true;
+  return false;
+}
+
 // Places a new object into the current document (and into the open group or macro).
 Ref AddObject(std::int32_t type, std::int32_t style, Payload data) {
   HostState& s = State();
@@ -65,6 +95,13 @@ Ref AddObject(std::int32_t type, std::int32_t style, Payload data) {
   o.data = std::move(data);
   Ref container = s.OpenContainer(*doc);
   return doc->Add(std::move(o), container).ref;
+}
+
+// Places an object that stays open (takes boundaries, text runs or members) until it is ended.
+Ref AddOpenObject(std::int32_t type, std::int32_t style, Payload data) {
+  Ref ref = AddObject(type, style, std::move(data));
+  if (ref) State().open.push_back({ref, State().Current()->ref(), type});
+  return ref;
 }
 
 // A curve goes into the open hatch's boundary when a hatch is the innermost open object.
@@ -92,6 +129,38 @@ std::vector<std::string> TakeTextArray(Ref array) {
   std::vector<std::string> items = std::move(it->second.items);
   s.arrays.erase(it);  // a dimension consumes its array
   return items;
+}
+
+// A linear dimension lies horizontal (0) or vertical (1); an angular one has no such choice.
+bool ValidOrientation(const LinearDimensionRecord& r) { return r.Orientation <= 1; }
+bool ValidOrientation(const AngularDimensionRecord&) { return true; }
+
+// A new dimension from its record; the text array named in it is taken over and consumed.
+template <typename Data>
+Ref AddDimension(const void* record, std::int32_t size) {
+  Data d;
+  if (!ReadRecord(record, size, d.record)) return Fail(kErrBadRecord);
+  const auto& r = d.record;
+  if (!FiniteRecord(r) || !ValidOrientation(r)) return Fail(kErrBadRecord);
+  if (r.TextArray != 0 && !State().arrays.count(r.TextArray)) return Fail(kErrBadReference);
+  if (!State().Current()) return Fail(kErrNoDocument);
+  d.items = TakeTextArray(r.TextArray);
+  d.record.TextArray = 0;
+  constexpr std::int32_t type =
+      std::is_same_v<Data, LinearDimensionData> ? kObjectLinearDimension : kObjectAngularDimension;
+  return AddObject(type, kStyleThin, std::move(d));
+}
+
+// Replaces the record of an existing dimension; a new text array replaces its texts.
+template <typename Data>
+bool SetDimension(Object& o, const void* buffer, std::int32_t size) {
+  decltype(Data::record) r;
+  if (!ReadRecord(buffer, size, r) || !FiniteRecord(r)) return false;
+  auto& d = std::get<Data>(o.data);
+  if (r.TextArray != 0 && r.TextArray != d.record.TextArray) d.items = TakeTextArray(r.TextArray);
+  r.TextArray = 0;
+  d.record = r;
+  return true;
 }
 
 void MoveObject(Document& doc, Object& o, double dx, double dy);
@@ -227,8 +296,8 @@ Ref AddTextRun(std::int32_t flags, double height, const std::string& text) {
     return s.stampCell;
   }
   if (s.techDemand != 0) {
-    Document* doc = s.Owner(s.techDemand);
-    Object* t = doc ? doc->Find(s.techDemand) : nullptr;
+    Document* doc = nullptr;
+    Object* t = FindObject(s.techDemand, doc);
     if (!t) return Fail(kErrBadState);
     std::get<TechnicalDemandData>(t->data).lines.push_back(std::move(run));
     doc->Touch();
@@ -259,9 +328,8 @@ std::int32_t TV_API GetMacroParam(std::int32_t ref, void* buffer, std::int32_t l
     HostState& s = State();
     if (!buffer || length <= 0) return Fail(kErrBadRecord);
     Ref macro = ref == 0 ? s.editedMacro : ref;
-    Document* doc = macro ? s.Owner(macro) : nullptr;
-    Object* o = doc ? doc->Find(macro) : nullptr;
-    MacroData* m = o ? std::get_if<MacroData>(&o->data) : nullptr;
+    Document* doc = nullptr;
+    MacroData* m = macro ? FindData<MacroData>(macro, doc) : nullptr;
     if (!m) return Fail(kErrBadReference);
     std::size_t n = std::min(m->block.size(), static_cast<std::size_t>(length));
     if (n > 0) std::memcpy(buffer, m->block.data(), n);
@@ -281,11 +349,7 @@ std::int32_t TV_API PascalCreateDocument(const void* record) {
     SheetRecord& sheet = doc->sheet();
     sheet.Document = r;
     sheet.Document.Kind = static_cast<std::uint8_t>(kDocumentDrawing);
-    // Texts arrive in fixed fields; make sure they end inside them.
-    sheet.Document.FileName[sizeof r.FileName - 1] = 0;
-    sheet.Document.Comment[sizeof r.Comment - 1] = 0;
-    sheet.Document.Author[sizeof r.Author - 1] = 0;
-    sheet.Document.Prototype[sizeof r.Prototype - 1] = 0;
+    TerminateTexts(sheet.Document);
     if (sheet.Document.Format > kFormatA4) sheet.Document.Format = kFormatA4;
     if (sheet.Document.Orientation > kLandscape) sheet.Document.Orientation = kLandscape;
     doc->modified = false;
@@ -332,8 +396,8 @@ std::int32_t TV_API GetObjParam(std::int32_t ref, void* buffer, std::int32_t siz
       sheet.Height = static_cast<std::int32_t>(h);
       return put(sheet);
     }
-    Document* doc = s.Owner(ref);
-    Object* o = doc ? doc->Find(ref) : nullptr;
+    Document* doc = nullptr;
+    Object* o = FindObject(ref, doc);
     if (!o || o->type != kind) return Fail(kErrBadReference);
     switch (kind) {
       case kObjectView: return put(std::get<ViewData>(o->data).record);
@@ -389,17 +453,14 @@ std::int32_t TV_API SetObjParam(std::int32_t ref, const void* buffer, std::int32
       if (sheet.Document.Format > kFormatA4 || sheet.Document.Orientation > kLandscape)
         return Fail(kErrBadRecord);
       sheet.Document.Kind = static_cast<std::uint8_t>(doc->kind());
-      sheet.Document.FileName[sizeof sheet.Document.FileName - 1] = 0;
-      sheet.Document.Comment[sizeof sheet.Document.Comment - 1] = 0;
-      sheet.Document.Author[sizeof sheet.Document.Author - 1] = 0;
-      sheet.Document.Prototype[sizeof sheet.Document.Prototype - 1] = 0;
+      TerminateTexts(sheet.Document);
       sheet.Width = sheet.Height = 0;
       doc->sheet() = sheet;
       doc->Touch();
       return size;
     }
-    Document* doc = s.Owner(ref);
-    Object* o = doc ? doc->Find(ref) : nullptr;
+    Document* doc = nullptr;
+    Object* o = FindObject(ref, doc);
     if (!o || o->type != kind) return Fail(kErrBadReference);
     switch (kind) {
       case kObjectView: {
@@ -458,26 +519,12 @@ std::int32_t TV_API SetObjParam(std::int32_t ref, const void* buffer, std::int32
         o->style = r.Style;
         break;
       }
-      case kObjectLinearDimension: {
-        LinearDimensionRecord r;
-        if (!ReadRecord(buffer, size, r) || !Finite({r.X1, r.Y1, r.X2, r.Y2, r.Dx, r.Dy}))
-          return Fail(kErrBadRecord);
-        auto& d = std::get<LinearDimensionData>(o->data);
-        if (r.TextArray != 0 && r.TextArray != d.record.TextArray) d.items = TakeTextArray(r.TextArray);
-        r.TextArray = 0;
-        d.record = r;
+      case kObjectLinearDimension:
+        if (!SetDimension<LinearDimensionData>(*o, buffer, size)) return Fail(kErrBadRecord);
         break;
-      }
-      case kObjectAngularDimension: {
-        AngularDimensionRecord r;
-        if (!ReadRecord(buffer, size, r) || !Finite({r.Xc, r.Yc, r.X1, r.Y1, r.X2, r.Y2, r.Radius}))
-          return Fail(kErrBadRecord);
-        auto& d = std::get<AngularDimensionData>(o->data);
-        if (r.TextArray != 0 && r.TextArray != d.record.TextArray) d.items = TakeTextArray(r.TextArray);
-        r.TextArray = 0;
-        d.record = r;
+      case kObjectAngularDimension:
+        if (!SetDimension<AngularDimensionData>(*o, buffer, size)) return Fail(kErrBadRecord);
         break;
-      }
       case kObjectParagraph: {
         ParagraphRecord r;
         if (!ReadRecord(buffer, size, r) || !Finite({r.X, r.Y, r.Height, r.Angle})) return Fail(kErrBadRecord);
@@ -575,9 +622,7 @@ std::int32_t TV_API NewGroup(std::int32_t kind) {
     if (kind != 0 && kind != 1) return Fail(kErrBadRecord);
     GroupData g;
     g.temporary = kind == 1;
-    Ref ref = AddObject(kObjectGroup, 0, std::move(g));
-    if (ref) State().open.push_back({ref, State().Current()->ref(), kObjectGroup});
-    return ref;
+    return AddOpenObject(kObjectGroup, 0, std::move(g));
   }, 0);
 }
 
@@ -598,9 +643,7 @@ std::int32_t TV_API EndGroup() {
 std::int32_t TV_API Macro(std::int32_t flags) {
   return Guard([&]() -> std::int32_t {
     if (flags != 0) return Fail(kErrBadRecord);
-    Ref ref = AddObject(kObjectMacro, 0, MacroData{});
-    if (ref) State().open.push_back({ref, State().Current()->ref(), kObjectMacro});
-    return ref;
+    return AddOpenObject(kObjectMacro, 0, MacroData{});
   }, 0);
 }
 
@@ -624,9 +667,8 @@ std::int32_t TV_API EndObj() {
 
 std::int32_t TV_API tvAddObjectToMacro(std::int32_t macro, std::int32_t object) {
   return Guard([&]() -> std::int32_t {
-    HostState& s = State();
-    Document* doc = s.Owner(macro);
-    Object* m = doc ? doc->Find(macro) : nullptr;
+    Document* doc = nullptr;
+    Object* m = FindObject(macro, doc);
     Object* o = doc ? doc->Find(object) : nullptr;
     if (!m || !o || m->type != kObjectMacro || o->type == kObjectView) return Fail(kErrBadReference);
     if (o->container == macro) return 1;
@@ -642,9 +684,8 @@ std::int32_t TV_API SetMacroParam(std::int32_t macro, const void* block, std::in
   return Guard([&]() -> std::int32_t {
     HostState& s = State();
     if (!block || size <= 0 || size > kMacroBlockMax) return Fail(kErrBadRecord);
-    Document* doc = s.Owner(macro);
-    Object* o = doc ? doc->Find(macro) : nullptr;
-    MacroData* m = o ? std::get_if<MacroData>(&o->data) : nullptr;
+    Document* doc = nullptr;
+    MacroData* m = FindData<MacroData>(macro, doc);
     if (!m) return Fail(kErrBadReference);
     const auto* bytes = static_cast<const std::uint8_t*>(block);
     m->block.assign(bytes, bytes + size);
@@ -680,9 +721,8 @@ std::int32_t TV_API DeleteObj(std::int32_t ref) {
 std::int32_t TV_API MoveObj(std::int32_t ref, double dx, double dy) {
   return Guard([&]() -> std::int32_t {
     if (!Finite({dx, dy})) return Fail(kErrBadRecord);
-    HostState& s = State();
-    Document* doc = s.Owner(ref);
-    Object* o = doc ? doc->Find(ref) : nullptr;
+    Document* doc = nullptr;
+    Object* o = FindObject(ref, doc);
     if (!o || doc->ref() == ref) return Fail(kErrBadReference);
     MoveObject(*doc, *o, dx, dy);
     doc->Touch();
@@ -693,9 +733,8 @@ std::int32_t TV_API MoveObj(std::int32_t ref, double dx, double dy) {
 std::int32_t TV_API RotateObj(std::int32_t ref, double x, double y, double angle) {
   return Guard([&]() -> std::int32_t {
     if (!Finite({x, y, angle})) return Fail(kErrBadRecord);
-    HostState& s = State();
-    Document* doc = s.Owner(ref);
-    Object* o = doc ? doc->Find(ref) : nullptr;
+    Document* doc = nullptr;
+    Object* o = FindObject(ref, doc);
     if (!o || doc->ref() == ref || o->type == kObjectView) return Fail(kErrBadReference);
     RotateObject(*doc, *o, x, y, angle);
     doc->Touch();
@@ -706,9 +745,8 @@ std::int32_t TV_API RotateObj(std::int32_t ref, double x, double y, double angle
 std::int32_t TV_API StoreTmpGroup(std::int32_t group) {
   return Guard([&]() -> std::int32_t {
     HostState& s = State();
-    Document* doc = s.Owner(group);
-    Object* o = doc ? doc->Find(group) : nullptr;
-    GroupData* g = o ? std::get_if<GroupData>(&o->data) : nullptr;
+    Document* doc = nullptr;
+    GroupData* g = FindData<GroupData>(group, doc);
     if (!g || !g->temporary) return Fail(kErrBadReference);
     g->temporary = false;
     doc->Touch();
@@ -720,12 +758,11 @@ std::int32_t TV_API StoreTmpGroup(std::int32_t group) {
 std::int32_t TV_API ClearGroup(std::int32_t group) {
   return Guard([&]() -> std::int32_t {
     HostState& s = State();
-    Document* doc = s.Owner(group);
-    Object* o = doc ? doc->Find(group) : nullptr;
+    Document* doc = nullptr;
+    Object* o = FindObject(group, doc);
     GroupData* g = o ? std::get_if<GroupData>(&o->data) : nullptr;
     if (!g) return Fail(kErrBadReference);
-    for (const OpenObject& open : s.open)
-      if (open.ref == group) return Fail(kErrBadState);
+    if (IsOpen(group)) return Fail(kErrBadState);
     Ref outer = o->container;
     std::vector<Ref> members = g->members;
     for (Ref m : members) doc->Reparent(m, outer == doc->ref() ? 0 : outer);
@@ -821,9 +858,7 @@ std::int32_t TV_API Hatch(std::int32_t style, double angle, double step, double 
     h.width = width;
     h.x0 = x0;
     h.y0 = y0;
-    Ref ref = AddObject(kObjectHatch, kStyleThin, std::move(h));
-    if (ref) State().open.push_back({ref, State().Current()->ref(), kObjectHatch});
-    return ref;
+    return AddOpenObject(kObjectHatch, kStyleThin, std::move(h));
   }, 0);
 }
 
@@ -916,31 +951,11 @@ std::int32_t TV_API AddArrayItem(std::int32_t array, const void* item, std::int3
 }
 
 std::int32_t TV_API LinDimension(const void* record, std::int32_t size) {
-  return Guard([&]() -> std::int32_t {
-    LinearDimensionData d;
-    if (!ReadRecord(record, size, d.record)) return Fail(kErrBadRecord);
-    const auto& r = d.record;
-    if (!Finite({r.X1, r.Y1, r.X2, r.Y2, r.Dx, r.Dy}) || r.Orientation > 1) return Fail(kErrBadRecord);
-    if (r.TextArray != 0 && !State().arrays.count(r.TextArray)) return Fail(kErrBadReference);
-    if (!State().Current()) return Fail(kErrNoDocument);
-    d.items = TakeTextArray(r.TextArray);
-    d.record.TextArray = 0;
-    return AddObject(kObjectLinearDimension, kStyleThin, std::move(d));
-  }, 0);
+  return Guard([&]() -> std::int32_t { return AddDimension<LinearDimensionData>(record, size); }, 0);
 }
 
 std::int32_t TV_API AngDimension(const void* record, std::int32_t size) {
-  return Guard([&]() -> std::int32_t {
-    AngularDimensionData d;
-    if (!ReadRecord(record, size, d.record)) return Fail(kErrBadRecord);
-    const auto& r = d.record;
-    if (!Finite({r.Xc, r.Yc, r.X1, r.Y1, r.X2, r.Y2, r.Radius})) return Fail(kErrBadRecord);
-    if (r.TextArray != 0 && !State().arrays.count(r.TextArray)) return Fail(kErrBadReference);
-    if (!State().Current()) return Fail(kErrNoDocument);
-    d.items = TakeTextArray(r.TextArray);
-    d.record.TextArray = 0;
-    return AddObject(kObjectAngularDimension, kStyleThin, std::move(d));
-  }, 0);
+  return Guard([&]() -> std::int32_t { return AddDimension<AngularDimensionData>(record, size); }, 0);
 }
 
 std::int32_t TV_API Paragraph(const void* record, std::int32_t size) {
@@ -949,9 +964,7 @@ std::int32_t TV_API Paragraph(const void* record, std::int32_t size) {
     if (!ReadRecord(record, size, p.record)) return Fail(kErrBadRecord);
     if (!Finite({p.record.X, p.record.Y, p.record.Height, p.record.Angle}) || p.record.Height < 0)
       return Fail(kErrBadRecord);
-    Ref ref = AddObject(kObjectParagraph, kStyleThin, std::move(p));
-    if (ref) State().open.push_back({ref, State().Current()->ref(), kObjectParagraph});
-    return ref;
+    return AddOpenObject(kObjectParagraph, kStyleThin, std::move(p));
   }, 0);
 }
 
@@ -1115,8 +1128,8 @@ std::int32_t TV_API tvSpcObjectEnd() {
 std::int32_t TV_API tvEditWindowSpcObject(std::int32_t spcObject) {
   return Guard([&]() -> std::int32_t {
     HostState& s = State();
-    Document* doc = s.Owner(spcObject);
-    Object* o = doc ? doc->Find(spcObject) : nullptr;
+    Document* doc = nullptr;
+    Object* o = FindObject(spcObject, doc);
     if (!o || o->type != kObjectSpecification) return Fail(kErrBadReference);
     bool accepted = s.input ? s.input->EditSpecification(*doc, spcObject) : true;
     if (accepted) {
@@ -1156,8 +1169,8 @@ std::int32_t TV_API tvSpcObjectEdit(std::int32_t spcObject) {
   return Guard([&]() -> std::int32_t {
     HostState& s = State();
     if (s.pendingSpc) return Fail(kErrBadState);
-    Document* doc = s.Owner(spcObject);
-    Object* o = doc ? doc->Find(spcObject) : nullptr;
+    Document* doc = nullptr;
+    Object* o = FindObject(spcObject, doc);
     if (!o || o->type != kObjectSpecification) return Fail(kErrBadReference);
     PendingSpecification p;
     p.document = doc->ref();
@@ -1316,12 +1329,10 @@ std::int32_t TV_API tvRefreshActiveWindow() {
 std::int32_t TV_API tvClearRegion(std::int32_t /*mode*/, std::int32_t group, std::int32_t /*flags*/) {
   return Guard([&]() -> std::int32_t {
     HostState& s = State();
-    Document* doc = s.Owner(group);
-    Object* o = doc ? doc->Find(group) : nullptr;
-    GroupData* g = o ? std::get_if<GroupData>(&o->data) : nullptr;
+    Document* doc = nullptr;
+    GroupData* g = FindData<GroupData>(group, doc);
     if (!g) return Fail(kErrBadReference);
-    for (const OpenObject& open : s.open)
-      if (open.ref == group) return Fail(kErrBadState);
+    if (IsOpen(group)) return Fail(kErrBadState);
     Ref docRef = doc->ref();
     if (g->temporary) doc->Remove(group);
     s.Refresh(docRef);
