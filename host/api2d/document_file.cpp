@@ -151,6 +151,15 @@ std::vector<std::string> ReadItems(Reader& r) {
   return items;
 }
 
+// A dimension is its record as it stands in memory, then its texts.
+template <typename Data>
+Data ReadDimension(Reader& r) {
+  Data d;
+  r.Raw(&d.record, sizeof d.record);
+  d.items = ReadItems(r);
+  return d;
+}
+
 bool Skipped(const Object& o) {
   // Temporary groups belong to a command in progress, not to the document.
   const auto* g = std::get_if<GroupData>(&o.data);
@@ -337,20 +346,8 @@ std::unique_ptr<Document> Read(const std::uint8_t* data, std::size_t size, const
           o.data = std::move(h);
           break;
         }
-        case kObjectLinearDimension: {
-          LinearDimensionData d;
-          r.Raw(&d.record, sizeof d.record);
-          d.items = ReadItems(r);
-          o.data = std::move(d);
-          break;
-        }
-        case kObjectAngularDimension: {
-          AngularDimensionData d;
-          r.Raw(&d.record, sizeof d.record);
-          d.items = ReadItems(r);
-          o.data = std::move(d);
-          break;
-        }
+        case kObjectLinearDimension: o.data = ReadDimension<LinearDimensionData>(r); break;
+        case kObjectAngularDimension: o.data = ReadDimension<AngularDimensionData>(r); break;
         case kObjectParagraph: {
           ParagraphData p;
           r.Raw(&p.record, sizeof p.record);
