@@ -49,26 +49,38 @@ struct Xform {
   double Ang(double a) const { return a + turn + viewAngle; }
 };
 
-Item LineItem(Point a, Point b, std::int32_t style, Ref owner) {
+Item NewItem(Item::Kind kind, std::int32_t style, Ref owner) {
   Item it;
-  it.kind = Item::Kind::Line;
-  it.a = a;
-  it.b = b;
+  it.kind = kind;
   it.style = style;
   it.owner = owner;
   return it;
 }
 
+Item LineItem(Point a, Point b, std::int32_t style, Ref owner) {
+  Item it = NewItem(Item::Kind::Line, style, owner);
+  it.a = a;
+  it.b = b;
+  return it;
+}
+
+// Counter-clockwise from `start` (degrees) through `sweep`.
+Item ArcItem(Point c, double r, double start, double sweep, std::int32_t style, Ref owner) {
+  Item it = NewItem(Item::Kind::Arc, style, owner);
+  it.c = c;
+  it.r = r;
+  it.start = start;
+  it.sweep = sweep;
+  return it;
+}
+
 Item TextItem(const std::string& text, Point at, double height, double angle, Ref owner) {
-  Item it;
-  it.kind = Item::Kind::Text;
+  Item it = NewItem(Item::Kind::Text, kStyleThin, owner);
   it.text = text;
   it.a = at;
   it.height = height;
   it.angle = angle;
   it.width = text::TextWidth(text, height);
-  it.style = kStyleThin;
-  it.owner = owner;
   return it;
 }
 
@@ -76,25 +88,16 @@ void EmitCurve(const Curve& c, const Xform& x, std::int32_t style, Ref owner, st
   switch (c.kind) {
     case Curve::Kind::Segment: out.push_back(LineItem(x.Pt({c.x1, c.y1}), x.Pt({c.x2, c.y2}), style, owner)); break;
     case Curve::Kind::Circle: {
-      Item it;
-      it.kind = Item::Kind::Circle;
+      Item it = NewItem(Item::Kind::Circle, style, owner);
       it.c = x.Pt({c.xc, c.yc});
       it.r = c.r * x.scale;
-      it.style = style;
-      it.owner = owner;
       out.push_back(it);
       break;
     }
     case Curve::Kind::Arc: {
-      Item it;
-      it.kind = Item::Kind::Arc;
-      it.c = x.Pt({c.xc, c.yc});
-      it.r = c.r * x.scale;
-      c.CcwSweep(it.start, it.sweep);
-      it.start = x.Ang(it.start);
-      it.style = style;
-      it.owner = owner;
-      out.push_back(it);
+      double start = 0, sweep = 360;
+      c.CcwSweep(start, sweep);
+      out.push_back(ArcItem(x.Pt({c.xc, c.yc}), c.r * x.scale, x.Ang(start), sweep, style, owner));
       break;
     }
   }
@@ -121,11 +124,8 @@ void Arrow(Point tip, double dirDeg, std::uint8_t kind, Ref owner, std::vector<I
     out.push_back(LineItem(r, tip, kStyleThin, owner));
     return;
   }
-  Item it;
-  it.kind = Item::Kind::Fill;
+  Item it = NewItem(Item::Kind::Fill, kStyleThin, owner);
   it.polygon = {tip, l, r};
-  it.style = kStyleThin;
-  it.owner = owner;
   out.push_back(it);
 }
 
@@ -215,15 +215,7 @@ void EmitAngularDimension(const AngularDimensionData& d, const Xform& x, Ref own
     sweep = 360 - sweep;
   }
   if (sweep < 1e-9) return;
-  Item arc;
-  arc.kind = Item::Kind::Arc;
-  arc.c = c;
-  arc.r = rad;
-  arc.start = start;
-  arc.sweep = sweep;
-  arc.style = kStyleThin;
-  arc.owner = owner;
-  out.push_back(arc);
+  out.push_back(ArcItem(c, rad, start, sweep, kStyleThin, owner));
   // Extension lines along the rays when the arc lies beyond the points.
   bool startIsP1 = std::fabs(std::remainder(start - a1, 360.0)) < 1e-6;
   const double reach[2] = {startIsP1 ? Dist(c, p1) : Dist(c, p2), startIsP1 ? Dist(c, p2) : Dist(c, p1)};
