@@ -3,22 +3,17 @@
 // from drop-down strips with auto-repeat arrows.
 #pragma once
 
-#include "TfrBaseFrame.h"
+#include "TfrInputPage.h"
 
-class QComboBox;
 class QLabel;
-class QLineEdit;
 class QObject;
-class QScrollBar;
 
 namespace spr::wizard {
-class ClearanceWatcher;
 class DropDownEdit;
-class EndFigurePanel;
 class TurnsStrip;
 }  // namespace spr::wizard
 
-class TfrVerify : public TfrBaseFrame {
+class TfrVerify : public TfrInputPage {
   Q_OBJECT
  public:
   explicit TfrVerify(QWidget* parent = nullptr);
@@ -29,21 +24,6 @@ class TfrVerify : public TfrBaseFrame {
   // Check on Next: copies the controls into Input; false (after the message) when a value is missing.
   bool ListParamSpringVerify();
 
-  QLabel* lblClearance = nullptr;
-  QLineEdit* EditClearance = nullptr;
-  QLabel* lblSplineVidSPR = nullptr;
-  QLineEdit* EditNs2 = nullptr;
-  spr::wizard::EndFigurePanel* pnlImage = nullptr;
-  QScrollBar* ScrollBarNs = nullptr;
-  QLabel* lblF1 = nullptr;
-  QLabel* lblF11 = nullptr;
-  QLineEdit* EditF1 = nullptr;
-  QLabel* lblXodSPR = nullptr;
-  QLabel* lblXodSPR1 = nullptr;
-  QComboBox* cmbAngleH = nullptr;
-  QLabel* lblDlinaSPR = nullptr;
-  QLabel* lblDlinaSPR1 = nullptr;
-  QLineEdit* EditL2 = nullptr;
   QLabel* Label2 = nullptr;
   spr::wizard::DropDownEdit* pedtNSPI = nullptr;
   spr::wizard::TurnsStrip* pnlNSPI = nullptr;
@@ -52,12 +32,8 @@ class TfrVerify : public TfrBaseFrame {
   spr::wizard::TurnsStrip* pnlDLNS = nullptr;
 
  private:
-  void ScrollBarNsChange(int position);
-  void SetFigurePosition(int position);
   void cxPopupEdit1PropertiesInitPopup();
   void pedtDLNSPropertiesInitPopup();
   void StringGridNClick(const QString& text);
   void StringGridDClick(const QString& text);
-
-  spr::wizard::ClearanceWatcher* clearance_ = nullptr;
 };

@@ -10,6 +10,7 @@ set(SPRING_PAGES_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/PageTools.h ${CMAKE_CURRENT_LIST_DIR}/PageTools.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ClearanceWatcher.h ${CMAKE_CURRENT_LIST_DIR}/ClearanceWatcher.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EndFigurePanel.h ${CMAKE_CURRENT_LIST_DIR}/EndFigurePanel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TfrInputPage.h ${CMAKE_CURRENT_LIST_DIR}/TfrInputPage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TfrProjekt.h ${CMAKE_CURRENT_LIST_DIR}/TfrProjekt.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TfrVerify.h ${CMAKE_CURRENT_LIST_DIR}/TfrVerify.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VariantsModel.h ${CMAKE_CURRENT_LIST_DIR}/VariantsModel.cpp
