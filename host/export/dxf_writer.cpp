@@ -302,12 +302,8 @@ class Writer {
       const auto& r = a->record;
       tvhost::Point c = doc_.ToSheet(obj.view, {r.Xc, r.Yc});
       tvhost::Point p1 = doc_.ToSheet(obj.view, {r.X1, r.Y1}), p2 = doc_.ToSheet(obj.view, {r.X2, r.Y2});
-      double a1 = geometry::DirectionAngle(c.x, c.y, p1.x, p1.y), a2 = geometry::DirectionAngle(c.x, c.y, p2.x, p2.y);
-      double sweep = std::fmod(a2 - a1 + 720.0, 360.0), start = a1;
-      if ((r.Sense == -1 && sweep > 180) || r.Sense == 1) {
-        start = a2;
-        sweep = 360 - sweep;
-      }
+      const scene::AngularSpan span = scene::MeasuredSpan(c, p1, p2, r.Sense);
+      const double start = span.start, sweep = span.sweep;
       double rad = std::fabs(r.Radius) * doc_.ViewScale(obj.view);
       double mid = geometry::Rad(start + sweep / 2);
       text::DimensionText t = text::InterpretDimension(r.TextKind, r.TextFlags, a->items, sweep, true);
@@ -318,8 +314,7 @@ class Writer {
       o.Tag(3, "Standard");
       o.Tag(100, "AcDb3PointAngularDimension");
       // The first point starts the measured sweep.
-      bool firstIsP1 = std::fabs(std::remainder(start - a1, 360.0)) < 1e-6;
-      tvhost::Point q1 = firstIsP1 ? p1 : p2, q2 = firstIsP1 ? p2 : p1;
+      tvhost::Point q1 = span.fromFirst ? p1 : p2, q2 = span.fromFirst ? p2 : p1;
       o.Point(13, q1.x, q1.y);
       o.Point(14, q2.x, q2.y);
       o.Point(15, c.x, c.y);

@@ -204,20 +204,12 @@ void EmitAngularDimension(const AngularDimensionData& d, const Xform& x, Ref own
   const auto& r = d.record;
   Point c = x.Pt({r.Xc, r.Yc}), p1 = x.Pt({r.X1, r.Y1}), p2 = x.Pt({r.X2, r.Y2});
   double rad = std::fabs(r.Radius) * x.scale;
-  double a1 = geometry::DirectionAngle(c.x, c.y, p1.x, p1.y);
-  double a2 = geometry::DirectionAngle(c.x, c.y, p2.x, p2.y);
-  double start = a1, sweep = std::fmod(a2 - a1 + 720.0, 360.0);
-  if (r.Sense == -1 && sweep > 180) {
-    start = a2;
-    sweep = 360 - sweep;
-  } else if (r.Sense == 1) {
-    start = a2;
-    sweep = 360 - sweep;
-  }
+  const AngularSpan span = MeasuredSpan(c, p1, p2, r.Sense);
+  const double start = span.start, sweep = span.sweep;
   if (sweep < 1e-9) return;
   out.push_back(ArcItem(c, rad, start, sweep, kStyleThin, owner));
   // Extension lines along the rays when the arc lies beyond the points.
-  bool startIsP1 = std::fabs(std::remainder(start - a1, 360.0)) < 1e-6;
+  const bool startIsP1 = span.fromFirst;
   const double reach[2] = {startIsP1 ? Dist(c, p1) : Dist(c, p2), startIsP1 ? Dist(c, p2) : Dist(c, p1)};
   for (int i = 0; i < 2; ++i) {
     double a = Rad(i == 0 ? start : start + sweep);
@@ -392,6 +384,20 @@ void EmitObject(const Document& doc, Ref ref, std::vector<Item>& out, Ref owner,
         }
       },
       o->data);
+}
+
+AngularSpan MeasuredSpan(Point centre, Point p1, Point p2, std::int32_t sense) {
+  double a1 = geometry::DirectionAngle(centre.x, centre.y, p1.x, p1.y);
+  double a2 = geometry::DirectionAngle(centre.x, centre.y, p2.x, p2.y);
+  AngularSpan span;
+  span.start = a1;
+  span.sweep = std::fmod(a2 - a1 + 720.0, 360.0);
+  if ((sense == -1 && span.sweep > 180) || sense == 1) {
+    span.start = a2;
+    span.sweep = 360 - span.sweep;
+  }
+  span.fromFirst = std::fabs(std::remainder(span.start - a1, 360.0)) < 1e-6;
+  return span;
 }
 
 bool StampCell(const Document& doc, std::int32_t cell, Box& box) {

@@ -47,6 +47,15 @@ TVHOST_EXPORT Box Extent(const Document& doc);
 // The top-level object nearest to a sheet point within `tolerance` mm, or 0.
 TVHOST_EXPORT Ref HitTest(const std::vector<Item>& items, Point p, double tolerance);
 
+// What an angular dimension measures, in sheet degrees: counter-clockwise from `start` through `sweep`;
+// `fromFirst` when the sweep starts at the first point. Sense -1 takes the smaller angle, 0 goes
+// counter-clockwise from point 1 to point 2, 1 clockwise.
+struct AngularSpan {
+  double start = 0, sweep = 0;
+  bool fromFirst = true;
+};
+TVHOST_EXPORT AngularSpan MeasuredSpan(Point centre, Point p1, Point p2, std::int32_t sense);
+
 // Title block geometry (GOST 2.104 form 1): the cell rectangles in sheet mm, by cell number.
 TVHOST_EXPORT bool StampCell(const Document& doc, std::int32_t cell, Box& box);
 
