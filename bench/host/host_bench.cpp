@@ -33,6 +33,17 @@ void EnsureApplication() {
   }
 }
 
+// Frames the size of a large screen.
+constexpr int kFrameWidth = 1600, kFrameHeight = 1000;
+
+QImage FrameImage() { return QImage(kFrameWidth, kFrameHeight, QImage::Format_ARGB32_Premultiplied); }
+
+// The canvas at frame size with the whole drawing in view.
+void ShowWhole(app::Canvas& canvas) {
+  canvas.resize(kFrameWidth, kFrameHeight);
+  canvas.ShowAll();
+}
+
 // 10,000 primitives: segments, circles and arcs in groups of a hundred, a few with hatches and dimensions.
 Document* TenThousand() {
   control::Reset();
@@ -59,9 +70,8 @@ void BM_CanvasPaint10k(benchmark::State& state) {
   EnsureApplication();
   Document* doc = TenThousand();
   app::Canvas canvas(doc->ref());
-  canvas.resize(1600, 1000);
-  canvas.ShowAll();
-  QImage image(1600, 1000, QImage::Format_ARGB32_Premultiplied);
+  ShowWhole(canvas);
+  QImage image = FrameImage();
   canvas.render(&image);  // builds the scene once, as the first frame on screen does
   for (auto _ : state) {
     canvas.Invalidate();  // every frame paints the whole drawing (a zoom or pan does)
@@ -77,9 +87,9 @@ void BM_PaintOneThread10k(benchmark::State& state) {
   EnsureApplication();
   Document* doc = TenThousand();
   std::vector<scene::Item> items = scene::Build(*doc, scene::Options{});
-  QImage image(1600, 1000, QImage::Format_ARGB32_Premultiplied);
+  QImage image = FrameImage();
   Box e = scene::Extent(*doc);
-  double k = std::min(1600 / (e.x2 - e.x1), 1000 / (e.y2 - e.y1));
+  double k = std::min(kFrameWidth / (e.x2 - e.x1), kFrameHeight / (e.y2 - e.y1));
   QTransform t;
   t.scale(k, -k);
   t.translate(-e.x1, -e.y2);
@@ -101,8 +111,7 @@ void BM_CanvasFrameWithPhantom10k(benchmark::State& state) {
   for (int i = 0; i < 100; ++i) LineSeg(0, i, 50, i, kStyleMain);
   EndGroup();
   app::Canvas canvas(doc->ref());
-  canvas.resize(1600, 1000);
-  canvas.ShowAll();
+  ShowWhole(canvas);
   InputSource::Request request;
   request.hasPhantom = true;
   request.phantom.Type = kPhantomGroup;
@@ -110,7 +119,7 @@ void BM_CanvasFrameWithPhantom10k(benchmark::State& state) {
   request.document = doc->ref();
   request.view = doc->ActiveView();
   canvas.BeginInput(request);
-  QImage image(1600, 1000, QImage::Format_ARGB32_Premultiplied);
+  QImage image = FrameImage();
   canvas.render(&image);
   int step = 0;
   for (auto _ : state) {
@@ -126,9 +135,8 @@ void BM_CanvasPaintAfterChange10k(benchmark::State& state) {
   EnsureApplication();
   Document* doc = TenThousand();
   app::Canvas canvas(doc->ref());
-  canvas.resize(1600, 1000);
-  canvas.ShowAll();
-  QImage image(1600, 1000, QImage::Format_ARGB32_Premultiplied);
+  ShowWhole(canvas);
+  QImage image = FrameImage();
   for (auto _ : state) {
     doc->Touch();
     canvas.render(&image);
