@@ -381,11 +381,15 @@ Page* TfrMaster::InstallPage() {
     flags.StepCreate = 0;
   }
   auto* page = new Page(pnlFramePlace);
+  PlacePage(page);
+  return page;
+}
+
+void TfrMaster::PlacePage(QWidget* page) {
   page->setGeometry(pnlFramePlace->rect());
   page->show();
   page->raise();
   flags.CurrentPage = page;
-  return page;
 }
 
 void TfrMaster::DestroyPage(QWidget* page) {
@@ -398,11 +402,37 @@ void TfrMaster::DestroyPage(QWidget* page) {
 
 void TfrMaster::CreateKindPage() {
   auto* page = new TfrCreate(pnlFramePlace);
-  page->setGeometry(pnlFramePlace->rect());
-  page->show();
-  flags.CurrentPage = page;
+  PlacePage(page);
   flags.StepCreate = 1;
   page->LayoutButtons();
+}
+
+// After a results view the kind page offers the results again.
+void TfrMaster::ReopenKindPage() {
+  CreateKindPage();
+  if (auto* kind = qobject_cast<TfrCreate*>(flags.CurrentPage.data())) kind->EnableResultButtons();
+}
+
+void TfrMaster::CloseViewCalc(QWidget* page) {
+#ifdef SPRING_HAVE_VIEWCALC
+  if (auto* view = qobject_cast<TfrViewCalc*>(page)) view->HidePreview();
+#endif
+  flags.StepViewCalc = 0;
+  DestroyPage(page);
+}
+
+void TfrMaster::ReturnFromMaterial(QWidget* page) {
+  if (page != flags.PreviousPage) DestroyPage(page);
+  flags.CurrentPage = flags.PreviousPage;
+  if (flags.CurrentPage) flags.CurrentPage->show();
+  flags.StepMaterial = 0;
+}
+
+void TfrMaster::CreateInputPage(QObject* sender) {
+  if (spr::CalcKind == spr::kCalcDesign)
+    CreateProjekt(sender);
+  else if (spr::CalcKind == spr::kCalcVerify)
+    CreateVerify(sender);
 }
 
 void TfrMaster::CreateSpringKlass(QObject* sender) {
@@ -414,10 +444,7 @@ void TfrMaster::CreateMaterial([[maybe_unused]] QObject* sender) {
 #ifdef SPRING_HAVE_MATERIAL
   if (flags.PreviousPage) flags.PreviousPage->hide();
   auto* page = new TfrMaterial(pnlFramePlace);
-  page->setGeometry(pnlFramePlace->rect());
-  page->show();
-  page->raise();
-  flags.CurrentPage = page;
+  PlacePage(page);
   page->prMaterialCreate(sender);
 #endif
 }
@@ -480,10 +507,7 @@ void TfrMaster::NextStep(QObject* sender) {
 #endif
     sbnbBack->setEnabled(true);
     sbnbNext->setEnabled(true);
-    if (page != flags.PreviousPage) DestroyPage(page);
-    flags.CurrentPage = flags.PreviousPage;
-    if (flags.CurrentPage) flags.CurrentPage->show();
-    flags.StepMaterial = 0;
+    ReturnFromMaterial(page);
     return;
   }
   if (flags.StepSpringKlass == 1) {
@@ -492,10 +516,7 @@ void TfrMaster::NextStep(QObject* sender) {
     flags.StepSpringKlass = 0;
     DestroyPage(klass);
     flags.CalcKindSaved = spr::CalcKind;
-    if (spr::CalcKind == spr::kCalcDesign)
-      CreateProjekt(sender);
-    else if (spr::CalcKind == spr::kCalcVerify)
-      CreateVerify(sender);
+    CreateInputPage(sender);
     return;
   }
   if (flags.StepProjekt == 1) {
@@ -534,13 +555,8 @@ void TfrMaster::NextStep(QObject* sender) {
     return;
   }
   if (flags.StepViewCalc == 1) {
-#ifdef SPRING_HAVE_VIEWCALC
-    if (auto* view = qobject_cast<TfrViewCalc*>(page)) view->HidePreview();
-#endif
-    flags.StepViewCalc = 0;
-    DestroyPage(page);
-    CreateKindPage();
-    if (auto* kind = qobject_cast<TfrCreate*>(flags.CurrentPage.data())) kind->EnableResultButtons();
+    CloseViewCalc(page);
+    ReopenKindPage();
     sbnbNext->setEnabled(false);
     sbnbBack->setEnabled(false);
     return;
@@ -683,19 +699,14 @@ void TfrMaster::sbnbBackClick() {
     sbnbNext->setEnabled(false);
   } else if (flags.StepViewCalc == 1) {
     flags.StepCreate = 0;
-#ifdef SPRING_HAVE_VIEWCALC
-    if (auto* view = qobject_cast<TfrViewCalc*>(page)) view->HidePreview();
-#endif
-    flags.StepViewCalc = 0;
-    DestroyPage(page);
+    CloseViewCalc(page);
     if (spr::CalcKind == spr::kCalcDesign) {
       CreateResulTable(origin);
     } else if (spr::CalcKind == spr::kCalcVerify) {
       CreateVerify(origin);
     } else {
       // No calculation to go back into: the calculation-kind page rather than an empty page area.
-      CreateKindPage();
-      if (auto* kind = qobject_cast<TfrCreate*>(flags.CurrentPage.data())) kind->EnableResultButtons();
+      ReopenKindPage();
       sbnbNext->setEnabled(false);
       sbnbBack->setEnabled(false);
       return;
@@ -706,10 +717,7 @@ void TfrMaster::sbnbBackClick() {
     flags.StepResulTable = 0;
     DestroyPage(page);
     spr::CalcKind = flags.CalcKindSaved;
-    if (spr::CalcKind == spr::kCalcDesign)
-      CreateProjekt(origin);
-    else if (spr::CalcKind == spr::kCalcVerify)
-      CreateVerify(origin);
+    CreateInputPage(origin);
   } else if (flags.StepProjekt == 1 || flags.StepVerify == 1) {
     if (flags.StepProjekt == 1)
       flags.StepProjekt = 0;
@@ -730,19 +738,11 @@ void TfrMaster::sbnbBackClick() {
 void TfrMaster::btnCancelClick() {
   QWidget* page = flags.CurrentPage.data();
   if (flags.StepViewCalc == 1) {
-#ifdef SPRING_HAVE_VIEWCALC
-    if (auto* view = qobject_cast<TfrViewCalc*>(page)) view->HidePreview();
-#endif
-    flags.StepViewCalc = 0;
-    DestroyPage(page);
-    CreateKindPage();
-    if (auto* kind = qobject_cast<TfrCreate*>(flags.CurrentPage.data())) kind->EnableResultButtons();
+    CloseViewCalc(page);
+    ReopenKindPage();
   } else if (flags.StepMaterial == 1) {
     sbnbBack->setEnabled(true);
-    if (page != flags.PreviousPage) DestroyPage(page);
-    flags.CurrentPage = flags.PreviousPage;
-    if (flags.CurrentPage) flags.CurrentPage->show();
-    flags.StepMaterial = 0;
+    ReturnFromMaterial(page);
   } else {
     reject();
   }

@@ -124,7 +124,17 @@ class TfrMaster : public QDialog {
   void BuildForm();
   template <class Page>
   Page* InstallPage();
+  // Lays a new page over the page area, on top, as CurrentPage.
+  void PlacePage(QWidget* page);
   void DestroyPage(QWidget* page);
+  // Leaving the results view: its preview closed, its page destroyed, StepViewCalc cleared.
+  void CloseViewCalc(QWidget* page);
+  // The calculation-kind page after a results view, its result buttons enabled.
+  void ReopenKindPage();
+  // Leaving the Material page: the class page beneath it is CurrentPage again.
+  void ReturnFromMaterial(QWidget* page);
+  // The input page of CalcKind: the design or the verification page (none for another kind).
+  void CreateInputPage(QObject* sender);
   void NextStep(QObject* sender);
   void ActOnDesignResult(std::uint8_t code, QObject* sender);
   void ActOnVerifyResult(std::uint8_t code, QObject* sender);
