@@ -2,6 +2,7 @@
 // commands (save, load, print) with their messages.
 #include "Report.h"
 
+#include "LibraryFileDialog.h"
 #include "ReportLayout.h"
 #include "ReportPreview.h"
 #include "ReportPrinting.h"
@@ -123,13 +124,8 @@ void Report::frReportCRSGetValue(const QString& ParName, QString& ParValue) cons
 
 bool Report::SaveReportAs() {
   if (prepared_.IsEmpty()) return false;
-  FileDialogRequest request;
-  request.kind = FileDialogKind::Save;
-  request.initialFolder = LibraryFolder;
-  request.fileName = "*.pdf";
-  request.defaultExtension = "*.pdf";
-  request.filter = Translate("Документ PDF (*.pdf)|*.pdf|Подготовленный отчет (*.rep_crs)|*.rep_crs");
-  const auto chosen = FileDialogs().choose(request);
+  const auto chosen = ChooseLibraryFile(
+      FileDialogKind::Save, "*.pdf", "Документ PDF (*.pdf)|*.pdf|Подготовленный отчет (*.rep_crs)|*.rep_crs");
   if (!chosen || chosen->empty()) return false;
   QString fileName = QString::fromStdString(*chosen);
   const QString suffix = QFileInfo(fileName).suffix().toLower();
@@ -139,13 +135,8 @@ bool Report::SaveReportAs() {
 }
 
 bool Report::LoadReport() {
-  FileDialogRequest request;
-  request.kind = FileDialogKind::Open;
-  request.initialFolder = LibraryFolder;
-  request.fileName = "*.rep_crs";
-  request.defaultExtension = "*.rep_crs";
-  request.filter = Translate("Подготовленный отчет (*.rep_crs)|*.rep_crs");
-  const auto chosen = FileDialogs().choose(request);
+  const auto chosen =
+      ChooseLibraryFile(FileDialogKind::Open, "*.rep_crs", "Подготовленный отчет (*.rep_crs)|*.rep_crs");
   if (!chosen || chosen->empty()) return false;
   return LoadPrepared(QString::fromStdString(*chosen));
 }

@@ -2,6 +2,7 @@
 // which writes the file; the library only chooses the name.
 #include "ReportMenu.h"
 
+#include "LibraryFileDialog.h"
 #include "Report.h"
 #include "ReportPreview.h"
 #include "TfrViewCalc.h"
@@ -95,13 +96,8 @@ ReportMenu::ReportMenu(Report* report, QMenu* menu) : QObject(menu), report_(rep
 
 void ReportMenu::imSaveDataClick() {
   if (SpringKind != kTorsionKind) return;
-  FileDialogRequest request;
-  request.kind = FileDialogKind::Save;
-  request.initialFolder = LibraryFolder;
-  request.defaultExtension = "*.dat_crs";
-  request.fileName = "*.dat_crs";
-  request.filter = Translate("Сохранить исходные данные (*.dat_crs)|*.dat_crs");
-  const auto chosen = FileDialogs().choose(request);
+  const auto chosen = ChooseLibraryFile(FileDialogKind::Save, "*.dat_crs",
+                                        "Сохранить исходные данные (*.dat_crs)|*.dat_crs");
   if (!chosen) return;
   const std::string& name = *chosen;
   if (CharCount(name) < kShortestDataFileName) return;

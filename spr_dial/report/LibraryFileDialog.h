@@ -1,0 +1,16 @@
+// The file dialog as the report commands ask for it: in the library folder, with the file pattern
+// ("*.pdf") as both the initial name and the default extension.
+#pragma once
+
+#include "file_dialog_service.h"
+
+#include <optional>
+#include <string>
+
+namespace spr::report {
+
+// `filter` is translated before the dialog shows it. The chosen full file name, or nullopt when cancelled.
+std::optional<std::string> ChooseLibraryFile(FileDialogKind kind, const std::string& pattern,
+                                             const char* filter);
+
+}  // namespace spr::report
