@@ -5,6 +5,7 @@
 #include "tvAPI2D5.h"
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 namespace sample {
@@ -24,6 +25,18 @@ std::int32_t AddText(std::int32_t array, const char* text, std::int32_t size) {
 }
 
 namespace {
+
+struct TextItem {
+  const char* text;
+  std::int32_t size;
+};
+
+// A text array for a dimension, its items given with the sizes the library passes.
+std::int32_t TextArray(std::initializer_list<TextItem> items) {
+  std::int32_t array = CreateArray(kArrayText);
+  for (const TextItem& item : items) AddText(array, item.text, item.size);
+  return array;
+}
 
 void EndGroupOf(const Spring& s, double x0, bool left) {
   double Rm = (s.D - s.d) / 2, r = s.d / 2, sign = left ? 1 : -1;
@@ -110,11 +123,7 @@ std::int32_t DetailDrawing(const Spring& s) {
     Circle(Xs, Ys - Rm, r, kStyleHidden);
     AngularDimensionRecord a{};
     a.TextFlags = 165;
-    a.TextArray = CreateArray(kArrayText);
-    AddText(a.TextArray, "a$*;2$=", 129);
-    AddText(a.TextArray, "+1.3", 5);
-    AddText(a.TextArray, "-1.4", 5);
-    AddText(a.TextArray, "&01", 130);
+    a.TextArray = TextArray({{"a$*;2$=", 129}, {"+1.3", 5}, {"-1.4", 5}, {"&01", 130}});
     a.Arrow1 = a.Arrow2 = 1;
     a.Xc = Xs;
     a.Yc = Ys;
@@ -133,12 +142,7 @@ std::int32_t DetailDrawing(const Spring& s) {
     TorqueLabel("3", 100, yb + 60, "=1100.00");
     LinearDimensionRecord ad{};
     ad.TextFlags = 164;
-    ad.TextArray = CreateArray(kArrayText);
-    AddText(ad.TextArray, "f$*;3$=", 129);
-    AddText(ad.TextArray, "90", 129);
-    AddText(ad.TextArray, "2.97", 129);
-    AddText(ad.TextArray, "-1.08", 129);
-    AddText(ad.TextArray, "&01", 129);
+    ad.TextArray = TextArray({{"f$*;3$=", 129}, {"90", 129}, {"2.97", 129}, {"-1.08", 129}, {"&01", 129}});
     ad.Arrow1 = ad.Arrow2 = 2;
     ad.X1 = 0;
     ad.Y1 = yb;
