@@ -5,8 +5,10 @@
 #include "text_functions.h"
 #include "translation.h"
 
+#include "DropDownEdit.h"
 #include "NumericKeyFilter.h"
 
+#include <QAction>
 #include <QColor>
 #include <QComboBox>
 #include <QLabel>
@@ -55,6 +57,13 @@ QLineEdit* MakeNumericEdit(QWidget* parent, const char* name, int maxLength) {
   auto* edit = new QLineEdit(parent);
   edit->setObjectName(QLatin1String(name));
   NumericKeyFilter::Install(edit, maxLength);
+  return edit;
+}
+
+DropDownEdit* MakeDropDown(QWidget* parent, const char* name) {
+  auto* edit = new DropDownEdit(parent);
+  edit->setObjectName(QLatin1String(name));
+  edit->DropDownAction()->setObjectName(QLatin1String(name) + QLatin1String("DropDown"));
   return edit;
 }
 

@@ -14,6 +14,8 @@ class QWidget;
 
 namespace spr::wizard {
 
+class DropDownEdit;
+
 // The red of invalid values and non-standard diameters (colour value 255).
 inline constexpr unsigned kInvalidRgb = 0xFF0000;
 
@@ -34,6 +36,8 @@ bool HasRedFont(const QWidget* widget);
 QLabel* MakeLabel(QWidget* parent, const char* name, std::string_view caption);
 // A numeric edit with the key filter (digits, one point, a comma as point, at most `maxLength`).
 QLineEdit* MakeNumericEdit(QWidget* parent, const char* name, int maxLength = 10);
+// A drop-down edit; its drop-down button is named after it ("<name>DropDown").
+DropDownEdit* MakeDropDown(QWidget* parent, const char* name);
 // A read-only edit in the button-face colour.
 void MakeReadOnly(QLineEdit* edit);
 

@@ -7,7 +7,6 @@
 #include "library_state.h"
 #include "text_functions.h"
 
-#include <QAction>
 #include <QLineEdit>
 #include <QComboBox>
 #include <QLabel>
@@ -16,15 +15,6 @@
 
 using namespace spr::wizard;
 using spr::Input;
-
-namespace {
-DropDownEdit* MakeDropDown(QWidget* parent, const char* name) {
-  auto* edit = new DropDownEdit(parent);
-  edit->setObjectName(QLatin1String(name));
-  edit->DropDownAction()->setObjectName(QLatin1String(name) + QLatin1String("DropDown"));
-  return edit;
-}
-}  // namespace
 
 TfrVerify::TfrVerify(QWidget* parent) : TfrInputPage(parent) {
   setObjectName(QStringLiteral("frVerify"));

@@ -13,7 +13,6 @@
 #include "text_functions.h"
 #include "translation.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -44,15 +43,13 @@ QString GeneralEditText(double x) {
   return FromStd(GeneralText(x, point.isEmpty() ? ',' : point.front().toLatin1()));
 }
 
-DropDownEdit* MakeDropDown(QWidget* parent, const char* name) {
-  auto* edit = new DropDownEdit(parent);
-  edit->setObjectName(QLatin1String(name));
-  edit->DropDownAction()->setObjectName(QLatin1String(name) + QLatin1String("DropDown"));
+DropDownEdit* MakeVariantDropDown(QWidget* parent, const char* name) {
+  DropDownEdit* edit = MakeDropDown(parent, name);
   edit->setFixedWidth(kEditWidth);
   return edit;
 }
 
-QLineEdit* MakeEdit(QWidget* parent, const char* name) {
+QLineEdit* MakeVariantEdit(QWidget* parent, const char* name) {
   QLineEdit* edit = MakeNumericEdit(parent, name, 10);
   edit->setFixedWidth(kEditWidth);
   return edit;
@@ -107,19 +104,19 @@ UserVariantPanel::UserVariantPanel(QWidget* parent) : QFrame(parent) {
   ButtonOK = makeButton("ButtonOK", QStyle::SP_DialogApplyButton, Caption("Рассчитать пружину"));
 
   lblDpr = MakeLabel(this, "lblDpr", "Диаметр проволоки, мм");
-  EditDpr = MakeDropDown(this, "EditDpr");
+  EditDpr = MakeVariantDropDown(this, "EditDpr");
   lblN_Spire = MakeLabel(this, "lblN_Spire", "Число рабочих витков");
-  EditNs = MakeDropDown(this, "EditNs");
+  EditNs = MakeVariantDropDown(this, "EditNs");
   lblT = MakeLabel(this, "lblT", "Шаг пружины, мм");
-  edtStep = MakeEdit(this, "edtStep");
+  edtStep = MakeVariantEdit(this, "edtStep");
   lblN_Spire1 = MakeLabel(this, "lblN_Spire1", "Число рабочих витков");
-  EditNs_ = MakeDropDown(this, "EditNs_");
+  EditNs_ = MakeVariantDropDown(this, "EditNs_");
   lblDpr1 = MakeLabel(this, "lblDpr1", "Диаметр проволоки, мм");
-  EditDpr1 = MakeDropDown(this, "EditDpr1");
+  EditDpr1 = MakeVariantDropDown(this, "EditDpr1");
   lblF3 = MakeLabel(this, "lblF3", "Момент силы пружины при||максимальной деформации, Нмм");
-  edtF3 = MakeEdit(this, "edtF3");
+  edtF3 = MakeVariantEdit(this, "edtF3");
   lblS3 = MakeLabel(this, "lblS3", "Максимальный угол||закручивания пружины, градус");
-  edtL3 = MakeEdit(this, "edtL3");
+  edtL3 = MakeVariantEdit(this, "edtL3");
   for (DropDownEdit* edit : {EditDpr, EditDpr1}) NumericKeyFilter::Install(edit, 10);
   // The turn counts come from the strip only; EditNs and EditNs_ always show the same text.
   for (DropDownEdit* edit : {EditNs, EditNs_}) edit->setReadOnly(true);
