@@ -81,18 +81,24 @@ bool IsOpen(Ref ref) {
   return false;
 }
 
+// A new object with a fresh reference (0 when the references have run out).
+Object NewObject(std::int32_t type, std::int32_t style, Ref view, Payload data) {
+  Object o;
+  o.ref = State().NewRef();
+  o.type = type;
+  o.style = style;
+  o.view = view;
+  o.data = std::move(data);
+  return o;
+}
+
 // Places a new object into the current document (and into the open group or macro).
 Ref AddObject(std::int32_t type, std::int32_t style, Payload data) {
   HostState& s = State();
   Document* doc = s.Current();
   if (!doc) return Fail(kErrNoDocument);
-  Object o;
-  o.ref = s.NewRef();
+  Object o = NewObject(type, style, doc->ActiveView(), std::move(data));
   if (o.ref == 0) return Fail(kErrInternal);
-  o.type = type;
-  o.style = style;
-  o.view = doc->ActiveView();
-  o.data = std::move(data);
   Ref container = s.OpenContainer(*doc);
   return doc->Add(std::move(o), container).ref;
 }
@@ -554,17 +560,9 @@ std::int32_t TV_API CreateSheetView(const void* record, std::int32_t number) {
       if (number != 0 && n == number) return Fail(kErrBadRecord);
       used = std::max(used, n);
     }
-    Object o;
-    o.ref = s.NewRef();
-    o.type = kObjectView;
-    o.view = 0;
-    o.style = 0;
-    std::int16_t state = r.State;
     r.State = kViewPassive;
-    o.data = ViewData{r, number != 0 ? number : used + 1};
-    Ref ref = doc->Add(std::move(o), 0).ref;
+    Ref ref = doc->Add(NewObject(kObjectView, 0, 0, ViewData{r, number != 0 ? number : used + 1}), 0).ref;
     // "Makes and activates a view": new objects go into it from now on.
-    (void)state;
     doc->SetActiveView(ref);
     return ref;
   }, 0);
@@ -1032,12 +1030,7 @@ std::int32_t TV_API OpenTechnicalDemand(std::int32_t areas, std::int32_t /*flags
       t.areas.push_back(rect);
     }
     s.arrays.erase(it);
-    Object o;
-    o.ref = s.NewRef();
-    o.type = kObjectTechnicalDemand;
-    o.style = kStyleThin;
-    o.view = doc->SheetView();
-    o.data = std::move(t);
+    Object o = NewObject(kObjectTechnicalDemand, kStyleThin, doc->SheetView(), std::move(t));
     s.techDemand = doc->Add(std::move(o), 0).ref;  // sheet coordinates, outside any group
     return s.techDemand;
   }, 0);
@@ -1113,13 +1106,7 @@ std::int32_t TV_API tvSpcObjectEnd() {
       doc->Touch();
       return p.existing;
     }
-    Object o;
-    o.ref = s.NewRef();
-    o.type = kObjectSpecification;
-    o.style = 0;
-    o.view = doc->SheetView();
-    o.data = std::move(p.data);
-    Ref ref = doc->Add(std::move(o), 0).ref;
+    Ref ref = doc->Add(NewObject(kObjectSpecification, 0, doc->SheetView(), std::move(p.data)), 0).ref;
     s.lastSpc = UndoSpecification{ref, doc->ref(), true, {}};
     return ref;
   }, 0);
