@@ -75,6 +75,12 @@ T* FindData(Ref ref, Document*& doc) {
   return o ? std::get_if<T>(&o->data) : nullptr;
 }
 
+// An open object itself; `doc` gets the document it was opened in (or null).
+Object* FindOpened(const OpenObject& open, Document*& doc) {
+  doc = State().FindDocument(open.document);
+  return doc ? doc->Find(open.ref) : nullptr;
+}
+
 bool IsOpen(Ref ref) {
   for (const OpenObject& open : State().open)
     if (open.ref == ref) return true;
@@ -114,8 +120,8 @@ Ref AddOpenObject(std::int32_t type, std::int32_t style, Payload data) {
 Ref AddCurve(const Curve& c, std::int32_t style) {
   HostState& s = State();
   if (const OpenObject* top = s.TopOpen(); top && top->type == kObjectHatch) {
-    Document* doc = s.FindDocument(top->document);
-    Object* h = doc ? doc->Find(top->ref) : nullptr;
+    Document* doc = nullptr;
+    Object* h = FindOpened(*top, doc);
     if (h) {
       std::get<HatchData>(h->data).boundary.push_back(c);
       doc->Touch();
@@ -284,8 +290,8 @@ Ref AddTextRun(std::int32_t flags, double height, const std::string& text) {
   HostState& s = State();
   TextRun run{flags, height > 0 && std::isfinite(height) ? height : 0.0, text};
   if (const OpenObject* top = s.TopOpen(); top && top->type == kObjectParagraph) {
-    Document* doc = s.FindDocument(top->document);
-    if (Object* p = doc ? doc->Find(top->ref) : nullptr) {
+    Document* doc = nullptr;
+    if (Object* p = FindOpened(*top, doc)) {
       std::get<ParagraphData>(p->data).runs.push_back(std::move(run));
       doc->Touch();
       return top->ref;
@@ -652,8 +658,8 @@ std::int32_t TV_API EndObj() {
     if (!top || top->type == kObjectGroup) return Fail(kErrBadState);
     OpenObject closed = *top;
     s.open.pop_back();
-    Document* doc = s.FindDocument(closed.document);
-    Object* o = doc ? doc->Find(closed.ref) : nullptr;
+    Document* doc = nullptr;
+    Object* o = FindOpened(closed, doc);
     if (!o) return 0;
     if (closed.type == kObjectHatch && std::get<HatchData>(o->data).boundary.empty()) {
       doc->Remove(closed.ref);  // a hatch without a boundary fills nothing
