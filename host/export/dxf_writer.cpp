@@ -34,9 +34,13 @@ class Out {
     std::snprintf(buf, sizeof buf, "%.10g", v);
     Tag(code, std::string(buf));
   }
-  void Point(int code, double x, double y) {
+  // A point in the plane (hatch edges, viewport and limits carry no Z).
+  void PlanePoint(int code, double x, double y) {
     Real(code, x);
     Real(code + 10, y);
+  }
+  void Point(int code, double x, double y) {
+    PlanePoint(code, x, y);
     Real(code + 20, 0.0);
   }
 };
@@ -212,17 +216,14 @@ class Writer {
         if (c->kind == Curve::Kind::Segment) {
           tvhost::Point a = doc_.ToSheet(obj.view, {c->x1, c->y1}), b = doc_.ToSheet(obj.view, {c->x2, c->y2});
           o.Tag(72, 1);
-          o.Real(10, a.x);
-          o.Real(20, a.y);
-          o.Real(11, b.x);
-          o.Real(21, b.y);
+          o.PlanePoint(10, a.x, a.y);
+          o.PlanePoint(11, b.x, b.y);
         } else {
           double start = 0, sweep = 360;
           if (c->kind == Curve::Kind::Arc) c->CcwSweep(start, sweep);
           start += turn;
           o.Tag(72, 2);
-          o.Real(10, cc.x);
-          o.Real(20, cc.y);
+          o.PlanePoint(10, cc.x, cc.y);
           o.Real(40, c->r * scale);
           o.Real(50, c->kind == Curve::Kind::Circle ? 0.0 : std::fmod(start + 720.0, 360.0));
           o.Real(51, c->kind == Curve::Kind::Circle ? 360.0 : std::fmod(start + 720.0, 360.0) + sweep);
@@ -374,11 +375,9 @@ class Writer {
     o.Tag(9, "$EXTMAX");
     o.Point(10, e.x2, e.y2);
     o.Tag(9, "$LIMMIN");
-    o.Real(10, e.x1);
-    o.Real(20, e.y1);
+    o.PlanePoint(10, e.x1, e.y1);
     o.Tag(9, "$LIMMAX");
-    o.Real(10, e.x2);
-    o.Real(20, e.y2);
+    o.PlanePoint(10, e.x2, e.y2);
     o.Tag(9, "$LTSCALE");
     o.Real(40, 1.0);
     o.Tag(9, "$DIMSTYLE");
@@ -431,12 +430,9 @@ class Writer {
     RecordHead(o, "VPORT", t, "AcDbViewportTableRecord");
     o.Tag(2, "*Active");
     o.Tag(70, 0);
-    o.Real(10, 0);
-    o.Real(20, 0);
-    o.Real(11, 1);
-    o.Real(21, 1);
-    o.Real(12, (e.x1 + e.x2) / 2);
-    o.Real(22, (e.y1 + e.y2) / 2);
+    o.PlanePoint(10, 0, 0);
+    o.PlanePoint(11, 1, 1);
+    o.PlanePoint(12, (e.x1 + e.x2) / 2, (e.y1 + e.y2) / 2);
     o.Real(40, (e.y2 - e.y1) * 1.1);
     o.Real(41, (e.y2 - e.y1) > 0 ? (e.x2 - e.x1) / (e.y2 - e.y1) : 1.0);
     o.Tag(0, "ENDTAB");
