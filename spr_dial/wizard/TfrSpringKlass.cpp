@@ -18,6 +18,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "DiameterGrid.h"
 #include "MaterialLists.h"
 #include "NumericKeyFilter.h"
 #include "TSpinEdit.h"
@@ -31,9 +32,9 @@
 
 namespace {
 
-constexpr int kGridColumns = 10;
-constexpr int kColumnWidth = 36;
-constexpr int kRowHeight = 15;
+using spr::wizard::kDiameterCellWidth;
+using spr::wizard::kDiameterColumns;
+using spr::wizard::kDiameterRowHeight;
 const QColor kRed(255, 0, 0);  // colour value 255
 
 QString Tr(const char* text) { return QString::fromStdString(spr::Translate(text)); }
@@ -138,35 +139,19 @@ TfrSpringKlass::TfrSpringKlass(QWidget* parent) : TfrBaseFrame(parent) {
   pnlDpr->setLineWidth(1);
   StringGrid = new QTableWidget(pnlDpr);
   StringGrid->setObjectName(QStringLiteral("StringGrid"));
-  StringGrid->setColumnCount(kGridColumns);
-  StringGrid->horizontalHeader()->hide();
-  StringGrid->verticalHeader()->hide();
-  StringGrid->horizontalHeader()->setMinimumSectionSize(kColumnWidth);
-  StringGrid->horizontalHeader()->setDefaultSectionSize(kColumnWidth);
-  StringGrid->verticalHeader()->setMinimumSectionSize(kRowHeight);
-  StringGrid->verticalHeader()->setDefaultSectionSize(kRowHeight);
+  spr::wizard::SetUpDiameterGrid(StringGrid);
   StringGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   StringGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  StringGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  StringGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  StringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  StringGrid->setSelectionMode(QAbstractItemView::SingleSelection);
   StringGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
   StringGrid->setShowGrid(true);
-  StringGrid->setFrameShape(QFrame::NoFrame);
-  StringGrid->setMouseTracking(true);
-  StringGrid->viewport()->setMouseTracking(true);
   QFont gridFont = StringGrid->font();
   gridFont.setPixelSize(10);
   StringGrid->setFont(gridFont);
   StringGrid->setStyleSheet(QStringLiteral("QTableWidget::item { padding: 0px; }"));
   StringGrid->setTextElideMode(Qt::ElideNone);
   StringGrid->setWordWrap(false);
-  QPalette gridPalette = StringGrid->palette();
-  gridPalette.setColor(QPalette::Base, gridPalette.color(QPalette::Button));
-  StringGrid->setPalette(gridPalette);
-  StringGrid->setGeometry(1, 1, kGridColumns * kColumnWidth, 5);
-  pnlDpr->resize(kGridColumns * kColumnWidth + 2, 7);
+  StringGrid->setGeometry(1, 1, kDiameterColumns * kDiameterCellWidth, 5);
+  pnlDpr->resize(kDiameterColumns * kDiameterCellWidth + 2, 7);
 
   for (QObject* watched : std::initializer_list<QObject*>{EditKlass, EditType, EditDiam1, ComboBoxMat, EditDpr1,
                                                           BitBtnOth_Mat, pnlDpr, StringGrid,
@@ -356,7 +341,7 @@ void TfrSpringKlass::FillGrid() {
       spr::ListStandardDiameters(spr::LibraryFolder, outer).value_or(std::vector<double>{});
   const int count = static_cast<int>(diameters.size());
   // Every row that holds a diameter is shown, the last one too when it is only partly filled.
-  const int rows = (count + kGridColumns - 1) / kGridColumns;
+  const int rows = spr::wizard::DiameterGridRows(count);
   const int previousRow = StringGrid->currentRow();
   const int previousColumn = StringGrid->currentColumn();
   StringGrid->clearContents();
@@ -364,15 +349,14 @@ void TfrSpringKlass::FillGrid() {
   bool matched = false;
   for (int i = 0; i < count; ++i) {
     const double v = diameters[static_cast<std::size_t>(i)];
-    const int row = i / kGridColumns;
-    const int column = i % kGridColumns;
+    const int row = i / kDiameterColumns;
+    const int column = i % kDiameterColumns;
     if (v == selectedWire_) {
       preselectColumn_ = column;
       preselectRow_ = row;
       matched = true;
     }
-    const int decimals = v < 1 ? 3 : (v < 10 ? 2 : 1);
-    auto* item = new QTableWidgetItem(QString::fromStdString(spr::FixedText(6, decimals, v)));
+    auto* item = new QTableWidgetItem(spr::wizard::DiameterCellText(v));
     item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     StringGrid->setItem(row, column, item);
   }
@@ -380,15 +364,15 @@ void TfrSpringKlass::FillGrid() {
     StringGrid->setCurrentCell(preselectRow_, preselectColumn_);
   else if (previousRow >= 0 && previousRow < rows && previousColumn >= 0)
     StringGrid->setCurrentCell(previousRow, previousColumn);
-  const int height = kRowHeight * rows + 5;
+  const int height = spr::wizard::DiameterGridHeight(rows);
   StringGrid->setFixedHeight(height);
-  pnlDpr->setFixedSize(kGridColumns * kColumnWidth + 2, height + 2);
+  pnlDpr->setFixedSize(kDiameterColumns * kDiameterCellWidth + 2, height + 2);
 }
 
 void TfrSpringKlass::StringGridMouseMove(const QPoint& position) {
   if (StringGrid->rowCount() == 0) return;
-  const int column = std::min(kGridColumns - 1, position.x() / kColumnWidth);
-  const int row = std::min(StringGrid->rowCount() - 1, position.y() / kRowHeight);
+  const int column = std::min(kDiameterColumns - 1, position.x() / kDiameterCellWidth);
+  const int row = std::min(StringGrid->rowCount() - 1, position.y() / kDiameterRowHeight);
   if (row >= 0 && column >= 0) StringGrid->setCurrentCell(row, column);
 }
 

@@ -1,6 +1,7 @@
 // User variant panel: its three input variants, the check, the diameter list and the turns strip.
 #include "UserVariantPanel.h"
 
+#include "DiameterGrid.h"
 #include "DropDownEdit.h"
 #include "NumericKeyFilter.h"
 #include "PageTools.h"
@@ -75,9 +76,6 @@ QWidget* MakeVariantPage(const char* name, std::initializer_list<std::pair<QLabe
   return page;
 }
 
-// Decimals of a standard diameter in the list: 0.800, 1.20, 12.0.
-int ListDecimals(double v) { return v < 1 ? 3 : (v < 10 ? 2 : 1); }
-
 }  // namespace
 
 UserVariantPanel::UserVariantPanel(QWidget* parent) : QFrame(parent) {
@@ -144,28 +142,13 @@ UserVariantPanel::UserVariantPanel(QWidget* parent) : QFrame(parent) {
   pnlDpr = new QFrame(this);
   pnlDpr->setObjectName(QStringLiteral("pnlDpr"));
   pnlDpr->setFrameShape(QFrame::NoFrame);
-  StringGrid = new QTableWidget(0, kDiameterColumns, pnlDpr);
+  StringGrid = new QTableWidget(pnlDpr);
   StringGrid->setObjectName(QStringLiteral("StringGrid"));
-  StringGrid->horizontalHeader()->hide();
-  StringGrid->verticalHeader()->hide();
-  StringGrid->horizontalHeader()->setMinimumSectionSize(kDiameterCellWidth);
-  StringGrid->verticalHeader()->setMinimumSectionSize(kDiameterRowHeight);
-  StringGrid->horizontalHeader()->setDefaultSectionSize(kDiameterCellWidth);
-  StringGrid->verticalHeader()->setDefaultSectionSize(kDiameterRowHeight);
-  StringGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  StringGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  StringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  StringGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-  StringGrid->setFrameShape(QFrame::NoFrame);
+  SetUpDiameterGrid(StringGrid);
   QFont small = StringGrid->font();
   small.setPixelSize(11);
   StringGrid->setFont(small);
-  QPalette face = StringGrid->palette();
-  face.setColor(QPalette::Base, face.color(QPalette::Button));
-  StringGrid->setPalette(face);
   StringGrid->setItemDelegate(new TightCellDelegate(StringGrid));
-  StringGrid->setMouseTracking(true);
-  StringGrid->viewport()->setMouseTracking(true);
   StringGrid->viewport()->installEventFilter(this);
   StringGrid->installEventFilter(this);
   auto* listLayout = new QVBoxLayout(pnlDpr);
@@ -328,7 +311,7 @@ void UserVariantPanel::EditDprPropertiesInitPopup(DropDownEdit* edit) {
   selectedDiameter_ = NearestStandardDiameter(LibraryFolder, selectedDiameter_);
   const int count = static_cast<int>(diameters->size());
   // Every row holding a diameter is shown, the last partly filled one too.
-  const int rows = (count + kDiameterColumns - 1) / kDiameterColumns;
+  const int rows = DiameterGridRows(count);
   StringGrid->setRowCount(rows);
   int marked = -1;
   for (int i = 0; i < rows * kDiameterColumns; ++i) {
@@ -336,7 +319,7 @@ void UserVariantPanel::EditDprPropertiesInitPopup(DropDownEdit* edit) {
     item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     if (i < count) {
       const double v = (*diameters)[static_cast<std::size_t>(i)];
-      item->setText(FromStd(FixedText(6, ListDecimals(v), v)));
+      item->setText(DiameterCellText(v));
       item->setData(Qt::UserRole, v);
       if (std::fabs(v - selectedDiameter_) < 1e-9) marked = i;
     } else {
@@ -345,7 +328,7 @@ void UserVariantPanel::EditDprPropertiesInitPopup(DropDownEdit* edit) {
     StringGrid->setItem(i / kDiameterColumns, i % kDiameterColumns, item);
   }
   if (marked >= 0) StringGrid->setCurrentCell(marked / kDiameterColumns, marked % kDiameterColumns);
-  const int height = kDiameterRowHeight * rows + 5;
+  const int height = DiameterGridHeight(rows);
   StringGrid->setFixedSize(kDiameterColumns * kDiameterCellWidth, height);
   pnlDpr->setFixedSize(kDiameterColumns * kDiameterCellWidth, height);
   StringGrid->show();

@@ -26,10 +26,6 @@ class TurnsStrip;
 class UserVariantPanel : public QFrame {
   Q_OBJECT
  public:
-  static constexpr int kDiameterColumns = 10;
-  static constexpr int kDiameterCellWidth = 36;
-  static constexpr int kDiameterRowHeight = 15;
-
   explicit UserVariantPanel(QWidget* parent);
 
   // Prefills the fields from a spring of the table and starts at variant I (inUserDataClick, step 3-4).
