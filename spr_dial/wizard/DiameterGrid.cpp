@@ -1,7 +1,9 @@
 // Standard wire diameter grid: its shared settings, its size and its cell texts.
 #include "DiameterGrid.h"
 
+#include "message_service.h"
 #include "text_functions.h"
+#include "translation.h"
 
 #include <QHeaderView>
 #include <QPalette>
@@ -36,6 +38,10 @@ int DiameterGridHeight(int rows) { return kDiameterRowHeight * rows + 5; }
 QString DiameterCellText(double diameter) {
   const int decimals = diameter < 1 ? 3 : (diameter < 10 ? 2 : 1);
   return QString::fromStdString(FixedText(6, decimals, diameter));
+}
+
+void ShowSpringDiameterMissing() {
+  ShowMessage(Translate("Не задан") + " " + Translate("диаметр пружины."), MessageIcon::Exclamation);
 }
 
 }  // namespace spr::wizard

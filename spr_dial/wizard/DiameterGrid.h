@@ -20,5 +20,7 @@ int DiameterGridRows(int count);
 int DiameterGridHeight(int rows);
 // A diameter as its cell shows it, in six places: 0.800, 1.20, 12.0.
 QString DiameterCellText(double diameter);
+// "Не задан диаметр пружины.": the list depends on the spring's outer diameter, so it cannot open without it.
+void ShowSpringDiameterMissing();
 
 }  // namespace spr::wizard

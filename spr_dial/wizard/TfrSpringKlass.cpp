@@ -318,7 +318,7 @@ void TfrSpringKlass::EditDpr1PropertiesInitPopup() {
   }
   const double outer = spr::ReadNumber(EditDiam1->text().toStdString());
   if (!(outer > 0)) {
-    spr::ShowMessage(T("Не задан") + " " + T("диаметр пружины."), spr::MessageIcon::Exclamation);
+    spr::wizard::ShowSpringDiameterMissing();
     return;
   }
   gridFilled_ = false;

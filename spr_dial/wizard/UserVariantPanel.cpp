@@ -10,9 +10,7 @@
 #include "TurnsStripRules.h"
 #include "diameter_base.h"
 #include "library_state.h"
-#include "message_service.h"
 #include "text_functions.h"
-#include "translation.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -294,7 +292,7 @@ void UserVariantPanel::EditDprPropertiesChange(QLineEdit* edit) {
 
 void UserVariantPanel::EditDprPropertiesInitPopup(DropDownEdit* edit) {
   if (!(Input.OuterDiameter > 0)) {
-    ShowMessage(Translate("Не задан") + " " + Translate("диаметр пружины."), MessageIcon::Exclamation);
+    ShowSpringDiameterMissing();
     edit->RejectPopup();
     return;
   }
