@@ -49,6 +49,16 @@ QString General(double value) { return QString::fromStdString(spr::GeneralText(v
 
 int Nearest(double value) { return static_cast<int>(std::nearbyint(value)); }
 
+// The value of a class or grade edit; one above the edit's maximum is cut to it, in the edit too.
+int CutToMaximum(TSpinEdit* edit) {
+  int value = edit->Value();
+  if (value > edit->MaxValue()) {
+    value = edit->MaxValue();
+    edit->setText(QString::fromStdString(spr::IntText(value, 1)));
+  }
+  return value;
+}
+
 // A strict conversion: the whole text is one decimal number (a comma counts as the point).
 bool Convert(const std::string& text, double& value) {
   std::string s = text;
@@ -76,24 +86,23 @@ TfrSpringKlass::TfrSpringKlass(QWidget* parent) : TfrBaseFrame(parent) {
     l->setGeometry(x, y, w, 22);
     return l;
   };
+  // Class and grade: one digit from 1 up to `maxValue`, starting at 1.
+  const auto spin = [this](const char* name, int y, int maxValue) {
+    auto* edit = new TSpinEdit(Body);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setGeometry(editX, y, 64, 22);
+    edit->SetMinValue(1);
+    edit->SetMaxValue(maxValue);
+    edit->setText(QStringLiteral("1"));
+    spr::wizard::NumericKeyFilter::Install(edit, 1);
+    return edit;
+  };
 
   lblKlass = label(Body, "lblKlass", Tr("Класс пружины"), labelX, 14, labelWidth);
-  EditKlass = new TSpinEdit(Body);
-  EditKlass->setObjectName(QStringLiteral("EditKlass"));
-  EditKlass->setGeometry(editX, 14, 64, 22);
-  EditKlass->SetMinValue(1);
-  EditKlass->SetMaxValue(2);
-  EditKlass->setText(QStringLiteral("1"));
-  spr::wizard::NumericKeyFilter::Install(EditKlass, 1);
+  EditKlass = spin("EditKlass", 14, 2);
 
   lblType = label(Body, "lblType", Tr("Разряд пружины"), labelX, 42, labelWidth);
-  EditType = new TSpinEdit(Body);
-  EditType->setObjectName(QStringLiteral("EditType"));
-  EditType->setGeometry(editX, 42, 64, 22);
-  EditType->SetMinValue(1);
-  EditType->SetMaxValue(4);
-  EditType->setText(QStringLiteral("1"));
-  spr::wizard::NumericKeyFilter::Install(EditType, 1);
+  EditType = spin("EditType", 42, 4);
   spr::wizard::SetHelpContext(EditType, 39);
 
   LabelMat = label(Body, "LabelMat", Tr("Материал пружины"), labelX, 70, labelWidth);
@@ -272,22 +281,12 @@ void TfrSpringKlass::ComboBoxMatPropertiesChange() {
 
 void TfrSpringKlass::EditKlassPropertiesChange() {
   if (updating_) return;
-  int value = EditKlass->Value();
-  if (value > EditKlass->MaxValue()) {
-    value = EditKlass->MaxValue();
-    EditKlass->setText(QString::fromStdString(spr::IntText(value, 1)));
-  }
-  spr::Input.SpringClass = value;
+  spr::Input.SpringClass = CutToMaximum(EditKlass);
 }
 
 void TfrSpringKlass::EditTypePropertiesChange() {
   if (updating_) return;
-  int value = EditType->Value();
-  if (value > EditType->MaxValue()) {
-    value = EditType->MaxValue();
-    EditType->setText(QString::fromStdString(spr::IntText(value, 1)));
-  }
-  spr::Input.SpringGrade = value;
+  spr::Input.SpringGrade = CutToMaximum(EditType);
 }
 
 void TfrSpringKlass::EditKlassExit() { RebuildMaterialList(); }
