@@ -27,6 +27,19 @@
 namespace wizard_test {
 namespace {
 
+// The macro block of the spring the host has placed, and the host that edits it.
+spr::MacroBlock& PlacedBlock() {
+  static spr::MacroBlock placed;
+  return placed;
+}
+spr::entry::HostOperations PlacedSpringHost() {
+  return {[] { return static_cast<void*>(nullptr); }, [] { return std::int32_t{1}; },
+          [](std::int32_t, void* buffer, std::int32_t length) {
+            std::memcpy(buffer, &PlacedBlock(), sizeof(spr::MacroBlock));
+            return length;
+          }};
+}
+
 class RealEngineFlow : public WizardTest {
  protected:
   void SetUp() override {
@@ -42,6 +55,17 @@ class RealEngineFlow : public WizardTest {
     Type("EditF1", QStringLiteral("1000"));
     Type("EditF2", QStringLiteral("3000"));
     Find<QComboBox>("cmbAngleH")->setCurrentIndex(1);
+  }
+  // Kind page -> class page with D = `outer` mm, d = 2 mm -> verification input with M1 = `torque` N*mm and
+  // `turns` working turns.
+  void EnterVerification(const QString& outer, const QString& torque, const QString& turns) {
+    Click("sbnCalcVerify");
+    Type("EditDiam1", outer);
+    Type("EditDpr1", QStringLiteral("2"));
+    Next();
+    ASSERT_NE(qobject_cast<TfrVerify*>(Page()), nullptr) << LastText();
+    Type("EditF1", torque);
+    Type("pedtNSPI", turns);
   }
   const spr::report::Report* Report() const { return master->frReportCRS; }
 };
@@ -70,13 +94,7 @@ TEST_F(RealEngineFlow, DesignFromKindPageToReport) {
 
 TEST_F(RealEngineFlow, VerificationFromKindPageToReport) {
   Open();
-  Click("sbnCalcVerify");
-  Type("EditDiam1", QStringLiteral("20"));
-  Type("EditDpr1", QStringLiteral("2"));
-  Next();
-  ASSERT_NE(qobject_cast<TfrVerify*>(Page()), nullptr) << LastText();
-  Type("EditF1", QStringLiteral("20"));
-  Type("pedtNSPI", QStringLiteral("12"));
+  ASSERT_NO_FATAL_FAILURE(EnterVerification(QStringLiteral("20"), QStringLiteral("20"), QStringLiteral("12")));
   Find<QComboBox>("cmbAngleH")->setCurrentIndex(1);
   Grab(master.get(), "real_verify_input");
   messages.answers = {spr::MessageAnswer::Yes};
@@ -96,13 +114,7 @@ TEST_F(RealEngineFlow, VerificationFromKindPageToReport) {
 
 TEST_F(RealEngineFlow, AVerificationOfAnUnstableSpringAdvises) {
   Open();
-  Click("sbnCalcVerify");
-  Type("EditDiam1", QStringLiteral("40"));
-  Type("EditDpr1", QStringLiteral("2"));
-  Next();
-  ASSERT_NE(qobject_cast<TfrVerify*>(Page()), nullptr) << LastText();
-  Type("EditF1", QStringLiteral("10"));
-  Type("pedtNSPI", QStringLiteral("5"));
+  ASSERT_NO_FATAL_FAILURE(EnterVerification(QStringLiteral("40"), QStringLiteral("10"), QStringLiteral("5")));
   Next();
   ASSERT_EQ(messages.shown.size(), 1u);
   // D/d = 20 exceeds the largest spring index the engine accepts: the advice of code 4.
@@ -154,15 +166,10 @@ TEST_F(RealEngineFlow, APlacedSpringOpensWithItsDataRebuilt) {
   CloseButton();
   Close();
 
-  static spr::MacroBlock placed;
+  spr::MacroBlock& placed = PlacedBlock();
   placed = block;
   spr::CurrentSpring = spr::SpringResult{};
-  const spr::entry::HostOperations host{
-      [] { return static_cast<void*>(nullptr); }, [] { return std::int32_t{1}; },
-      [](std::int32_t, void* buffer, std::int32_t length) {
-        std::memcpy(buffer, &placed, sizeof placed);
-        return length;
-      }};
+  const spr::entry::HostOperations host = PlacedSpringHost();
   bool checked = false;
   QTimer::singleShot(0, [&] {
     TfrMaster* form = TfrMaster::instance();
@@ -196,16 +203,11 @@ TEST_F(RealEngineFlow, APlacedSpringOpensWithItsDataRebuilt) {
 
 TEST_F(RealEngineFlow, APlacedVerificationSpringOpensInAFreshlyLoadedLibrary) {
   Open();
-  Click("sbnCalcVerify");
-  Type("EditDiam1", QStringLiteral("20"));
-  Type("EditDpr1", QStringLiteral("2"));
-  Next();
-  Type("EditF1", QStringLiteral("20"));
-  Type("pedtNSPI", QStringLiteral("12"));
+  ASSERT_NO_FATAL_FAILURE(EnterVerification(QStringLiteral("20"), QStringLiteral("20"), QStringLiteral("12")));
   messages.answers = {spr::MessageAnswer::Yes};
   Next();
   ASSERT_NE(qobject_cast<TfrViewCalc*>(Page()), nullptr) << LastText();
-  static spr::MacroBlock placed;
+  spr::MacroBlock& placed = PlacedBlock();
   placed = spr::MacroBlock{};
   std::memcpy(&placed.Spring, &spr::CurrentSpring, sizeof placed.Spring);
   CloseButton();
@@ -216,12 +218,7 @@ TEST_F(RealEngineFlow, APlacedVerificationSpringOpensInAFreshlyLoadedLibrary) {
   spr::ResetLibraryState();
   WizardState() = WizardFlags{};
   messages.shown.clear();
-  const spr::entry::HostOperations host{
-      [] { return static_cast<void*>(nullptr); }, [] { return std::int32_t{1}; },
-      [](std::int32_t, void* buffer, std::int32_t length) {
-        std::memcpy(buffer, &placed, sizeof placed);
-        return length;
-      }};
+  const spr::entry::HostOperations host = PlacedSpringHost();
   bool checked = false;
   QTimer::singleShot(0, [&] {
     TfrMaster* form = TfrMaster::instance();

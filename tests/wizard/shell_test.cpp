@@ -33,7 +33,39 @@
 namespace wizard_test {
 namespace {
 
-using ShellTest = WizardTest;
+class ShellTest : public WizardTest {
+ protected:
+  // Kind page -> class page with D = 20 mm -> design input with M1 = 100, M2 = 500 N*mm, all typed.
+  void TypeDesignInput() {
+    Click("sbnCalcProjekt");
+    Type("EditDiam1", QStringLiteral("20"));
+    Next();
+    Type("EditF1", QStringLiteral("100"));
+    Type("EditF2", QStringLiteral("500"));
+  }
+  // Opens the design input page with a complete input.
+  void OpenDesignPage() {
+    QTest::mouseClick(master->findChild<QToolButton*>(QStringLiteral("sbnCalcProjekt")), Qt::LeftButton);
+    Settle();
+    auto* diameter = master->findChild<QLineEdit*>(QStringLiteral("EditDiam1"));
+    diameter->setText(QStringLiteral("20"));
+    QTest::mouseClick(master->sbnbNext, Qt::LeftButton);
+    Settle();
+    master->findChild<QLineEdit*>(QStringLiteral("EditF1"))->setText(QStringLiteral("100"));
+    master->findChild<QLineEdit*>(QStringLiteral("EditF2"))->setText(QStringLiteral("500"));
+  }
+  // Opens the verification input page for D = 40, d = 2 with 5 working turns.
+  void OpenVerifyPage() {
+    QTest::mouseClick(master->findChild<QToolButton*>(QStringLiteral("sbnCalcVerify")), Qt::LeftButton);
+    Settle();
+    master->findChild<QLineEdit*>(QStringLiteral("EditDiam1"))->setText(QStringLiteral("40"));
+    master->findChild<QLineEdit*>(QStringLiteral("EditDpr1"))->setText(QStringLiteral("2"));
+    QTest::mouseClick(master->sbnbNext, Qt::LeftButton);
+    Settle();
+    master->findChild<QLineEdit*>(QStringLiteral("EditF1"))->setText(QStringLiteral("100"));
+    master->findChild<QLineEdit*>(QStringLiteral("pedtNSPI"))->setText(QStringLiteral("5"));
+  }
+};
 
 TEST_F(ShellTest, FormShowsTheKindPageInItsFixedLayout) {
   Open();
@@ -145,11 +177,7 @@ TEST_F(ShellTest, DesignChainForwardAndBack) {
 
 TEST_F(ShellTest, NextOnResultsViewReturnsToKindPageWithResultButtons) {
   Open();
-  Click("sbnCalcProjekt");
-  Type("EditDiam1", QStringLiteral("20"));
-  Next();
-  Type("EditF1", QStringLiteral("100"));
-  Type("EditF2", QStringLiteral("500"));
+  TypeDesignInput();
   Next();
   Next();
   ASSERT_NE(qobject_cast<TfrViewCalc*>(Page()), nullptr);
@@ -165,11 +193,7 @@ TEST_F(ShellTest, NextOnResultsViewReturnsToKindPageWithResultButtons) {
 
 TEST_F(ShellTest, CloseOnResultsViewKeepsNextAndNextReopensTheLastKind) {
   Open();
-  Click("sbnCalcProjekt");
-  Type("EditDiam1", QStringLiteral("20"));
-  Next();
-  Type("EditF1", QStringLiteral("100"));
-  Type("EditF2", QStringLiteral("500"));
+  TypeDesignInput();
   Next();
   Next();
   ASSERT_NE(qobject_cast<TfrViewCalc*>(Page()), nullptr);
@@ -198,19 +222,6 @@ TEST_F(ShellTest, BackOnResultsViewWithoutCalculationKindShowsTheKindPage) {
   EXPECT_EQ(master->flags.StepCreate, 1);
 }
 
-// Opens the design input page with a complete input.
-void OpenDesignPage(WizardTest& t, TfrMaster& master) {
-  QTest::mouseClick(master.findChild<QToolButton*>(QStringLiteral("sbnCalcProjekt")), Qt::LeftButton);
-  Settle();
-  auto* diameter = master.findChild<QLineEdit*>(QStringLiteral("EditDiam1"));
-  diameter->setText(QStringLiteral("20"));
-  QTest::mouseClick(master.sbnbNext, Qt::LeftButton);
-  Settle();
-  master.findChild<QLineEdit*>(QStringLiteral("EditF1"))->setText(QStringLiteral("100"));
-  master.findChild<QLineEdit*>(QStringLiteral("EditF2"))->setText(QStringLiteral("500"));
-  (void)t;
-}
-
 TEST_F(ShellTest, DesignResultCodesGiveTheirMessagesAndStayOnThePage) {
   struct Case {
     const char* code;
@@ -227,7 +238,7 @@ TEST_F(ShellTest, DesignResultCodesGiveTheirMessagesAndStayOnThePage) {
       {"4", "Внимание!\r\nНе задано допускаемое напряжение при изгибе.", spr::MessageIcon::Exclamation},
   };
   Open();
-  OpenDesignPage(*this, *master);
+  OpenDesignPage();
   ASSERT_NE(qobject_cast<TfrProjekt*>(Page()), nullptr);
   for (const Case& c : cases) {
     EngineSays("SPR_TEST_CODE", c.code);
@@ -248,7 +259,7 @@ TEST_F(ShellTest, DesignResultCodesGiveTheirMessagesAndStayOnThePage) {
 
 TEST_F(ShellTest, MissingEngineIsReportedOnNext) {
   Open();
-  OpenDesignPage(*this, *master);
+  OpenDesignPage();
   Use(Engine::Missing);
   messages.shown.clear();
   Next();
@@ -261,7 +272,7 @@ TEST_F(ShellTest, MissingEngineIsReportedOnNext) {
 
 TEST_F(ShellTest, FailedTemporarySaveStaysOnVariantsWithoutMessage) {
   Open();
-  OpenDesignPage(*this, *master);
+  OpenDesignPage();
   Next();
   ASSERT_NE(qobject_cast<TfrResulTable*>(Page()), nullptr);
   EngineSays("SPR_TEST_SAVETMP", "0");
@@ -273,7 +284,7 @@ TEST_F(ShellTest, FailedTemporarySaveStaysOnVariantsWithoutMessage) {
 
 TEST_F(ShellTest, NextOnVariantsWithoutCurrentRowStaysWithMessage) {
   Open();
-  OpenDesignPage(*this, *master);
+  OpenDesignPage();
   Next();
   auto* table = qobject_cast<TfrResulTable*>(Page());
   ASSERT_NE(table, nullptr);
@@ -288,21 +299,9 @@ TEST_F(ShellTest, NextOnVariantsWithoutCurrentRowStaysWithMessage) {
   EXPECT_EQ(spr::SelectedVariant, 7);
 }
 
-// Opens the verification input page for D = 40, d = 2 with 5 working turns.
-void OpenVerifyPage(TfrMaster& master) {
-  QTest::mouseClick(master.findChild<QToolButton*>(QStringLiteral("sbnCalcVerify")), Qt::LeftButton);
-  Settle();
-  master.findChild<QLineEdit*>(QStringLiteral("EditDiam1"))->setText(QStringLiteral("40"));
-  master.findChild<QLineEdit*>(QStringLiteral("EditDpr1"))->setText(QStringLiteral("2"));
-  QTest::mouseClick(master.sbnbNext, Qt::LeftButton);
-  Settle();
-  master.findChild<QLineEdit*>(QStringLiteral("EditF1"))->setText(QStringLiteral("100"));
-  master.findChild<QLineEdit*>(QStringLiteral("pedtNSPI"))->setText(QStringLiteral("5"));
-}
-
 TEST_F(ShellTest, VerificationSummaryUsesLineFeedCarriageReturnAndYesOpensTheReport) {
   Open();
-  OpenVerifyPage(*master);
+  OpenVerifyPage();
   ASSERT_NE(qobject_cast<TfrVerify*>(Page()), nullptr);
   EngineSays("SPR_TEST_M3", "1234.5678");
   EngineSays("SPR_TEST_TURNS", "5.25");
@@ -355,7 +354,7 @@ TEST_F(ShellTest, VerificationResultCodesGiveTheirAdvice) {
       {"9", "200", "5", nullptr},
   };
   Open();
-  OpenVerifyPage(*master);
+  OpenVerifyPage();
   ASSERT_NE(qobject_cast<TfrVerify*>(Page()), nullptr);
   for (const Case& c : cases) {
     EngineSays("SPR_TEST_CODE", c.code);
@@ -509,7 +508,7 @@ TEST_F(ShellTest, FormPlacementIsKeptBetweenRuns) {
 
 TEST_F(ShellTest, ANewRunStartsWithOnlyTheKindPageStep) {
   Open();
-  OpenDesignPage(*this, *master);
+  OpenDesignPage();
   Next();
   ASSERT_NE(qobject_cast<TfrResulTable*>(Page()), nullptr);
   CloseButton();
@@ -522,7 +521,7 @@ TEST_F(ShellTest, ANewRunStartsWithOnlyTheKindPageStep) {
   EXPECT_EQ(f.CalcKindSaved, spr::kCalcDesign);
   EXPECT_EQ(spr::Input.OuterDiameter, 0.0);  // Input cleared
   // Back on the design page of the new run goes to the class page, not into a stale variants step.
-  OpenDesignPage(*this, *master);
+  OpenDesignPage();
   Back();
   EXPECT_NE(qobject_cast<TfrSpringKlass*>(Page()), nullptr);
 }
