@@ -130,8 +130,12 @@ std::string FormatSpringData(const SpringResult& spring, std::int32_t calcKind) 
   line("M2", Fixed(r.TorqueM2, 3));                         // 34
   line("Alpha1", Fixed(r.TwistAngle1, 3));                  // 35
   line("Alpha2", Fixed(r.TwistAngle2, 3));                  // 36
-  line("Mat_Spring", NameText(r.MaterialName));             // 37
-  line("InpMat_Spring", NameText(r.OtherMaterialName));     // 38
+  // The report lets a non-empty "InpMat_Spring" line answer for the material as well, the later line
+  // winning: for a list material that line stays empty, or a name the engineer once typed for
+  // "Другой материал" would stand on the sheet in place of the material computed with.
+  const bool userMaterial = in.otherMaterial != 0;
+  line("Mat_Spring", userMaterial ? std::string(kOtherMaterialCp1251) : NameText(r.MaterialName));  // 37
+  line("InpMat_Spring", userMaterial ? NameText(r.OtherMaterialName) : std::string());             // 38
   line("OtherMaterial", Whole(in.otherMaterial));           // 39
   line("FigurePosition", Whole(in.figurePosition));         // 40
   line("Alpha3", Fixed(r.TwistAngle3, 3));

@@ -1,5 +1,6 @@
 // The engine's text data files: the line layout the report and the positional reader rely on, and the
 // round trip design -> file -> Input -> design that gives the same file again.
+#include "cp1251.h"
 #include "data_file.h"
 #include "data_writer.h"
 #include "engine_fixture.h"
@@ -64,6 +65,24 @@ std::string ReportValue(const std::string& text, const std::string& key) {
     if (Value(line) == "#") break;
   }
   return found;
+}
+
+// The material the report's sheet names (without the appended wire diameter), by the report's own rules:
+// in the first 49 lines a "Mat_Spring" line answers unless it is "Другой материал" spelt with its blank
+// (then without the blank), and an "InpMat_Spring" line that is neither empty nor "Другой материал"
+// answers as well; a later answer replaces an earlier one.
+std::string ReportMaterial(const std::string& text) {
+  const std::string other = cp1251::fromUtf8("Другой материал");
+  std::string found;
+  int count = 0;
+  for (const std::string& line : Lines(text)) {
+    if (++count > 49) break;
+    const std::string key = Key(line), value = line.find(' ') == std::string::npos ? "" : Value(line);
+    if (key == "InpMat_Spring" && !value.empty() && value != other) found = value;
+    if (key == "Mat_Spring") found = value == other ? cp1251::fromUtf8("Другойматериал") : value;
+    if (value == "#") break;
+  }
+  return cp1251::toUtf8(found);
 }
 
 SpringInput FullDesignInput() {
@@ -135,7 +154,39 @@ TEST(EngineDataFile, ReportFindsTheFiguresOfTheSpring) {
   EXPECT_NEAR(std::stod(ReportValue(text, "L0")), f.l0, 5e-4);
   EXPECT_NEAR(std::stod(ReportValue(text, "Mass")), f.mass, 5e-6);
   EXPECT_NEAR(std::stod(ReportValue(text, "SafetyFatigue")), f.safetyFatigue, 5e-3);
-  EXPECT_EQ(ReportValue(text, "InpMat_Spring"), "\xC4\xF0\xF3\xE3\xEE\xE9 \xEC\xE0\xF2\xE5\xF0\xE8\xE0\xEB");
+  EXPECT_EQ(ReportValue(text, "InpMat_Spring"), "");
+}
+
+// The sheet names the material computed with. A name typed once for "Другой материал" stays in
+// OtherMaterialName after the engineer picks a list material again; it must not reach the report then.
+TEST(EngineDataFile, ReportNamesTheMaterialComputedWith) {
+  struct Case {
+    const char* what;
+    std::uint8_t otherMaterial;
+    const char* materialName;
+    const char* line39;
+    const char* line40;
+    const char* sheet;
+  };
+  const Case cases[] = {
+      {"list material after a user material", 0, "60С2А", "60С2А", "", "60С2А"},
+      {"user material", 1, "Другой материал", "Другой материал", "EN 10270-1 DM", "EN 10270-1 DM"},
+      // The Material page writes the typed name into MaterialName too; line 39 still says which kind it is.
+      {"user material, name in MaterialName", 1, "EN 10270-1 DM", "Другой материал", "EN 10270-1 DM",
+       "EN 10270-1 DM"},
+  };
+  for (const Case& c : cases) {
+    SpringInput in = DesignInput();
+    in.OtherMaterial = c.otherMaterial;
+    in.MaterialName.assign(c.materialName);
+    in.OtherMaterialName.assign("EN 10270-1 DM");
+    const std::string text = Format(in);
+    const std::vector<std::string> lines = Lines(text);
+    ASSERT_EQ(lines.size(), 49u) << c.what;
+    EXPECT_EQ(lines[38], "Mat_Spring " + cp1251::fromUtf8(c.line39)) << c.what;
+    EXPECT_EQ(lines[39], "InpMat_Spring " + cp1251::fromUtf8(c.line40)) << c.what;
+    EXPECT_EQ(ReportMaterial(text), c.sheet) << c.what;
+  }
 }
 
 void ExpectSameEnteredFields(const SpringInput& a, const SpringInput& b) {
@@ -160,7 +211,9 @@ void ExpectSameEnteredFields(const SpringInput& a, const SpringInput& b) {
   EXPECT_EQ(a.AddTurns, b.AddTurns);
   EXPECT_EQ(a.EngineValue1408, b.EngineValue1408);
   EXPECT_EQ(a.MaterialName.text(), b.MaterialName.text());
-  EXPECT_EQ(a.OtherMaterialName.text(), b.OtherMaterialName.text());
+  // The user-defined material's own name comes back only while that material is chosen: for a list
+  // material its line stays empty (see ReportNamesTheMaterialComputedWith).
+  EXPECT_EQ(a.OtherMaterial != 0 ? a.OtherMaterialName.text() : std::string(), b.OtherMaterialName.text());
   EXPECT_EQ(a.OtherMaterial, b.OtherMaterial);
   EXPECT_EQ(a.FigurePosition, b.FigurePosition);
 }
