@@ -1,6 +1,7 @@
 // Page test fixture: shell-like host, manual timer, installation folder with a picture strip.
 #include "page_fixture.h"
 
+#include "TfrResulTable.h"
 #include "translation.h"
 
 #include <QApplication>
@@ -93,6 +94,22 @@ void PageTest::Install(const char* relative) const {
 
 void PageTest::SaveShot(QWidget* widget, const QString& name) {
   widget->grab().save(QStringLiteral("/tmp/pages_") + name + QStringLiteral(".png"));
+}
+
+void VariantsPageTest::Open() {
+  page = new TfrResulTable(host.place());
+  host.Show(page);
+  page->ResulTableCreate(nullptr);
+}
+
+spr::SpringResult Variant(double d, double m3, double angle, double turns, double height) {
+  spr::SpringResult spring{};
+  spring.WireDiameter = d;
+  spring.TorqueM3 = m3;
+  spring.TwistAngle3 = angle;
+  spring.Turns = turns;
+  spring.AssemblyLength = height;
+  return spring;
 }
 
 void ExpectTextWhole(const QLabel* label) {

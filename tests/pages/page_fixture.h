@@ -22,6 +22,7 @@
 
 class QLabel;
 class QLineEdit;
+class TfrResulTable;
 
 namespace pages_test {
 
@@ -98,6 +99,18 @@ class PageTest : public ::testing::Test {
   spr::RecordingMessageService messages_;
   std::vector<ManualRepeatTimer*> timers_;
 };
+
+// The variants table page in the shell host, opened over DesignVariants by Open().
+class VariantsPageTest : public PageTest {
+ protected:
+  void Open();
+
+  ShellHost host;
+  TfrResulTable* page = nullptr;
+};
+
+// A design variant: wire diameter, torque and twist angle at maximum deformation, turns, assembly length.
+spr::SpringResult Variant(double d, double m3, double angle, double turns, double height);
 
 // The label's text is shown whole: every line (wrapped or not) fits, no word is cut.
 void ExpectTextWhole(const QLabel* label);

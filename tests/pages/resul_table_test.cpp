@@ -12,32 +12,16 @@
 namespace {
 
 using spr::DesignVariants;
+using pages_test::Variant;
 using spr::wizard::VariantsModel;
 
-spr::SpringResult Variant(double d, double m3, double angle, double turns, double height) {
-  spr::SpringResult spring{};
-  spring.WireDiameter = d;
-  spring.TorqueM3 = m3;
-  spring.TwistAngle3 = angle;
-  spring.Turns = turns;
-  spring.AssemblyLength = height;
-  return spring;
-}
-
-class ResulTableTest : public pages_test::PageTest {
+class ResulTableTest : public pages_test::VariantsPageTest {
  protected:
-  void Open() {
-    page = new TfrResulTable(host.place());
-    host.Show(page);
-    page->ResulTableCreate(nullptr);
-  }
   QStringList Row(int row) const {
     QStringList texts;
     for (int field = 0; field < VariantsModel::kShownFields; ++field) texts << page->RxMDResult->Field(row, field);
     return texts;
   }
-  pages_test::ShellHost host;
-  TfrResulTable* page = nullptr;
 };
 
 TEST_F(ResulTableTest, RowsShowTheVariantsWithDecimalPoints) {

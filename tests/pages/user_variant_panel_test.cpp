@@ -25,20 +25,11 @@
 namespace {
 
 using spr::DesignVariants;
+using pages_test::Variant;
 using spr::Input;
 using spr::wizard::UserVariantPanel;
 
-spr::SpringResult Variant(double d, double m3, double angle, double turns, double height) {
-  spr::SpringResult spring{};
-  spring.WireDiameter = d;
-  spring.TorqueM3 = m3;
-  spring.TwistAngle3 = angle;
-  spring.Turns = turns;
-  spring.AssemblyLength = height;
-  return spring;
-}
-
-class UserPanelTest : public pages_test::PageTest {
+class UserPanelTest : public pages_test::VariantsPageTest {
  protected:
   void SetUp() override {
     PageTest::SetUp();
@@ -48,9 +39,7 @@ class UserPanelTest : public pages_test::PageTest {
     Input.WorkAngle = 90;
   }
   void Open() {
-    page = new TfrResulTable(host.place());
-    host.Show(page);
-    page->ResulTableCreate(nullptr);
+    VariantsPageTest::Open();
     panel = page->pnlUserData;
   }
   void SelectRow(int row) {
@@ -66,8 +55,6 @@ class UserPanelTest : public pages_test::PageTest {
         EXPECT_EQ(page->RxMDResult->Field(row, field), texts[field]) << "row " << row;
     }
   }
-  pages_test::ShellHost host;
-  TfrResulTable* page = nullptr;
   UserVariantPanel* panel = nullptr;
 };
 
