@@ -27,8 +27,7 @@ bool AllFinite(std::initializer_list<double> values) {
 struct MaterialSet {
   const Material* table = nullptr;
   double E = 0, G = 0, density = 0, poisson = 0;
-  double inputStatic = 0;  // the input's permissible stress for class 2
-  double inputCyclic = 0;  // ... for class 1
+  double inputStatic = 0;  // the engineer's permissible bending stress: the static limit (class 2)
   FatigueRow fatigue = FatigueRow::ColdDrawnCarbon;
 };
 
@@ -47,18 +46,17 @@ MaterialSet ResolveMaterial(const SpringInput& in) {
     set.density = in.Density;
   }
   set.poisson = Given(set.G) ? set.E / (2.0 * set.G) - 1.0 : 0.0;
+  // The Material page puts the engineer's value into AllowStress; OtherAllowStress is only a copy the class
+  // page makes when the entry is chosen (it may be stale) and serves where AllowStress is missing.
+  // AllowStress2 is a hidden default of the class page, never the engineer's: it is not used.
   set.inputStatic = Given(in.AllowStress) ? in.AllowStress : Given(in.OtherAllowStress) ? in.OtherAllowStress : 0;
-  set.inputCyclic = Given(in.AllowStress2) ? in.AllowStress2 : set.inputStatic * kClass1Share;
   return set;
 }
 
 bool MaterialUsable(const MaterialSet& set) { return Given(set.E) && Given(set.density); }
 
 // True when the calculation has a permissible stress: the table always, the input when it gives one.
-bool HasPermissibleStress(const MaterialSet& set, int springClass) {
-  if (set.table != nullptr) return true;
-  return Given(springClass == 1 ? set.inputCyclic : set.inputStatic);
-}
+bool HasPermissibleStress(const MaterialSet& set) { return set.table != nullptr || Given(set.inputStatic); }
 
 // Rm and sigma_zul for wire diameter d.
 void PermissibleStress(const MaterialSet& set, int springClass, double d, double& rm, double& zul) {
@@ -67,9 +65,12 @@ void PermissibleStress(const MaterialSet& set, int springClass, double d, double
     zul = StaticFactor(springClass) * rm;
     return;
   }
-  zul = springClass == 1 ? set.inputCyclic : set.inputStatic;
-  // Without a tensile strength of its own the input's static permissible stress is read as 0.70 Rm.
-  rm = (Given(set.inputStatic) ? set.inputStatic : zul / StaticFactor(springClass)) / kStaticFactorClass2;
+  // The engineer's value is the static permissible bending stress, as the table's 0.70 Rm; class 1 takes
+  // 0.75 of it, the ratio the table's materials keep (0.525 Rm / 0.70 Rm).
+  zul = springClass == 1 ? kClass1Share * set.inputStatic : set.inputStatic;
+  // The fatigue check needs a tensile strength; the input has none, so it is estimated as if the static
+  // limit were 0.70 Rm. The estimate stays inside the calculation: the result record and the report get 0.
+  rm = set.inputStatic / kStaticFactorClass2;
 }
 
 struct Context {
@@ -211,7 +212,7 @@ DesignOutcome Design(const SpringInput& in, std::span<const double> diameters, i
     out.code = kDesignImpossible;
     return out;
   }
-  if (!HasPermissibleStress(cx.material, cx.springClass)) {
+  if (!HasPermissibleStress(cx.material)) {
     out.code = kDesignNoAllowStress;
     return out;
   }
@@ -269,7 +270,7 @@ CheckOutcome Verify(const SpringInput& in) {
     out.code = kVerifyImpossible;
     return out;
   }
-  if (!HasPermissibleStress(cx.material, cx.springClass)) {
+  if (!HasPermissibleStress(cx.material)) {
     out.code = kVerifyNoAllowStress;
     return out;
   }
@@ -310,7 +311,7 @@ CheckOutcome UserVariant(const SpringInput& in, int tabIndex) {
       !Within(m2, kMaxTorque))
     return out;
   const Context cx = MakeContext(in);
-  if (!MaterialUsable(cx.material) || !HasPermissibleStress(cx.material, cx.springClass)) return out;
+  if (!MaterialUsable(cx.material) || !HasPermissibleStress(cx.material)) return out;
 
   double n = in.WorkTurns;
   double gap = delta;
@@ -337,7 +338,8 @@ CheckOutcome UserVariant(const SpringInput& in, int tabIndex) {
 SpringResult MakeResult(const SpringFigures& f, const SpringInput& in, std::int32_t calcKind, std::uint8_t code,
                         int userVariant) {
   EngineResult r{};
-  r.TensileStrength = f.rm;
+  // Rm only where the material table gives it; an input material's estimate is no figure to print.
+  r.TensileStrength = f.materialTable ? f.rm : 0.0;
   r.AllowStress = Finite(in.AllowStress);
   r.OtherAllowStress = Finite(in.OtherAllowStress);
   r.ShearModulus = f.G;

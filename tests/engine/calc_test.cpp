@@ -148,14 +148,58 @@ TEST(EngineDesign, MaterialDataFromTheTableOrFromTheInput) {
   in.OtherMaterial = 1;
   in.MaterialName.assign("Другой материал");
   in.OtherMaterialName.assign("Бронза БрБ2");
-  in.AllowStress2 = 500;
   const DesignOutcome other = Design(in, StandardDiameters(), 20);
   ASSERT_EQ(other.code, kDesignOk);
   EXPECT_EQ(other.springs.front().E, 190000);
-  EXPECT_EQ(other.springs.front().sigmaZul, 500);  // class 1 takes the second permissible stress
 
-  in.AllowStress = in.OtherAllowStress = in.AllowStress2 = 0;
+  in.AllowStress = 0;
+  in.OtherAllowStress = 0;
   EXPECT_EQ(Design(in, StandardDiameters(), 20).code, kDesignNoAllowStress);
+}
+
+// For "Другой материал" the stress the engineer typed (AllowStress) is the static permissible bending stress,
+// class 1 takes 0.75 of it; neither the hidden default AllowStress2 nor a stale OtherAllowStress counts,
+// and the record carries no tensile strength the engineer never gave.
+TEST(EngineDesign, UserMaterialTakesTheTypedPermissibleStress) {
+  SpringInput in = DesignInput();
+  in.OtherMaterial = 1;
+  in.MaterialName.assign("Другой материал");
+  in.OtherMaterialName.assign("EN 10270-1 DM");
+  in.AllowStress = 1100;       // typed on the Material page
+  in.OtherAllowStress = 700;   // copied when the entry was chosen, before the engineer typed
+  in.AllowStress2 = 684;       // the class page's hidden default
+  for (const int springClass : {1, 2}) {
+    SCOPED_TRACE(springClass);
+    in.SpringClass = springClass;
+    const double zul = springClass == 1 ? 0.75 * 1100 : 1100;
+    const DesignOutcome design = Design(in, StandardDiameters(), 20);
+    ASSERT_EQ(design.code, kDesignOk);
+    for (const SpringFigures& f : design.springs) EXPECT_DOUBLE_EQ(f.sigmaZul, zul);
+    const SpringFigures& f = design.springs.front();
+    const EngineResult record = ToEngine(MakeResult(f, in, kCalcDesign, 0, 0));
+    EXPECT_EQ(record.TensileStrength, 0);
+    EXPECT_DOUBLE_EQ(record.PermissibleStress, zul);
+
+    SpringInput check = AsVerification(in, f);
+    const CheckOutcome verified = Verify(check);
+    EXPECT_EQ(verified.code, kVerifyOk);
+    EXPECT_DOUBLE_EQ(verified.spring.sigmaZul, zul);
+    EXPECT_EQ(ToEngine(MakeResult(verified.spring, check, kCalcVerify, 0, 0)).TensileStrength, 0);
+  }
+  // The fatigue check keeps its estimate Rm = AllowStress / 0.70 inside the calculation.
+  in.SpringGrade = 1;
+  in.Endurance = 300000;
+  const DesignOutcome tired = Design(in, StandardDiameters(), 20);
+  ASSERT_EQ(tired.code, kDesignOk);
+  EXPECT_DOUBLE_EQ(tired.springs.front().rm, 1100 / 0.70);
+  EXPECT_DOUBLE_EQ(tired.springs.front().fatigueStrength,
+                   RepeatedBendingShare(FatigueRow::ColdDrawnCarbon, 3e5) * 1100 / 0.70);
+  // A table material keeps its Rm in the record.
+  in.OtherMaterial = 0;
+  in.MaterialName.assign("60С2А");
+  const DesignOutcome table = Design(in, StandardDiameters(), 20);
+  ASSERT_EQ(table.code, kDesignOk);
+  EXPECT_EQ(ToEngine(MakeResult(table.springs.front(), in, kCalcDesign, 0, 0)).TensileStrength, 1570);
 }
 
 TEST(EngineDesign, Codes) {
@@ -222,7 +266,7 @@ TEST(EngineVerify, Codes) {
       {"no permissible stress",
        [](SpringInput& in) {
          in.OtherMaterial = 1;
-         in.AllowStress = in.OtherAllowStress = in.AllowStress2 = 0;
+         in.AllowStress = in.OtherAllowStress = 0;
        },
        kVerifyNoAllowStress},
       {"zero wire", [](SpringInput& in) { in.WireDiameter = 0; }, kVerifyImpossible},
