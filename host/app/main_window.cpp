@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
@@ -22,6 +23,13 @@ namespace {
 const QString kTitle = QStringLiteral("Хост САПР");
 const QString kDocumentFilter = QStringLiteral("Документы хоста (*.tvd);;Все файлы (*)");
 const QString kExportFilter = QStringLiteral("DXF (*.dxf);;SVG (*.svg);;PDF (*.pdf)");
+
+// One file reached by another spelling ("..", a relative path, a symbolic link) is one document.
+QString CanonicalPath(const QString& path) {
+  QFileInfo info(path);
+  QString canonical = info.canonicalFilePath();
+  return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
 }  // namespace
 
 MainWindow::MainWindow(const QString& libraryPath, QWidget* parent)
@@ -205,7 +213,20 @@ void MainWindow::UpdateActions() {
 void MainWindow::NewDrawing() { control::CreateDocument(DocumentKind::Drawing); }
 void MainWindow::NewPart() { control::CreateDocument(DocumentKind::Part); }
 
+Document* MainWindow::DocumentWithFile(const QString& path, Ref except) const {
+  const QString wanted = CanonicalPath(path);
+  for (Document* d : control::Documents())
+    if (d->ref() != except && !d->fileName.empty() && CanonicalPath(QString::fromStdString(d->fileName)) == wanted)
+      return d;
+  return nullptr;
+}
+
 bool MainWindow::OpenFile(const QString& path) {
+  // A second copy of an open file would let the two tabs overwrite each other: show the open one instead.
+  if (Document* open = DocumentWithFile(path, 0)) {
+    control::SetCurrentDocument(open->ref());
+    return true;
+  }
   std::string error;
   if (!control::OpenDocument(path.toStdString(), error)) {
     Dialogs().Message(this, QMessageBox::Critical, kTitle,
@@ -229,6 +250,13 @@ bool MainWindow::SaveDocument(Ref document, bool askName) {
                               path.isEmpty() ? QStringLiteral("чертёж.tvd") : path, kDocumentFilter);
     if (path.isEmpty()) return false;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".tvd");
+  }
+  if (Document* other = DocumentWithFile(path, document)) {
+    Dialogs().Message(this, QMessageBox::Warning, kTitle,
+                      QStringLiteral("Документ не сохранён: файл %1 открыт в другой вкладке.\n"
+                                     "Закройте его или выберите другое имя.")
+                          .arg(QString::fromStdString(other->fileName)));
+    return false;
   }
   std::string error;
   if (!control::SaveDocument(document, path.toStdString(), error)) {

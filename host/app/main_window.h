@@ -59,6 +59,8 @@ class MainWindow : public QMainWindow, public HostListener {
   void UpdateActions();
   void UpdateTitles();
   bool SaveDocument(Ref document, bool askName);
+  // The open document kept in the file `path` (compared by canonical path), other than `except`.
+  Document* DocumentWithFile(const QString& path, Ref except) const;
   bool ConfirmClose(Ref document);
 
   QTabWidget* tabs_ = nullptr;

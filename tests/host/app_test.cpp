@@ -173,17 +173,68 @@ TEST_F(App, SaveOpenAndExportThroughTheMenus) {
   dialogs.files << QString::fromStdString(exported);
   Trigger("actExport");
   EXPECT_TRUE(fs::exists(exported));
+  Trigger("actClose");
+  ASSERT_TRUE(control::Documents().empty());
   dialogs.files << QString::fromStdString(saved);
   Trigger("actOpen");
-  EXPECT_EQ(control::Documents().size(), 2u);
+  ASSERT_EQ(control::Documents().size(), 1u);
+  EXPECT_EQ(control::CurrentDocument()->objects().size(), 2u);  // the sheet view and the segment
   // A damaged file is refused with a message and nothing new opens.
   std::string bad = (dir / "bad.tvd").string();
   { FILE* f = std::fopen(bad.c_str(), "wb"); std::fputs("TVHDOC\r\nrubbish", f); std::fclose(f); }
   dialogs.files << QString::fromStdString(bad);
   Trigger("actOpen");
-  EXPECT_EQ(control::Documents().size(), 2u);
+  EXPECT_EQ(control::Documents().size(), 1u);
   ASSERT_FALSE(dialogs.messages.isEmpty());
   EXPECT_TRUE(dialogs.messages.last().contains(QStringLiteral("повреждён"))) << dialogs.messages.last().toStdString();
+}
+
+TEST_F(App, AnOpenFileIsShownAgainNotOpenedTwiceNorOverwrittenFromAnotherTab) {
+  auto* tabs = window->findChild<QTabWidget*>(QStringLiteral("tabDocuments"));
+  Trigger("actNewDrawing");
+  LineSeg(10, 10, 100, 50, kStyleMain);
+  fs::create_directories(dir / "sub");
+  fs::path saved = dir / "one.tvd";
+  dialogs.files << QString::fromStdString(saved.string());
+  Trigger("actSave");
+  ASSERT_TRUE(fs::exists(saved)) << dialogs.messages.join("\n").toStdString();
+  Ref first = control::CurrentDocument()->ref();
+  fs::create_symlink(saved, dir / "link.tvd");
+  Trigger("actNewDrawing");
+  ASSERT_EQ(tabs->count(), 2);
+  // The same file by other spellings: through "..", through a symbolic link, from the command line.
+  for (const fs::path& spelling : {dir / "sub" / ".." / "one.tvd", dir / "link.tvd"}) {
+    tabs->setCurrentIndex(1);
+    dialogs.files << QString::fromStdString(spelling.string());
+    Trigger("actOpen");
+    EXPECT_EQ(tabs->count(), 2) << spelling;
+    EXPECT_EQ(tabs->currentIndex(), 0) << spelling;
+    EXPECT_EQ(control::CurrentDocument()->ref(), first) << spelling;
+  }
+  tabs->setCurrentIndex(1);
+  EXPECT_TRUE(window->OpenFile(QString::fromStdString(saved.string())));
+  EXPECT_EQ(tabs->count(), 2);
+  EXPECT_EQ(tabs->currentIndex(), 0);
+  EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("\n").toStdString();
+
+  // The other tab may not save over the open file: it is refused with a message and the file stays.
+  auto before = fs::file_size(saved);
+  auto stamp = fs::last_write_time(saved);
+  tabs->setCurrentIndex(1);
+  Ref second = control::CurrentDocument()->ref();
+  ASSERT_NE(second, first);
+  dialogs.files << QString::fromStdString((dir / "sub" / ".." / "one.tvd").string());
+  Trigger("actSaveAs");
+  ASSERT_EQ(dialogs.messages.size(), 1);
+  EXPECT_TRUE(dialogs.messages[0].contains(QStringLiteral("открыт в другой вкладке"))) << dialogs.messages[0].toStdString();
+  EXPECT_EQ(fs::file_size(saved), before);
+  EXPECT_EQ(fs::last_write_time(saved), stamp);
+  EXPECT_TRUE(control::FindDocument(second)->fileName.empty());
+  // Saving a document over its own file stays allowed.
+  tabs->setCurrentIndex(0);
+  dialogs.files << QString::fromStdString(saved.string());
+  Trigger("actSaveAs");
+  EXPECT_EQ(dialogs.messages.size(), 1);
 }
 
 TEST_F(App, AMissingLibraryIsReportedInAMessage) {
