@@ -113,14 +113,12 @@ class Layouter {
     bodyTop_ = t_.marginTop + (headerHeight > 0 ? headerHeight + 4 : 0);
     bodyBottom_ = t_.pageHeight - t_.marginBottom - (footerHeight > 0 ? footerHeight + 4 : 0);
     NewPage();
-    for (std::size_t i = 0; i < t_.body.size(); ++i) {
-      const TemplateBlock& block = t_.body[i];
-      if (!Shown(block.condition)) continue;
-      const TemplateBlock* next = nullptr;
-      for (std::size_t j = i + 1; j < t_.body.size() && !next; ++j)
-        if (Shown(t_.body[j].condition)) next = &t_.body[j];
-      Block(block, next);
-    }
+    std::vector<const TemplateBlock*> shown;
+    for (const TemplateBlock& block : t_.body)
+      if (Shown(block.condition)) shown.push_back(&block);
+    shown.push_back(nullptr);
+    shown.push_back(nullptr);
+    for (std::size_t i = 0; i + 2 < shown.size(); ++i) Block(*shown[i], shown[i + 1], shown[i + 2]);
     const int pages = out_.PageCount();
     for (int p = 0; p < pages; ++p) {
       pageNumber_ = p + 1;
@@ -242,7 +240,7 @@ class Layouter {
     }
   }
 
-  void TextBlock(const TemplateBlock& block, const TemplateBlock* next) {
+  void TextBlock(const TemplateBlock& block, const TemplateBlock* next, const TemplateBlock* afterNext) {
     const Style s = TextStyle(block);
     const QStringList lines = measure_.Wrap(Expand(block.text), s, width_);
     const double lh = measure_.LineHeight(s);
@@ -250,6 +248,10 @@ class Layouter {
     double keep = before + lh;
     if (block.kind == TemplateBlock::Kind::Heading) {
       keep = before + lh * static_cast<double>(lines.size()) + SpaceAfter(block) + (next ? LeadHeight(*next) : 0);
+      // A short label block under a heading (the material line above its table) is only a lead-in: the
+      // heading stays with what follows it too, or the heading and the label would be left at the page foot.
+      if (next && afterNext && next->kind == TemplateBlock::Kind::Fields && LeadHeight(*next) <= kKeepTogether)
+        keep += SpaceAfter(*next) + LeadHeight(*afterNext);
     }
     EnsureRoom(keep);
     if (!AtPageTop()) y_ += before;
@@ -380,7 +382,10 @@ class Layouter {
     if (table.rows.empty()) return;
     if (!AtPageTop()) y_ += SpaceBefore(block);
     const double whole = table.Height();
-    EnsureRoom(whole <= kKeepTogether ? whole : table.headerHeight + table.rows.front().height);
+    // A table that is split starts with its header and two rows, as much as a heading above it reserved.
+    double lead = table.headerHeight;
+    for (std::size_t r = 0; r < table.rows.size() && r < 2; ++r) lead += table.rows[r].height;
+    EnsureRoom(whole <= kKeepTogether ? whole : lead);
     double top = y_;
     const auto frame = [&] {
       if (borders && y_ > top) AddBox(QRectF(table.x.front(), top, table.x.back() - table.x.front(), y_ - top),
@@ -427,12 +432,13 @@ class Layouter {
     y_ += block.height + SpaceAfter(block);
   }
 
-  void Block(const TemplateBlock& block, const TemplateBlock* next) {
+  // `next` and `afterNext`: the shown blocks that follow (nullptr at the end), which a heading keeps with it.
+  void Block(const TemplateBlock& block, const TemplateBlock* next, const TemplateBlock* afterNext) {
     switch (block.kind) {
       case TemplateBlock::Kind::Title:
       case TemplateBlock::Kind::Subtitle:
       case TemplateBlock::Kind::Heading:
-      case TemplateBlock::Kind::Text: TextBlock(block, next); break;
+      case TemplateBlock::Kind::Text: TextBlock(block, next, afterNext); break;
       case TemplateBlock::Kind::Table:
       case TemplateBlock::Kind::Fields: TableBlock(block); break;
       case TemplateBlock::Kind::Spring: SpringBlock(block); break;

@@ -41,6 +41,12 @@ TEST(ShippedTemplates, UseOnlyKeysOfTheExchangeFile) {
     QString error;
     const auto parsed = ParseTemplate(ReadAll(source + QLatin1String(sheet.name)), &error);
     ASSERT_TRUE(parsed) << sheet.name << ": " << error.toStdString();
+    // A ruled table may land on the next page: without a header row its columns would be unnamed there.
+    for (const auto& block : parsed->body) {
+      if (block.kind == spr::report::TemplateBlock::Kind::Table) {
+        EXPECT_FALSE(block.header.isEmpty()) << sheet.name << ": a table without a header row";
+      }
+    }
     const QStringList keys = KeysOf(Data(sheet.data));
     const QStringList used = parsed->Variables();
     EXPECT_GT(used.size(), 30) << sheet.name;
