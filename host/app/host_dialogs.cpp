@@ -2,6 +2,9 @@
 #include "host_dialogs.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QPointer>
+#include <QRegularExpression>
 
 namespace tvhost::app {
 
@@ -24,6 +27,16 @@ class QtHostDialogs : public HostDialogs {
                    const QString& filter) override {
     return QFileDialog::getSaveFileName(parent, title, suggested, filter);
   }
+  QString SaveFileOfType(QWidget* parent, const TypedSaveRequest& request, int& chosenType) override {
+    QPointer<QFileDialog> dialog = CreateTypedSaveDialog(parent, request);
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    if (!dialog) return QString();  // the parent went away meanwhile
+    QString path = accepted ? dialog->selectedFiles().value(0) : QString();
+    int type = static_cast<int>(request.types.indexOf(dialog->selectedNameFilter()));
+    chosenType = type >= 0 ? type : request.type;
+    delete dialog;
+    return path;
+  }
 };
 
 QtHostDialogs& QtDialogs() {
@@ -34,6 +47,42 @@ QtHostDialogs& QtDialogs() {
 HostDialogs* current = nullptr;
 
 }  // namespace
+
+QString SuffixOfType(const QString& type) {
+  static const QRegularExpression pattern(QStringLiteral("\\*\\.([^\\s)]+)"));
+  QRegularExpressionMatch m = pattern.match(type);
+  return m.hasMatch() ? m.captured(1) : QString();
+}
+
+QString WithTypeSuffix(const QString& name, const QString& suffix, const QStringList& replaceable) {
+  QString base = name;
+  QString current = QFileInfo(name).suffix();
+  if (!current.isEmpty() && replaceable.contains(current, Qt::CaseInsensitive)) base.chop(current.size() + 1);
+  while (base.endsWith(QLatin1Char('.'))) base.chop(1);
+  return suffix.isEmpty() ? base : base + QLatin1Char('.') + suffix;
+}
+
+QFileDialog* CreateTypedSaveDialog(QWidget* parent, const TypedSaveRequest& request) {
+  auto* dialog = new QFileDialog(parent, request.title, request.folder);
+  dialog->setAcceptMode(QFileDialog::AcceptSave);
+  dialog->setFileMode(QFileDialog::AnyFile);
+  dialog->setNameFilters(request.types);
+  const QString selected = request.types.value(request.type);
+  QStringList suffixes;
+  for (const QString& t : request.types) suffixes << SuffixOfType(t);
+  dialog->selectNameFilter(selected);
+  dialog->setDefaultSuffix(SuffixOfType(selected));
+  dialog->selectFile(WithTypeSuffix(request.baseName, SuffixOfType(selected), suffixes));
+  // The proposed name follows the type: "name.pdf" becomes "name.dxf" when DXF is chosen.
+  QObject::connect(dialog, &QFileDialog::filterSelected, dialog, [dialog, suffixes](const QString& type) {
+    const QString suffix = SuffixOfType(type);
+    dialog->setDefaultSuffix(suffix);
+    QFileInfo typed(dialog->selectedFiles().value(0));
+    if (typed.fileName().isEmpty() || typed.isDir()) return;
+    dialog->selectFile(WithTypeSuffix(typed.fileName(), suffix, suffixes));
+  });
+  return dialog;
+}
 
 HostDialogs::~HostDialogs() = default;
 
@@ -55,6 +104,12 @@ QString ScriptedHostDialogs::OpenFile(QWidget*, const QString&, const QString&) 
 }
 
 QString ScriptedHostDialogs::SaveFile(QWidget*, const QString&, const QString&, const QString&) {
+  return files.isEmpty() ? QString() : files.takeFirst();
+}
+
+QString ScriptedHostDialogs::SaveFileOfType(QWidget*, const TypedSaveRequest& request, int& chosenType) {
+  typedRequests << request;
+  chosenType = types.isEmpty() ? request.type : types.takeFirst();
   return files.isEmpty() ? QString() : files.takeFirst();
 }
 

@@ -17,12 +17,17 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <algorithm>
+
 namespace tvhost::app {
 
 namespace {
 const QString kTitle = QStringLiteral("Хост САПР");
 const QString kDocumentFilter = QStringLiteral("Документы хоста (*.tvd);;Все файлы (*)");
-const QString kExportFilter = QStringLiteral("DXF (*.dxf);;SVG (*.svg);;PDF (*.pdf)");
+// The export types; ExportDocument picks the format by the same suffixes.
+const QStringList kExportTypes = {QStringLiteral("DXF (*.dxf)"), QStringLiteral("SVG (*.svg)"),
+                                  QStringLiteral("PDF (*.pdf)")};
+const QStringList kExportSuffixes = {QStringLiteral("dxf"), QStringLiteral("svg"), QStringLiteral("pdf")};
 
 // One file reached by another spelling ("..", a relative path, a symbolic link) is one document.
 QString CanonicalPath(const QString& path) {
@@ -281,11 +286,29 @@ bool MainWindow::SaveAs() {
 void MainWindow::Export() {
   Document* d = control::CurrentDocument();
   if (!d) return;
-  QString suggested = d->fileName.empty() ? QStringLiteral("чертёж.pdf")
-                                          : QFileInfo(QString::fromStdString(d->fileName)).completeBaseName() +
-                                                QStringLiteral(".pdf");
-  QString path = Dialogs().SaveFile(this, QStringLiteral("Экспорт"), suggested, kExportFilter);
+  const QString file = QString::fromStdString(d->fileName);
+  TypedSaveRequest request;
+  request.title = QStringLiteral("Экспорт");
+  request.types = kExportTypes;
+  request.type = lastExportType_;
+  request.baseName = file.isEmpty() ? QStringLiteral("чертёж") : QFileInfo(file).completeBaseName();
+  // Where this document was exported last, else beside its file, else where the last export went.
+  if (auto it = exportFolders_.find(d->ref()); it != exportFolders_.end()) request.folder = it->second;
+  else if (!file.isEmpty()) request.folder = QFileInfo(file).absolutePath();
+  else request.folder = lastExportFolder_.isEmpty() ? QDir::homePath() : lastExportFolder_;
+  int type = request.type;
+  QString path = Dialogs().SaveFileOfType(this, request, type);
   if (path.isEmpty()) return;
+  // A suffix of an export type chooses the format; without one the chosen type's suffix is added.
+  int bySuffix = static_cast<int>(kExportSuffixes.indexOf(QFileInfo(path).suffix().toLower()));
+  if (bySuffix < 0) {
+    type = std::clamp(type, 0, static_cast<int>(kExportSuffixes.size()) - 1);
+    path += QLatin1Char('.') + kExportSuffixes[type];
+  } else {
+    type = bySuffix;
+  }
+  lastExportType_ = type;
+  lastExportFolder_ = exportFolders_[d->ref()] = QFileInfo(path).absolutePath();
   std::string error;
   if (!exporting::ExportDocument(*d, path.toStdString(), error))
     Dialogs().Message(this, QMessageBox::Critical, kTitle,

@@ -7,6 +7,8 @@
 
 #include <QMainWindow>
 
+#include <map>
+
 class QAction;
 class QLabel;
 class QMenu;
@@ -75,6 +77,10 @@ class MainWindow : public QMainWindow, public HostListener {
   QString defaultLibrary_;
   ApplicationLibrary library_;
   CanvasInputSource* input_ = nullptr;
+  // Export dialog memory for this session: the type chosen last and the folders exported to.
+  int lastExportType_ = 2;  // PDF
+  QString lastExportFolder_;
+  std::map<Ref, QString> exportFolders_;
   bool entryRunning_ = false;
   bool syncing_ = false;
 };

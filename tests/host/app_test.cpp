@@ -9,6 +9,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTest>
@@ -19,6 +22,8 @@
 
 #include <dlfcn.h>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <unistd.h>
 
 using namespace tvhost;
@@ -77,6 +82,12 @@ class App : public ::testing::Test {
     Document* d = control::FindDocument(c->document());
     Point s = d->ToSheet(d->ActiveView(), {viewX, viewY});
     return c->SheetToWidget().map(QPointF(s.x, s.y)).toPoint();
+  }
+
+  static std::string Head(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return text.substr(0, 400);
   }
 
   std::string library = SPRING_HOST_FOLDER "../tests/host/host_test_library.so";
@@ -235,6 +246,95 @@ TEST_F(App, AnOpenFileIsShownAgainNotOpenedTwiceNorOverwrittenFromAnotherTab) {
   dialogs.files << QString::fromStdString(saved.string());
   Trigger("actSaveAs");
   EXPECT_EQ(dialogs.messages.size(), 1);
+}
+
+TEST_F(App, ExportStartsBesideTheDocumentAndTheFormatFollowsTheChosenType) {
+  Trigger("actNewDrawing");
+  LineSeg(10, 10, 100, 50, kStyleMain);
+  fs::create_directories(dir / "docs");
+  fs::create_directories(dir / "out");
+  dialogs.files << QString::fromStdString((dir / "docs" / "spring.tvd").string());
+  Trigger("actSave");
+  // First export: beside the document, its name, the type and the suffix agree.
+  Trigger("actExport");  // cancelled (no answer queued)
+  ASSERT_EQ(dialogs.typedRequests.size(), 1);
+  TypedSaveRequest first = dialogs.typedRequests[0];
+  EXPECT_EQ(first.folder, QString::fromStdString((dir / "docs").string()));
+  EXPECT_EQ(first.baseName, QStringLiteral("spring"));
+  ASSERT_GE(first.type, 0);
+  ASSERT_LT(first.type, first.types.size());
+
+  // The answered name decides with the type: no suffix takes the type's, a suffix of its own wins.
+  struct Case {
+    const char* name;
+    int type;
+    const char* written;
+    const char* starts;
+  } cases[] = {
+      {"a", 0, "a.dxf", "0\nSECTION"},
+      {"b", 1, "b.svg", "<?xml"},
+      {"c.pdf", 0, "c.pdf", "%PDF"},
+      {"d.DXF", 2, "d.DXF", "0\nSECTION"},
+      {"e.txt", 1, "e.txt.svg", "<?xml"},
+  };
+  for (const Case& c : cases) {
+    dialogs.files << QString::fromStdString((dir / "out" / c.name).string());
+    dialogs.types << c.type;
+    Trigger("actExport");
+    fs::path written = dir / "out" / c.written;
+    ASSERT_TRUE(fs::exists(written)) << c.name << " " << dialogs.messages.join("\n").toStdString();
+    EXPECT_EQ(Head(written).rfind(c.starts, 0), 0u) << c.name << ": " << Head(written).substr(0, 20);
+  }
+  EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("\n").toStdString();
+  // The next export starts where this document went last, with the type chosen last (SVG of "e.txt").
+  Trigger("actExport");
+  TypedSaveRequest again = dialogs.typedRequests.last();
+  EXPECT_EQ(again.folder, QString::fromStdString((dir / "out").string()));
+  EXPECT_EQ(again.type, 1);
+  // A new, unsaved drawing starts in the last export folder.
+  Trigger("actNewDrawing");
+  Trigger("actExport");
+  EXPECT_EQ(dialogs.typedRequests.last().folder, QString::fromStdString((dir / "out").string()));
+  EXPECT_EQ(dialogs.typedRequests.last().baseName, QStringLiteral("чертёж"));
+}
+
+TEST_F(App, TheExportDialogProposesTheSuffixOfTheSelectedType) {
+  fs::create_directories(dir / "docs");
+  TypedSaveRequest request;
+  request.title = QStringLiteral("Экспорт");
+  request.folder = QString::fromStdString((dir / "docs").string());
+  request.baseName = QStringLiteral("spring.v2");
+  request.types = {QStringLiteral("DXF (*.dxf)"), QStringLiteral("SVG (*.svg)"), QStringLiteral("PDF (*.pdf)")};
+  request.type = 2;
+  std::unique_ptr<QFileDialog> dialog(CreateTypedSaveDialog(window.get(), request));
+  dialog->setOption(QFileDialog::DontUseNativeDialog);
+  dialog->show();
+  QApplication::processEvents();
+  auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  auto* type = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+  ASSERT_NE(name, nullptr);
+  ASSERT_NE(type, nullptr);
+  EXPECT_EQ(QFileInfo(dialog->directory().absolutePath()).canonicalFilePath(),
+            QFileInfo(request.folder).canonicalFilePath());
+  EXPECT_EQ(dialog->selectedNameFilter(), QStringLiteral("PDF (*.pdf)"));
+  EXPECT_EQ(name->text(), QStringLiteral("spring.v2.pdf"));
+  // Choosing another type (as the user does, with the keys in the type box) changes the suffix with it.
+  type->setFocus();
+  QTest::keyClick(type, Qt::Key_Up);
+  QApplication::processEvents();
+  EXPECT_EQ(dialog->selectedNameFilter(), QStringLiteral("SVG (*.svg)"));
+  EXPECT_EQ(name->text(), QStringLiteral("spring.v2.svg"));
+  dialog->grab().save(QStringLiteral("/tmp/host_export_dialog.png"));
+  // A name the user typed keeps its own words; only the type's suffix changes.
+  name->setText(QStringLiteral("пружина"));
+  type->setFocus();
+  QTest::keyClick(type, Qt::Key_Up);
+  QApplication::processEvents();
+  EXPECT_EQ(name->text(), QStringLiteral("пружина.dxf"));
+  EXPECT_EQ(WithTypeSuffix(QStringLiteral("notes.txt"), QStringLiteral("dxf"), {QStringLiteral("pdf")}),
+            QStringLiteral("notes.txt.dxf"));
+  EXPECT_EQ(WithTypeSuffix(QStringLiteral("a.PDF"), QStringLiteral("dxf"), {QStringLiteral("pdf")}),
+            QStringLiteral("a.dxf"));
 }
 
 TEST_F(App, AMissingLibraryIsReportedInAMessage) {
