@@ -25,6 +25,13 @@ class ReportBuild : public ReportFixture {
     for (int i = 0; i < report.Prepared().PageCount(); ++i) text += report.Prepared().PageText(i);
     return text;
   }
+  // The cells that follow a row's name on the sheet (the row's other cells in reading order).
+  QStringList CellsAfter(const Report& report, const QString& name, int count) {
+    const QStringList lines = AllText(report).split(QLatin1Char('\n'));
+    const qsizetype at = lines.indexOf(name);
+    if (at < 0) return {QStringLiteral("(no row \"%1\")").arg(name)};
+    return lines.mid(at + 1, count);
+  }
 };
 
 TEST_F(ReportBuild, DesignSheetCarriesTheValues) {
@@ -85,6 +92,22 @@ TEST_F(ReportBuild, DesignSheetOfAUserVariantThatFails) {
   for (const char* number : {"1.10", "1.11", "1.12", "1.13"})
     EXPECT_TRUE(text.contains(QLatin1String(number) + QLatin1Char('\n'))) << number;
   EXPECT_FALSE(text.contains(QStringLiteral("1.14\n")));
+}
+
+// The end figure is a fraction of a turn: a plain number with the unit in its own column, on both sheets.
+TEST_F(ReportBuild, EndFigureIsAFractionOfATurn) {
+  const char* fractions[] = {"0", "0,25", "0,5", "0,75"};
+  for (int kind : {spr::kCalcDesign, spr::kCalcVerify}) {
+    for (int position = 1; position <= 4; ++position) {
+      kind == spr::kCalcDesign ? Design() : Verification();
+      ReplaceValues(Library("spr_crs.tmp"), {{"FigurePosition", QByteArray::number(position)}});
+      Report report;
+      ASSERT_TRUE(report.BuildReport(nullptr));
+      const QStringList expected = {QStringLiteral("–"), QString::fromUtf8(fractions[position - 1]), QStringLiteral("виток")};
+      EXPECT_EQ(CellsAfter(report, QStringLiteral("Концевая фигура (доля витка)"), 3), expected)
+          << "kind " << kind << ", position " << position;
+    }
+  }
 }
 
 TEST_F(ReportBuild, VerificationSheetAfterADesign) {
