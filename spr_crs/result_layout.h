@@ -87,7 +87,7 @@ struct EngineResult {
   double SafetyFatigue;         //  536 Goodman safety of the range M1..M2; 0 when not checked
   ShortString MaterialName;     //  544
   ShortString OtherMaterialName;  // 800
-  double Index;                 // 1056 w = Dm / d
+  double TurnsNeeded;           // 1056 verification code 8: the working turns that cure the spring; else 0
   double WoundMeanDiameter3;    // 1064 Dm when wound up to alpha3, mm
   double Pitch;                 // 1072 t = d + a, mm
   double SafetyStatic;          // 1080 sigma_zul / sigma3
@@ -129,7 +129,8 @@ static_assert(offsetof(EngineResult, Length) == offsetof(SpringResult, Length));
 static_assert(offsetof(EngineResult, SafetyFatigue) == offsetof(SpringResult, Engine536));
 static_assert(offsetof(EngineResult, MaterialName) == offsetof(SpringResult, MaterialName));
 static_assert(offsetof(EngineResult, OtherMaterialName) == offsetof(SpringResult, OtherMaterialName));
-static_assert(offsetof(EngineResult, Index) == offsetof(SpringResult, Engine1056));
+static_assert(offsetof(EngineResult, TurnsNeeded) == offsetof(SpringResult, Engine1056));
+static_assert(offsetof(EngineResult, TurnsNeeded) == 1056);  // the shell reads it there for its code 8 advice
 static_assert(offsetof(EngineResult, StressRange) == 1096);
 
 inline EngineResult ToEngine(const SpringResult& record) {

@@ -182,6 +182,22 @@ SpringFigures Evaluate(double d, double D, double n, double gap, const Context& 
 
 bool TurnsInRange(double n) { return std::isfinite(n) && n >= kMinTurns && n <= kMaxTurns; }
 
+// The smallest number of working turns k + fraction (k whole, the fraction of the end figure) from 2 up to the
+// turn limit with which the spring of these diameters, loads and material carries its loads; 0 when none
+// does. More turns make a softer spring: the working angle is then reached with a smaller torque, so M2, M3,
+// sigma2 and sigma3 fall and the wound-up inner diameter grows; every check only gets easier with n. Hence
+// the largest number is tried first (a spring it does not cure, such as one overstressed by M1 alone, costs
+// one evaluation), and then the numbers from the smallest up.
+double SmallestCarryingTurns(double d, double D, double gap, const Context& cx, const Torques& torques,
+                             double fraction) {
+  const double first = std::ceil(kMinTurns - fraction);
+  const double last = std::floor(kMaxTurns - fraction);
+  if (last < first || !Evaluate(d, D, last + fraction, gap, cx, torques).Carries()) return 0.0;
+  for (double k = first; k < last; k += 1.0)
+    if (Evaluate(d, D, k + fraction, gap, cx, torques).Carries()) return k + fraction;
+  return last + fraction;
+}
+
 }  // namespace
 
 double FigureFraction(const SpringInput& input) {
@@ -283,17 +299,24 @@ CheckOutcome Verify(const SpringInput& in) {
     out.code = kVerifyImpossible;
     return out;
   }
-  out.hasSpring = true;
-  // Too few coils, a stress above the limit at M3, a stress range beyond the endurance or coils wound down
-  // onto nothing: each is cured by more coils (or a stronger material), which the advice of code 8 names.
-  out.code = n >= kMinTurns && out.spring.Carries() ? kVerifyOk : kVerifyTurns;
-  // The shell words code 8 from k = (123.1/alpha3)^4: "more turns than 1/k" while k*n >= 1, else "fewer
-  // turns". Fewer turns never cures these faults, so a spring that would get that advice gets the plain
-  // "cannot calculate" of code 7 instead of advice that makes it worse.
-  if (out.code == kVerifyTurns) {
-    const double k = out.spring.alpha3 > 0.0 ? std::pow(123.1 / out.spring.alpha3, 4.0) : 0.0;
-    if (!(k * out.spring.n >= 1.0)) out.code = kVerifyImpossible;
+  if (n >= kMinTurns && out.spring.Carries()) {
+    out.code = kVerifyOk;
+    out.hasSpring = true;
+    return out;
   }
+  // Too few coils, a stress above the limit at M3, a stress range beyond the endurance or coils wound down
+  // onto nothing: more coils cure each of them, up to a point. Code 8 comes with the number of turns that
+  // cures the spring, which the shell's advice names; where no number up to the turn limit does (a stress
+  // too high at M1 alone, say), the verdict is the plain "cannot calculate" of code 7.
+  const double needed = SmallestCarryingTurns(d, D, delta, cx, torques, FigureFraction(in));
+  if (needed <= 0.0) {
+    out.code = kVerifyImpossible;
+    out.spring = SpringFigures{};
+    return out;
+  }
+  out.spring.turnsNeeded = needed;
+  out.code = kVerifyTurns;
+  out.hasSpring = true;
   return out;
 }
 
@@ -404,7 +427,7 @@ SpringResult MakeResult(const SpringFigures& f, const SpringInput& in, std::int3
   r.SafetyFatigue = f.safetyFatigue;
   r.MaterialName = in.MaterialName;
   r.OtherMaterialName = in.OtherMaterialName;
-  r.Index = f.w;
+  r.TurnsNeeded = f.turnsNeeded;
   r.WoundMeanDiameter3 = f.dm3;
   r.Pitch = f.t;
   r.SafetyStatic = f.safetyStatic;

@@ -1,5 +1,6 @@
 // Speed of the design calculation: over the whole standard diameter table in process (target under 50 us),
-// and the library's cycle of load, look up, call and unload of spr_crs.so (target under 1 ms).
+// of a failing verification with its search for the curing number of turns (same target), and the library's
+// cycle of load, look up, call and unload of spr_crs.so (target under 1 ms).
 #include "diameter_base.h"
 #include "engine_abi.h"
 #include "records.h"
@@ -65,6 +66,29 @@ void BM_DesignWithTableRead(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DesignWithTableRead)->Unit(benchmark::kMicrosecond);
+
+// A verification that fails: code 8 searches the smallest number of turns that cures the spring (here 25.5
+// of the 2..300 tried from below), code 7 gives up after one evaluation at the turn limit.
+void BM_VerifyTurnsSearch(benchmark::State& state) {
+  spr::SpringInput in = DesignInput();
+  in.CalcKindCopy = spr::kCalcVerify;
+  in.SpringGrade = 2;
+  in.Endurance = 0;
+  in.FigurePosition = 3;
+  in.OuterDiameter = 22;
+  in.WireDiameter = 2;
+  in.WorkTurns = 7;
+  in.WorkAngle = 200;
+  if (state.range(0) == 7) in.TorqueM1 = 700;  // overstressed by M1 alone
+  for (auto _ : state) {
+    const auto out = spr::engine::Verify(in);
+    benchmark::DoNotOptimize(out);
+  }
+  const auto out = spr::engine::Verify(in);
+  state.counters["code"] = out.code;
+  state.counters["turns_needed"] = out.spring.turnsNeeded;
+}
+BENCHMARK(BM_VerifyTurnsSearch)->Arg(8)->Arg(7)->Unit(benchmark::kMicrosecond);
 
 // The caller's cycle for every calculation: dlopen by path, dlsym, call, dlclose.
 void BM_LoadLookupCallUnload(benchmark::State& state) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -275,8 +276,11 @@ TEST(EngineVerify, Codes) {
       {"NaN clearance", [](SpringInput& in) { in.Clearance = kNaN; }, kVerifyImpossible},
       {"huge torque", [](SpringInput& in) { in.TorqueM1 = 1e306; }, kVerifyImpossible},
       {"overstressed at M3", [](SpringInput& in) { in.WorkAngle = 120; }, kVerifyTurns},
-      // The shell would advise fewer turns here, which makes it worse: plain "cannot calculate" instead.
-      {"overstressed where the turns advice is wrong", [](SpringInput& in) { in.WorkAngle = 180; },
+      {"overstressed at M3 by a wide angle", [](SpringInput& in) { in.WorkAngle = 180; }, kVerifyTurns},
+      // sigma at M1 alone lies above the limit: no number of turns cures that, so no turns advice either.
+      {"overstressed by M1 alone", [](SpringInput& in) { in.TorqueM1 = 700; }, kVerifyImpossible},
+      // Curable only beyond the turn limit: M1 puts sigma3 just below the limit for very many turns.
+      {"cured only beyond 300 turns", [](SpringInput& in) { in.TorqueM1 = 560; in.WorkAngle = 40; },
        kVerifyImpossible},
       {"absurd torque", [](SpringInput& in) { in.TorqueM1 = 1e20; }, kVerifyImpossible},
       {"absurd turns", [](SpringInput& in) { in.WorkTurns = 1e9; }, kVerifyImpossible},
@@ -303,14 +307,71 @@ TEST(EngineVerify, Codes) {
   }
 }
 
+// Code 8 comes with the smallest number of working turns that cures the spring, at offset 1056 of the
+// record where the shell reads it for its advice: with that many turns the spring passes, with one less not.
 TEST(EngineVerify, MoreTurnsCureCode8) {
-  SpringInput in = VerifyInput();
-  in.SpringClass = 2;
-  in.MaterialName.assign("Проволока Б-1");
-  in.WorkAngle = 120;
-  ASSERT_EQ(Verify(in).code, kVerifyTurns);
-  in.EngineValue1408 = 6;  // twelve turns
-  EXPECT_EQ(Verify(in).code, kVerifyOk);
+  struct Case {
+    const char* what;
+    void (*change)(SpringInput&);
+  };
+  const Case cases[] = {
+      {"overstressed at M3", [](SpringInput& in) { in.WorkAngle = 120; }},
+      {"overstressed, half-turn end figure, turns changed on the page",
+       [](SpringInput& in) {
+         in.WorkAngle = 200;
+         in.FigurePosition = 3;
+         in.EngineValue1408 = 1;
+       }},
+      {"fewer than two turns",
+       [](SpringInput& in) {
+         in.WorkTurns = 1.5;
+         in.WorkAngle = 10;
+         in.TorqueM1 = 0;
+       }},
+      {"tires before its endurance",
+       [](SpringInput& in) {
+         in.SpringClass = 2;
+         in.SpringGrade = 1;
+         in.MaterialName.assign("Проволока Б-1");
+         in.Endurance = 1e7;
+         in.WorkAngle = 90;
+       }},
+      {"user material, class 1",
+       [](SpringInput& in) {
+         in.OtherMaterial = 1;
+         in.MaterialName.assign("Другой материал");
+         in.AllowStress = 900;
+         in.WorkAngle = 150;
+       }},
+  };
+  for (const Case& c : cases) {
+    SpringInput in = VerifyInput();
+    c.change(in);
+    const CheckOutcome out = Verify(in);
+    ASSERT_EQ(out.code, kVerifyTurns) << c.what;
+    double needed = 0;
+    const SpringResult record = MakeResult(out.spring, in, kCalcVerify, out.code, 0);
+    std::memcpy(&needed, reinterpret_cast<const char*>(&record) + 1056, sizeof needed);
+    EXPECT_EQ(needed, out.spring.turnsNeeded) << c.what;
+    EXPECT_GT(needed, in.WorkTurns + in.EngineValue1408) << c.what;
+    EXPECT_LE(needed, kMaxTurns) << c.what;
+    EXPECT_DOUBLE_EQ(needed - std::floor(needed), FigureFraction(in)) << c.what;
+
+    in.WorkTurns = needed;
+    in.EngineValue1408 = 0;
+    EXPECT_EQ(Verify(in).code, kVerifyOk) << c.what << ", " << needed << " turns";
+    in.WorkTurns = needed - 1;
+    EXPECT_NE(Verify(in).code, kVerifyOk) << c.what << ", " << needed - 1 << " turns";
+  }
+  // Every other record leaves the field zero.
+  SpringInput ok = VerifyInput();
+  ok.SpringClass = 2;
+  ok.MaterialName.assign("Проволока Б-1");
+  const CheckOutcome passed = Verify(ok);
+  ASSERT_EQ(passed.code, kVerifyOk);
+  EXPECT_EQ(ToEngine(MakeResult(passed.spring, ok, kCalcVerify, 0, 0)).TurnsNeeded, 0);
+  const SpringFigures designed = Design(DesignInput(), StandardDiameters(), 20).springs.front();
+  EXPECT_EQ(ToEngine(MakeResult(designed, DesignInput(), kCalcDesign, 0, 0)).TurnsNeeded, 0);
 }
 
 TEST(EngineUserVariant, TheThreeVariants) {

@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -141,6 +142,13 @@ TEST(EngineModule, VerificationAndUserVariantThroughTheModule) {
   EXPECT_EQ(verify(sizeof(SpringInput), in, &result), 8);
   EXPECT_GT(result.TwistAngle3, 0);
   EXPECT_EQ(result.Turns, 6);
+  double turnsNeeded = 0;  // read by the shell for its advice
+  std::memcpy(&turnsNeeded, reinterpret_cast<const char*>(&result) + 1056, sizeof turnsNeeded);
+  EXPECT_GT(turnsNeeded, 6);
+  EXPECT_EQ(turnsNeeded, std::floor(turnsNeeded)) << "end figure 1: whole turns";
+  in.TorqueM1 = 700;  // overstressed by M1 alone: no turns advice
+  EXPECT_EQ(verify(sizeof(SpringInput), in, &result), 7);
+  EXPECT_EQ(result.Turns, 0) << "the record holds no figures for code 7";
 
   SpringResult current{};
   current.Mass = 42;
