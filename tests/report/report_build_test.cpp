@@ -25,12 +25,17 @@ class ReportBuild : public ReportFixture {
     for (int i = 0; i < report.Prepared().PageCount(); ++i) text += report.Prepared().PageText(i);
     return text;
   }
-  // The cells that follow a row's name on the sheet (the row's other cells in reading order).
-  QStringList CellsAfter(const Report& report, const QString& name, int count) {
+  // The `count` cells that follow a row's name on the sheet (a name may be wrapped over lines), joined by
+  // "|".
+  std::string CellsAfter(const Report& report, const QString& name, int count) {
     const QStringList lines = AllText(report).split(QLatin1Char('\n'));
-    const qsizetype at = lines.indexOf(name);
-    if (at < 0) return {QStringLiteral("(no row \"%1\")").arg(name)};
-    return lines.mid(at + 1, count);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+      QString joined = lines[i];
+      qsizetype j = i;
+      while (joined.size() < name.size() && j + 1 < lines.size()) joined += QLatin1Char(' ') + lines[++j];
+      if (joined == name) return lines.mid(j + 1, count).join(QLatin1Char('|')).toStdString();
+    }
+    return "(no row \"" + name.toStdString() + "\")";
   }
 };
 
@@ -52,7 +57,7 @@ TEST_F(ReportBuild, DesignSheetCarriesTheValues) {
         "условие прочности σ₃ ≤ [σ] выполняется", "Лист 1 из"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
   // Rows of values the engine left at zero are not shown: no user variant, no fatigue check.
-  for (const char* absent : {"Шаг витков", "Коэффициент запаса", "не выполняется", "материала пользователя"})
+  for (const char* absent : {"Шаг витков", "Коэффициент запаса", "не выполняется", "(задано)"})
     EXPECT_FALSE(text.contains(QString::fromUtf8(absent))) << absent;
 }
 
@@ -103,8 +108,8 @@ TEST_F(ReportBuild, EndFigureIsAFractionOfATurn) {
       ReplaceValues(Library("spr_crs.tmp"), {{"FigurePosition", QByteArray::number(position)}});
       Report report;
       ASSERT_TRUE(report.BuildReport(nullptr));
-      const QStringList expected = {QStringLiteral("–"), QString::fromUtf8(fractions[position - 1]), QStringLiteral("виток")};
-      EXPECT_EQ(CellsAfter(report, QStringLiteral("Концевая фигура (доля витка)"), 3), expected)
+      EXPECT_EQ(CellsAfter(report, QStringLiteral("Концевая фигура (доля витка)"), 3),
+                std::string("–|") + fractions[position - 1] + "|виток")
           << "kind " << kind << ", position " << position;
     }
   }
@@ -120,9 +125,32 @@ TEST_F(ReportBuild, VerificationSheetAfterADesign) {
   EXPECT_EQ(report.Template()->name, QStringLiteral("spr_crs_ts"));
   const QString text = AllText(report);
   for (const char* expected : {"Проверочный расчет пружины кручения", "Сталь 65Г-3", "300,0", "1334,2", "1404,4",
-                               "11,60", "51,60", "54,32", "25,8541", "566,0", "595,8", "684,0", "900,0",
-                               "материала пользователя", "8,00", "27,40"})
+                               "11,60", "51,60", "54,32", "25,8541", "566,0", "595,8", "8,00", "27,40"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+  // A material of the engineer's own: his permissible stress and the one the check used (class 1); no
+  // tensile strength (the engine gives 0), and neither the stale copy nor the unused second value.
+  EXPECT_EQ(CellsAfter(report, QStringLiteral("Допускаемое напряжение материала (задано)"), 2),
+            "[σ]ₓ|900,0");
+  EXPECT_EQ(CellsAfter(report, QStringLiteral("Допускаемое напряжение, принятое в расчете"), 2),
+            "[σ]|675,0");
+  for (const char* absent : {"Временное сопротивление", "1100,0", "684,0", "при изгибе, принятое"})
+    EXPECT_FALSE(text.contains(QString::fromUtf8(absent))) << absent;
+}
+
+// A table material shows its strength and the permissible stress the check used, nothing typed.
+TEST_F(ReportBuild, TableMaterialShowsWhatTheCheckUsed) {
+  for (int kind : {spr::kCalcDesign, spr::kCalcVerify}) {
+    kind == spr::kCalcDesign ? Design() : Verification();
+    ReplaceValues(Library("spr_crs.tmp"), {{"Rm", "1570.0"}, {"SigmaZul", "1099.0"}, {"OtherMaterial", "0"},
+                                           {"Mat_Spring", "60\xd1\x32\xc0"}, {"InpMat_Spring", ""}});
+    Report report;
+    ASSERT_TRUE(report.BuildReport(nullptr));
+    EXPECT_EQ(CellsAfter(report, QStringLiteral("Временное сопротивление проволоки при растяжении"), 2),
+              "Rm|1570,0") << kind;
+    EXPECT_EQ(CellsAfter(report, QStringLiteral("Допускаемое напряжение при изгибе, принятое в расчете"), 2),
+              "[σ]|1099,0") << kind;
+    EXPECT_FALSE(AllText(report).contains(QStringLiteral("(задано)"))) << kind;
+  }
 }
 
 // Every laid-out item lies on its page, inside the margins of the sheet.
