@@ -1,6 +1,8 @@
 // Writer and reader of the host's document files, and the file helpers that never leave half a file.
 #include "document_file.h"
 
+#include "file_error.h"
+
 #include <zlib.h>
 
 #include <atomic>
@@ -463,13 +465,19 @@ std::unique_ptr<Document> Read(const std::uint8_t* data, std::size_t size, const
 bool ReadAll(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    error = path + ": " + std::strerror(errno);
+    error = FileErrorText(errno, FileAction::Read, path);
     return false;
   }
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(fd, &st) != 0) {
+    error = FileErrorText(errno, FileAction::Read, path);
     ::close(fd);
-    error = path + ": не обычный файл";
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    error = S_ISDIR(st.st_mode) ? FileErrorText(EISDIR, FileAction::Read, path)
+                                : "Не обычный файл (устройство или канал): " + path;
     return false;
   }
   bytes.clear();
@@ -478,7 +486,7 @@ bool ReadAll(const std::string& path, std::vector<std::uint8_t>& bytes, std::str
     ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      error = path + ": " + std::strerror(errno);
+      error = FileErrorText(errno, FileAction::Read, path);
       ::close(fd);
       return false;
     }
@@ -500,7 +508,7 @@ bool CommitTemporary(const std::string& temporary, const std::string& path, bool
     return false;
   }
   if (::rename(temporary.c_str(), path.c_str()) != 0) {
-    error = path + ": " + std::strerror(errno);
+    error = FileErrorText(errno, FileAction::Write, path);
     ::unlink(temporary.c_str());
     return false;
   }
@@ -511,7 +519,7 @@ bool WriteAtomically(const std::string& path, const void* data, std::size_t size
   std::string tmp = TemporaryPathFor(path);
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) {
-    error = path + ": " + std::strerror(errno);
+    error = FileErrorText(errno, FileAction::Write, path);
     return false;
   }
   const auto* p = static_cast<const std::uint8_t*>(data);
@@ -521,18 +529,18 @@ bool WriteAtomically(const std::string& path, const void* data, std::size_t size
     ssize_t n = ::write(fd, p + done, size - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      error = path + ": " + std::strerror(errno);
+      error = FileErrorText(n == 0 ? ENOSPC : errno, FileAction::Write, path);
       ok = false;
     } else {
       done += static_cast<std::size_t>(n);
     }
   }
   if (ok && ::fsync(fd) != 0) {
-    error = path + ": " + std::strerror(errno);
+    error = FileErrorText(errno, FileAction::Write, path);
     ok = false;
   }
   if (::close(fd) != 0 && ok) {
-    error = path + ": " + std::strerror(errno);
+    error = FileErrorText(errno, FileAction::Write, path);
     ok = false;
   }
   return CommitTemporary(tmp, path, ok, error);

@@ -153,7 +153,7 @@ Document* OpenDocument(const std::string& path, std::string& error) {
 bool SaveDocument(Ref document, const std::string& path, std::string& error) {
   Document* doc = State().FindDocument(document);
   if (!doc) {
-    error = "no such document";
+    error = "Документ не найден";
     return false;
   }
   std::vector<std::uint8_t> bytes = file::Write(*doc);

@@ -14,7 +14,7 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     const QString& a = arguments[i];
     if (a == QLatin1String("--export")) {
       if (i + 2 >= arguments.size()) {
-        line.error = QStringLiteral("usage: tvhost --export DOCUMENT OUTPUT(.dxf|.svg|.pdf)");
+        line.error = QStringLiteral("использование: tvhost --export ДОКУМЕНТ ФАЙЛ(.dxf|.svg|.pdf)");
         return line;
       }
       line.exportOnly = true;
@@ -22,12 +22,12 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
       line.output = arguments[++i];
     } else if (a == QLatin1String("--library")) {
       if (i + 1 >= arguments.size()) {
-        line.error = QStringLiteral("usage: tvhost --library FILE");
+        line.error = QStringLiteral("использование: tvhost --library ФАЙЛ_БИБЛИОТЕКИ");
         return line;
       }
       line.library = arguments[++i];
     } else if (a.startsWith(QLatin1String("--"))) {
-      line.error = QStringLiteral("unknown option %1").arg(a);
+      line.error = QStringLiteral("неизвестный ключ: %1").arg(a);
       return line;
     } else if (line.document.isEmpty()) {
       line.document = a;

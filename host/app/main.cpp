@@ -21,6 +21,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (line.exportOnly) {
+    // A batch run reports in the host's own words only: Qt's notes for developers (in English) stay out of
+    // its output; Qt's critical errors still come through.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+      if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(text));
+    });
     // No window is opened: without a display the offscreen platform serves the fonts.
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
       ::setenv("QT_QPA_PLATFORM", "offscreen", 1);

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <new>
+#include <stdexcept>
 
 namespace tvhost::dxf {
 
@@ -586,8 +588,11 @@ bool Export(const Document& doc, const std::string& path, std::string& error) {
   try {
     std::string text = Write(doc);
     return file::WriteAtomically(path, text.data(), text.size(), error);
-  } catch (const std::exception& e) {
-    error = e.what();
+  } catch (const std::bad_alloc&) {
+    error = "Не хватает памяти для DXF: " + path;
+    return false;
+  } catch (const std::exception&) {
+    error = "Не удалось построить DXF: " + path;
     return false;
   }
 }

@@ -6,7 +6,7 @@
 #include "painter.h"
 #include "scene.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -38,8 +38,6 @@ QTransform SheetToDevice(const Box& extent, double k) {
   return t;
 }
 
-QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
 QString Title(const Document& doc) {
   std::string name = FieldText(doc.sheet().Document.Comment);
   return name.empty() ? QStringLiteral("Чертёж") : QString::fromUtf8(name.c_str());
@@ -47,14 +45,18 @@ QString Title(const Document& doc) {
 
 }  // namespace
 
+// SVG and PDF are drawn into memory and written like every other file (temporary file, flush, rename), so a
+// failing disk gives the same messages as saving a document.
 bool ExportSvg(const Document& doc, const std::string& path, std::string& error) {
   Box e = scene::Extent(doc);
   const double k = 10;  // 0.1 mm per SVG unit
-  std::string tmp = file::TemporaryPathFor(path);
+  QByteArray bytes;
   bool ok = false;
   {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     QSvgGenerator svg;
-    svg.setFileName(Q(tmp));
+    svg.setOutputDevice(&buffer);
     svg.setSize(QSize(static_cast<int>((e.x2 - e.x1) * k), static_cast<int>((e.y2 - e.y1) * k)));
     svg.setViewBox(QRectF(0, 0, (e.x2 - e.x1) * k, (e.y2 - e.y1) * k));
     svg.setResolution(254);
@@ -68,17 +70,21 @@ bool ExportSvg(const Document& doc, const std::string& path, std::string& error)
       ok = p.end();
     }
   }
-  ok = ok && QFile(Q(tmp)).size() > 0;
-  if (!ok) error = path + ": не удалось записать SVG";
-  return file::CommitTemporary(tmp, path, ok, error);
+  if (!ok || bytes.isEmpty()) {
+    error = "Не удалось построить SVG: " + path;
+    return false;
+  }
+  return file::WriteAtomically(path, bytes.constData(), static_cast<std::size_t>(bytes.size()), error);
 }
 
 bool ExportPdf(const Document& doc, const std::string& path, std::string& error) {
   Box e = scene::Extent(doc);
-  std::string tmp = file::TemporaryPathFor(path);
+  QByteArray bytes;
   bool ok = false;
   {
-    QPdfWriter pdf(Q(tmp));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&buffer);
     const int dpi = 1200;
     pdf.setResolution(dpi);
     pdf.setTitle(Title(doc));
@@ -93,9 +99,11 @@ bool ExportPdf(const Document& doc, const std::string& path, std::string& error)
       ok = p.end();
     }
   }
-  ok = ok && QFile(Q(tmp)).size() > 0;
-  if (!ok) error = path + ": не удалось записать PDF";
-  return file::CommitTemporary(tmp, path, ok, error);
+  if (!ok || bytes.isEmpty()) {
+    error = "Не удалось построить PDF: " + path;
+    return false;
+  }
+  return file::WriteAtomically(path, bytes.constData(), static_cast<std::size_t>(bytes.size()), error);
 }
 
 bool ExportDocument(const Document& doc, const std::string& path, std::string& error) {
@@ -103,7 +111,7 @@ bool ExportDocument(const Document& doc, const std::string& path, std::string& e
   if (EndsWith(lower, ".dxf")) return dxf::Export(doc, path, error);
   if (EndsWith(lower, ".svg")) return ExportSvg(doc, path, error);
   if (EndsWith(lower, ".pdf")) return ExportPdf(doc, path, error);
-  error = path + ": неизвестный формат (ожидается .dxf, .svg или .pdf)";
+  error = "Неизвестный формат файла (ожидается .dxf, .svg или .pdf): " + path;
   return false;
 }
 

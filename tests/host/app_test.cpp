@@ -12,6 +12,8 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTest>
@@ -335,6 +337,42 @@ TEST_F(App, TheExportDialogProposesTheSuffixOfTheSelectedType) {
             QStringLiteral("notes.txt.dxf"));
   EXPECT_EQ(WithTypeSuffix(QStringLiteral("a.PDF"), QStringLiteral("dxf"), {QStringLiteral("pdf")}),
             QStringLiteral("a.dxf"));
+}
+
+TEST_F(App, TheBatchExportSpeaksRussianOnly) {
+  fs::create_directories(dir / "folder.tvd");
+  { std::ofstream(dir / "bad.tvd") << "TVHDOC"; }
+  const QString missing = QString::fromStdString((dir / "nonexist.tvd").string());
+  const QString folder = QString::fromStdString((dir / "folder.tvd").string());
+  const QString bad = QString::fromStdString((dir / "bad.tvd").string());
+  const QString out = QString::fromStdString((dir / "x.pdf").string());
+  struct Case {
+    QStringList arguments;
+    QString path;  // the one Latin text the message may hold
+    QString expected;
+  } cases[] = {
+      {{"--export", missing, out}, missing, "tvhost: Файл не найден: " + missing},
+      {{"--export", folder, out}, folder, "tvhost: Это папка, а не файл: " + folder},
+      {{"--export", bad, out}, bad, "tvhost: " + bad + ": документ повреждён"},
+      {{"--export"}, QString(), "tvhost: использование: tvhost --export"},
+      {{"--colour"}, QStringLiteral("--colour"), "tvhost: неизвестный ключ: --colour"},
+  };
+  for (const Case& c : cases) {
+    QProcess tvhost;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));  // Qt notes this in English when it is missing
+    tvhost.setProcessEnvironment(env);
+    tvhost.start(QStringLiteral(SPRING_HOST_FOLDER "tvhost"), c.arguments);
+    ASSERT_TRUE(tvhost.waitForFinished(30000)) << c.arguments.join(' ').toStdString();
+    EXPECT_NE(tvhost.exitCode(), 0);
+    QString text = QString::fromUtf8(tvhost.readAllStandardError()).trimmed();
+    EXPECT_TRUE(text.startsWith(c.expected)) << text.toStdString();
+    // Latin letters only in the path, the program's name, its options and the file suffixes.
+    QString rest = text;
+    if (!c.path.isEmpty()) rest.remove(c.path);
+    for (const char* word : {"tvhost", "--export", ".dxf", ".svg", ".pdf"}) rest.remove(QLatin1String(word));
+    EXPECT_FALSE(rest.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << "Latin text in: " << text.toStdString();
+  }
 }
 
 TEST_F(App, AMissingLibraryIsReportedInAMessage) {

@@ -180,4 +180,15 @@ TEST_F(Exports, FailedExportKeepsTheOldFile) {
     EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
 }
 
+TEST_F(Exports, ExportErrorsNameTheReasonInRussian) {
+  for (const char* name : {"nowhere/a.dxf", "nowhere/a.svg", "nowhere/a.pdf"}) {
+    std::string error;
+    EXPECT_FALSE(exporting::ExportDocument(*doc, Path(name), error)) << name;
+    EXPECT_EQ(error, "Папка не найдена: " + Path(name)) << name;
+  }
+  std::string error;
+  EXPECT_FALSE(exporting::ExportDocument(*doc, Path("a.xyz"), error));
+  EXPECT_EQ(error, "Неизвестный формат файла (ожидается .dxf, .svg или .pdf): " + Path("a.xyz"));
+}
+
 }  // namespace

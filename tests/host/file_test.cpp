@@ -1,12 +1,14 @@
 // Document files: a saved document opens with every object and parameter block as it was; damaged files are
 // refused with a message and change nothing.
 #include "document_file.h"
+#include "file_error.h"
 #include "host_control.h"
 #include "sample_drawing.h"
 #include "tvAPI2D5.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -117,6 +119,54 @@ TEST_F(Files, AFailedSaveLeavesNoHalfFile) {
   EXPECT_EQ(fs::file_size(path), before);
   for (const auto& e : fs::directory_iterator(dir))
     EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
+}
+
+// The message without its path holds no Latin letter: no English text of the C library reached it.
+::testing::AssertionResult RussianAbout(const std::string& message, const std::string& path) {
+  std::string rest = message;
+  auto at = rest.find(path);
+  if (at == std::string::npos) return ::testing::AssertionFailure() << "no path in \"" << message << "\"";
+  rest.erase(at, path.size());
+  for (char c : rest)
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
+      return ::testing::AssertionFailure() << "Latin text in \"" << message << "\"";
+  return ::testing::AssertionSuccess();
+}
+
+TEST_F(Files, FileErrorsAreOurOwnRussianTextsWithThePath) {
+  fs::create_directories(Path("folder.tvd"));
+  { std::ofstream(Path("plain")) << "x"; }
+  struct Case {
+    const char* name;
+    bool save;
+    std::string path;
+    const char* expected;
+  } cases[] = {
+      {"missing file", false, Path("missing.tvd"), "Файл не найден: "},
+      {"a folder", false, Path("folder.tvd"), "Это папка, а не файл: "},
+      {"a device", false, "/dev/null", "Не обычный файл"},
+      {"through a file", false, Path("plain/a.tvd"), "Путь неверен"},
+      {"missing folder", true, Path("nowhere/a.tvd"), "Папка не найдена: "},
+      {"over a folder", true, Path("folder.tvd"), "Это папка, а не файл: "},
+      {"name too long", true, Path(std::string(300, 'n').c_str()), "Слишком длинное имя файла: "},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    bool done = c.save ? control::SaveDocument(doc->ref(), c.path, error)
+                       : control::OpenDocument(c.path, error) != nullptr;
+    EXPECT_FALSE(done) << c.name;
+    EXPECT_EQ(error.rfind(c.expected, 0), 0u) << c.name << ": " << error;
+    EXPECT_TRUE(RussianAbout(error, c.path)) << c.name;
+  }
+  // Every code the host may meet reads in Russian; one it does not know gives its number.
+  for (int code : {ENOENT, EACCES, EPERM, EISDIR, ENOTDIR, ENOSPC, EROFS, ENAMETOOLONG, ELOOP, EMFILE, EEXIST,
+                   EXDEV, EBUSY, EFBIG, ENOMEM, EINVAL, EIO})
+    for (auto action : {file::FileAction::Read, file::FileAction::Write})
+      EXPECT_TRUE(RussianAbout(file::FileErrorText(code, action, "/p"), "/p")) << code;
+  EXPECT_EQ(file::FileErrorReason(12345, file::FileAction::Write), "Ошибка записи файла (код 12345)");
+  std::string error;
+  EXPECT_FALSE(control::SaveDocument(0, Path("a.tvd"), error));
+  EXPECT_EQ(error, "Документ не найден");
 }
 
 }  // namespace
