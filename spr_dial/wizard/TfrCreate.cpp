@@ -42,6 +42,10 @@ int ReadDataFileKind(const std::string& fileName) {
   return kind > 0 ? kind : 0;
 }
 
+void StampSpringKind() {
+  if (SpringKind == kTorsionKind) Input.KindCode = kTorsionKindCode;
+}
+
 double TurnsFractionOf(double turns) {
   double f = std::trunc(turns);
   if (f > turns) f = std::fabs(f - turns);
@@ -168,7 +172,9 @@ void TfrCreate::FocusClose() {
 }
 
 void TfrCreate::StartCalculation(std::int32_t kind, const char* captionSuffix) {
+  // The inputs of a loaded file serve the one calculation their loading starts.
   if (spr::wizard::DataLoaded == 0) RadioGroupClick();
+  spr::wizard::DataLoaded = 0;
   TfrMaster* master = Master(this);
   if (spr::SpringKind == 0) {
     spr::ShowMessage(T("Ошибка!") + "\r\n" + T("Не выбрана пружина для расчета."), spr::MessageIcon::Stop,

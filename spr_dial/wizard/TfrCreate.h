@@ -17,8 +17,13 @@ class QRadioButton;
 class QToolButton;
 
 namespace spr::wizard {
-// 1 once input data were loaded from a file; never cleared while the library stays loaded.
+// 1 while Input holds the inputs of a data file for the calculation that its loading starts. That start
+// takes it back to 0, so every later start (in this run or the next) reads the default inputs again.
 extern std::uint8_t DataLoaded;
+// Input.KindCode := the code of SpringKind while the kind is the torsion spring. The engine refuses an
+// input record without its kind, and a run may have cleared Input since the kind was chosen: every call
+// that hands Input to the engine runs this first.
+void StampSpringKind();
 // The calculation kind of a data file: the "typCalc" value among its first 49 lines (up to a "#" line),
 // taken to the nearest integer, ties to even; 0 when the file is missing, holds none, or it is not above 0.
 int ReadDataFileKind(const std::string& fileName);

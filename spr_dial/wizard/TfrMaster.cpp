@@ -523,6 +523,7 @@ void TfrMaster::NextStep(QObject* sender) {
 #ifdef SPRING_HAVE_PROJEKT
     auto* projekt = qobject_cast<TfrProjekt*>(page);
     if (!projekt || !projekt->ListParamSpringProjekt()) return;
+    spr::wizard::StampSpringKind();
     ActOnDesignResult(spr::fnCalcProjekt(), sender);
 #endif
     return;
@@ -550,7 +551,10 @@ void TfrMaster::NextStep(QObject* sender) {
 #ifdef SPRING_HAVE_VERIFY
     auto* verify = qobject_cast<TfrVerify*>(page);
     if (!verify || !verify->ListParamSpringVerify()) return;
-    if (spr::SpringKind == spr::kTorsionKind) ActOnVerifyResult(spr::fnCalcVerify(), sender);
+    if (spr::SpringKind == spr::kTorsionKind) {
+      spr::wizard::StampSpringKind();
+      ActOnVerifyResult(spr::fnCalcVerify(), sender);
+    }
 #endif
     return;
   }

@@ -2,6 +2,7 @@
 #include "TfrResulTable.h"
 
 #include "PageTools.h"
+#include "TfrCreate.h"
 #include "UserVariantPanel.h"
 #include "engine_interface.h"
 #include "message_service.h"
@@ -183,6 +184,7 @@ void TfrResulTable::ButtonApplyClick() {
     return;
   }
   pnlUserData->CopyIntoInput();
+  StampSpringKind();
   const std::uint8_t code = spr::fnCalcUser(pnlUserData->ActiveVariant());
   if (const std::string failure = spr::EngineFailureText(code); !failure.empty()) {
     spr::ShowMessage(failure, spr::MessageIcon::Exclamation);

@@ -124,6 +124,25 @@ TEST_F(RealEngineFlow, AVerificationOfAnUnstableSpringAdvises) {
   EXPECT_NE(qobject_cast<TfrVerify*>(Page()), nullptr);
 }
 
+TEST_F(RealEngineFlow, EveryEngineCallOfARunCarriesTheSpringKind) {
+  Open();
+  EnterDesign();
+  spr::Input.KindCode = 0;  // a record emptied after the kind was chosen: the engine would refuse it
+  Next();
+  auto* table = qobject_cast<TfrResulTable*>(Page());
+  ASSERT_NE(table, nullptr) << LastText();
+  EXPECT_EQ(spr::Input.KindCode, 105);
+  Close();
+  Open();
+  ASSERT_NO_FATAL_FAILURE(EnterVerification(QStringLiteral("20"), QStringLiteral("20"), QStringLiteral("12")));
+  Find<QComboBox>("cmbAngleH")->setCurrentIndex(1);
+  spr::Input.KindCode = 0;
+  messages.answers = {spr::MessageAnswer::No};
+  Next();
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].buttons, spr::MessageButtons::YesNo) << LastText();
+}
+
 TEST_F(RealEngineFlow, SavedInputDataLoadAgainThroughTheKindPage) {
   Open();
   EnterDesign();
@@ -152,6 +171,22 @@ TEST_F(RealEngineFlow, SavedInputDataLoadAgainThroughTheKindPage) {
   EXPECT_EQ(spr::ReadNumber(projekt->EditF2->text().toStdString()), 3000);
   Next();
   EXPECT_NE(qobject_cast<TfrResulTable*>(Page()), nullptr) << LastText();
+  Close();
+
+  // The next runs start from the defaults again and the engine takes their input.
+  Open();
+  EnterDesign();
+  Next();
+  EXPECT_NE(qobject_cast<TfrResulTable*>(Page()), nullptr) << LastText();
+  EXPECT_TRUE(messages.shown.empty()) << LastText();
+  Close();
+  Open();
+  ASSERT_NO_FATAL_FAILURE(EnterVerification(QStringLiteral("20"), QStringLiteral("20"), QStringLiteral("12")));
+  Find<QComboBox>("cmbAngleH")->setCurrentIndex(1);
+  messages.answers = {spr::MessageAnswer::No};
+  Next();
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].buttons, spr::MessageButtons::YesNo) << LastText();
 }
 
 TEST_F(RealEngineFlow, APlacedSpringOpensWithItsDataRebuilt) {

@@ -75,7 +75,7 @@ TEST_F(KindPageTest, DesignStartFixesTheKindAndLoadsTheDefaults) {
   EXPECT_EQ(master->focusWidget(), master->btnCancel);
 }
 
-TEST_F(KindPageTest, LoadingAFileOpensItsKindWithItsDataAndDefaultsAreNotReadAgain) {
+TEST_F(KindPageTest, LoadingAFileOpensItsKindWithItsDataForThatCalculationOnly) {
   const std::string file =
       WriteFile("saved.dat_crs", "typCalc 1002\n" + [] {
         std::string lines;
@@ -100,7 +100,8 @@ TEST_F(KindPageTest, LoadingAFileOpensItsKindWithItsDataAndDefaultsAreNotReadAga
   EXPECT_EQ(dialogs.requests[0].filter, "Загрузить исходные данные (*.dat_crs)|*.dat_crs");
   auto* klass = qobject_cast<TfrSpringKlass*>(Page());
   ASSERT_NE(klass, nullptr);
-  EXPECT_EQ(spr::wizard::DataLoaded, 1);
+  EXPECT_EQ(spr::wizard::DataLoaded, 0);  // taken by the start it made
+  EXPECT_EQ(spr::Input.KindCode, 105);
   EXPECT_EQ(spr::CalcKind, spr::kCalcVerify);
   EXPECT_EQ(master->lblStepBase->text(), QStringLiteral("Проверочный расчет"));
   EXPECT_EQ(klass->EditKlass->text(), QStringLiteral("2"));
@@ -110,13 +111,27 @@ TEST_F(KindPageTest, LoadingAFileOpensItsKindWithItsDataAndDefaultsAreNotReadAga
   EXPECT_TRUE(klass->EditDpr1->isVisible());
   EXPECT_DOUBLE_EQ(spr::ReadNumber(klass->EditDpr1->text().toStdString()), 1.6);
 
-  // A later start in the same loaded library begins from a cleared Input: no defaults are read.
+  // The file serves its own calculation only: a later start, in this run or the next, fixes the kind and
+  // reads the defaults again.
+  Back();
+  ASSERT_NE(qobject_cast<TfrCreate*>(Page()), nullptr);
+  Click("sbnCalcProjekt");
+  EXPECT_DOUBLE_EQ(spr::Input.OuterDiameter, 20);  // Base/spring.dat_brs, not the file's 12.5
   CloseButton();
   Close();
-  Open();
-  Click("sbnCalcProjekt");
-  EXPECT_EQ(spr::Input.SpringClass, 0);
-  EXPECT_DOUBLE_EQ(spr::Input.Density, 8000);  // the class page's own defaults
+  for (const char* start : {"sbnCalcProjekt", "sbnCalcVerify"}) {
+    Open();
+    Click(start);
+    klass = qobject_cast<TfrSpringKlass*>(Page());
+    ASSERT_NE(klass, nullptr) << start;
+    EXPECT_EQ(spr::SpringKind, 'i') << start;
+    EXPECT_EQ(spr::Input.KindCode, 105) << start;
+    EXPECT_EQ(klass->EditKlass->text(), QStringLiteral("1")) << start;
+    EXPECT_EQ(klass->EditType->text(), QStringLiteral("2")) << start;
+    EXPECT_DOUBLE_EQ(spr::ReadNumber(klass->EditDiam1->text().toStdString()), 20) << start;
+    CloseButton();
+    Close();
+  }
 }
 
 TEST_F(KindPageTest, CancelledOrUnknownKindFileLeavesThePage) {
