@@ -4,10 +4,31 @@
 #include "text_codec.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <dlfcn.h>
 
 namespace tvhost::app {
+
+QString LoadErrorText(const QString& file, const QString& loaderText) {
+  static const QRegularExpression undefined(QStringLiteral("undefined symbol: ([^\\s,]+)"));
+  static const QRegularExpression missing(QStringLiteral("^([^:]+): cannot open shared object file"));
+  const QString name = QFileInfo(file).fileName();
+  if (auto m = undefined.match(loaderText); m.hasMatch())
+    return QStringLiteral("Библиотеке %1 нужна функция %2, которой нет в хосте или в её зависимостях")
+        .arg(name, m.captured(1));
+  if (auto m = missing.match(loaderText); m.hasMatch()) {
+    if (QFileInfo(m.captured(1)).fileName() != name)
+      return QStringLiteral("Не найдена библиотека %1, нужная библиотеке %2").arg(m.captured(1), name);
+    return QStringLiteral("Файл библиотеки не открывается: %1").arg(file);
+  }
+  if (loaderText.contains(QLatin1String("wrong ELF class")))
+    return QStringLiteral("Библиотека %1 собрана для другой разрядности").arg(name);
+  if (loaderText.contains(QLatin1String("invalid ELF header")) || loaderText.contains(QLatin1String("file too short")) ||
+      loaderText.contains(QLatin1String("not in ELF format")))
+    return QStringLiteral("Файл не является библиотекой: %1").arg(file);
+  return QStringLiteral("Библиотека не загружается: %1").arg(file);
+}
 
 ApplicationLibrary::~ApplicationLibrary() { Unload(); }
 
@@ -23,7 +44,7 @@ bool ApplicationLibrary::Load(const QString& path, QString& error) {
   void* h = ::dlopen(file.constData(), RTLD_NOW | RTLD_LOCAL);
   if (!h) {
     const char* why = ::dlerror();
-    error = QStringLiteral("Библиотека не загружается: %1").arg(QString::fromLocal8Bit(why ? why : "?"));
+    error = LoadErrorText(info.absoluteFilePath(), QString::fromLocal8Bit(why ? why : ""));
     return false;
   }
   auto entry = reinterpret_cast<void (*)()>(::dlsym(h, "ECCRS"));

@@ -7,6 +7,10 @@
 
 namespace tvhost::app {
 
+// The reason of a failed dlopen in the host's words: the dynamic loader's own text (English) is read for what
+// went wrong and the names it gives.
+QString LoadErrorText(const QString& file, const QString& loaderText);
+
 class ApplicationLibrary {
  public:
   ApplicationLibrary() = default;

@@ -3,6 +3,7 @@
 #include "canvas.h"
 #include "host_control.h"
 #include "host_dialogs.h"
+#include "library_loader.h"
 #include "main_window.h"
 #include "sample_drawing.h"
 #include "tvAPI2D5.h"
@@ -381,6 +382,27 @@ TEST_F(App, AMissingLibraryIsReportedInAMessage) {
   Trigger("actRunLibrary");
   ASSERT_EQ(dialogs.messages.size(), 1);
   EXPECT_TRUE(dialogs.messages[0].contains(QStringLiteral("Библиотека недоступна")));
+  // A file that is no library, chosen in the menu: the loader's English reason becomes ours.
+  const QString text = QString::fromStdString((dir / "notes.so").string());
+  { std::ofstream(dir / "notes.so") << "not a library"; }
+  dialogs.files << text;
+  Trigger("actLoadLibrary");
+  ASSERT_EQ(dialogs.messages.size(), 2);
+  EXPECT_TRUE(dialogs.messages[1].endsWith(QStringLiteral("Файл не является библиотекой: ") + text))
+      << dialogs.messages[1].toStdString();
+  struct Case {
+    const char* loader;
+    const char* ours;
+  } cases[] = {
+      {"/l/a.so: undefined symbol: _Z3fooi", "Библиотеке a.so нужна функция _Z3fooi, которой нет в хосте или в её зависимостях"},
+      {"libdep.so.2: cannot open shared object file: No such file or directory", "Не найдена библиотека libdep.so.2, нужная библиотеке a.so"},
+      {"/l/a.so: cannot open shared object file: Permission denied", "Файл библиотеки не открывается: /l/a.so"},
+      {"/l/a.so: wrong ELF class: ELFCLASS32", "Библиотека a.so собрана для другой разрядности"},
+      {"/l/a.so: invalid ELF header", "Файл не является библиотекой: /l/a.so"},
+      {"/l/a.so: something new", "Библиотека не загружается: /l/a.so"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(LoadErrorText(QStringLiteral("/l/a.so"), QString::fromUtf8(c.loader)), QString::fromUtf8(c.ours));
 }
 
 TEST_F(App, LibraryRunsAndEditsItsMacro) {
