@@ -117,6 +117,65 @@ std::vector<Term> ParseTerms(const QString& condition, QString* error) {
   return terms;
 }
 
+bool IsName(const QString& text) {
+  if (text.isEmpty() || !(text[0].isLetter() || text[0] == QLatin1Char('_'))) return false;
+  for (const QChar c : text)
+    if (!(c.isLetterOrNumber() || c == QLatin1Char('_'))) return false;
+  return true;
+}
+
+// What stands between the brackets before the colon: a name, or the difference "A-B" of two names. The
+// sheet needs no more arithmetic than that (the angle reached, α2 − α1), so nothing else is an expression.
+struct Reference {
+  QString first, second;  // second set: first − second
+};
+
+std::optional<Reference> ParseReference(const QString& inner, QString* error) {
+  static const QString operators = QStringLiteral("+-*/()");
+  bool expression = false;
+  for (const QChar c : inner) expression = expression || operators.contains(c);
+  if (!expression) return Reference{inner, {}};
+  const qsizetype minus = inner.indexOf(QLatin1Char('-'));
+  const QString first = inner.left(minus).trimmed(), second = inner.mid(minus + 1).trimmed();
+  if (minus < 0 || !IsName(first) || !IsName(second)) {
+    if (error)
+      *error = QStringLiteral("выражение \"[%1]\": допускается только разность двух переменных, например [Alpha2-Alpha1:2]")
+                   .arg(inner);
+    return std::nullopt;
+  }
+  return Reference{first, second};
+}
+
+// Calls `each` with the inner text of every reference of `text` ("[[" and an unclosed bracket are text).
+template <typename Each>
+void ForEachReference(const QString& text, Each each) {
+  qsizetype i = 0;
+  while (i < text.size()) {
+    if (text[i] != QLatin1Char('[')) {
+      ++i;
+      continue;
+    }
+    if (i + 1 < text.size() && text[i + 1] == QLatin1Char('[')) {
+      i += 2;
+      continue;
+    }
+    const qsizetype close = text.indexOf(QLatin1Char(']'), i + 1);
+    if (close < 0) break;
+    QString inner = text.mid(i + 1, close - i - 1);
+    const qsizetype colon = inner.indexOf(QLatin1Char(':'));
+    if (colon >= 0) inner.truncate(colon);
+    each(inner);
+    i = close + 1;
+  }
+}
+
+void CheckReferences(const QXmlStreamReader& xml, const QString& text) {
+  ForEachReference(text, [&](const QString& inner) {
+    QString reason;
+    if (!ParseReference(inner, &reason)) Fail(xml, reason);
+  });
+}
+
 // The text of a simple element: characters with blanks collapsed, <br/> as a line break.
 QString ReadText(QXmlStreamReader& xml) {
   QString text;
@@ -140,6 +199,7 @@ QString ReadText(QXmlStreamReader& xml) {
   }
   flush();
   ThrowIfBroken(xml);
+  CheckReferences(xml, text);
   return text;
 }
 
@@ -241,8 +301,11 @@ TemplateBlock ReadBlock(QXmlStreamReader& xml) {
     block.condition = ReadCondition(xml, attributes.value(QLatin1String("if")).toString());
     block.height = ReadMm(xml, attributes.value(QLatin1String("height")).toString(), "height");
     if (block.height < 20) Fail(xml, QStringLiteral("рисунок пружины ниже 20 мм"));
-    for (const char* key : {"outer", "wire", "turns", "body", "leg1", "leg2", "alpha1", "alpha2", "alpha3"})
-      block.values.insert(QLatin1String(key), attributes.value(QLatin1String(key)).toString());
+    for (const char* key : {"outer", "wire", "turns", "body", "leg1", "leg2", "alpha1", "alpha2", "alpha3"}) {
+      const QString value = attributes.value(QLatin1String(key)).toString();
+      CheckReferences(xml, value);
+      block.values.insert(QLatin1String(key), value);
+    }
     xml.skipCurrentElement();
   } else if (name == u"space") {
     CheckAttributes(xml, {"height"});
@@ -353,24 +416,12 @@ std::unique_ptr<ReportTemplate> ParseTemplate(const QByteArray& data, QString* e
 
 QStringList VariablesOf(const QString& text) {
   QStringList names;
-  qsizetype i = 0;
-  while (i < text.size()) {
-    if (text[i] != QLatin1Char('[')) {
-      ++i;
-      continue;
-    }
-    if (i + 1 < text.size() && text[i + 1] == QLatin1Char('[')) {
-      i += 2;
-      continue;
-    }
-    const qsizetype close = text.indexOf(QLatin1Char(']'), i + 1);
-    if (close < 0) break;
-    QString inner = text.mid(i + 1, close - i - 1);
-    const qsizetype colon = inner.indexOf(QLatin1Char(':'));
-    if (colon >= 0) inner.truncate(colon);
-    if (!inner.isEmpty()) names.push_back(inner);
-    i = close + 1;
-  }
+  ForEachReference(text, [&](const QString& inner) {
+    const auto reference = ParseReference(inner, nullptr);
+    if (!reference) return;
+    if (!reference->first.isEmpty()) names.push_back(reference->first);
+    if (!reference->second.isEmpty()) names.push_back(reference->second);
+  });
   return names;
 }
 
@@ -418,7 +469,20 @@ QString ExpandText(const QString& text, const std::function<QString(const QStrin
       if (ok && d >= 0 && d <= 9) decimals = d;
       inner.truncate(colon);
     }
-    const QString answer = value(inner);
+    const auto reference = ParseReference(inner, nullptr);
+    QString answer;
+    if (reference && !reference->second.isEmpty()) {
+      // A difference of two numbers; empty when either side is not a number.
+      const auto a = AsNumber(value(reference->first)), b = AsNumber(value(reference->second));
+      if (a && b) {
+        answer = QString::number(*a - *b, 'f', 9);
+        while (answer.endsWith(QLatin1Char('0'))) answer.chop(1);
+        if (answer.endsWith(QLatin1Char('.'))) answer.chop(1);
+        if (answer == u"-0") answer = QStringLiteral("0");
+      }
+    } else if (reference) {
+      answer = value(inner);
+    }
     out += decimals >= 0 ? FormatNumber(answer, decimals) : answer;
     i = close + 1;
   }

@@ -56,6 +56,9 @@ TEST_F(ReportBuild, DesignSheetCarriesTheValues) {
         "0,0209", "526,3", "60,08", "150,20", "158,10", "699,9", "736,7", "3,3290", "1,0994", "не задана",
         "условие прочности σ₃ ≤ [σ] выполняется", "Лист 1 из"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+  // The angle asked and the one the spring reaches, α2 − α1 of the chosen variant.
+  EXPECT_EQ(CellsAfter(report, QStringLiteral("Рабочий угол закручивания, заданный"), 3), "φ|90,00|град");
+  EXPECT_EQ(CellsAfter(report, QStringLiteral("Рабочий угол закручивания, достигнутый"), 3), "α₂ − α₁|90,12|град");
   // Rows of values the engine left at zero are not shown: no user variant, no fatigue check.
   for (const char* absent : {"Шаг витков", "Коэффициент запаса", "не выполняется", "(задано)"})
     EXPECT_FALSE(text.contains(QString::fromUtf8(absent))) << absent;

@@ -65,6 +65,8 @@ TEST(TemplateText, ExpandsVariables) {
     if (name == u"M") return QStringLiteral("526.316");
     if (name == u"T") return QStringLiteral("60С2А-2");
     if (name == u"Z") return QStringLiteral("-0.0001");
+    if (name == u"A2") return QStringLiteral("145.25");
+    if (name == u"A1") return QStringLiteral("58.1");
     return {};
   };
   const struct {
@@ -79,9 +81,18 @@ TEST(TemplateText, ExpandsVariables) {
       {"[Absent:2]", ""},
       {"[[σ] = [M:1]", "[σ] = 526,3"},
       {"open [bracket", "open [bracket"},
+      // The difference of two variables: rounded like any number; empty when a side is not a number.
+      {"[A2-A1:2]", "87,15"},
+      {"[A2 - A1]", "87.15"},
+      {"[A1-A2:1]", "-87,2"},
+      {"[A2-A2:2]", "0,00"},
+      {"[A2-Absent:2]", ""},
+      {"[T-A1]", ""},
   };
   for (const auto& c : cases)
     EXPECT_EQ(spr::report::ExpandText(QString::fromUtf8(c.text), value), QString::fromUtf8(c.expanded)) << c.text;
+  EXPECT_EQ(spr::report::VariablesOf(QStringLiteral("φ = [A2-A1:2], [[x] [M]")),
+            QStringList({QStringLiteral("A2"), QStringLiteral("A1"), QStringLiteral("M")}));
 }
 
 TEST(TemplateText, Conditions) {
@@ -125,6 +136,13 @@ TEST(TemplateParser, RefusesMalformedTemplates) {
       {"table in header", "<report><header><table widths=\"1\"><row>a</row></table></header><text>x</text></report>",
        "колонтитуле"},
       {"low picture", "<report><spring height=\"5\"/></report>", "20 мм"},
+      // Nothing but the difference of two names is an expression.
+      {"sum", "<report>\n<text>[A+B]</text></report>", "строка 2"},
+      {"three terms", "<report><table widths=\"1\"><row>[A-B-C:2]</row></table></report>", "разность двух переменных"},
+      {"number", "<report><text>[A-1]</text></report>", "[A-1]"},
+      {"brackets", "<report><text>[(A-B)]</text></report>", "разность"},
+      {"product", "<report><footer><text>[A*2]</text></footer><text>x</text></report>", "разность"},
+      {"in a picture", "<report><spring height=\"50\" turns=\"[n/2]\"/></report>", "разность"},
   };
   for (const auto& c : cases) {
     QString error;
