@@ -60,7 +60,8 @@ TfrResulTable::TfrResulTable(QWidget* parent) : TfrBaseFrame(parent) {
   DBGridEh->setSelectionBehavior(QAbstractItemView::SelectRows);
   DBGridEh->setSelectionMode(QAbstractItemView::SingleSelection);
   DBGridEh->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  DBGridEh->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // Up to 21 rows do not fit the page area: the rows below scroll in.
+  DBGridEh->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   DBGridEh->setWordWrap(false);
   DBGridEh->setProperty("HelpContext", kHelpTable);
   auto* gridLayout = new QVBoxLayout(pnlGrid);
@@ -129,7 +130,8 @@ void TfrResulTable::ResulTableCreate(QObject* /*sender*/) {
     if (QWidget* master = MasterForm())
       if (auto* next = master->findChild<QPushButton*>(QStringLiteral("sbnbNext"))) next->setEnabled(false);
   } else {
-    MakeCurrent(lastRow_);
+    // The engine lists its best (lightest) spring first: that row is the one offered.
+    MakeCurrent(0);
   }
   SetTitles();
   DBGridEh->setFocus();

@@ -4,7 +4,9 @@
 #include "VariantsModel.h"
 #include "page_fixture.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -17,6 +19,11 @@ using spr::wizard::VariantsModel;
 
 class ResulTableTest : public pages_test::VariantsPageTest {
  protected:
+  // The row lies whole inside the grid's viewport.
+  bool RowInView(int row) const {
+    const QRect cell = page->DBGridEh->visualRect(page->RxMDResult->index(row, 0));
+    return cell.isValid() && page->DBGridEh->viewport()->rect().contains(cell);
+  }
   QStringList Row(int row) const {
     QStringList texts;
     for (int field = 0; field < VariantsModel::kShownFields; ++field) texts << page->RxMDResult->Field(row, field);
@@ -36,11 +43,28 @@ TEST_F(ResulTableTest, RowsShowTheVariantsWithDecimalPoints) {
   EXPECT_EQ(page->RxMDResult->Field(0, 7), QString());
   for (int field = 5; field < 10; ++field) EXPECT_TRUE(page->DBGridEh->isColumnHidden(field));
   EXPECT_EQ(page->LastRow(), 2);
-  EXPECT_EQ(page->CurrentRecordNumber(), 3);  // the last row added is current
+  EXPECT_EQ(page->CurrentRecordNumber(), 1);  // the engine's best spring is offered
   EXPECT_TRUE(host.next()->isEnabled());
   EXPECT_FALSE(page->UserPanelVisible());
   EXPECT_EQ(page->RxMDResult->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(),
             QStringLiteral("Максимальная угловая деформация, градусов"));
+}
+
+TEST_F(ResulTableTest, ManyVariantsScrollAndOpenOnTheFirstRow) {
+  for (int i = 0; i < 15; ++i) DesignVariants[i] = Variant(1 + 0.1 * i, 200 + i, 100, 6 + i, 20 + i);
+  Open();
+  QApplication::processEvents();
+  ASSERT_EQ(page->RxMDResult->rowCount(), 15);
+  EXPECT_EQ(page->CurrentRecordNumber(), 1);
+  EXPECT_TRUE(page->DBGridEh->selectionModel()->isRowSelected(0, {}));
+  EXPECT_TRUE(RowInView(0));
+  EXPECT_FALSE(RowInView(14)) << "the page area shows fewer than 15 rows";
+  QScrollBar* bar = page->DBGridEh->verticalScrollBar();
+  ASSERT_TRUE(bar->isVisible());
+  bar->setValue(bar->maximum());
+  QApplication::processEvents();
+  EXPECT_TRUE(RowInView(14)) << "every row can be reached";
+  SaveShot(page, QStringLiteral("resul_table_15"));
 }
 
 TEST_F(ResulTableTest, NoVariantLeavesTheTableEmptyAndNextDisabled) {

@@ -11,6 +11,7 @@
 #include "page_fixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,6 +55,11 @@ class UserPanelTest : public pages_test::VariantsPageTest {
       for (int field = 0; field < 5; ++field)
         EXPECT_EQ(page->RxMDResult->Field(row, field), texts[field]) << "row " << row;
     }
+  }
+  // The row lies whole inside the grid's viewport (the open panel lies over the grid's left part).
+  bool RowInView(int row) const {
+    const QRect cell = page->DBGridEh->visualRect(page->RxMDResult->index(row, 0));
+    return cell.isValid() && page->DBGridEh->viewport()->rect().contains(cell);
   }
   UserVariantPanel* panel = nullptr;
 };
@@ -374,11 +380,15 @@ TEST_F(UserCalculationTest, VariantOneAppendsTheEnginesSpring) {
   panel->EditNs_->setText(QStringLiteral("12"));
   panel->pclVariantChange();
   ASSERT_TRUE(panel->ButtonApply->isEnabled());
+  Input.KindCode = 0;  // the call itself names the spring kind
   QTest::mouseClick(panel->ButtonApply, Qt::LeftButton);
   ASSERT_TRUE(messages_.shown.empty()) << messages_.shown[0].text;
   ASSERT_EQ(page->RxMDResult->rowCount(), rows + 1);
   EXPECT_EQ(page->LastRow(), rows);
   EXPECT_EQ(page->CurrentRecordNumber(), rows + 1);
+  QApplication::processEvents();
+  EXPECT_TRUE(RowInView(rows)) << "the new row is scrolled into view";
+  SaveShot(page, QStringLiteral("user_variant_added"));
   EXPECT_EQ(std::memcmp(&DesignVariants[rows], &spr::CurrentSpring, sizeof spr::CurrentSpring), 0);
   EXPECT_DOUBLE_EQ(spr::CurrentSpring.WireDiameter, DesignVariants[0].WireDiameter);
   EXPECT_NEAR(spr::CurrentSpring.Turns, 12, 0.5);
@@ -466,6 +476,8 @@ TEST_F(UserCalculationTest, FullTableReplacesTheLastUserVariantAndSaysSo) {
   EXPECT_EQ(messages_.shown[0].icon, spr::MessageIcon::Information);
   EXPECT_EQ(std::memcmp(&DesignVariants[20], &spr::CurrentSpring, sizeof spr::CurrentSpring), 0);
   EXPECT_EQ(page->CurrentRecordNumber(), 21);
+  QApplication::processEvents();
+  EXPECT_TRUE(RowInView(20));
   EXPECT_NEAR(DesignVariants[20].Turns, 15, 0.5);
   ExpectTableMatchesVariants();
 
