@@ -1,12 +1,11 @@
 // tvhost: the substitute CAD host. Opens documents, runs the spring library, exports from the command line.
 #include "command_line.h"
 #include "main_window.h"
+#include "qt_translation.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
-#include <QLibraryInfo>
-#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
@@ -34,15 +33,16 @@ int main(int argc, char** argv) {
   }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("tvhost"));
-  // The host and its libraries speak Russian; Qt's own buttons and dialogs should too.
-  QTranslator qtTranslator;
-  if (qtTranslator.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    QApplication::installTranslator(&qtTranslator);
+  // The host and its libraries speak Russian; Qt's own buttons and dialogs should too. Installed before any
+  // widget exists, since standard buttons take their texts when they are made.
+  if (!tvhost::app::InstallQtTranslation())
+    std::fprintf(stderr, "tvhost: перевод Qt (qtbase_ru.qm) не найден, кнопки Qt останутся английскими\n");
   QString library = line.library.isEmpty()
                         ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../spring/spr_dial.so"))
                         : line.library;
   auto window = std::make_unique<tvhost::app::MainWindow>(QDir::cleanPath(library));
-  if (!line.document.isEmpty()) window->OpenFile(line.document);
   window->show();
+  // After show: a refused document's message then stands over the window, not alone on the screen.
+  if (!line.document.isEmpty()) window->OpenFile(line.document);
   return app.exec();
 }

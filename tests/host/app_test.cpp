@@ -5,20 +5,25 @@
 #include "host_dialogs.h"
 #include "library_loader.h"
 #include "main_window.h"
+#include "qt_translation.h"
 #include "sample_drawing.h"
 #include "tvAPI2D5.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -374,6 +379,38 @@ TEST_F(App, TheBatchExportSpeaksRussianOnly) {
     for (const char* word : {"tvhost", "--export", ".dxf", ".svg", ".pdf"}) rest.remove(QLatin1String(word));
     EXPECT_FALSE(rest.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << "Latin text in: " << text.toStdString();
   }
+}
+
+TEST_F(App, QtsOwnButtonsAndDialogsSpeakRussian) {
+  QTranslator* translator = InstallQtTranslation();
+  ASSERT_NE(translator, nullptr) << "qtbase_ru.qm is not installed";
+  {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Хост САПР"), QStringLiteral("Сохранить изменения документа?"),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, window.get());
+    box.show();
+    QApplication::processEvents();
+    EXPECT_EQ(box.button(QMessageBox::Yes)->text().remove(QLatin1Char('&')), QStringLiteral("Да"));
+    EXPECT_EQ(box.button(QMessageBox::No)->text().remove(QLatin1Char('&')), QStringLiteral("Нет"));
+    EXPECT_EQ(box.button(QMessageBox::Cancel)->text().remove(QLatin1Char('&')), QStringLiteral("Отмена"));
+    box.grab().save(QStringLiteral("/tmp/host_question_ru.png"));
+  }
+  {
+    TypedSaveRequest request;
+    request.title = QStringLiteral("Экспорт");
+    request.folder = QString::fromStdString(dir.string());
+    request.baseName = QStringLiteral("чертёж");
+    request.types = {QStringLiteral("DXF (*.dxf)"), QStringLiteral("PDF (*.pdf)")};
+    std::unique_ptr<QFileDialog> dialog(CreateTypedSaveDialog(window.get(), request));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->show();
+    QApplication::processEvents();
+    auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    ASSERT_NE(buttons, nullptr);
+    EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')), QStringLiteral("Отмена"));
+    dialog->grab().save(QStringLiteral("/tmp/host_export_dialog_ru.png"));
+  }
+  QCoreApplication::removeTranslator(translator);
+  delete translator;
 }
 
 TEST_F(App, AMissingLibraryIsReportedInAMessage) {
