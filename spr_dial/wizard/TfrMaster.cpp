@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "MaterialLists.h"
@@ -90,6 +91,15 @@ QIcon SpringIcon() {
 }
 
 void ShowText(const std::string& text, spr::MessageIcon icon) { spr::ShowMessage(text, icon); }
+
+// The engine's figure for a verification that ends with code 8: the smallest number of working turns at
+// which the spring carries its loads, a double at offset 1056 of its own bytes (docs/engine.md).
+double TurnsNeeded(const spr::SpringResult& spring) {
+  static_assert(offsetof(spr::SpringResult, Engine1056) == 1056);
+  double needed = 0;
+  std::memcpy(&needed, spring.Engine1056, sizeof needed);
+  return needed;
+}
 
 }  // namespace
 
@@ -661,6 +671,15 @@ void TfrMaster::ActOnVerifyResult(std::uint8_t code, [[maybe_unused]] QObject* s
       ShowText(T("Невозможно рассчитать пружину."), spr::MessageIcon::Exclamation);
       return;
     case 8: {
+      // The engine names the working turns that carry the loads; an engine without that figure leaves the
+      // advice to the older estimate from the largest twist angle.
+      if (const double needed = TurnsNeeded(spring); std::isfinite(needed) && needed > 0) {
+        ShowText(T("Внимание!") + kLineBreak + T("Пружина находится в неустойчивом состоянии.") + kLineBreak +
+                     T("Рекомендуется число витков принять больше ") + " " + comma(2, needed) + kLineBreak +
+                     T("или выбрать другой материал."),
+                 spr::MessageIcon::Exclamation);
+        return;
+      }
       const double k = std::pow(123.1 / spring.TwistAngle3, 4);
       if (k * spring.Turns >= 1)
         ShowText(T("Внимание!") + kLineBreak + T("Пружина находится в неустойчивом состоянии.") + kLineBreak +

@@ -330,28 +330,44 @@ TEST_F(ShellTest, VerificationResultCodesGiveTheirAdvice) {
     const char* code;
     const char* twist;
     const char* turns;
-    const char* text;  // nullptr: no box
+    const char* needed;  // the engine's TurnsNeeded at offset 1056; "0" as from an engine without it
+    const char* text;    // nullptr: no box
   };
   const Case cases[] = {
-      {"1", "200", "5", nullptr},
-      {"2", "200", "5",
+      {"1", "200", "5", "0", nullptr},
+      {"2", "200", "5", "0",
        "Размер структура принятых данный не соответствует\r\nотправленным. Обратитесь к разработчикам."},
-      {"3", "200", "5",
+      {"3", "200", "5", "0",
        "Внимание!\r\nНеверная структура данных.\r\nРасчет пружин невозможен.\r\nОбратитесь к разработчикам."},
-      {"4", "200", "5",
+      {"4", "200", "5", "0",
        "Внимание!\r\nПружина находится в неустойчивом состоянии.\r\n"
        "Рекомендуется диаметр пружины принять меньше 22,00\r\nили диаметр проволоки принять больше 3,64."},
-      {"5", "200", "5",
+      {"5", "200", "5", "0",
        "Внимание!\r\nНевозможно рассчитать пружину.\r\n"
        "Рекомендуется диаметр пружины принять больше 8,00\r\nили диаметр проволоки принять меньше 10,00."},
-      {"6", "200", "5", "Внимание!\r\nНе задано допускаемое напряжение при изгибе."},
-      {"7", "200", "5", "Невозможно рассчитать пружину."},
-      {"8", "123.1", "1",
+      {"6", "200", "5", "0", "Внимание!\r\nНе задано допускаемое напряжение при изгибе."},
+      {"7", "200", "5", "0", "Невозможно рассчитать пружину."},
+      // The engine's own number of turns decides, whatever the twist angle would suggest: with 8 turns at
+      // 246.2 degrees the older estimate advises fewer turns, and at 50 degrees more than 0,03.
+      {"8", "246.2", "8", "11.537",
+       "Внимание!\r\nПружина находится в неустойчивом состоянии.\r\n"
+       "Рекомендуется число витков принять больше  11,54\r\nили выбрать другой материал."},
+      {"8", "50", "8", "9.5",
+       "Внимание!\r\nПружина находится в неустойчивом состоянии.\r\n"
+       "Рекомендуется число витков принять больше  9,50\r\nили выбрать другой материал."},
+      // Without a usable figure the advice comes from the largest twist angle.
+      {"8", "123.1", "1", "0",
        "Внимание!\r\nПружина находится в неустойчивом состоянии.\r\n"
        "Рекомендуется число витков принять больше  1,00\r\nили выбрать другой материал."},
-      {"8", "246.2", "1",
+      {"8", "123.1", "1", "nan",
+       "Внимание!\r\nПружина находится в неустойчивом состоянии.\r\n"
+       "Рекомендуется число витков принять больше  1,00\r\nили выбрать другой материал."},
+      {"8", "123.1", "1", "-3",
+       "Внимание!\r\nПружина находится в неустойчивом состоянии.\r\n"
+       "Рекомендуется число витков принять больше  1,00\r\nили выбрать другой материал."},
+      {"8", "246.2", "1", "inf",
        "Внимание!\r\nПружина находится в неустойчивом состоянии.\r\nРекомендуется уменьшить число витков."},
-      {"9", "200", "5", nullptr},
+      {"9", "200", "5", "0", nullptr},
   };
   Open();
   OpenVerifyPage();
@@ -360,16 +376,18 @@ TEST_F(ShellTest, VerificationResultCodesGiveTheirAdvice) {
     EngineSays("SPR_TEST_CODE", c.code);
     EngineSays("SPR_TEST_TWIST3", c.twist);
     EngineSays("SPR_TEST_TURNS", c.turns);
+    EngineSays("SPR_TEST_TURNS_NEEDED", c.needed);
     messages.shown.clear();
     Next();
+    const std::string label = std::string(c.code) + " / " + c.needed;
     if (!c.text) {
-      EXPECT_TRUE(messages.shown.empty()) << c.code;
+      EXPECT_TRUE(messages.shown.empty()) << label;
     } else {
-      ASSERT_EQ(messages.shown.size(), 1u) << c.code;
-      EXPECT_EQ(messages.shown[0].text, c.text) << c.code;
-      EXPECT_EQ(messages.shown[0].icon, spr::MessageIcon::Exclamation) << c.code;
+      ASSERT_EQ(messages.shown.size(), 1u) << label;
+      EXPECT_EQ(messages.shown[0].text, c.text) << label;
+      EXPECT_EQ(messages.shown[0].icon, spr::MessageIcon::Exclamation) << label;
     }
-    EXPECT_NE(qobject_cast<TfrVerify*>(Page()), nullptr) << c.code;
+    EXPECT_NE(qobject_cast<TfrVerify*>(Page()), nullptr) << label;
   }
 }
 

@@ -2,6 +2,7 @@
 //   SPR_TEST_CODE      result of ECCRSPROJEKT and ECCRSVERIFY (default 0)
 //   SPR_TEST_VARIANTS  number of design variants returned with code 0 (default 3)
 //   SPR_TEST_M3, SPR_TEST_TURNS, SPR_TEST_TWIST3  TorqueM3, Turns and TwistAngle3 of a verification
+//   SPR_TEST_TURNS_NEEDED  the double at offset 1056 of a verification (default 0; "nan" gives NaN)
 //   SPR_TEST_SAVETMP   "0" makes ECCRSPSAVETMP fail
 // The data files it writes have the engine's line layout: "typCalc", entries 1..29, one more line, 30..40.
 #include <dlfcn.h>
@@ -107,6 +108,9 @@ ENGINE_EXPORT std::uint8_t ECCRSVERIFY(std::int32_t size, spr::SpringInput input
   r.TorqueM3 = EnvNumber("SPR_TEST_M3", 1234.5678);
   r.Turns = EnvNumber("SPR_TEST_TURNS", input.WorkTurns);
   r.TwistAngle3 = EnvNumber("SPR_TEST_TWIST3", 200);
+  // The working turns that would carry the loads, where the engine keeps them for its code 8.
+  const double needed = EnvNumber("SPR_TEST_TURNS_NEEDED", 0);
+  std::memcpy(r.Engine1056, &needed, sizeof needed);
   r.MaterialName = input.MaterialName;
   return static_cast<std::uint8_t>(EnvNumber("SPR_TEST_CODE", 0));
 }
