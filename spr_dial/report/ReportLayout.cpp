@@ -250,7 +250,7 @@ class Layouter {
       keep = before + lh * static_cast<double>(lines.size()) + SpaceAfter(block) + (next ? LeadHeight(*next) : 0);
       // A short label block under a heading (the material line above its table) is only a lead-in: the
       // heading stays with what follows it too, or the heading and the label would be left at the page foot.
-      if (next && afterNext && next->kind == TemplateBlock::Kind::Fields && LeadHeight(*next) <= kKeepTogether)
+      if (next && afterNext && next->kind == TemplateBlock::Kind::Fields && Prepare(*next).Height() <= kKeepTogether)
         keep += SpaceAfter(*next) + LeadHeight(*afterNext);
     }
     EnsureRoom(keep);
