@@ -86,8 +86,11 @@ void TurnsStrip::Open(double value) {
 void TurnsStrip::Fill() {
   if (!rules_.fill) return;
   const StripCells cells = rules_.fill(value_);
-  for (int column = 0; column < 5; ++column)
-    grid_->item(0, column)->setText(QString::fromStdString(FixedText(5, 1, cells.values[column])));
+  // A cell shows its value exactly: a picked quarter turn (59.75) must not come back as 59.8.
+  for (int column = 0; column < 5; ++column) {
+    const double value = cells.values[column];
+    grid_->item(0, column)->setText(QString::fromStdString(FixedText(5, StripDecimals(value), value)));
+  }
   left_->setEnabled(cells.leftEnabled);
   right_->setEnabled(cells.rightEnabled);
 }

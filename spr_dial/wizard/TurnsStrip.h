@@ -27,7 +27,8 @@ class TurnsStrip : public QFrame {
   };
   enum class Direction { None, Left, Right };
 
-  static constexpr int kCellWidth = 36;
+  // Six characters: a quarter turn above 100 (296.75) is shown whole.
+  static constexpr int kCellWidth = 42;
   static constexpr int kRowHeight = 18;
   static constexpr int kFirstRepeatMs = 300;
   static constexpr int kRepeatMs = 100;

@@ -32,9 +32,14 @@ std::array<double, 5> Series(double s, double step, double base) {
   return values;
 }
 
-}  // namespace
+// 0.25 for a number of turns on a quarter (x.25, x.75), else 0.
+double QuarterOffset(double x) {
+  const double quarters = x * 4;
+  if (!Eq(quarters, std::round(quarters))) return 0;
+  return std::llround(quarters) % 2 != 0 ? 0.25 : 0;
+}
 
-StripCells FillTurnsStrip(double c) {
+StripCells FillOnHalfGrid(double c) {
   const double x = StartValue(c);
   StripCells cells;
   double s = 1;
@@ -48,7 +53,7 @@ StripCells FillTurnsStrip(double c) {
   return cells;
 }
 
-double StepTurnsDown(double x) {
+double StepDownOnHalfGrid(double x) {
   if (Lt(x, 21)) x = std::max(x - 2.5, 2.0);
   if (Eq(x, 21)) x = 18;
   else if (Eq(x, 22)) x = 18.5;
@@ -58,7 +63,7 @@ double StepTurnsDown(double x) {
   return x;
 }
 
-double StepTurnsUp(double x) {
+double StepUpOnHalfGrid(double x) {
   if (Gt(x, 19.5)) x = std::min(x + 5, 298.0);
   if (Eq(x, 19.5)) x = 24;
   else if (Eq(x, 19)) x = 23;
@@ -66,6 +71,33 @@ double StepTurnsUp(double x) {
   else if (Eq(x, 18)) x = 21;
   if (Lt(x, 18)) x += 2.5;
   return x;
+}
+
+}  // namespace
+
+StripCells FillTurnsStrip(double c) {
+  const double q = QuarterOffset(c);
+  StripCells cells = FillOnHalfGrid(c - q);
+  // At the upper bound the strip ends at 300 turns: its quarters lie below the whole turns there.
+  const double shift = q > 0 && !cells.rightEnabled ? q - 1 : q;
+  for (double& value : cells.values) value += shift;
+  return cells;
+}
+
+double StepTurnsDown(double c) {
+  const double q = QuarterOffset(c);
+  return StepDownOnHalfGrid(c - q) + q;
+}
+
+double StepTurnsUp(double c) {
+  const double q = QuarterOffset(c);
+  return StepUpOnHalfGrid(c - q) + q;
+}
+
+int StripDecimals(double value) {
+  if (Eq(value * 2, std::round(value * 2))) return 1;
+  if (Eq(value * 4, std::round(value * 4))) return 2;
+  return 3;
 }
 
 StripCells FillChangeStrip(double n, double d) {

@@ -3,6 +3,7 @@
 #include "TurnsStripRules.h"
 #include "page_fixture.h"
 
+#include <QFontMetrics>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -14,6 +15,8 @@
 using namespace spr::wizard;
 
 namespace {
+
+constexpr int kStripCell = spr::wizard::TurnsStrip::kCellWidth;
 
 struct FillCase {
   const char* name;
@@ -46,7 +49,14 @@ INSTANTIATE_TEST_SUITE_P(
                       FillCase{"ThreeHundred", 300, {296, 297, 298, 299, 300}, true, false},
                       // No rule covers 20 < c < 21: the value is snapped to whole turns first.
                       FillCase{"TwentyAndHalfAsTwentyOne", 20.5, {19.5, 20, 21, 22, 23}, true, true},
-                      FillCase{"TwentyPointTwoAsTwenty", 20.2, {19, 19.5, 20, 21, 22}, true, true}),
+                      FillCase{"TwentyPointTwoAsTwenty", 20.2, {19, 19.5, 20, 21, 22}, true, true},
+                      // A quarter turn left by the end figure stays in every cell.
+                      FillCase{"QuarterAboveTwenty", 59.75, {57.75, 58.75, 59.75, 60.75, 61.75}, true, true},
+                      FillCase{"QuarterBelowTwenty", 10.25, {9.25, 9.75, 10.25, 10.75, 11.25}, true, true},
+                      FillCase{"QuarterAcrossTwenty", 19.75, {18.75, 19.25, 19.75, 20.25, 21.25}, true, true},
+                      FillCase{"QuarterAtLowerBound", 2.25, {1.25, 1.75, 2.25, 2.75, 3.25}, false, true},
+                      // ... and at the upper bound the strip still ends within 300 turns.
+                      FillCase{"QuarterAtUpperBound", 298.25, {295.25, 296.25, 297.25, 298.25, 299.25}, true, false}),
     [](const auto& test) { return std::string(test.param.name); });
 
 struct StepCase {
@@ -76,8 +86,18 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{"LowerBound", 2, 2, 4.5},
                       // Values no rule matches stay: 23.5 downwards, 18.7 upwards.
                       StepCase{"TwentyThreeAndHalf", 23.5, 23.5, 28.5},
-                      StepCase{"EighteenPointSeven", 18.7, 16.2, 18.7}),
+                      StepCase{"EighteenPointSeven", 18.7, 16.2, 18.7},
+                      // Quarter turns step as the half turn below them and keep their quarter.
+                      StepCase{"QuarterAboveTwenty", 59.75, 54.75, 64.75},
+                      StepCase{"QuarterEighteen", 18.25, 15.75, 21.25},
+                      StepCase{"QuarterTwentyOne", 21.25, 18.25, 26.25},
+                      StepCase{"QuarterNearLowerBound", 4.75, 2.25, 7.25}),
     [](const auto& test) { return std::string(test.param.name); });
+
+TEST(StripDecimals, ShowWholeHalfAndQuarterTurnsExactly) {
+  const std::pair<double, int> cases[] = {{10, 1}, {9.5, 1}, {59.75, 2}, {0.25, 2}, {8.3, 3}, {296.125, 3}};
+  for (const auto& [value, decimals] : cases) EXPECT_EQ(StripDecimals(value), decimals) << value;
+}
 
 TEST(ChangeStrip, CellsAroundTheResultingTurns) {
   const StripCells around = FillChangeStrip(10, 0);
@@ -123,9 +143,18 @@ TEST_F(TurnsStripWidgetTest, OpensWithFormattedCellsAndMiddleSelected) {
   EXPECT_EQ(strip->CellText(0), QStringLiteral("  9.0"));
   EXPECT_EQ(strip->CellText(4), QStringLiteral(" 11.0"));
   EXPECT_EQ(strip->Grid()->currentColumn(), 2);
-  EXPECT_EQ(strip->Grid()->columnWidth(0), 36);
   EXPECT_EQ(strip->Grid()->rowHeight(0), 18);
   EXPECT_EQ(strip->ButtonLeft()->size(), QSize(20, 20));
+}
+
+TEST_F(TurnsStripWidgetTest, TheWidestQuarterTurnsFitTheirCells) {
+  strip->Open(298.75);
+  EXPECT_EQ(strip->CellText(0), QStringLiteral("295.25"));
+  const QFontMetrics metrics(strip->Grid()->font());
+  for (int column = 0; column < 5; ++column)  // the cell draws its text 1 pixel from the left, 2 from the right
+    EXPECT_LE(metrics.horizontalAdvance(strip->CellText(column)) + 3, strip->Grid()->columnWidth(column) - 1)
+        << strip->CellText(column).toStdString();
+  SaveShot(strip.get(), QStringLiteral("turns_strip_widest"));
 }
 
 TEST_F(TurnsStripWidgetTest, HeldArrowRepeatsAtOnceAfter300ThenEvery100) {
@@ -191,9 +220,9 @@ TEST_F(TurnsStripWidgetTest, PointerSelectsAndClickPicksTheCell) {
   QString picked;
   QObject::connect(strip.get(), &TurnsStrip::CellPicked, [&picked](const QString& text) { picked = text; });
   QWidget* cells = strip->Grid()->viewport();
-  QTest::mouseMove(cells, QPoint(36 * 3 + 5, 9));
+  QTest::mouseMove(cells, QPoint(kStripCell * 3 + 5, 9));
   EXPECT_EQ(strip->Grid()->currentColumn(), 3);
-  QTest::mouseClick(cells, Qt::LeftButton, {}, QPoint(36 * 4 + 30, 9));
+  QTest::mouseClick(cells, Qt::LeftButton, {}, QPoint(kStripCell * 4 + 30, 9));
   EXPECT_EQ(picked, QStringLiteral(" 11.0"));
 }
 

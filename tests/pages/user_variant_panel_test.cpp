@@ -9,6 +9,7 @@
 #include "data_file.h"
 #include "engine_interface.h"
 #include "page_fixture.h"
+#include "text_functions.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,6 +25,8 @@
 #include <cstring>
 
 namespace {
+
+constexpr int kStripCell = spr::wizard::TurnsStrip::kCellWidth;
 
 using spr::DesignVariants;
 using pages_test::Variant;
@@ -330,11 +333,36 @@ TEST_F(CoilStripTest, TurnsComeFromTheStripOnlyAndFillBothFields) {
   EXPECT_EQ(panel->EditNs->text(), before);
 
   OpenStripAt("10");
-  QTest::mouseClick(panel->pnlNSPI->Grid()->viewport(), Qt::LeftButton, {}, QPoint(36 * 3 + 3, 4));
+  QTest::mouseClick(panel->pnlNSPI->Grid()->viewport(), Qt::LeftButton, {}, QPoint(kStripCell * 3 + 3, 4));
   EXPECT_EQ(panel->EditNs->text(), QStringLiteral(" 10.5"));
   EXPECT_EQ(panel->EditNs_->text(), QStringLiteral(" 10.5"));
   EXPECT_FALSE(panel->pnlNSPI->isVisible());
   EXPECT_TRUE(panel->cmbVariantUser->hasFocus());
+}
+
+TEST_F(CoilStripTest, AQuarterTurnOfTheRowIsShownCarriedAndCalculated) {
+  DesignVariants[0] = Variant(1.4, 300, 95, 59.75, 12);
+  Open();
+  OpenPanel();
+  ASSERT_DOUBLE_EQ(spr::ReadNumber(panel->EditNs->text().toStdString()), 59.75);
+  panel->EditNs->ShowPopup();
+  EXPECT_EQ(Cells(), QStringLiteral("57.75|58.75|59.75|60.75|61.75"));
+  SaveShot(panel->pnlNSPI, QStringLiteral("turns_strip_quarter"));
+  QTest::mouseClick(panel->pnlNSPI->Grid()->viewport(), Qt::LeftButton, {}, QPoint(kStripCell * 2 + 3, 4));
+  EXPECT_EQ(panel->EditNs->text(), QStringLiteral("59.75"));
+  EXPECT_EQ(panel->EditNs_->text(), QStringLiteral("59.75"));
+  panel->CopyIntoInput();
+  EXPECT_DOUBLE_EQ(Input.WorkTurns, 59.75);
+  // The arrows keep the quarter too, also across the jumps at 20 turns.
+  panel->EditNs->ShowPopup();
+  QTest::mouseClick(panel->pnlNSPI->ButtonLeft(), Qt::LeftButton);
+  EXPECT_EQ(Cells(), QStringLiteral("52.75|53.75|54.75|55.75|56.75"));
+  panel->EditNs->HidePopup();
+  OpenStripAt("18.25");
+  QTest::mouseClick(panel->pnlNSPI->ButtonRight(), Qt::LeftButton);
+  EXPECT_DOUBLE_EQ(panel->pnlNSPI->Value(), 21.25);
+  QTest::mouseClick(panel->pnlNSPI->Grid()->viewport(), Qt::LeftButton, {}, QPoint(kStripCell * 4 + 3, 4));
+  EXPECT_DOUBLE_EQ(spr::ReadNumber(panel->EditNs->text().toStdString()), 23.25);
 }
 
 TEST_F(UserPanelTest, EscAndGridClicksClosePanelAndDropDowns) {

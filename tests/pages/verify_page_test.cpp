@@ -16,6 +16,8 @@
 
 namespace {
 
+constexpr int kStripCell = spr::wizard::TurnsStrip::kCellWidth;
+
 using spr::Input;
 using spr::wizard::TurnsStrip;
 
@@ -76,8 +78,8 @@ TEST_F(VerifyPageTest, TurnsDropDownOffersTheStripAndAClickPicksACell) {
   EXPECT_EQ(page->pnlNSPI->geometry().right(), page->pedtNSPI->mapToGlobal(page->pedtNSPI->rect().topRight()).x());
 
   QWidget* cells = page->pnlNSPI->Grid()->viewport();
-  QTest::mouseMove(cells, QPoint(36 * 4 + 4, 5));
-  QTest::mouseClick(cells, Qt::LeftButton, {}, QPoint(36 * 4 + 4, 5));
+  QTest::mouseMove(cells, QPoint(kStripCell * 4 + 4, 5));
+  QTest::mouseClick(cells, Qt::LeftButton, {}, QPoint(kStripCell * 4 + 4, 5));
   EXPECT_EQ(page->pedtNSPI->text(), QStringLiteral(" 11.0"));
   EXPECT_FALSE(page->pnlNSPI->isVisible());
   EXPECT_TRUE(page->ScrollBarNs->hasFocus());
@@ -135,7 +137,7 @@ TEST_F(VerifyPageTest, ChangeStripWorksOnTheTurnsShownNow) {
   QTest::mouseRelease(page->pnlDLNS->ButtonLeft(), Qt::LeftButton);
   EXPECT_DOUBLE_EQ(page->pnlDLNS->Value(), -3);
   QWidget* cells = page->pnlDLNS->Grid()->viewport();
-  QTest::mouseClick(cells, Qt::LeftButton, {}, QPoint(36 * 2 + 3, 5));
+  QTest::mouseClick(cells, Qt::LeftButton, {}, QPoint(kStripCell * 2 + 3, 5));
   EXPECT_EQ(page->pedtDLNS->text(), QStringLiteral(" -3.0"));
   EXPECT_TRUE(page->ListParamSpringVerify());
   EXPECT_DOUBLE_EQ(Input.EngineValue1408, -3);
