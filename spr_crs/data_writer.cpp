@@ -144,7 +144,8 @@ std::string FormatSpringData(const SpringResult& spring, std::int32_t calcKind) 
   line("Di3", Fixed(r.InnerDiameter3, 3));
   line("L0", Fixed(r.AssemblyLength, 3));
   line("Mass", Fixed(r.Mass, 5));
-  line("#", "#");
+  line("Sigma1", Fixed(r.Stress1, 1));  // 49, the last line the report reads
+  line("#", "#");                       // 50: the end mark needs no place among the 49
   return text;
 }
 
