@@ -29,6 +29,7 @@
 #include <QValidator>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <stdexcept>
 
 namespace spr {
@@ -85,6 +86,7 @@ using spr::wizard::Caption;
 constexpr int kHelpContext = 310;
 constexpr int kNameLength = 10;    // characters the user may type into the name
 constexpr int kNumberLength = 7;   // from this length on only Backspace passes
+constexpr int kRatioDecimals = 4;  // Poisson's ratio as the page shows it on opening
 
 // Limits what the user types to `max` characters but lets a longer name set by the page (a catalogue
 // name) stand and be shortened: a change is refused only when it makes a text longer than both.
@@ -119,6 +121,13 @@ QString EditText(double x) {
   return QString::fromStdString(spr::GeneralText(x, DecimalSeparator() == QChar(',') ? ',' : '.'));
 }
 
+// At most `decimals` decimals, trailing zeros dropped (0.3121 for 0.31210191..., 0.3 for 0.3): a ratio
+// computed as E/(2G) - 1 shown whole would not fit its edit. Input keeps the full value.
+QString ShortText(int decimals, double x) {
+  const double scale = std::pow(10.0, decimals);
+  return EditText(std::round(x * scale) / scale);
+}
+
 QString RoundedText(int decimals, double x) {
   QString text = QString::fromStdString(spr::FixedTextPoint(0, decimals, x));
   if (DecimalSeparator() == QChar(',')) text.replace(QChar('.'), QChar(','));
@@ -151,8 +160,9 @@ TfrMaterial::TfrMaterial(QWidget* parent) : TfrBaseFrame(parent) {
   cxButton1->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
   cxButton1->setToolTip(Caption("Загрузить \"ВЕРЕСК Материалы и сортаменты\""));
 
-  lblFactorGE = spr::wizard::MakeLabel(Body, "lblFactorGE", "Модуль сдвига");
-  lblSymbolGE = new QLabel(QStringLiteral("G"), Body);
+  // The row shows and keeps E, the modulus a torsion spring's rate and bending stress are computed with.
+  lblFactorGE = spr::wizard::MakeLabel(Body, "lblFactorGE", "Модуль упругости");
+  lblSymbolGE = new QLabel(QStringLiteral("E"), Body);
   lblSymbolGE->setObjectName(QStringLiteral("lblSymbolGE"));
   QFont bold = lblSymbolGE->font();
   bold.setBold(true);
@@ -170,8 +180,9 @@ TfrMaterial::TfrMaterial(QWidget* parent) : TfrBaseFrame(parent) {
   MathLabel1->SetAlignV(TMathLabel::taDownJustifyV);
   MathLabel1->setFixedSize(MathLabel1->sizeHint());
 
-  lblPowerTG = spr::wizard::MakeLabel(Body, "lblPowerTG", "Допускаемое напряжение при кручении");
-  lblSymbolTG = SymbolLabel(Body, "lblSymbolTG", TMathLabel::SymbolChar('t'));
+  // A torsion spring's wire is stressed in bending: the limit is the permissible bending stress.
+  lblPowerTG = spr::wizard::MakeLabel(Body, "lblPowerTG", "Допускаемое напряжение при изгибе");
+  lblSymbolTG = SymbolLabel(Body, "lblSymbolTG", TMathLabel::SymbolChar('s'));
   edtPowerTG = spr::wizard::MakeNumericEdit(Body, "edtPowerTG", kNumberLength);
   lblUnitTG = spr::wizard::MakeLabel(Body, "lblUnitTG", "МПа");
 
@@ -257,7 +268,7 @@ void TfrMaterial::prMaterialCreate(QObject*) {
     edtFactorGE->setText(EditText(in.ElasticModulus));
     edtRo->setText(EditText(in.Density));
     edtPowerTG->setText(EditText(in.AllowStress));
-    edtFactorMu->setText(EditText(in.PoissonRatio));
+    edtFactorMu->setText(ShortText(kRatioDecimals, in.PoissonRatio));
   }
   ShowBeginnings();
   lblMaterialID->setText(QString::fromStdString(in.MaterialId.text()));
@@ -427,7 +438,12 @@ void TfrMaterial::FillFromCatalogue() {
     m.PoissonRatio = *e / (2 * *g) - 1;
     if (m.PoissonRatio <= 0.00001) m.PoissonRatio = 0;
   }
-  edtFactorMu->setText(RoundedText(3, m.PoissonRatio));
+  {
+    // Shown rounded; the calculation takes the catalogue's value.
+    const QSignalBlocker blocker(edtFactorMu);
+    edtFactorMu->setText(RoundedText(3, m.PoissonRatio));
+  }
+  spr::Input.PoissonRatio = m.PoissonRatio;
   // The shear modulus is not shown, but the calculation should use the chosen material's.
   if (g && *g > 0.0001) spr::Input.ShearModulus = *g;
   lblMaterialID->setText(QString::fromStdString(m.ObjectId));

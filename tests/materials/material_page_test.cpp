@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -161,7 +162,19 @@ TEST_F(MaterialPage, OpensOverTheClassPageWithAnEmptyName) {
   EXPECT_EQ(Edit("edtFactorGE")->text(), "206000");
   EXPECT_EQ(Edit("edtRo")->text(), "8000");
   EXPECT_EQ(Edit("edtPowerTG")->text(), "912");
-  EXPECT_TRUE(Edit("edtFactorMu")->text().startsWith("0") && Edit("edtFactorMu")->text().contains("3121"));
+  // Poisson's ratio E/(2G) - 1 shown short enough for its edit; the record keeps it whole.
+  QLineEdit* mu = Edit("edtFactorMu");
+  EXPECT_EQ(mu->text(), "0.3121");
+  EXPECT_LT(mu->fontMetrics().horizontalAdvance(mu->text()), mu->contentsRect().width() - 4);
+  EXPECT_DOUBLE_EQ(spr::Input.PoissonRatio, 206000.0 / (2 * 78500.0) - 1);
+  // The rows say what they hold: E, and the bending stress a torsion spring's wire carries.
+  const auto text = [this](const char* name) { return page_->findChild<QLabel*>(name)->text(); };
+  EXPECT_EQ(text("lblFactorGE"), QStringLiteral("Модуль упругости"));
+  EXPECT_EQ(text("lblSymbolGE"), QStringLiteral("E"));
+  EXPECT_EQ(text("lblPowerTG"), QStringLiteral("Допускаемое напряжение при изгибе"));
+  EXPECT_EQ(text("lblSymbolTG"), QString(QChar(0x03C3)));  // σ, the Symbol font's "s"
+  EXPECT_EQ(text("lblSymbolRo"), QString(QChar(0x03C1)));
+  EXPECT_EQ(text("lblSymbolMu"), QString(QChar(0x03BC)));
   EXPECT_EQ(page_->findChild<TMathLabel*>("MathLabel1")->Caption(), QStringLiteral("кг/м^3"));
   for (const char* name : {"edtNameMaterial", "edtFactorGE", "edtRo", "edtPowerTG", "edtFactorMu", "cxButton1"})
     EXPECT_EQ(spr::wizard::HelpContext(page_->findChild<QWidget*>(name)), 310) << name;
@@ -243,7 +256,7 @@ TEST_F(MaterialPage, CatalogueSteelFillsThePageInMegapascalsAndKilogramsPerCubic
   EXPECT_DOUBLE_EQ(spr::Input.AllowStress, 1225);
   EXPECT_DOUBLE_EQ(spr::Input.ElasticModulus, 185000);
   EXPECT_DOUBLE_EQ(spr::Input.ShearModulus, 70000);
-  EXPECT_NEAR(spr::Input.PoissonRatio, 0.321, 1e-9);
+  EXPECT_DOUBLE_EQ(spr::Input.PoissonRatio, 185000.0 / (2 * 70000.0) - 1);  // the value, not the text
   EXPECT_TRUE(NextEnabled());
   EXPECT_EQ(spr::sMateril.DensityUnit, "кг/куб.дм");
   materials_test::Grab(master_.get(), "material-page-catalogue");
