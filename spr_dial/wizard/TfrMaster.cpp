@@ -178,6 +178,8 @@ void TfrMaster::BuildForm() {
   lblStepBase = new QLabel(pnlUp);
   lblStepBase->setObjectName(QStringLiteral("lblStepBase"));
   lblStepBase->setGeometry(16, 9, 400, 16);
+  // The caption of the kind page, the wizard's first and home page; the class page names the calculation.
+  lblStepBase->setText(QStringLiteral("Проектирование и расчет пружин кручения"));
   QFont captionFont = lblStepBase->font();
   captionFont.setPixelSize(13);
   lblStepBase->setFont(captionFont);
@@ -302,10 +304,10 @@ void TfrMaster::FormShow() {
   flags.StepVerify = flags.StepResulTable = flags.StepViewCalc = 0;
   flags.CurrentPage = nullptr;
   flags.PreviousPage = nullptr;
+  // 4. The caption as translated, taken before the kind page (3.) shows it.
+  flags.BaseCaption = lblStepBase->text();
   // 3. The calculation-kind page.
   CreateKindPage();
-  // 4.
-  flags.BaseCaption = lblStepBase->text();
   // 5. A placed spring: its data back into Input through the engine's text file.
   if (spr::EditMode == 1) {
     // The engine writes the file only for a known kind: the kind the placed spring was calculated with.
@@ -414,6 +416,8 @@ void TfrMaster::CreateKindPage() {
   auto* page = new TfrCreate(pnlFramePlace);
   PlacePage(page);
   flags.StepCreate = 1;
+  // Whichever way the kind page comes back (Back, a results view left), the last step's caption goes.
+  lblStepBase->setText(flags.BaseCaption);
   page->LayoutButtons();
 }
 

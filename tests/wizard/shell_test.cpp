@@ -104,6 +104,33 @@ TEST_F(ShellTest, FormShowsTheKindPageInItsFixedLayout) {
   Grab(master.get(), "kind_page");
 }
 
+TEST_F(ShellTest, TheKindPageBringsItsCaptionBackWhicheverWayItReturns) {
+  const QString base = QStringLiteral("Проектирование и расчет пружин кручения");
+  Open();
+  EXPECT_EQ(master->lblStepBase->text(), base);
+  Click("sbnCalcVerify");
+  EXPECT_EQ(master->lblStepBase->text(), QStringLiteral("Проверочный расчет"));
+  Back();
+  ASSERT_NE(qobject_cast<TfrCreate*>(Page()), nullptr);
+  EXPECT_EQ(master->lblStepBase->text(), base);
+
+  TypeDesignInput();
+  Next();
+  Next();
+  ASSERT_NE(qobject_cast<TfrViewCalc*>(Page()), nullptr);
+  Next();  // the results view leads back to the kind page
+  ASSERT_NE(qobject_cast<TfrCreate*>(Page()), nullptr);
+  EXPECT_EQ(master->lblStepBase->text(), base);
+  Click("sbnCalcReport");
+  ASSERT_NE(qobject_cast<TfrViewCalc*>(Page()), nullptr);
+  CloseButton();  // ... and so does Close on it
+  ASSERT_NE(qobject_cast<TfrCreate*>(Page()), nullptr);
+  EXPECT_EQ(master->lblStepBase->text(), base);
+  Close();
+  Open();
+  EXPECT_EQ(master->lblStepBase->text(), base);
+}
+
 TEST_F(ShellTest, NextAndBackWithoutSpringKindStopWithTheirCaptions) {
   Open();
   master->sbnbNext->setEnabled(true);
