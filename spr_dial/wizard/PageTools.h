@@ -8,6 +8,7 @@
 #include <string_view>
 
 class QComboBox;
+class QLocale;
 class QLabel;
 class QLineEdit;
 class QWidget;
@@ -27,6 +28,11 @@ std::string ToStd(const QString& text);
 QString FixedEditText(int width, int decimals, double x);
 // ReadNumber of a widget text.
 double ReadEdit(const QString& text);
+// The decimal separator of the texts the pages write into edits: the locale's when it is one ASCII
+// character (ReadNumber reads '.' and ','), else '.' (an Arabic-script locale's U+066B has no place there).
+char EditDecimalSeparator(const QLocale& locale);
+// The general floating-point text (up to 15 significant digits) with that separator.
+QString GeneralEditText(double x, const QLocale& locale);
 
 // Red (colour value 255) or black text in an edit.
 void SetRedFont(QWidget* widget, bool red);

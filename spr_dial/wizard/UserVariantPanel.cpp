@@ -37,10 +37,7 @@ namespace {
 constexpr int kEditWidth = 96;
 
 // The general floating-point text with the decimal separator of the user's regional settings.
-QString GeneralEditText(double x) {
-  const QString point = QLocale().decimalPoint();
-  return FromStd(GeneralText(x, point.isEmpty() ? ',' : point.front().toLatin1()));
-}
+QString GeneralEditText(double x) { return spr::wizard::GeneralEditText(x, QLocale()); }
 
 DropDownEdit* MakeVariantDropDown(QWidget* parent, const char* name) {
   DropDownEdit* edit = MakeDropDown(parent, name);

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -66,6 +67,30 @@ class UserPanelTest : public pages_test::VariantsPageTest {
   }
   UserVariantPanel* panel = nullptr;
 };
+
+TEST(EditDecimalSeparator, IsTheLocalesAsciiSeparatorElseAPoint) {
+  EXPECT_EQ(spr::wizard::EditDecimalSeparator(QLocale(QLocale::German)), ',');
+  EXPECT_EQ(spr::wizard::EditDecimalSeparator(QLocale::c()), '.');
+  const QLocale persian(QLocale::Persian, QLocale::Iran);
+  ASSERT_GT(persian.decimalPoint().front().unicode(), 0xFF) << "a separator outside Latin-1";
+  EXPECT_EQ(spr::wizard::EditDecimalSeparator(persian), '.');
+  EXPECT_EQ(spr::wizard::GeneralEditText(1.25, persian), QStringLiteral("1.25"));
+}
+
+TEST_F(UserPanelTest, AnArabicScriptLocaleStillFillsReadableNumbers) {
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::Persian, QLocale::Iran));
+  DesignVariants[0] = Variant(1.4, 300, 95, 6.5, 12);
+  Open();
+  SelectRow(0);
+  OpenPanel();
+  QLocale::setDefault(before);
+  EXPECT_EQ(panel->EditDpr->text(), QStringLiteral("1.4"));
+  EXPECT_EQ(panel->EditNs->text(), QStringLiteral("6.5"));
+  panel->CopyIntoInput();
+  EXPECT_DOUBLE_EQ(Input.WireDiameter, 1.4);
+  EXPECT_DOUBLE_EQ(Input.WorkTurns, 6.5);
+}
 
 TEST_F(UserPanelTest, OpensOnTheHighlightedRowAtVariantOne) {
   DesignVariants[0] = Variant(1.4, 300, 95, 6.5, 12);
