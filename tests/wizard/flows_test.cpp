@@ -124,6 +124,20 @@ TEST_F(RealEngineFlow, AVerificationOfAnUnstableSpringAdvises) {
   EXPECT_NE(qobject_cast<TfrVerify*>(Page()), nullptr);
 }
 
+TEST_F(RealEngineFlow, TooFewTurnsAreAdvisedWithTheEnginesNumberOfTurns) {
+  Open();
+  ASSERT_NO_FATAL_FAILURE(EnterVerification(QStringLiteral("20"), QStringLiteral("20"), QStringLiteral("1.5")));
+  Find<QComboBox>("cmbAngleH")->setCurrentIndex(1);
+  Next();
+  ASSERT_EQ(messages.shown.size(), 1u);
+  double needed = 0;
+  std::memcpy(&needed, spr::CurrentSpring.Engine1056, sizeof needed);
+  ASSERT_GT(needed, 1.5) << messages.shown[0].text;
+  EXPECT_EQ(messages.shown[0].text, "Внимание!\r\nПружина находится в неустойчивом состоянии.\r\n"
+                                    "Рекомендуется число витков принять больше  " +
+                                        spr::FixedTextComma(10, 2, needed) + "\r\nили выбрать другой материал.");
+}
+
 TEST_F(RealEngineFlow, EveryEngineCallOfARunCarriesTheSpringKind) {
   Open();
   EnterDesign();
