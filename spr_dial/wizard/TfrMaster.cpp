@@ -37,31 +37,14 @@
 #include "text_functions.h"
 #include "translation.h"
 
-#if __has_include("TfrMaterial.h")
-#include "TfrMaterial.h"
-#define SPRING_HAVE_MATERIAL 1
-#endif
-#if __has_include("TfrProjekt.h")
-#include "TfrProjekt.h"
-#define SPRING_HAVE_PROJEKT 1
-#endif
-#if __has_include("TfrVerify.h")
-#include "TfrVerify.h"
-#define SPRING_HAVE_VERIFY 1
-#endif
-#if __has_include("TfrResulTable.h")
-#include "TfrResulTable.h"
-#define SPRING_HAVE_RESULTABLE 1
-#endif
-#if __has_include("TAboutForm.h")
-#include "TAboutForm.h"
-#endif
-#if defined(SPRING_HAVE_REPORT) && __has_include("TfrViewCalc.h")
 #include "Report.h"
 #include "ReportMenu.h"
+#include "TAboutForm.h"
+#include "TfrMaterial.h"
+#include "TfrProjekt.h"
+#include "TfrResulTable.h"
+#include "TfrVerify.h"
 #include "TfrViewCalc.h"
-#define SPRING_HAVE_VIEWCALC 1
-#endif
 
 namespace {
 
@@ -264,16 +247,11 @@ void TfrMaster::BuildForm() {
   connect(btnHelp, &QPushButton::clicked, this, &TfrMaster::btnHelpClick);
   connect(btnInfo, &QPushButton::clicked, this, &TfrMaster::btnInfoClick);
 
-#ifdef SPRING_HAVE_VIEWCALC
   frReportCRS = new spr::report::Report(this);
   frReportCRS->setObjectName(QStringLiteral("frReportCRS"));
   pmnReport = new QMenu(this);
   pmnReport->setObjectName(QStringLiteral("pmnReport"));
   new spr::report::ReportMenu(frReportCRS, pmnReport);
-#else
-  pmnReport = new QMenu(this);
-  pmnReport->setObjectName(QStringLiteral("pmnReport"));
-#endif
 }
 
 // FormCreate: the library folder from the module's own file, the dictionary, the help file.
@@ -428,9 +406,7 @@ void TfrMaster::ReopenKindPage() {
 }
 
 void TfrMaster::CloseViewCalc(QWidget* page) {
-#ifdef SPRING_HAVE_VIEWCALC
   if (auto* view = qobject_cast<TfrViewCalc*>(page)) view->HidePreview();
-#endif
   flags.StepViewCalc = 0;
   DestroyPage(page);
 }
@@ -454,41 +430,31 @@ void TfrMaster::CreateSpringKlass(QObject* sender) {
   InstallPage<TfrSpringKlass>()->prKlassCreate(sender);
 }
 
-void TfrMaster::CreateMaterial([[maybe_unused]] QObject* sender) {
-#ifdef SPRING_HAVE_MATERIAL
+void TfrMaster::CreateMaterial(QObject* sender) {
   if (flags.PreviousPage) flags.PreviousPage->hide();
   auto* page = new TfrMaterial(pnlFramePlace);
   PlacePage(page);
   page->prMaterialCreate(sender);
-#endif
 }
 
-void TfrMaster::CreateProjekt([[maybe_unused]] QObject* sender) {
+void TfrMaster::CreateProjekt(QObject* sender) {
   flags.StepProjekt = 1;
-#ifdef SPRING_HAVE_PROJEKT
   InstallPage<TfrProjekt>()->prProjektShow(sender);
-#endif
 }
 
-void TfrMaster::CreateVerify([[maybe_unused]] QObject* sender) {
+void TfrMaster::CreateVerify(QObject* sender) {
   flags.StepVerify = 1;
-#ifdef SPRING_HAVE_VERIFY
   InstallPage<TfrVerify>()->prVerifyShow(sender);
-#endif
 }
 
-void TfrMaster::CreateResulTable([[maybe_unused]] QObject* sender) {
+void TfrMaster::CreateResulTable(QObject* sender) {
   flags.StepResulTable = 1;
-#ifdef SPRING_HAVE_RESULTABLE
   InstallPage<TfrResulTable>()->ResulTableCreate(sender);
-#endif
 }
 
-void TfrMaster::OpenViewCalc([[maybe_unused]] QObject* sender) {
+void TfrMaster::OpenViewCalc(QObject* sender) {
   flags.StepViewCalc = 1;
-#ifdef SPRING_HAVE_VIEWCALC
   InstallPage<TfrViewCalc>()->prViewCalcShow(sender);
-#endif
 }
 
 void TfrMaster::pnlFramePlaceResize() {
@@ -515,10 +481,8 @@ void TfrMaster::sbnbNextClick() {
 void TfrMaster::NextStep(QObject* sender) {
   QWidget* page = flags.CurrentPage.data();
   if (flags.StepMaterial == 1) {
-#ifdef SPRING_HAVE_MATERIAL
     if (auto* material = qobject_cast<TfrMaterial*>(page))
       spr::Input.OtherMaterialName.assign(material->edtNameMaterial->text().toStdString());
-#endif
     sbnbBack->setEnabled(true);
     sbnbNext->setEnabled(true);
     ReturnFromMaterial(page);
@@ -534,16 +498,13 @@ void TfrMaster::NextStep(QObject* sender) {
     return;
   }
   if (flags.StepProjekt == 1) {
-#ifdef SPRING_HAVE_PROJEKT
     auto* projekt = qobject_cast<TfrProjekt*>(page);
     if (!projekt || !projekt->ListParamSpringProjekt()) return;
     spr::wizard::StampSpringKind();
     ActOnDesignResult(spr::fnCalcProjekt(), sender);
-#endif
     return;
   }
   if (flags.StepResulTable == 1) {
-#ifdef SPRING_HAVE_RESULTABLE
     auto* table = qobject_cast<TfrResulTable*>(page);
     const int record = table ? table->CurrentRecordNumber() : 0;
     if (record < 1 || record > spr::kDesignVariantSlots) {
@@ -558,18 +519,15 @@ void TfrMaster::NextStep(QObject* sender) {
     DestroyPage(table);
     std::memcpy(&spr::CurrentSpring, &chosen, sizeof(spr::SpringResult));
     OpenViewCalc(sender);
-#endif
     return;
   }
   if (flags.StepVerify == 1) {
-#ifdef SPRING_HAVE_VERIFY
     auto* verify = qobject_cast<TfrVerify*>(page);
     if (!verify || !verify->ListParamSpringVerify()) return;
     if (spr::SpringKind == spr::kTorsionKind) {
       spr::wizard::StampSpringKind();
       ActOnVerifyResult(spr::fnCalcVerify(), sender);
     }
-#endif
     return;
   }
   if (flags.StepViewCalc == 1) {
@@ -589,16 +547,14 @@ void TfrMaster::NextStep(QObject* sender) {
   }
 }
 
-void TfrMaster::ActOnDesignResult(std::uint8_t code, [[maybe_unused]] QObject* sender) {
+void TfrMaster::ActOnDesignResult(std::uint8_t code, QObject* sender) {
   switch (code) {
     case 0: {
-#ifdef SPRING_HAVE_PROJEKT
       QWidget* page = flags.CurrentPage.data();
       if (auto* projekt = qobject_cast<TfrProjekt*>(page)) projekt->HideFigureScrollBar();
       flags.StepProjekt = 0;
       DestroyPage(page);
       CreateResulTable(sender);
-#endif
       return;
     }
     case 1:
@@ -626,7 +582,7 @@ void TfrMaster::ActOnDesignResult(std::uint8_t code, [[maybe_unused]] QObject* s
   }
 }
 
-void TfrMaster::ActOnVerifyResult(std::uint8_t code, [[maybe_unused]] QObject* sender) {
+void TfrMaster::ActOnVerifyResult(std::uint8_t code, QObject* sender) {
   const auto comma = [](int decimals, double value) { return spr::FixedTextComma(10, decimals, value); };
   const spr::SpringResult& spring = spr::CurrentSpring;
   const std::string lfcr = "\n\r";
@@ -788,10 +744,8 @@ QString TfrMaster::HelpTopicName() const {
   if (flags.StepProjekt == 1) return QStringLiteral("Hlp_SpringRolProjekt_Param");
   if (flags.StepVerify == 1) return QStringLiteral("Hlp_SpringRolVerify_Param");
   if (flags.StepResulTable == 1) {
-#ifdef SPRING_HAVE_RESULTABLE
     if (auto* table = qobject_cast<TfrResulTable*>(flags.CurrentPage.data()); table && table->UserPanelVisible())
       return QStringLiteral("Hlp_SpringRolProjekt_MyVersion");
-#endif
     return QStringLiteral("Hlp_SpringRolProjekt_rezult");
   }
   if (flags.StepViewCalc == 1) {
@@ -810,10 +764,8 @@ int TfrMaster::HelpContextNumber() const {
   if (flags.StepProjekt == 1) return 315;
   if (flags.StepVerify == 1) return 340;
   if (flags.StepResulTable == 1) {
-#ifdef SPRING_HAVE_RESULTABLE
     if (auto* table = qobject_cast<TfrResulTable*>(flags.CurrentPage.data()); table && table->UserPanelVisible())
       return 330;
-#endif
     return 320;
   }
   if (flags.StepViewCalc == 1)

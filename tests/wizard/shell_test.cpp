@@ -16,9 +16,7 @@
 #include <cstring>
 
 #include "TBusyAnimation.h"
-#if __has_include("TAboutForm.h")
 #include "TAboutForm.h"
-#endif
 #include "THelpWindow.h"
 #include "TfrCreate.h"
 #include "TfrMaterial.h"
@@ -497,7 +495,6 @@ TEST_F(ShellTest, F1OpensTheContextOfTheFocusedControl) {
   EXPECT_EQ(spr::wizard::HelpContext(Page()), 305);
 }
 
-#if __has_include("TAboutForm.h")
 TEST_F(ShellTest, InfoButtonShowsTheAboutBoxOfTheEngine) {
   Use(Engine::Real);
   Open();
@@ -515,7 +512,6 @@ TEST_F(ShellTest, InfoButtonShowsTheAboutBoxOfTheEngine) {
   EXPECT_EQ(fileName, QStringLiteral("spr_crs.so"));
   EXPECT_TRUE(version.contains(QStringLiteral("- "))) << version.toStdString();
 }
-#endif
 
 TEST_F(ShellTest, EveryHelpTopicOfTheShellIsInTheHelpFile) {
   const auto topics = spr::wizard::ReadHelpFile(QString::fromStdString(folder + "spring.hlp"));
