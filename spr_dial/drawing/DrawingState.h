@@ -1,0 +1,19 @@
+// Host references the drawing code keeps while the host keeps the library loaded: the drawing document
+// the builds draw into, the preview's spring group and view, the macro object of the last placement.
+#pragma once
+
+#include <cstdint>
+
+namespace spr::drawing {
+
+struct DrawingState {
+  std::int32_t Document = 0;     // current drawing document (0: none recorded, take the host's current one)
+  std::int32_t SpringGroup = 0;  // group of the last preview, deleted before the next build
+  std::int32_t View = 0;         // view created by the last build, deleted before the next build
+  std::int32_t Macro = 0;        // macro object of the final build in progress
+};
+
+// The one instance for the library's lifetime.
+DrawingState& State();
+
+}  // namespace spr::drawing
