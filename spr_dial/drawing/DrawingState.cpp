@@ -9,3 +9,24 @@ DrawingState& State() {
 }
 
 }  // namespace spr::drawing
+
+#include "DrawOptions.h"
+
+namespace spr::drawing {
+
+DrawOptions& Options() {
+  static DrawOptions options;
+  return options;
+}
+
+HookParams& HookParamsLeft() {
+  static HookParams params;
+  return params;
+}
+
+HookParams& HookParamsRight() {
+  static HookParams params;
+  return params;
+}
+
+}  // namespace spr::drawing
