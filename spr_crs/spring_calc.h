@@ -61,8 +61,8 @@ struct SpringFigures {
   double l0 = 0, bodyDrawn = 0, wireLength = 0, mass = 0;
   double E = 0, G = 0, density = 0, poisson = 0;
   bool materialTable = false;
-  // Verification code 8 only: the smallest number of working turns (whole turns plus the end figure's
-  // fraction, 2 up to kMaxTurns) with which the same spring carries its loads; 0 otherwise.
+  // Verification code 8 only: the smallest number of working turns in quarter turns (2 up to kMaxTurns)
+  // with which the same spring carries its loads; 0 otherwise.
   double turnsNeeded = 0;
   // The checks: every figure finite, sigma3 within sigma_zul, the fatigue check, a positive inner diameter.
   bool finite = false, staticOk = false, fatigueOk = false, arborOk = false;
