@@ -58,10 +58,11 @@ class RealEngineFlow : public WizardTest {
   }
   // Kind page -> class page with D = `outer` mm, d = 2 mm -> verification input with M1 = `torque` N*mm and
   // `turns` working turns.
-  void EnterVerification(const QString& outer, const QString& torque, const QString& turns) {
+  void EnterVerification(const QString& outer, const QString& torque, const QString& turns,
+                         const QString& wire = QStringLiteral("2")) {
     Click("sbnCalcVerify");
     Type("EditDiam1", outer);
-    Type("EditDpr1", QStringLiteral("2"));
+    Type("EditDpr1", wire);
     Next();
     ASSERT_NE(qobject_cast<TfrVerify*>(Page()), nullptr) << LastText();
     Type("EditF1", torque);
@@ -121,6 +122,20 @@ TEST_F(RealEngineFlow, AVerificationOfAnUnstableSpringAdvises) {
   EXPECT_EQ(messages.shown[0].text,
             "Внимание!\r\nПружина находится в неустойчивом состоянии.\r\n"
             "Рекомендуется диаметр пружины принять меньше 22,00\r\nили диаметр проволоки принять больше 3,64.");
+  EXPECT_NE(qobject_cast<TfrVerify*>(Page()), nullptr);
+}
+
+// A wire thicker than its material is rated in: the message names the material's range, the page stays.
+TEST_F(RealEngineFlow, AWireOutsideItsMaterialsRangeIsRefusedWithTheRange) {
+  Open();
+  ASSERT_NO_FATAL_FAILURE(EnterVerification(QStringLiteral("40"), QStringLiteral("100"), QStringLiteral("6"),
+                                            QStringLiteral("5")));
+  Find<QComboBox>("cmbAngleH")->setCurrentIndex(1);
+  Next();
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].text,
+            "Внимание!\r\nДиаметр проволоки вне диапазона, в котором выпускается материал.\r\n"
+            "Рекомендуется диаметр проволоки принять от 0,14 до 3,60 мм\r\nили выбрать другой материал.");
   EXPECT_NE(qobject_cast<TfrVerify*>(Page()), nullptr);
 }
 
