@@ -83,6 +83,11 @@ namespace {
 
 using spr::wizard::Caption;
 
+// The class page hands over "Другой материал" untranslated; a translated form stands for it as well.
+bool IsPlaceholder(const std::string& name) {
+  return name == "Другой материал" || name == spr::Translate("Другой материал");
+}
+
 constexpr int kHelpContext = 310;
 constexpr int kNameLength = 10;    // characters the user may type into the name
 constexpr int kNumberLength = 7;   // from this length on only Backspace passes
@@ -273,7 +278,7 @@ void TfrMaterial::prMaterialCreate(QObject*) {
   ShowBeginnings();
   lblMaterialID->setText(QString::fromStdString(in.MaterialId.text()));
   const std::string name = in.MaterialName.text();
-  if (name == spr::Translate("Другой материал")) {
+  if (IsPlaceholder(name)) {
     const QSignalBlocker blocker(edtNameMaterial);
     edtNameMaterial->clear();
     SetNextEnabled(false);
@@ -290,7 +295,7 @@ void TfrMaterial::prMaterialCreate(QObject*) {
 void TfrMaterial::UpdateNext() {
   const spr::SpringInput& in = spr::Input;
   const std::string name = in.MaterialName.text();
-  const bool named = name != spr::Translate("Другой материал") && !spr::RemoveBlanks(name).empty();
+  const bool named = !IsPlaceholder(name) && !spr::RemoveBlanks(name).empty();
   SetNextEnabled(named && in.Density > 0 && in.AllowStress > 0 && in.ElasticModulus > 0);
 }
 
