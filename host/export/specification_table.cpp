@@ -115,8 +115,19 @@ std::vector<scene::Item> Page(const std::vector<Row>& rows) {
   const double lastLine = std::max(bottom, headBottom - rowHeight * static_cast<double>(rows.size()));
   for (std::size_t i = 1; i + 1 < edges.size(); ++i)
     items.push_back(Line({edges[i], top}, {edges[i], lastLine}, kStyleMain));
-  for (int c = 0; c < kColumnCount; ++c)
-    items.push_back(CellText(kHeads[c], edges[c], edges[c + 1], headBottom + 6, true));
+  for (int c = 0; c < kColumnCount; ++c) {
+    scene::Item head = CellText(kHeads[c], edges[c], edges[c + 1], headBottom + 6, true);
+    const scene::Item upright = head;
+    head = CellText(kHeads[c], headBottom, top, 0, true);
+    if (upright.height < head.height) {
+      // A narrow column writes its head upwards, as the form does for format and zone.
+      head.angle = 90;
+      head.a = {(edges[c] + edges[c + 1]) / 2 + head.height * 0.35, head.a.x};
+      items.push_back(head);
+    } else {
+      items.push_back(upright);
+    }
+  }
   double y = headBottom;
   for (const Row& r : rows) {
     if (y - rowHeight < bottom) break;  // one sheet holds what fits
