@@ -6,6 +6,7 @@
 #include "export.h"
 #include "host_dialogs.h"
 #include "host_language.h"
+#include "specification_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,8 +28,9 @@ const QString kTitle = QStringLiteral("Хост САПР");
 const QString kDocumentFilter = QStringLiteral("Документы хоста (*.tvd);;Все файлы (*)");
 // The export types; ExportDocument picks the format by the same suffixes.
 const QStringList kExportTypes = {QStringLiteral("DXF (*.dxf)"), QStringLiteral("SVG (*.svg)"),
-                                  QStringLiteral("PDF (*.pdf)")};
-const QStringList kExportSuffixes = {QStringLiteral("dxf"), QStringLiteral("svg"), QStringLiteral("pdf")};
+                                  QStringLiteral("PDF (*.pdf)"), QStringLiteral("Спецификация CSV (*.csv)")};
+const QStringList kExportSuffixes = {QStringLiteral("dxf"), QStringLiteral("svg"), QStringLiteral("pdf"),
+                                     QStringLiteral("csv")};
 
 // One file reached by another spelling ("..", a relative path, a symbolic link) is one document.
 QString CanonicalPath(const QString& path) {
@@ -85,6 +87,10 @@ MainWindow::MainWindow(const QString& libraryPath, QWidget* parent)
   });
   action(view, "actZoomOut", QStringLiteral("Мельче"), QKeySequence::ZoomOut, [this] {
     if (Canvas* c = CurrentCanvas()) c->ZoomBy(0.8, c->rect().center());
+  });
+
+  action(view, "actSpecification", QStringLiteral("Спецификация документа..."), QKeySequence(), [this] {
+    if (Document* d = control::CurrentDocument()) SpecificationWindow(*d, this).exec();
   });
 
   QMenu* libraries = menuBar()->addMenu(QStringLiteral("&Библиотеки"));

@@ -8,7 +8,8 @@
 
 namespace tvhost::exporting {
 
-// ".dxf", ".svg" or ".pdf" (any letter case); false with a UTF-8 message for anything else or a failure.
+// ".dxf", ".svg", ".pdf" or ".csv" (the specification table; any letter case); false with a UTF-8 message
+// for anything else or a failure.
 bool ExportDocument(const Document& doc, const std::string& path, std::string& error);
 bool ExportSvg(const Document& doc, const std::string& path, std::string& error);
 // Needs a QGuiApplication (fonts).

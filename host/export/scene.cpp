@@ -310,8 +310,12 @@ void EmitTechnicalDemand(const TechnicalDemandData& t, Ref owner, std::vector<It
   const RectangleItem& area = t.areas.front();
   double h = text::kDefaultHeight, width = area.X2 - area.X1 - 2;
   double y = area.Y2 - h - 1;
+  // Numbered "1.", "2.", ... as the drafting rules write requirements; a single one stands without number.
+  std::size_t number = 0;
   for (const TextRun& line : t.lines) {
-    std::string utf8 = Win1251ToUtf8(line.text);
+    ++number;
+    std::string utf8 = (t.lines.size() > 1 ? std::to_string(number) + ". " : std::string()) +
+                       Win1251ToUtf8(line.text);
     double lh = line.height > 0 ? line.height : h;
     // Greedy word wrap; continuation lines are indented like the text after a number.
     std::vector<std::string> words;

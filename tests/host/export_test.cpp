@@ -188,7 +188,7 @@ TEST_F(Exports, ExportErrorsNameTheReasonInRussian) {
   }
   std::string error;
   EXPECT_FALSE(exporting::ExportDocument(*doc, Path("a.xyz"), error));
-  EXPECT_EQ(error, "Неизвестный формат файла (ожидается .dxf, .svg или .pdf): " + Path("a.xyz"));
+  EXPECT_EQ(error, "Неизвестный формат файла (ожидается .dxf, .svg, .pdf или .csv): " + Path("a.xyz"));
 }
 
 }  // namespace
