@@ -26,11 +26,14 @@ namespace tvhost::app {
 namespace {
 const QString kTitle = QStringLiteral("Хост САПР");
 const QString kDocumentFilter = QStringLiteral("Документы хоста (*.tvd);;Все файлы (*)");
-// The export types; ExportDocument picks the format by the same suffixes.
-const QStringList kExportTypes = {QStringLiteral("DXF (*.dxf)"), QStringLiteral("SVG (*.svg)"),
-                                  QStringLiteral("PDF (*.pdf)"), QStringLiteral("Спецификация CSV (*.csv)")};
+// The export types; ExportDocument picks the format by the same suffixes. DXF is R2007 (UTF-8) unless the
+// older R2000 type is chosen; the specification table goes to CSV.
+const QStringList kExportTypes = {QStringLiteral("DXF R2007 (*.dxf)"), QStringLiteral("SVG (*.svg)"),
+                                  QStringLiteral("PDF (*.pdf)"), QStringLiteral("DXF R2000 (*.dxf)"),
+                                  QStringLiteral("Спецификация CSV (*.csv)")};
 const QStringList kExportSuffixes = {QStringLiteral("dxf"), QStringLiteral("svg"), QStringLiteral("pdf"),
-                                     QStringLiteral("csv")};
+                                     QStringLiteral("dxf"), QStringLiteral("csv")};
+constexpr int kExportDxfR2000 = 3;
 
 // One file reached by another spelling ("..", a relative path, a symbolic link) is one document.
 QString CanonicalPath(const QString& path) {
@@ -311,17 +314,19 @@ void MainWindow::Export() {
   QString path = Dialogs().SaveFileOfType(this, request, type);
   if (path.isEmpty()) return;
   // A suffix of an export type chooses the format; without one the chosen type's suffix is added.
-  int bySuffix = static_cast<int>(kExportSuffixes.indexOf(QFileInfo(path).suffix().toLower()));
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  int bySuffix = static_cast<int>(kExportSuffixes.indexOf(suffix));
   if (bySuffix < 0) {
     type = std::clamp(type, 0, static_cast<int>(kExportSuffixes.size()) - 1);
     path += QLatin1Char('.') + kExportSuffixes[type];
-  } else {
+  } else if (type < 0 || type >= kExportSuffixes.size() || kExportSuffixes[type] != suffix) {
     type = bySuffix;
   }
   lastExportType_ = type;
   lastExportFolder_ = exportFolders_[d->ref()] = QFileInfo(path).absolutePath();
   std::string error;
-  if (!exporting::ExportDocument(*d, path.toStdString(), error))
+  if (!exporting::ExportDocument(*d, path.toStdString(), error,
+                                 type == kExportDxfR2000 ? dxf::Version::R2000 : dxf::Version::R2007))
     Dialogs().Message(this, QMessageBox::Critical, kTitle,
                       QStringLiteral("Экспорт не выполнен.\n%1").arg(QString::fromStdString(error)));
 }

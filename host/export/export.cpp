@@ -118,9 +118,9 @@ bool ExportPdf(const Document& doc, const std::string& path, std::string& error)
   return file::WriteAtomically(path, bytes.constData(), static_cast<std::size_t>(bytes.size()), error);
 }
 
-bool ExportDocument(const Document& doc, const std::string& path, std::string& error) {
+bool ExportDocument(const Document& doc, const std::string& path, std::string& error, dxf::Version dxfVersion) {
   std::string lower = Lower(path);
-  if (EndsWith(lower, ".dxf")) return dxf::Export(doc, path, error);
+  if (EndsWith(lower, ".dxf")) return dxf::Export(doc, path, error, dxfVersion);
   if (EndsWith(lower, ".svg")) return ExportSvg(doc, path, error);
   if (EndsWith(lower, ".pdf")) return ExportPdf(doc, path, error);
   if (EndsWith(lower, ".csv")) return specification::ExportCsv(doc, path, error);

@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
@@ -293,6 +295,18 @@ TEST_F(App, ExportStartsBesideTheDocumentAndTheFormatFollowsTheChosenType) {
     ASSERT_TRUE(fs::exists(written)) << c.name << " " << dialogs.messages.join("\n").toStdString();
     EXPECT_EQ(Head(written).rfind(c.starts, 0), 0u) << c.name << ": " << Head(written).substr(0, 20);
   }
+  // DXF is R2007 unless the R2000 type is chosen; a typed ".dxf" keeps the chosen DXF type.
+  for (auto [name, type, version] : {std::tuple{"r7", 0, "AC1021"}, {"r0", 3, "AC1015"}, {"r0b.dxf", 3, "AC1015"},
+                                     {"r7b.dxf", 1, "AC1021"}}) {
+    std::string file = std::string(name).find('.') == std::string::npos ? std::string(name) + ".dxf" : name;
+    dialogs.files << QString::fromStdString((dir / "out" / name).string());
+    dialogs.types << type;
+    Trigger("actExport");
+    EXPECT_NE(Head(dir / "out" / file).find(version), std::string::npos) << name;
+  }
+  dialogs.files << QString::fromStdString((dir / "out" / "e.txt").string());
+  dialogs.types << 1;
+  Trigger("actExport");
   EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("\n").toStdString();
   // The next export starts where this document went last, with the type chosen last (SVG of "e.txt").
   Trigger("actExport");

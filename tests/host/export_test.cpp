@@ -84,7 +84,7 @@ TEST_F(Exports, DxfPassesTheAuditAndReadsBack) {
   QJsonObject r = QJsonDocument::fromJson(QByteArray::fromStdString(json), &perr).object();
   ASSERT_EQ(perr.error, QJsonParseError::NoError) << json;
   if (!r["ezdxf"].toBool()) GTEST_SKIP() << "python3-ezdxf is not installed";
-  EXPECT_EQ(r["version"].toString(), "AC1015");
+  EXPECT_EQ(r["version"].toString(), "AC1021");  // R2007 unless asked otherwise
   EXPECT_EQ(r["errors"].toInt(), 0) << json;
   QJsonObject counts = r["counts"].toObject();
   EXPECT_EQ(counts["DIMENSION"].toInt(), Count(kObjectLinearDimension) + Count(kObjectAngularDimension));
@@ -102,7 +102,8 @@ TEST_F(Exports, DxfPassesTheAuditAndReadsBack) {
   EXPECT_TRUE(dims.contains(QString::fromUtf8("⌀2±0.08"))) << dims.join(" | ").toStdString();
   EXPECT_TRUE(dims.contains(QString::fromUtf8("α2=90°(+1.3°/-1.4°)*"))) << dims.join(" | ").toStdString();
   EXPECT_TRUE(texts.contains(QString::fromUtf8("Пружина кручения"))) << texts.join(" | ").toStdString();
-  EXPECT_TRUE(texts.contains(QString::fromUtf8("Нмм")));
+  // The torque label is one line of text, its deviations inline.
+  EXPECT_EQ(texts.filter(QString::fromUtf8("Нмм")).size(), 1) << texts.join(" | ").toStdString();
 }
 
 // Geometry read back by ezdxf is the document's, in sheet millimetres through the view's transform.
