@@ -46,7 +46,10 @@ materials::ProviderPtr& HeldProvider() {
   return provider;
 }
 
-bool SameUnit(const std::string& unit, const char* known) { return unit == Translate(known); }
+// The catalogue writes its units in its own (Russian) words whatever the interface language is, so a unit
+// counts in its written form as well as in its translation ("МПа" is also a caption of this page, and an
+// English interface shows it as "MPa").
+bool SameUnit(const std::string& unit, const char* known) { return unit == known || unit == Translate(known); }
 
 }  // namespace
 
