@@ -34,8 +34,9 @@ class Out {
   void Real(int code, double v) {
     char buf[48];
     if (!std::isfinite(v)) v = 0;
-    std::snprintf(buf, sizeof buf, "%.10g", v);
-    Tag(code, std::string(buf));
+    // Group values carry a point whatever the process locale (to_chars, unlike printf, ignores it).
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 10);
+    Tag(code, ec == std::errc() ? std::string(buf, end) : std::string("0"));
   }
   // A point in the plane (hatch edges, viewport and limits carry no Z).
   void PlanePoint(int code, double x, double y) {

@@ -9,6 +9,8 @@
 #include "sample_drawing.h"
 #include "tvAPI2D5.h"
 
+#include "russian_locale.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -454,6 +456,14 @@ TEST_F(App, AMissingLibraryIsReportedInAMessage) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(LoadErrorText(QStringLiteral("/l/a.so"), QString::fromUtf8(c.loader)), QString::fromUtf8(c.ours));
+  // On a Russian desktop the loader's own messages may come translated; the reason is still recognised.
+  const spring_test::CLocaleScope russian;
+  if (!russian.ok()) GTEST_SKIP() << spring_test::kNoRussianLocale;
+  dialogs.files << text;
+  Trigger("actLoadLibrary");
+  ASSERT_EQ(dialogs.messages.size(), 3);
+  EXPECT_TRUE(dialogs.messages[2].endsWith(QStringLiteral("Файл не является библиотекой: ") + text))
+      << dialogs.messages[2].toStdString();
 }
 
 TEST_F(App, LibraryRunsAndEditsItsMacro) {
