@@ -28,6 +28,9 @@ const QString kDocumentFilter = QStringLiteral("Документы хоста (*
 const QStringList kExportTypes = {QStringLiteral("DXF (*.dxf)"), QStringLiteral("SVG (*.svg)"),
                                   QStringLiteral("PDF (*.pdf)")};
 const QStringList kExportSuffixes = {QStringLiteral("dxf"), QStringLiteral("svg"), QStringLiteral("pdf")};
+// Part documents export their solid.
+const QStringList kPartExportTypes = {QStringLiteral("STEP AP214 (*.step)"), QStringLiteral("STL (*.stl)")};
+const QStringList kPartExportSuffixes = {QStringLiteral("step"), QStringLiteral("stl")};
 
 // One file reached by another spelling ("..", a relative path, a symbolic link) is one document.
 QString CanonicalPath(const QString& path) {
@@ -287,11 +290,15 @@ void MainWindow::Export() {
   Document* d = control::CurrentDocument();
   if (!d) return;
   const QString file = QString::fromStdString(d->fileName);
+  const bool isPart = d->kind() == DocumentKind::Part;
+  const QStringList& suffixes = isPart ? kPartExportSuffixes : kExportSuffixes;
+  int& lastType = isPart ? lastPartExportType_ : lastExportType_;
   TypedSaveRequest request;
   request.title = QStringLiteral("Экспорт");
-  request.types = kExportTypes;
-  request.type = lastExportType_;
-  request.baseName = file.isEmpty() ? QStringLiteral("чертёж") : QFileInfo(file).completeBaseName();
+  request.types = isPart ? kPartExportTypes : kExportTypes;
+  request.type = lastType;
+  request.baseName = !file.isEmpty() ? QFileInfo(file).completeBaseName()
+                                     : (isPart ? QStringLiteral("деталь") : QStringLiteral("чертёж"));
   // Where this document was exported last, else beside its file, else where the last export went.
   if (auto it = exportFolders_.find(d->ref()); it != exportFolders_.end()) request.folder = it->second;
   else if (!file.isEmpty()) request.folder = QFileInfo(file).absolutePath();
@@ -300,14 +307,14 @@ void MainWindow::Export() {
   QString path = Dialogs().SaveFileOfType(this, request, type);
   if (path.isEmpty()) return;
   // A suffix of an export type chooses the format; without one the chosen type's suffix is added.
-  int bySuffix = static_cast<int>(kExportSuffixes.indexOf(QFileInfo(path).suffix().toLower()));
+  int bySuffix = static_cast<int>(suffixes.indexOf(QFileInfo(path).suffix().toLower()));
   if (bySuffix < 0) {
-    type = std::clamp(type, 0, static_cast<int>(kExportSuffixes.size()) - 1);
-    path += QLatin1Char('.') + kExportSuffixes[type];
+    type = std::clamp(type, 0, static_cast<int>(suffixes.size()) - 1);
+    path += QLatin1Char('.') + suffixes[type];
   } else {
     type = bySuffix;
   }
-  lastExportType_ = type;
+  lastType = type;
   lastExportFolder_ = exportFolders_[d->ref()] = QFileInfo(path).absolutePath();
   std::string error;
   if (!exporting::ExportDocument(*d, path.toStdString(), error))

@@ -29,6 +29,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fcntl.h>
+#include <unistd.h>
 #include <memory>
 
 namespace tvhost::part {
@@ -204,7 +206,7 @@ bool ExportPart(Ref document, const std::string& path, std::string& error) {
     const std::string temporary = file::TemporaryPathFor(path);
     bool ok = false;
     if (EndsWith(lower, ".stl")) {
-      BRepMesh_IncrementalMesh(s, 0.01, Standard_False, 0.2, Standard_True);
+      BRepMesh_IncrementalMesh(s, 0.01, Standard_False, 0.1, Standard_True);
       StlAPI_Writer writer;
       writer.ASCIIMode() = Standard_False;
       ok = writer.Write(s, temporary.c_str());
@@ -220,6 +222,13 @@ bool ExportPart(Ref document, const std::string& path, std::string& error) {
            writer.Write(temporary.c_str()) == IFSelect_RetDone;
     }
     if (!ok) error = "Не удалось записать файл: " + path;
+    // The writers close their files without flushing them to the disk; the rename must not come first.
+    if (ok) {
+      int fd = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
+      ok = fd >= 0 && ::fsync(fd) == 0;
+      if (fd >= 0) ::close(fd);
+      if (!ok) error = "Не удалось записать файл: " + path;
+    }
     return file::CommitTemporary(temporary, path, ok, error) && ok;
   } catch (const Standard_Failure& f) {
     error = std::string("Деталь не экспортирована: ошибка геометрического ядра: ") + f.GetMessageString();

@@ -9,6 +9,7 @@
 namespace tvhost::exporting {
 
 // ".dxf", ".svg" or ".pdf" (any letter case); false with a UTF-8 message for anything else or a failure.
+// A part document goes to ".step" / ".stp" (AP214) or ".stl" instead.
 bool ExportDocument(const Document& doc, const std::string& path, std::string& error);
 bool ExportSvg(const Document& doc, const std::string& path, std::string& error);
 // Needs a QGuiApplication (fonts).
