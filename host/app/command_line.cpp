@@ -14,7 +14,7 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     const QString& a = arguments[i];
     if (a == QLatin1String("--export")) {
       if (i + 2 >= arguments.size()) {
-        line.error = QStringLiteral("использование: tvhost --export ДОКУМЕНТ ФАЙЛ(.dxf|.svg|.pdf; деталь: .step|.stl)");
+        line.error = QStringLiteral("использование: tvhost --export ДОКУМЕНТ ФАЙЛ(.dxf|.svg|.pdf)");
         return line;
       }
       line.exportOnly = true;
