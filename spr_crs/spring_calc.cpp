@@ -169,6 +169,10 @@ SpringFigures Evaluate(double d, double D, double n, double gap, const Context& 
   f.density = mat.density;
   f.poisson = mat.poisson;
   f.materialTable = mat.table != nullptr;
+  if (mat.table != nullptr) {
+    f.wireMin = mat.table->minDiameter;
+    f.wireMax = mat.table->maxDiameter;
+  }
 
   f.finite = AllFinite({f.w, f.q, f.rate, f.m1, f.m2, f.m3, f.alpha1, f.alpha2, f.alpha3, f.sigma1, f.sigma2,
                         f.sigma3, f.rm, f.sigmaZul, f.safetyStatic, f.fatigueStrength, f.safetyFatigue, f.dm3,
@@ -239,8 +243,10 @@ DesignOutcome Design(const SpringInput& in, std::span<const double> diameters, i
     out.code = kDesignImpossible;
     return out;
   }
+  const Material* table = cx.material.table;
   for (const double d : diameters) {
-    if (!Given(d) || !RatioValid(D, d)) continue;
+    // A wire outside its material's range has no rated strength: the design never proposes it.
+    if (!Given(d) || !RatioValid(D, d) || (table != nullptr && !DiameterInRange(*table, d))) continue;
     const double n = RoundTurns(TurnsForRate(requiredRate, cx.material.E, d, D - d), fraction);
     if (!TurnsInRange(n)) continue;
     // Designed springs are wound with the coil gap a = delta (mm), the pitch the user variant offers: d + delta.
@@ -284,6 +290,12 @@ CheckOutcome Verify(const SpringInput& in) {
   const Context cx = MakeContext(in);
   if (!MaterialUsable(cx.material)) {
     out.code = kVerifyImpossible;
+    return out;
+  }
+  if (const Material* table = cx.material.table; table != nullptr && !DiameterInRange(*table, d)) {
+    out.code = kVerifyWireRange;
+    out.spring.wireMin = table->minDiameter;
+    out.spring.wireMax = table->maxDiameter;
     return out;
   }
   if (!HasPermissibleStress(cx.material)) {
@@ -335,6 +347,7 @@ CheckOutcome UserVariant(const SpringInput& in, int tabIndex) {
     return out;
   const Context cx = MakeContext(in);
   if (!MaterialUsable(cx.material) || !HasPermissibleStress(cx.material)) return out;
+  if (cx.material.table != nullptr && !DiameterInRange(*cx.material.table, d)) return out;
 
   double n = in.WorkTurns;
   double gap = delta;
@@ -356,6 +369,17 @@ CheckOutcome UserVariant(const SpringInput& in, int tabIndex) {
   out.hasSpring = true;
   out.code = kUserOk;
   return out;
+}
+
+SpringResult MakeRangeResult(const SpringFigures& f, std::int32_t calcKind, std::uint8_t code) {
+  EngineResult r{};
+  r.Block.magic = kEngineMagic;
+  r.Block.layout = kEngineLayout;
+  r.Block.calcKind = calcKind;
+  r.Block.code = code;
+  r.Block.wireMin = f.wireMin;
+  r.Block.wireMax = f.wireMax;
+  return FromEngine(r);
 }
 
 SpringResult MakeResult(const SpringFigures& f, const SpringInput& in, std::int32_t calcKind, std::uint8_t code,
@@ -400,6 +424,8 @@ SpringResult MakeResult(const SpringFigures& f, const SpringInput& in, std::int3
   b.angleMax = Finite(in.EngineValue1016);
   b.addTurns = Finite(in.AddTurns);
   b.turnsChange = Finite(in.EngineValue1408);
+  b.wireMin = f.wireMin;
+  b.wireMax = f.wireMax;
 
   r.HookGap = f.a;
   r.BodyLength = f.bodyDrawn;

@@ -262,8 +262,18 @@ void AddCurve(const Document& doc, Ref view, const Curve& c, Box& box) {
 
 Box Document::Bounds(Ref ref) const {
   Box box;
-  const Object* o = Find(ref);
-  if (!o) return box;
+  // Groups and macros are walked on the heap, so that nesting of any depth is safe.
+  std::vector<Ref> stack{ref};
+  for (std::size_t visited = 0; !stack.empty() && visited <= objects_.size(); ++visited) {
+    const Object* o = Find(stack.back());
+    stack.pop_back();
+    if (o) OwnBounds(*o, box, stack);
+  }
+  return box;
+}
+
+void Document::OwnBounds(const Object& object, Box& box, std::vector<Ref>& members) const {
+  const Object* o = &object;
   auto add = [&](double x, double y) {
     Point p = ToSheet(o->view, {x, y});
     box.Add(p.x, p.y);
@@ -306,7 +316,7 @@ Box Document::Bounds(Ref ref) const {
           add(d.record.X + static_cast<double>(longest) * h * 0.62,
               d.record.Y - static_cast<double>(lines > 0 ? lines - 1 : 0) * h * 1.6);
         } else if constexpr (std::is_same_v<T, GroupData> || std::is_same_v<T, MacroData>) {
-          for (Ref m : d.members) box.Add(Bounds(m));
+          members.insert(members.end(), d.members.begin(), d.members.end());
         } else if constexpr (std::is_same_v<T, TechnicalDemandData>) {
           for (const auto& a : d.areas) {
             box.Add(a.X1, a.Y1);
@@ -315,7 +325,6 @@ Box Document::Bounds(Ref ref) const {
         }
       },
       o->data);
-  return box;
 }
 
 Box Document::ContentBounds(bool withTemporary) const {

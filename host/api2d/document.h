@@ -192,6 +192,8 @@ class TVHOST_EXPORT Document {
 
  private:
   void RemoveFromContainer(const Object& object);
+  // Adds what the object itself covers; a group or macro puts its members on `members` instead.
+  void OwnBounds(const Object& object, Box& box, std::vector<Ref>& members) const;
 
   Ref ref_;
   DocumentKind kind_;

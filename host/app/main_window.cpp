@@ -5,6 +5,7 @@
 #include "canvas_input_source.h"
 #include "export.h"
 #include "host_dialogs.h"
+#include "host_language.h"
 
 #include <QAction>
 #include <QApplication>
@@ -118,6 +119,9 @@ MainWindow::MainWindow(const QString& libraryPath, QWidget* parent)
   actRunLibrary_->setText(QFileInfo(defaultLibrary_).fileName());
   QString ignored;
   library_.Load(defaultLibrary_, ignored);
+  AddLanguageMenu(this, [this] { return QFileInfo(library_.loaded() ? library_.path() : defaultLibrary_).absolutePath(); },
+                  [this] { UpdateTitles(); UpdateActions(); });
+  TranslateWindow(this);
   DocumentsChanged();
   resize(1200, 820);
 }
@@ -197,6 +201,7 @@ void MainWindow::UpdateTitles() {
                         ? (d->kind() == DocumentKind::Drawing ? QStringLiteral("Чертёж %1").arg(++drawings)
                                                               : QStringLiteral("Деталь %1").arg(++parts))
                         : QFileInfo(QString::fromStdString(d->fileName)).fileName();
+    title = HostText(title);
     if (d->modified) title += QStringLiteral(" *");
     tabs_->setTabText(i, title);
   }
@@ -215,7 +220,7 @@ void MainWindow::UpdateActions() {
   Document* d = control::CurrentDocument();
   const Object* sel = (c && d) ? d->Find(c->selected()) : nullptr;
   actEditMacro_->setEnabled(!busy && sel && sel->type == kObjectMacro);
-  if (library_.loaded()) actRunLibrary_->setText(library_.name());
+  if (library_.loaded()) actRunLibrary_->setText(HostText(library_.name()));
 }
 
 void MainWindow::NewDrawing() { control::CreateDocument(DocumentKind::Drawing); }

@@ -98,7 +98,13 @@ class Writer {
     std::vector<Item> sheet;
     scene::EmitSheet(doc_, sheet);
     for (const Item& it : sheet) EmitItem(entities, it, modelRecord_, "FRAME");
-    for (Ref r : doc_.members()) EmitObject(entities, r, modelRecord_);
+    EmitContainer(entities, doc_.members(), modelRecord_);
+    // Blocks of groups and macros, breadth first from a queue: nesting of any depth without recursion.
+    for (std::size_t i = 0; i < pending_.size(); ++i) {
+      Out body;
+      EmitContainer(body, pending_[i].members, blocks_[pending_[i].block].recordHandle);
+      blocks_[pending_[i].block].body = std::move(body.s);
+    }
 
     Out o;
     Header(o);
@@ -260,12 +266,6 @@ class Writer {
     return blocks_.back().recordHandle;
   }
 
-  BlockDef& BlockOf(unsigned record) {
-    for (auto& b : blocks_)
-      if (b.recordHandle == record) return b;
-    return blocks_.back();
-  }
-
   void EmitDimension(Out& o, const Object& obj, unsigned owner) {
     // The picture of the dimension goes into its own anonymous block, which the entity references.
     std::string blockName = "*D" + std::to_string(++dimensions_);
@@ -274,7 +274,7 @@ class Writer {
     scene::EmitObject(doc_, obj.ref, items, obj.ref);
     Out body;
     for (const Item& it : items) EmitItem(body, it, record, "DIMENSIONS");
-    BlockOf(record).body = body.s;
+    blocks_.back().body = body.s;
 
     EntityHead(o, "DIMENSION", owner, "DIMENSIONS");
     o.Tag(100, "AcDbDimension");
@@ -324,23 +324,29 @@ class Writer {
     }
   }
 
-  void EmitObject(Out& o, Ref ref, unsigned owner) {
+  // The objects of one block or of the model space; hatches come after every other entity, since some
+  // readers lose what follows a hatch.
+  void EmitContainer(Out& o, const std::vector<Ref>& members, unsigned owner) {
+    Out hatches;
+    for (Ref m : members) EmitObject(o, hatches, m, owner);
+    o.s += hatches.s;
+  }
+
+  void EmitObject(Out& o, Out& hatches, Ref ref, unsigned owner) {
     const Object* obj = doc_.Find(ref);
     if (!obj || obj->type == kObjectView || obj->type == kObjectSpecification) return;
     if (const auto* g = std::get_if<GroupData>(&obj->data); g && g->temporary) return;
     switch (obj->type) {
-      case kObjectHatch: EmitHatch(o, *obj, std::get<HatchData>(obj->data), owner); return;
+      case kObjectHatch: EmitHatch(hatches, *obj, std::get<HatchData>(obj->data), owner); return;
       case kObjectLinearDimension:
       case kObjectAngularDimension: EmitDimension(o, *obj, owner); return;
       case kObjectGroup:
       case kObjectMacro: {
         bool macro = obj->type == kObjectMacro;
         std::string name = (macro ? "MACRO_" : "GROUP_") + std::to_string(ref);
-        unsigned record = NewBlock(name, false);
+        NewBlock(name, false);
         const auto& members = macro ? std::get<MacroData>(obj->data).members : std::get<GroupData>(obj->data).members;
-        Out body;
-        for (Ref m : members) EmitObject(body, m, record);
-        BlockOf(record).body = body.s;
+        pending_.push_back({blocks_.size() - 1, members});
         EntityHead(o, "INSERT", owner, "0");
         o.Tag(100, "AcDbBlockReference");
         o.Tag(2, name);
@@ -578,6 +584,11 @@ class Writer {
   unsigned modelRecord_ = 0, paperRecord_ = 0, blockTable_ = 0;
   int dimensions_ = 0;
   std::vector<BlockDef> blocks_;
+  struct PendingBlock {
+    std::size_t block;
+    std::vector<Ref> members;
+  };
+  std::vector<PendingBlock> pending_;
 };
 
 }  // namespace

@@ -360,30 +360,41 @@ bool InPhantom(const Document& doc, Ref ref, const Phantom* phantom) {
 }  // namespace
 
 void EmitObject(const Document& doc, Ref ref, std::vector<Item>& out, Ref owner, const Phantom* phantom) {
-  const Object* o = doc.Find(ref);
-  if (!o) return;
-  Xform x(doc, o->view, phantom, InPhantom(doc, ref, phantom));
-  std::visit(
-      [&](const auto& d) {
-        using T = std::decay_t<decltype(d)>;
-        if constexpr (std::is_same_v<T, Curve>) {
-          EmitCurve(d, x, o->style, owner, out);
-        } else if constexpr (std::is_same_v<T, HatchData>) {
-          EmitHatch(d, x, owner, out);
-        } else if constexpr (std::is_same_v<T, LinearDimensionData>) {
-          EmitLinearDimension(d, x, owner, out);
-        } else if constexpr (std::is_same_v<T, AngularDimensionData>) {
-          EmitAngularDimension(d, x, owner, out);
-        } else if constexpr (std::is_same_v<T, ParagraphData>) {
-          text::Layout lay = text::LayoutRuns(d.runs, d.record.Height);
-          EmitLayout(lay, x.Pt({d.record.X, d.record.Y}), x.Ang(d.record.Angle), owner, out);
-        } else if constexpr (std::is_same_v<T, GroupData> || std::is_same_v<T, MacroData>) {
-          for (Ref m : d.members) EmitObject(doc, m, out, owner, phantom);
-        } else if constexpr (std::is_same_v<T, TechnicalDemandData>) {
-          EmitTechnicalDemand(d, owner, out);
-        }
-      },
-      o->data);
+  // Depth first in drawing order on a stack of our own: nesting of any depth draws without recursion.
+  struct Pending {
+    Ref ref;
+    bool inPhantom;
+  };
+  std::vector<Pending> stack{{ref, InPhantom(doc, ref, phantom)}};
+  for (std::size_t visited = 0; !stack.empty() && visited <= doc.objects().size(); ++visited) {
+    Pending next = stack.back();
+    stack.pop_back();
+    const Object* o = doc.Find(next.ref);
+    if (!o) continue;
+    Xform x(doc, o->view, phantom, next.inPhantom);
+    std::visit(
+        [&](const auto& d) {
+          using T = std::decay_t<decltype(d)>;
+          if constexpr (std::is_same_v<T, Curve>) {
+            EmitCurve(d, x, o->style, owner, out);
+          } else if constexpr (std::is_same_v<T, HatchData>) {
+            EmitHatch(d, x, owner, out);
+          } else if constexpr (std::is_same_v<T, LinearDimensionData>) {
+            EmitLinearDimension(d, x, owner, out);
+          } else if constexpr (std::is_same_v<T, AngularDimensionData>) {
+            EmitAngularDimension(d, x, owner, out);
+          } else if constexpr (std::is_same_v<T, ParagraphData>) {
+            text::Layout lay = text::LayoutRuns(d.runs, d.record.Height);
+            EmitLayout(lay, x.Pt({d.record.X, d.record.Y}), x.Ang(d.record.Angle), owner, out);
+          } else if constexpr (std::is_same_v<T, GroupData> || std::is_same_v<T, MacroData>) {
+            for (auto m = d.members.rbegin(); m != d.members.rend(); ++m)
+              stack.push_back({*m, next.inPhantom || (phantom && *m == phantom->group)});
+          } else if constexpr (std::is_same_v<T, TechnicalDemandData>) {
+            EmitTechnicalDemand(d, owner, out);
+          }
+        },
+        o->data);
+  }
 }
 
 AngularSpan MeasuredSpan(Point centre, Point p1, Point p2, std::int32_t sense) {

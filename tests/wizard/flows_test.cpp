@@ -46,14 +46,14 @@ class RealEngineFlow : public WizardTest {
     WizardTest::SetUp();
     Use(Engine::Real);
   }
-  // Kind page -> class page -> design input with D = 20 mm, M1 = 100, M2 = 500 N*mm, 90 degrees.
+  // Kind page -> class page -> design input with D = 20 mm, M1 = 300, M2 = 900 N*mm, 90 degrees.
   void EnterDesign() {
     Click("sbnCalcProjekt");
     Type("EditDiam1", QStringLiteral("20"));
     Next();
     ASSERT_NE(qobject_cast<TfrProjekt*>(Page()), nullptr) << LastText();
-    Type("EditF1", QStringLiteral("1000"));
-    Type("EditF2", QStringLiteral("3000"));
+    Type("EditF1", QStringLiteral("300"));
+    Type("EditF2", QStringLiteral("900"));
     Find<QComboBox>("cmbAngleH")->setCurrentIndex(1);
   }
   // Kind page -> class page with D = `outer` mm, d = 2 mm -> verification input with M1 = `torque` N*mm and
@@ -182,7 +182,7 @@ TEST_F(RealEngineFlow, SavedInputDataLoadAgainThroughTheKindPage) {
   Next();
   auto* projekt = qobject_cast<TfrProjekt*>(Page());
   ASSERT_NE(projekt, nullptr) << LastText();
-  EXPECT_EQ(spr::ReadNumber(projekt->EditF2->text().toStdString()), 3000);
+  EXPECT_EQ(spr::ReadNumber(projekt->EditF2->text().toStdString()), 900);
   Next();
   EXPECT_NE(qobject_cast<TfrResulTable*>(Page()), nullptr) << LastText();
   Close();
