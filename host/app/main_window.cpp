@@ -34,6 +34,9 @@ const QStringList kExportTypes = {QStringLiteral("DXF R2007 (*.dxf)"), QStringLi
 const QStringList kExportSuffixes = {QStringLiteral("dxf"), QStringLiteral("svg"), QStringLiteral("pdf"),
                                      QStringLiteral("dxf"), QStringLiteral("csv")};
 constexpr int kExportDxfR2000 = 3;
+// Part documents export their solid.
+const QStringList kPartExportTypes = {QStringLiteral("STEP AP214 (*.step)"), QStringLiteral("STL (*.stl)")};
+const QStringList kPartExportSuffixes = {QStringLiteral("step"), QStringLiteral("stl")};
 
 // One file reached by another spelling ("..", a relative path, a symbolic link) is one document.
 QString CanonicalPath(const QString& path) {
@@ -301,11 +304,15 @@ void MainWindow::Export() {
   Document* d = control::CurrentDocument();
   if (!d) return;
   const QString file = QString::fromStdString(d->fileName);
+  const bool isPart = d->kind() == DocumentKind::Part;
+  const QStringList& suffixes = isPart ? kPartExportSuffixes : kExportSuffixes;
+  int& lastType = isPart ? lastPartExportType_ : lastExportType_;
   TypedSaveRequest request;
   request.title = QStringLiteral("Экспорт");
-  request.types = kExportTypes;
-  request.type = lastExportType_;
-  request.baseName = file.isEmpty() ? QStringLiteral("чертёж") : QFileInfo(file).completeBaseName();
+  request.types = isPart ? kPartExportTypes : kExportTypes;
+  request.type = lastType;
+  request.baseName = !file.isEmpty() ? QFileInfo(file).completeBaseName()
+                                     : (isPart ? QStringLiteral("деталь") : QStringLiteral("чертёж"));
   // Where this document was exported last, else beside its file, else where the last export went.
   if (auto it = exportFolders_.find(d->ref()); it != exportFolders_.end()) request.folder = it->second;
   else if (!file.isEmpty()) request.folder = QFileInfo(file).absolutePath();
@@ -315,18 +322,18 @@ void MainWindow::Export() {
   if (path.isEmpty()) return;
   // A suffix of an export type chooses the format; without one the chosen type's suffix is added.
   const QString suffix = QFileInfo(path).suffix().toLower();
-  int bySuffix = static_cast<int>(kExportSuffixes.indexOf(suffix));
+  int bySuffix = static_cast<int>(suffixes.indexOf(suffix));
   if (bySuffix < 0) {
-    type = std::clamp(type, 0, static_cast<int>(kExportSuffixes.size()) - 1);
-    path += QLatin1Char('.') + kExportSuffixes[type];
-  } else if (type < 0 || type >= kExportSuffixes.size() || kExportSuffixes[type] != suffix) {
+    type = std::clamp(type, 0, static_cast<int>(suffixes.size()) - 1);
+    path += QLatin1Char('.') + suffixes[type];
+  } else if (type < 0 || type >= suffixes.size() || suffixes[type] != suffix) {
     type = bySuffix;
   }
-  lastExportType_ = type;
+  lastType = type;
   lastExportFolder_ = exportFolders_[d->ref()] = QFileInfo(path).absolutePath();
   std::string error;
   if (!exporting::ExportDocument(*d, path.toStdString(), error,
-                                 type == kExportDxfR2000 ? dxf::Version::R2000 : dxf::Version::R2007))
+                                 !isPart && type == kExportDxfR2000 ? dxf::Version::R2000 : dxf::Version::R2007))
     Dialogs().Message(this, QMessageBox::Critical, kTitle,
                       QStringLiteral("Экспорт не выполнен.\n%1").arg(QString::fromStdString(error)));
 }
