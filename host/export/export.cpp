@@ -4,6 +4,7 @@
 #include "document_file.h"
 #include "dxf_writer.h"
 #include "painter.h"
+#include "part_control.h"
 #include "scene.h"
 #include "specification_table.h"
 
@@ -118,9 +119,10 @@ bool ExportPdf(const Document& doc, const std::string& path, std::string& error)
   return file::WriteAtomically(path, bytes.constData(), static_cast<std::size_t>(bytes.size()), error);
 }
 
-bool ExportDocument(const Document& doc, const std::string& path, std::string& error) {
+bool ExportDocument(const Document& doc, const std::string& path, std::string& error, dxf::Version dxfVersion) {
+  if (doc.kind() == DocumentKind::Part) return part::ExportPart(doc.ref(), path, error);
   std::string lower = Lower(path);
-  if (EndsWith(lower, ".dxf")) return dxf::Export(doc, path, error);
+  if (EndsWith(lower, ".dxf")) return dxf::Export(doc, path, error, dxfVersion);
   if (EndsWith(lower, ".svg")) return ExportSvg(doc, path, error);
   if (EndsWith(lower, ".pdf")) return ExportPdf(doc, path, error);
   if (EndsWith(lower, ".csv")) return specification::ExportCsv(doc, path, error);
