@@ -46,7 +46,9 @@ struct Xform {
     p.y += dy;
     return doc.ToSheet(view, p);
   }
-  double Ang(double a) const { return a + turn + viewAngle; }
+  double Ang(double a) const {
+    return std::fmod(std::fmod(a, 360.0) + std::fmod(turn, 360.0) + std::fmod(viewAngle, 360.0), 360.0);
+  }
 };
 
 Item NewItem(Item::Kind kind, std::int32_t style, Ref owner) {
@@ -79,7 +81,7 @@ Item TextItem(const std::string& text, Point at, double height, double angle, Re
   it.text = text;
   it.a = at;
   it.height = height;
-  it.angle = angle;
+  it.angle = std::fmod(angle, 360.0);
   it.width = text::TextWidth(text, height);
   return it;
 }
