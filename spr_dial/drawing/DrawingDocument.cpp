@@ -195,8 +195,9 @@ void WriteTechDemand(const std::string& templateName, const spr::SpringResult& s
       const std::string utf8 = cp1251::toUtf8(line);
       if (utf8 == previous) continue;
       previous = utf8;
+      // A line of the template is translated whole, its markers with it, before they are replaced.
       std::string text;
-      if (TechDemandLine(utf8, spring, text)) WriteRun(tvhost::kTextNewLine, text);
+      if (TechDemandLine(Translate(utf8), spring, text)) WriteRun(tvhost::kTextNewLine, text);
     }
     file.close();
     CloseTechnicalDemand();
