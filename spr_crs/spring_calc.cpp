@@ -31,6 +31,12 @@ struct MaterialSet {
   FatigueRow fatigue = FatigueRow::ColdDrawnCarbon;
 };
 
+// Largest deviation of a typed Poisson's ratio from E/(2G) - 1 that still counts as the same material: the
+// Material page shows and hands over the ratio rounded to three decimals.
+constexpr double kPoissonRounding = 0.0005;
+
+bool PoissonValid(double nu) { return std::isfinite(nu) && nu > 0.0 && nu < 0.5; }
+
 MaterialSet ResolveMaterial(const SpringInput& in) {
   MaterialSet set;
   // "Другой материал" always takes the input's data, whatever its name field says.
@@ -40,12 +46,25 @@ MaterialSet ResolveMaterial(const SpringInput& in) {
     set.G = kSteelShearModulus;
     set.density = kSteelDensity;
     set.fatigue = set.table->fatigue;
+    set.poisson = set.E / (2.0 * set.G) - 1.0;
   } else {
-    set.E = in.ElasticModulus;
-    set.G = in.ShearModulus;
-    set.density = in.Density;
+    set.E = Finite(in.ElasticModulus);
+    set.density = Finite(in.Density);
+    // The engineer gives E and Poisson's ratio; G comes from the catalogue or is the class page's default,
+    // which the engineer never gave. So the typed ratio wins, and a G that does not agree with E and that
+    // ratio is replaced by the one they imply. Without a ratio it follows from a given G.
+    const double nu = in.PoissonRatio;
+    const double g = Given(in.ShearModulus) ? in.ShearModulus : 0.0;
+    if (PoissonValid(nu)) {
+      set.poisson = nu;
+      const bool agrees = g > 0.0 && std::fabs(set.E / (2.0 * g) - 1.0 - nu) <= kPoissonRounding;
+      set.G = agrees ? g : set.E / (2.0 * (1.0 + nu));
+    } else {
+      set.G = g;
+      set.poisson = g > 0.0 ? set.E / (2.0 * g) - 1.0 : 0.0;
+    }
+    if (!std::isfinite(set.G) || !std::isfinite(set.poisson)) set.G = set.poisson = 0.0;
   }
-  set.poisson = Given(set.G) ? set.E / (2.0 * set.G) - 1.0 : 0.0;
   // The Material page puts the engineer's value into AllowStress; OtherAllowStress is only a copy the class
   // page makes when the entry is chosen (it may be stale) and serves where AllowStress is missing.
   // AllowStress2 is a hidden default of the class page, never the engineer's: it is not used.

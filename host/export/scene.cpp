@@ -237,41 +237,11 @@ void EmitAngularDimension(const AngularDimensionData& d, const Xform& x, Ref own
 // Hatch lines inside the boundary loops (even-odd), in sheet coordinates.
 void EmitHatch(const HatchData& h, const Xform& x, Ref owner, std::vector<Item>& out) {
   std::vector<std::vector<Point>> loops;
-  std::vector<Point> chain;
-  auto flush = [&] {
-    if (chain.size() >= 3) loops.push_back(chain);
-    chain.clear();
-  };
-  for (const Curve& c : h.boundary) {
-    std::vector<Point> pts;
-    if (c.kind == Curve::Kind::Segment) {
-      pts = {{c.x1, c.y1}, {c.x2, c.y2}};
-    } else {
-      double start = 0, sweep = 360;
-      if (c.kind == Curve::Kind::Arc) c.CcwSweep(start, sweep);
-      int n = std::max(8, static_cast<int>(sweep / 5));
-      std::vector<Point> arc;
-      for (int i = 0; i <= n; ++i) {
-        double a = Rad(start + sweep * i / n);
-        arc.push_back({c.xc + c.r * std::cos(a), c.yc + c.r * std::sin(a)});
-      }
-      if (c.kind == Curve::Kind::Arc && c.direction < 0) std::reverse(arc.begin(), arc.end());
-      pts = std::move(arc);
-    }
+  for (const HatchLoop& loop : HatchLoops(h.boundary)) {
+    std::vector<Point> pts = LoopPolygon(loop);
     for (Point& p : pts) p = x.Pt(p);
-    if (c.kind == Curve::Kind::Circle) {
-      flush();
-      loops.push_back(pts);
-      continue;
-    }
-    if (!chain.empty() && Dist(chain.back(), pts.front()) > 1e-6) {
-      if (Dist(chain.back(), pts.back()) <= 1e-6) std::reverse(pts.begin(), pts.end());
-      else flush();
-    }
-    chain.insert(chain.end(), pts.begin(), pts.end());
-    if (chain.size() > 3 && Dist(chain.front(), chain.back()) <= 1e-6) flush();
+    if (pts.size() >= 3) loops.push_back(std::move(pts));
   }
-  flush();
   if (loops.empty()) return;
   double step = std::max(h.step * x.scale, 0.25);  // denser than 0.25 mm prints black
   double a = Rad(x.Ang(h.angle));
@@ -310,8 +280,12 @@ void EmitTechnicalDemand(const TechnicalDemandData& t, Ref owner, std::vector<It
   const RectangleItem& area = t.areas.front();
   double h = text::kDefaultHeight, width = area.X2 - area.X1 - 2;
   double y = area.Y2 - h - 1;
+  // Numbered "1.", "2.", ... as the drafting rules write requirements; a single one stands without number.
+  std::size_t number = 0;
   for (const TextRun& line : t.lines) {
-    std::string utf8 = Win1251ToUtf8(line.text);
+    ++number;
+    std::string utf8 = (t.lines.size() > 1 ? std::to_string(number) + ". " : std::string()) +
+                       Win1251ToUtf8(line.text);
     double lh = line.height > 0 ? line.height : h;
     // Greedy word wrap; continuation lines are indented like the text after a number.
     std::vector<std::string> words;
@@ -409,6 +383,138 @@ AngularSpan MeasuredSpan(Point centre, Point p1, Point p2, std::int32_t sense) {
   }
   span.fromFirst = std::fabs(std::remainder(span.start - a1, 360.0)) < 1e-6;
   return span;
+}
+
+namespace {
+
+Curve Reversed(Curve c) {
+  if (c.kind == Curve::Kind::Segment) {
+    std::swap(c.x1, c.x2);
+    std::swap(c.y1, c.y2);
+  } else if (c.kind == Curve::Kind::Arc) {
+    std::swap(c.a1, c.a2);
+    c.direction = -c.direction;
+  }
+  return c;
+}
+
+double SignedArea(const std::vector<Point>& p) {
+  double a = 0;
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    const Point &u = p[i], &v = p[(i + 1) % p.size()];
+    a += u.x * v.y - v.x * u.y;
+  }
+  return a / 2;
+}
+
+bool Inside(const std::vector<Point>& polygon, Point q) {
+  bool in = false;
+  for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+    const Point &a = polygon[i], &b = polygon[j];
+    if ((a.y > q.y) != (b.y > q.y) && q.x < a.x + (q.y - a.y) * (b.x - a.x) / (b.y - a.y)) in = !in;
+  }
+  return in;
+}
+
+}  // namespace
+
+std::vector<Point> LoopPolygon(const HatchLoop& loop) {
+  std::vector<Point> pts;
+  for (const Curve& c : loop.edges) {
+    if (c.kind == Curve::Kind::Segment) {
+      pts.push_back({c.x1, c.y1});
+      continue;
+    }
+    double start = 0, sweep = 360;
+    if (c.kind == Curve::Kind::Arc) c.CcwSweep(start, sweep);
+    int n = std::max(8, static_cast<int>(std::ceil(sweep / 5)));
+    std::vector<Point> arc;
+    for (int i = 0; i < n; ++i) {  // the end point is the next edge's start
+      double a = Rad(start + sweep * i / n);
+      arc.push_back({c.xc + c.r * std::cos(a), c.yc + c.r * std::sin(a)});
+    }
+    if (c.kind == Curve::Kind::Arc && c.direction < 0) {
+      // Clockwise: from the end of the counter-clockwise sweep back to its start.
+      double a = Rad(start + sweep);
+      arc.push_back({c.xc + c.r * std::cos(a), c.yc + c.r * std::sin(a)});
+      std::reverse(arc.begin(), arc.end());
+      arc.pop_back();
+    }
+    pts.insert(pts.end(), arc.begin(), arc.end());
+  }
+  return pts;
+}
+
+std::vector<HatchLoop> HatchLoops(const std::vector<Curve>& boundary) {
+  std::vector<HatchLoop> loops;
+  std::vector<Curve> open;
+  double extent = 1;
+  for (const Curve& c : boundary) {
+    if (c.kind == Curve::Kind::Circle) {
+      HatchLoop l;
+      l.edges.push_back(c);
+      loops.push_back(std::move(l));
+    } else {
+      open.push_back(c);
+    }
+    extent = std::max({extent, std::fabs(c.x1), std::fabs(c.y1), std::fabs(c.x2), std::fabs(c.y2),
+                       std::fabs(c.xc) + c.r, std::fabs(c.yc) + c.r});
+  }
+  const double tol = 1e-6 * extent;
+  std::vector<bool> used(open.size(), false);
+  for (std::size_t first = 0; first < open.size(); ++first) {
+    if (used[first]) continue;
+    used[first] = true;
+    HatchLoop loop;
+    loop.edges.push_back(open[first]);
+    const Point start = open[first].StartPoint();
+    Point end = open[first].EndPoint();
+    while (Dist(end, start) > tol) {
+      // The unused curve with an end nearest to where the chain stops, turned to continue it.
+      std::size_t best = open.size();
+      double bestD = tol;
+      bool flip = false;
+      for (std::size_t j = 0; j < open.size(); ++j) {
+        if (used[j]) continue;
+        double ds = Dist(end, open[j].StartPoint()), de = Dist(end, open[j].EndPoint());
+        if (std::min(ds, de) <= bestD) {
+          best = j;
+          bestD = std::min(ds, de);
+          flip = de < ds;
+        }
+      }
+      if (best == open.size()) {
+        Curve close;
+        close.kind = Curve::Kind::Segment;
+        close.x1 = end.x;
+        close.y1 = end.y;
+        close.x2 = start.x;
+        close.y2 = start.y;
+        loop.edges.push_back(close);
+        break;
+      }
+      used[best] = true;
+      loop.edges.push_back(flip ? Reversed(open[best]) : open[best]);
+      end = loop.edges.back().EndPoint();
+    }
+    loops.push_back(std::move(loop));
+  }
+  // Nesting depth, then the orientation that goes with it.
+  std::vector<std::vector<Point>> polygons;
+  for (const HatchLoop& l : loops) polygons.push_back(LoopPolygon(l));
+  for (std::size_t i = 0; i < loops.size(); ++i) {
+    if (polygons[i].empty()) continue;
+    for (std::size_t j = 0; j < loops.size(); ++j)
+      if (j != i && polygons[j].size() >= 3 && Inside(polygons[j], polygons[i].front())) ++loops[i].depth;
+    bool ccw = SignedArea(polygons[i]) > 0;
+    bool wanted = loops[i].depth % 2 == 0;
+    if (ccw != wanted && loops[i].edges.front().kind != Curve::Kind::Circle) {
+      auto& e = loops[i].edges;
+      std::reverse(e.begin(), e.end());
+      for (Curve& c : e) c = Reversed(c);
+    }
+  }
+  return loops;
 }
 
 bool StampCell(const Document& doc, std::int32_t cell, Box& box) {

@@ -19,7 +19,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -86,6 +85,11 @@ namespace {
 
 using spr::wizard::Caption;
 
+// The class page hands over "Другой материал" untranslated; a translated form stands for it as well.
+bool IsPlaceholder(const std::string& name) {
+  return name == "Другой материал" || name == spr::Translate("Другой материал");
+}
+
 constexpr int kHelpContext = 310;
 constexpr int kNameLength = 10;    // characters the user may type into the name
 constexpr int kNumberLength = 7;   // from this length on only Backspace passes
@@ -114,15 +118,8 @@ void Check(const materials::IBOSimpleProvider& provider, std::int32_t status) {
   if (status != materials::Ok) throw std::runtime_error(provider.ErrorText());
 }
 
-QChar DecimalSeparator() {
-  const QString point = QLocale().decimalPoint();
-  return point.isEmpty() ? QChar('.') : point.front();
-}
-
-// The general floating-point text with the user's decimal separator.
-QString EditText(double x) {
-  return QString::fromStdString(spr::GeneralText(x, DecimalSeparator() == QChar(',') ? ',' : '.'));
-}
+// The general floating-point text with a point, the separator the key filter leaves in every edit.
+QString EditText(double x) { return QString::fromStdString(spr::GeneralText(x, '.')); }
 
 // At most `decimals` decimals, trailing zeros dropped (0.3121 for 0.31210191..., 0.3 for 0.3): a ratio
 // computed as E/(2G) - 1 shown whole would not fit its edit. Input keeps the full value.
@@ -131,11 +128,7 @@ QString ShortText(int decimals, double x) {
   return EditText(std::round(x * scale) / scale);
 }
 
-QString RoundedText(int decimals, double x) {
-  QString text = QString::fromStdString(spr::FixedTextPoint(0, decimals, x));
-  if (DecimalSeparator() == QChar(',')) text.replace(QChar('.'), QChar(','));
-  return text;
-}
+QString RoundedText(int decimals, double x) { return QString::fromStdString(spr::FixedTextPoint(0, decimals, x)); }
 
 QLabel* SymbolLabel(QWidget* parent, const char* name, char32_t symbol) {
   // The letter of the Symbol font's code as its Unicode character, drawn in the page's own face (see
@@ -276,7 +269,7 @@ void TfrMaterial::prMaterialCreate(QObject*) {
   ShowBeginnings();
   lblMaterialID->setText(QString::fromStdString(in.MaterialId.text()));
   const std::string name = in.MaterialName.text();
-  if (name == spr::Translate("Другой материал")) {
+  if (IsPlaceholder(name)) {
     const QSignalBlocker blocker(edtNameMaterial);
     edtNameMaterial->clear();
     SetNextEnabled(false);
@@ -293,7 +286,7 @@ void TfrMaterial::prMaterialCreate(QObject*) {
 void TfrMaterial::UpdateNext() {
   const spr::SpringInput& in = spr::Input;
   const std::string name = in.MaterialName.text();
-  const bool named = name != spr::Translate("Другой материал") && !spr::RemoveBlanks(name).empty();
+  const bool named = !IsPlaceholder(name) && !spr::RemoveBlanks(name).empty();
   SetNextEnabled(named && in.Density > 0 && in.AllowStress > 0 && in.ElasticModulus > 0);
 }
 

@@ -247,6 +247,38 @@ TEST(EngineMaterialRange, DesignStaysInsideAndVerificationRefusesOutside) {
   EXPECT_NE(Verify(in).code, kVerifyWireRange);
 }
 
+// A typed-in material: Poisson's ratio is the one the engineer typed, G follows from E and that ratio unless
+// the G at hand (from the catalogue) agrees with them; a G that is not a number never reaches the record.
+TEST(EngineDesign, TypedMaterialKeepsItsPoissonRatioAndEveryFigureFinite) {
+  struct Case {
+    const char* what;
+    double E, G, nu;
+    double poisson, shear;
+  };
+  const Case cases[] = {
+      {"class page default G", 193000, 78500, 0.312, 0.312, 193000 / (2 * 1.312)},
+      {"catalogue G, ratio rounded to 3 decimals", 206000, 81500, 0.264, 0.264, 81500},
+      {"no ratio: from G", 206000, 80000, 0, 206000 / 160000.0 - 1, 80000},
+      {"G not a number", 193000, kNaN, 0.3, 0.3, 193000 / 2.6},
+      {"neither", 193000, kNaN, kNaN, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SpringInput in = DesignInput();
+    in.OtherMaterial = 1;
+    in.MaterialName.assign("Другой материал");
+    in.ElasticModulus = c.E;
+    in.ShearModulus = c.G;
+    in.PoissonRatio = c.nu;
+    const DesignOutcome out = Design(in, StandardDiameters(), 20);
+    ASSERT_EQ(out.code, kDesignOk);
+    const SpringResult record = MakeResult(out.springs.front(), in, kCalcDesign, 0, 0);
+    EXPECT_TRUE(AllDoublesFinite(record));
+    EXPECT_NEAR(ToEngine(record).PoissonRatio, c.poisson, 1e-12);
+    EXPECT_NEAR(ToEngine(record).ShearModulus, c.shear, 1e-9);
+  }
+}
+
 TEST(EngineDesign, Codes) {
   struct Case {
     const char* what;

@@ -9,6 +9,8 @@
 #include "sample_drawing.h"
 #include "tvAPI2D5.h"
 
+#include "russian_locale.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -27,6 +29,8 @@
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 #include <dlfcn.h>
 #include <filesystem>
@@ -293,6 +297,18 @@ TEST_F(App, ExportStartsBesideTheDocumentAndTheFormatFollowsTheChosenType) {
     ASSERT_TRUE(fs::exists(written)) << c.name << " " << dialogs.messages.join("\n").toStdString();
     EXPECT_EQ(Head(written).rfind(c.starts, 0), 0u) << c.name << ": " << Head(written).substr(0, 20);
   }
+  // DXF is R2007 unless the R2000 type is chosen; a typed ".dxf" keeps the chosen DXF type.
+  for (auto [name, type, version] : {std::tuple{"r7", 0, "AC1021"}, {"r0", 3, "AC1015"}, {"r0b.dxf", 3, "AC1015"},
+                                     {"r7b.dxf", 1, "AC1021"}}) {
+    std::string file = std::string(name).find('.') == std::string::npos ? std::string(name) + ".dxf" : name;
+    dialogs.files << QString::fromStdString((dir / "out" / name).string());
+    dialogs.types << type;
+    Trigger("actExport");
+    EXPECT_NE(Head(dir / "out" / file).find(version), std::string::npos) << name;
+  }
+  dialogs.files << QString::fromStdString((dir / "out" / "e.txt").string());
+  dialogs.types << 1;
+  Trigger("actExport");
   EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("\n").toStdString();
   // The next export starts where this document went last, with the type chosen last (SVG of "e.txt").
   Trigger("actExport");
@@ -440,6 +456,14 @@ TEST_F(App, AMissingLibraryIsReportedInAMessage) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(LoadErrorText(QStringLiteral("/l/a.so"), QString::fromUtf8(c.loader)), QString::fromUtf8(c.ours));
+  // On a Russian desktop the loader's own messages may come translated; the reason is still recognised.
+  const spring_test::CLocaleScope russian;
+  if (!russian.ok()) GTEST_SKIP() << spring_test::kNoRussianLocale;
+  dialogs.files << text;
+  Trigger("actLoadLibrary");
+  ASSERT_EQ(dialogs.messages.size(), 3);
+  EXPECT_TRUE(dialogs.messages[2].endsWith(QStringLiteral("Файл не является библиотекой: ") + text))
+      << dialogs.messages[2].toStdString();
 }
 
 TEST_F(App, LibraryRunsAndEditsItsMacro) {

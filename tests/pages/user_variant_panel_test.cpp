@@ -68,13 +68,14 @@ class UserPanelTest : public pages_test::VariantsPageTest {
   UserVariantPanel* panel = nullptr;
 };
 
-TEST(EditDecimalSeparator, IsTheLocalesAsciiSeparatorElseAPoint) {
-  EXPECT_EQ(spr::wizard::EditDecimalSeparator(QLocale(QLocale::German)), ',');
-  EXPECT_EQ(spr::wizard::EditDecimalSeparator(QLocale::c()), '.');
-  const QLocale persian(QLocale::Persian, QLocale::Iran);
-  ASSERT_GT(persian.decimalPoint().front().unicode(), 0xFF) << "a separator outside Latin-1";
-  EXPECT_EQ(spr::wizard::EditDecimalSeparator(persian), '.');
-  EXPECT_EQ(spr::wizard::GeneralEditText(1.25, persian), QStringLiteral("1.25"));
+TEST(GeneralEditText, WritesAPointWhateverTheDefaultLocale) {
+  const QLocale before;
+  for (const QLocale& locale : {QLocale(QLocale::Russian, QLocale::Russia), QLocale(QLocale::German),
+                                QLocale(QLocale::Persian, QLocale::Iran)}) {
+    QLocale::setDefault(locale);
+    EXPECT_EQ(spr::wizard::GeneralEditText(1.25), QStringLiteral("1.25")) << locale.name().toStdString();
+  }
+  QLocale::setDefault(before);
 }
 
 TEST_F(UserPanelTest, AnArabicScriptLocaleStillFillsReadableNumbers) {
@@ -104,12 +105,11 @@ TEST_F(UserPanelTest, OpensOnTheHighlightedRowAtVariantOne) {
   EXPECT_EQ(spr::SelectedVariant, 2);
   EXPECT_EQ(panel->cmbVariantUser->currentIndex(), 0);
   EXPECT_EQ(panel->pclVariant->currentWidget(), panel->tstVar1);
-  const QString point = QLocale().decimalPoint();
-  EXPECT_EQ(panel->EditDpr->text(), QStringLiteral("1") + point + QStringLiteral("8"));
+  EXPECT_EQ(panel->EditDpr->text(), QStringLiteral("1.8"));
   EXPECT_EQ(panel->EditDpr1->text(), panel->EditDpr->text());
-  EXPECT_EQ(panel->EditNs->text(), QStringLiteral("8") + point + QStringLiteral("5"));
+  EXPECT_EQ(panel->EditNs->text(), QStringLiteral("8.5"));
   EXPECT_EQ(panel->EditNs_->text(), panel->EditNs->text());
-  EXPECT_EQ(panel->edtStep->text(), QStringLiteral("1") + point + QStringLiteral("85"));  // d + δ
+  EXPECT_EQ(panel->edtStep->text(), QStringLiteral("1.85"));  // d + δ
   EXPECT_EQ(panel->edtF3->text(), QStringLiteral("512,250"));
   EXPECT_EQ(panel->edtL3->text(), QStringLiteral("110,500"));
   EXPECT_DOUBLE_EQ(Input.WireDiameter, 1.8);
