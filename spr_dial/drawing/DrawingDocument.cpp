@@ -68,9 +68,10 @@ std::string MaterialDesignation(const spr::SpringResult& spring) {
   }
   // The program's own lists: the standard the engine's material data come from.
   if (const engine::Material* material = engine::FindMaterial(name)) {
+    // The name is the list entry as written (the material's identity); the cell shows it as the lists do.
     const std::string standard = StandardText(material->standard);
-    if (name.rfind("Проволока", 0) == 0) return name + " " + standard;
-    return Translate("Сталь") + " " + name + " " + standard;
+    if (name.rfind("Проволока", 0) == 0) return Translate(name) + " " + standard;
+    return Translate("Сталь") + " " + Translate(name) + " " + standard;
   }
   const std::string catalogue = CatalogueDesignation(name);
   return catalogue.empty() ? name : catalogue;

@@ -38,9 +38,7 @@ TEST_F(EnglishSheet, EveryWrittenTextIsEnglish) {
   ASSERT_NE(spr::drawing::CreateDrawingDocument("", "", false, false), 0);
   doc = control::CurrentDocument();
   ASSERT_NE(doc, nullptr);
-  spr::SpringResult spring = SampleSpring();
-  // The material as the English interface names it.
-  spring.MaterialName.assign(spr::Translate(spring.MaterialName.text()));
+  const spr::SpringResult spring = SampleSpring();  // 60С2А, the list entry as written
   spr::drawing::FillStamp(spring, spr::drawing::DrawOptions{});
   spr::drawing::WriteTechDemand(spr::drawing::kTechDemandTemplate, spring);
   spr::drawing::DrawLoadDiagram(spring, 2, 0);
@@ -56,6 +54,7 @@ TEST_F(EnglishSheet, EveryWrittenTextIsEnglish) {
     requirements = requirements || text.find("Number of active coils n = 8.25.") != std::string::npos;
     comment = comment || text == "LORANT. Torsion spring";
   }
+  EXPECT_EQ(Utf8(doc->stamp().at(3).at(0).text), "Steel 60S2A GOST 14959-79");
   EXPECT_TRUE(requirements);
   EXPECT_TRUE(comment);
   EXPECT_TRUE(messages.shown.empty());

@@ -268,9 +268,7 @@ class DesignInLanguage : public WizardTest {
   }
 };
 
-// Waits for the material identity that does not hang on the shown material name: today the engine is handed
-// the translated name and finds other data for "Wire B-2" than for "Проволока Б-2".
-TEST_F(DesignInLanguage, DISABLED_TheEnglishInterfaceDesignsTheSameSprings) {
+TEST_F(DesignInLanguage, TheEnglishInterfaceDesignsTheSameSprings) {
   const std::vector<std::string> russian = Variants(false);
   ASSERT_FALSE(russian.empty());
   EXPECT_EQ(Variants(true), russian);
