@@ -12,19 +12,45 @@ function(spring_target_defaults target)
   endif()
 endfunction()
 
-# A shared module the way the host loads it: no "lib" prefix, laid into the given folder.
+# The place under the installation prefix of a folder of the build tree: the host folder and the spring
+# library's installation folder keep their names and their neighbourhood (the host finds the library as
+# ../spring/spr_dial.so beside its own folder in both). Empty for folders that are not installed (tests').
+function(spring_install_destination folder result)
+  file(RELATIVE_PATH relative ${CMAKE_BINARY_DIR} ${folder})
+  if(relative MATCHES "^(spring|host)(/|$)")
+    set(${result} ${SPRING_INSTALL_ROOT}/${relative} PARENT_SCOPE)
+  else()
+    set(${result} "" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# A shared module the way the host loads it: no "lib" prefix, laid into the given folder and installed
+# into the same folder under the prefix. Installed modules find their neighbours through $ORIGIN only, so
+# a copy of the installation works wherever it is unpacked.
 function(spring_module target folder)
   set_target_properties(${target} PROPERTIES
     PREFIX ""
     LIBRARY_OUTPUT_DIRECTORY ${folder}
     BUILD_RPATH "$ORIGIN;${SPRING_HOST_FOLDER}"
-    INSTALL_RPATH "$ORIGIN")
+    INSTALL_RPATH "$ORIGIN;$ORIGIN/../host;$ORIGIN/../../host")
   spring_target_defaults(${target})
+  spring_install_destination(${folder} destination)
+  if(destination)
+    install(TARGETS ${target} LIBRARY DESTINATION ${destination} COMPONENT spring)
+  endif()
 endfunction()
 
-# Copies a source file into the installation folder under the given relative name.
+# Lays a file built in the installation folder (the relative name given) into the installed one as well.
+function(spring_install_built relative)
+  get_filename_component(directory ${relative} DIRECTORY)
+  install(FILES ${SPRING_LIBRARY_FOLDER}/${relative} DESTINATION ${SPRING_INSTALL_ROOT}/spring/${directory}
+    COMPONENT spring)
+endfunction()
+
+# Copies a source file into the installation folder under the given relative name, and installs it there.
 function(spring_install_file source relative)
   configure_file(${source} ${SPRING_LIBRARY_FOLDER}/${relative} COPYONLY)
+  spring_install_built(${relative})
 endfunction()
 
 # A GoogleTest executable registered with CTest; tests find their data through SPRING_* definitions.

@@ -19,7 +19,8 @@ if ((${#targets[@]} == 0)); then
   echo "no fuzz targets found in $build" >&2
   exit 1
 fi
-cmake --build "$build" --target "${targets[@]}" -j"$(nproc)"
+jobs=$(nproc); ((jobs > 8)) && jobs=8
+cmake --build "$build" --target "${targets[@]}" -j"$jobs"
 
 failed=()
 for target in "${targets[@]}"; do

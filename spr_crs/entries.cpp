@@ -61,7 +61,12 @@ SPR_CRS_EXPORT std::uint8_t SPR_STDCALL ECCRSVERIFY(std::int32_t size, SpringInp
   try {
     const engine::CheckOutcome out = engine::Verify(input);
     // Code 8's advice is built from the spring's angle and turns, so the figures go back with it too.
-    *result = out.hasSpring ? engine::MakeResult(out.spring, input, spr::kCalcVerify, out.code, 0) : SpringResult{};
+    if (out.hasSpring)
+      *result = engine::MakeResult(out.spring, input, spr::kCalcVerify, out.code, 0);
+    else if (out.code == engine::kVerifyWireRange)
+      *result = engine::MakeRangeResult(out.spring, spr::kCalcVerify, out.code);
+    else
+      *result = SpringResult{};
     return out.code;
   } catch (...) {
     *result = SpringResult{};

@@ -1,7 +1,9 @@
 // The engine's material table: tensile strength (by wire diameter where the wire's standard makes it depend
-// on it), elastic constants, density and the fatigue data row of each material of the spring class lists.
+// on it), the diameter range the material is made and rated in, elastic constants, density and the fatigue
+// data row of each material of the spring class lists.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 namespace spr::engine {
@@ -12,14 +14,27 @@ enum class FatigueRow {
   AlloyHardened,     // Cr-V and Si spring steels, hardened and tempered
 };
 
+// One row of a wire standard's table of tensile strength: the lower bound of the band at that diameter.
+struct StrengthPoint {
+  double diameter;  // mm
+  double rm;        // MPa
+};
+
 struct Material {
   std::string_view name;       // UTF-8, exactly as the spring class page lists it
   std::string_view standard;   // where the material is specified
-  // Rm = strengthA / d^strengthM MPa for strengthM > 0 (d in mm, evaluated at no less than minDiameter);
-  // a constant strengthA when strengthM is 0.
+  std::string_view condition;  // delivery condition of the wire or bar
+  // Rm by diameter, one of:
+  //  - a table (ascending diameters): interpolated linearly between listed diameters; below the first
+  //    row the first row's value (thinner wire is stronger, so this errs on the safe side);
+  //  - a fit strengthA / d^strengthM (strengthM > 0), evaluated at no less than minDiameter;
+  //  - a constant strengthA (hardened and tempered steels, rated by their heat-treated samples).
+  std::span<const StrengthPoint> strengthTable;
   double strengthA;
   double strengthM;
+  // The diameters the material is made and rated in (mm, both inclusive).
   double minDiameter;
+  double maxDiameter;
   std::string_view strengthSource;
   FatigueRow fatigue;
 };
@@ -33,5 +48,8 @@ inline constexpr double kSteelDensity = 7850.0;           // kg/m3, EN 13906-3
 const Material* FindMaterial(std::string_view utf8Name);
 // Tensile strength of the material at wire diameter d, MPa.
 double TensileStrength(const Material& material, double wire);
+// True when d lies in the material's diameter range (a small allowance for the decimal forms of the
+// diameter table's values included).
+bool DiameterInRange(const Material& material, double wire);
 
 }  // namespace spr::engine

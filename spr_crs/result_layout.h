@@ -43,7 +43,9 @@ struct EngineBlock {
   double angleMax;              // 208 input EngineValue1016 (user variant III)
   double addTurns;              // 216 input AddTurns
   double turnsChange;           // 224 input EngineValue1408
-  std::uint8_t spare[120];      // 232..351 zero
+  double wireMin;               // 232 diameter range of a table material, mm (0 for an input material)
+  double wireMax;               // 240
+  std::uint8_t spare[104];      // 248..351 zero
 };
 
 // The whole record as the engine fills it.
@@ -100,6 +102,8 @@ struct EngineResult {
 static_assert(sizeof(EngineBlock) == 264);
 static_assert(offsetof(EngineBlock, clearance) == 120 - 88);
 static_assert(offsetof(EngineBlock, turnsChange) == 224 - 88);
+static_assert(offsetof(EngineBlock, wireMin) == 232 - 88);  // the shell reads the range there (code 9)
+static_assert(offsetof(EngineBlock, wireMax) == 240 - 88);
 static_assert(sizeof(EngineResult) == sizeof(SpringResult));
 static_assert(offsetof(EngineResult, Stress3) == offsetof(SpringResult, EngineValue64));
 static_assert(offsetof(EngineResult, PermissibleStress) == offsetof(SpringResult, EngineValue72));

@@ -31,6 +31,12 @@ struct MaterialSet {
   FatigueRow fatigue = FatigueRow::ColdDrawnCarbon;
 };
 
+// Largest deviation of a typed Poisson's ratio from E/(2G) - 1 that still counts as the same material: the
+// Material page shows and hands over the ratio rounded to three decimals.
+constexpr double kPoissonRounding = 0.0005;
+
+bool PoissonValid(double nu) { return std::isfinite(nu) && nu > 0.0 && nu < 0.5; }
+
 MaterialSet ResolveMaterial(const SpringInput& in) {
   MaterialSet set;
   // "Другой материал" always takes the input's data, whatever its name field says.
@@ -40,12 +46,25 @@ MaterialSet ResolveMaterial(const SpringInput& in) {
     set.G = kSteelShearModulus;
     set.density = kSteelDensity;
     set.fatigue = set.table->fatigue;
+    set.poisson = set.E / (2.0 * set.G) - 1.0;
   } else {
-    set.E = in.ElasticModulus;
-    set.G = in.ShearModulus;
-    set.density = in.Density;
+    set.E = Finite(in.ElasticModulus);
+    set.density = Finite(in.Density);
+    // The engineer gives E and Poisson's ratio; G comes from the catalogue or is the class page's default,
+    // which the engineer never gave. So the typed ratio wins, and a G that does not agree with E and that
+    // ratio is replaced by the one they imply. Without a ratio it follows from a given G.
+    const double nu = in.PoissonRatio;
+    const double g = Given(in.ShearModulus) ? in.ShearModulus : 0.0;
+    if (PoissonValid(nu)) {
+      set.poisson = nu;
+      const bool agrees = g > 0.0 && std::fabs(set.E / (2.0 * g) - 1.0 - nu) <= kPoissonRounding;
+      set.G = agrees ? g : set.E / (2.0 * (1.0 + nu));
+    } else {
+      set.G = g;
+      set.poisson = g > 0.0 ? set.E / (2.0 * g) - 1.0 : 0.0;
+    }
+    if (!std::isfinite(set.G) || !std::isfinite(set.poisson)) set.G = set.poisson = 0.0;
   }
-  set.poisson = Given(set.G) ? set.E / (2.0 * set.G) - 1.0 : 0.0;
   // The Material page puts the engineer's value into AllowStress; OtherAllowStress is only a copy the class
   // page makes when the entry is chosen (it may be stale) and serves where AllowStress is missing.
   // AllowStress2 is a hidden default of the class page, never the engineer's: it is not used.
@@ -169,6 +188,10 @@ SpringFigures Evaluate(double d, double D, double n, double gap, const Context& 
   f.density = mat.density;
   f.poisson = mat.poisson;
   f.materialTable = mat.table != nullptr;
+  if (mat.table != nullptr) {
+    f.wireMin = mat.table->minDiameter;
+    f.wireMax = mat.table->maxDiameter;
+  }
 
   f.finite = AllFinite({f.w, f.q, f.rate, f.m1, f.m2, f.m3, f.alpha1, f.alpha2, f.alpha3, f.sigma1, f.sigma2,
                         f.sigma3, f.rm, f.sigmaZul, f.safetyStatic, f.fatigueStrength, f.safetyFatigue, f.dm3,
@@ -241,8 +264,10 @@ DesignOutcome Design(const SpringInput& in, std::span<const double> diameters, i
     out.code = kDesignImpossible;
     return out;
   }
+  const Material* table = cx.material.table;
   for (const double d : diameters) {
-    if (!Given(d) || !RatioValid(D, d)) continue;
+    // A wire outside its material's range has no rated strength: the design never proposes it.
+    if (!Given(d) || !RatioValid(D, d) || (table != nullptr && !DiameterInRange(*table, d))) continue;
     const double n = RoundTurns(TurnsForRate(requiredRate, cx.material.E, d, D - d), fraction);
     if (!TurnsInRange(n)) continue;
     // Designed springs are wound with the coil gap a = delta (mm), the pitch the user variant offers: d + delta.
@@ -286,6 +311,12 @@ CheckOutcome Verify(const SpringInput& in) {
   const Context cx = MakeContext(in);
   if (!MaterialUsable(cx.material)) {
     out.code = kVerifyImpossible;
+    return out;
+  }
+  if (const Material* table = cx.material.table; table != nullptr && !DiameterInRange(*table, d)) {
+    out.code = kVerifyWireRange;
+    out.spring.wireMin = table->minDiameter;
+    out.spring.wireMax = table->maxDiameter;
     return out;
   }
   if (!HasPermissibleStress(cx.material)) {
@@ -337,6 +368,7 @@ CheckOutcome UserVariant(const SpringInput& in, int tabIndex) {
     return out;
   const Context cx = MakeContext(in);
   if (!MaterialUsable(cx.material) || !HasPermissibleStress(cx.material)) return out;
+  if (cx.material.table != nullptr && !DiameterInRange(*cx.material.table, d)) return out;
 
   double n = in.WorkTurns;
   double gap = delta;
@@ -358,6 +390,17 @@ CheckOutcome UserVariant(const SpringInput& in, int tabIndex) {
   out.hasSpring = true;
   out.code = kUserOk;
   return out;
+}
+
+SpringResult MakeRangeResult(const SpringFigures& f, std::int32_t calcKind, std::uint8_t code) {
+  EngineResult r{};
+  r.Block.magic = kEngineMagic;
+  r.Block.layout = kEngineLayout;
+  r.Block.calcKind = calcKind;
+  r.Block.code = code;
+  r.Block.wireMin = f.wireMin;
+  r.Block.wireMax = f.wireMax;
+  return FromEngine(r);
 }
 
 SpringResult MakeResult(const SpringFigures& f, const SpringInput& in, std::int32_t calcKind, std::uint8_t code,
@@ -402,6 +445,8 @@ SpringResult MakeResult(const SpringFigures& f, const SpringInput& in, std::int3
   b.angleMax = Finite(in.EngineValue1016);
   b.addTurns = Finite(in.AddTurns);
   b.turnsChange = Finite(in.EngineValue1408);
+  b.wireMin = f.wireMin;
+  b.wireMax = f.wireMax;
 
   r.HookGap = f.a;
   r.BodyLength = f.bodyDrawn;

@@ -30,6 +30,7 @@ enum VerifyCode : std::uint8_t {
   kVerifyNoAllowStress = 6,
   kVerifyImpossible = 7,     // the inputs describe no spring (zero, negative, not a number, overflow)
   kVerifyTurns = 8,          // the spring does not carry its loads: a matter of the number of turns
+  kVerifyWireRange = 9,      // the wire diameter lies outside its material's range
 };
 
 // Codes of the user variant entry.
@@ -61,6 +62,7 @@ struct SpringFigures {
   double l0 = 0, bodyDrawn = 0, wireLength = 0, mass = 0;
   double E = 0, G = 0, density = 0, poisson = 0;
   bool materialTable = false;
+  double wireMin = 0, wireMax = 0;  // the table material's diameter range; 0 for a material from the input
   // Verification code 8 only: the smallest number of working turns in quarter turns (2 up to kMaxTurns)
   // with which the same spring carries its loads; 0 otherwise.
   double turnsNeeded = 0;
@@ -88,6 +90,8 @@ DesignOutcome Design(const SpringInput& input, std::span<const double> diameters
 CheckOutcome Verify(const SpringInput& input);
 CheckOutcome UserVariant(const SpringInput& input, int tabIndex);
 
+// The record of verification code 9: zero but for the block's marker, kind, code and the diameter range.
+SpringResult MakeRangeResult(const SpringFigures& spring, std::int32_t calcKind, std::uint8_t code);
 // The result record of a spring: its figures, the input fields it restores, the code that made it.
 SpringResult MakeResult(const SpringFigures& spring, const SpringInput& input, std::int32_t calcKind,
                         std::uint8_t code, int userVariant);

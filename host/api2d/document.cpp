@@ -8,15 +8,16 @@ namespace tvhost {
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
-double Rad(double deg) { return deg * kPi / 180.0; }
+// Reduced modulo 360 first: degrees of any finite size convert without overflow.
+double Rad(double deg) { return std::fmod(deg, 360.0) * kPi / 180.0; }
 }  // namespace
 
 void Curve::CcwSweep(double& start, double& sweep) const {
   double s = a1, e = a2;
   if (direction < 0) std::swap(s, e);
-  sweep = std::fmod(e - s, 360.0);
+  sweep = std::fmod(std::fmod(e, 360.0) - std::fmod(s, 360.0), 360.0);
   if (sweep <= 1e-12) sweep += 360.0;
-  start = s;
+  start = std::fmod(s, 360.0);
 }
 
 Point Curve::StartPoint() const {
@@ -262,8 +263,18 @@ void AddCurve(const Document& doc, Ref view, const Curve& c, Box& box) {
 
 Box Document::Bounds(Ref ref) const {
   Box box;
-  const Object* o = Find(ref);
-  if (!o) return box;
+  // Groups and macros are walked on the heap, so that nesting of any depth is safe.
+  std::vector<Ref> stack{ref};
+  for (std::size_t visited = 0; !stack.empty() && visited <= objects_.size(); ++visited) {
+    const Object* o = Find(stack.back());
+    stack.pop_back();
+    if (o) OwnBounds(*o, box, stack);
+  }
+  return box;
+}
+
+void Document::OwnBounds(const Object& object, Box& box, std::vector<Ref>& members) const {
+  const Object* o = &object;
   auto add = [&](double x, double y) {
     Point p = ToSheet(o->view, {x, y});
     box.Add(p.x, p.y);
@@ -306,7 +317,7 @@ Box Document::Bounds(Ref ref) const {
           add(d.record.X + static_cast<double>(longest) * h * 0.62,
               d.record.Y - static_cast<double>(lines > 0 ? lines - 1 : 0) * h * 1.6);
         } else if constexpr (std::is_same_v<T, GroupData> || std::is_same_v<T, MacroData>) {
-          for (Ref m : d.members) box.Add(Bounds(m));
+          members.insert(members.end(), d.members.begin(), d.members.end());
         } else if constexpr (std::is_same_v<T, TechnicalDemandData>) {
           for (const auto& a : d.areas) {
             box.Add(a.X1, a.Y1);
@@ -315,7 +326,6 @@ Box Document::Bounds(Ref ref) const {
         }
       },
       o->data);
-  return box;
 }
 
 Box Document::ContentBounds(bool withTemporary) const {

@@ -6,6 +6,11 @@
 #include <zlib.h>
 
 #include <atomic>
+#include <charconv>
+#include <dirent.h>
+#include <random>
+#include <signal.h>
+#include <string_view>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -36,6 +41,7 @@ class Writer {
     U64(u);
   }
   void Raw(const void* p, std::size_t n) {
+    if (n == 0) return;
     const auto* b = static_cast<const std::uint8_t*>(p);
     bytes.insert(bytes.end(), b, b + n);
   }
@@ -82,6 +88,7 @@ class Reader {
   }
   void Raw(void* out, std::size_t n) {
     Need(n);
+    if (n == 0) return;  // an empty block has no storage to copy into
     std::memcpy(out, p_ + pos_, n);
     pos_ += n;
   }
@@ -153,11 +160,23 @@ std::vector<std::string> ReadItems(Reader& r) {
   return items;
 }
 
+void CheckFinite(std::initializer_list<double> values) {
+  for (double v : values)
+    if (!std::isfinite(v)) throw Damaged{"число вне допустимых значений"};
+}
+
+void CheckRecord(const LinearDimensionRecord& r) {
+  CheckFinite({r.X1, r.Y1, r.X2, r.Y2, r.Dx, r.Dy});
+  if (r.Orientation > 1) throw Damaged{"неверное направление размера"};
+}
+void CheckRecord(const AngularDimensionRecord& r) { CheckFinite({r.Xc, r.Yc, r.X1, r.Y1, r.X2, r.Y2, r.Radius}); }
+
 // A dimension is its record as it stands in memory, then its texts.
 template <typename Data>
 Data ReadDimension(Reader& r) {
   Data d;
   r.Raw(&d.record, sizeof d.record);
+  CheckRecord(d.record);
   d.items = ReadItems(r);
   return d;
 }
@@ -353,6 +372,8 @@ std::unique_ptr<Document> Read(const std::uint8_t* data, std::size_t size, const
         case kObjectParagraph: {
           ParagraphData p;
           r.Raw(&p.record, sizeof p.record);
+          CheckFinite({p.record.X, p.record.Y, p.record.Height, p.record.Angle});
+          if (p.record.Height < 0) throw Damaged{"высота текста отрицательна"};
           p.runs = ReadRuns(r);
           o.data = std::move(p);
           break;
@@ -375,7 +396,10 @@ std::unique_ptr<Document> Read(const std::uint8_t* data, std::size_t size, const
         case kObjectTechnicalDemand: {
           TechnicalDemandData t;
           t.areas.resize(r.Count(32, 64));
-          for (auto& a : t.areas) r.Raw(&a, sizeof a);
+          for (auto& a : t.areas) {
+            r.Raw(&a, sizeof a);
+            CheckFinite({a.X1, a.Y1, a.X2, a.Y2});
+          }
           t.lines = ReadRuns(r);
           o.data = std::move(t);
           break;
@@ -497,9 +521,106 @@ bool ReadAll(const std::string& path, std::vector<std::uint8_t>& bytes, std::str
   return true;
 }
 
-std::string TemporaryPathFor(const std::string& path) {
+namespace {
+
+// Temporaries are ".tvhost-<pid>-<tag>.tmp" in the target's folder: short, so any valid target name works,
+// and recognisable, so one left behind by a killed process is removed on the next save into that folder.
+constexpr std::string_view kTemporaryPrefix = ".tvhost-";
+constexpr std::string_view kTemporarySuffix = ".tmp";
+
+std::string FolderOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file a path finally names, its symbolic links followed (a dangling link names the file it would
+// create), so that saving writes through a link instead of replacing it. False on a loop of links.
+bool ResolveLinks(const std::string& path, std::string& resolved) {
+  resolved = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (::lstat(resolved.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+    std::vector<char> buf(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 4095) + 1);
+    ssize_t n = ::readlink(resolved.c_str(), buf.data(), buf.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= buf.size()) return true;
+    std::string target(buf.data(), static_cast<std::size_t>(n));
+    if (target[0] != '/') {
+      std::size_t slash = resolved.rfind('/');
+      if (slash != std::string::npos) target = resolved.substr(0, slash + 1) + target;
+    }
+    resolved = std::move(target);
+  }
+  return false;
+}
+
+// Removes temporaries of our pattern whose process is gone (a kill during a save).
+void RemoveStaleTemporaries(const std::string& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  const long self = static_cast<long>(::getpid());
+  while (const dirent* e = ::readdir(dir)) {
+    std::string_view name(e->d_name);
+    if (name.size() <= kTemporaryPrefix.size() + kTemporarySuffix.size() || !name.starts_with(kTemporaryPrefix) ||
+        !name.ends_with(kTemporarySuffix))
+      continue;
+    std::string_view rest = name.substr(kTemporaryPrefix.size());
+    long pid = 0;
+    auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
+    if (ec != std::errc() || end == rest.data() || *end != '-' || pid <= 0 || pid == self) continue;
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;  // still alive, or not ours to judge
+    struct stat st {};
+    if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+    ::unlinkat(::dirfd(dir), e->d_name, 0);
+  }
+  ::closedir(dir);
+}
+
+std::string TemporaryName(const std::string& folder) {
   static std::atomic<unsigned> counter{0};
-  return path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+  static const unsigned salt = static_cast<unsigned>(std::random_device{}());
+  char tag[32];
+  unsigned n = counter++;
+  auto [end, ec] = std::to_chars(tag, tag + sizeof tag, (static_cast<std::uint64_t>(salt) << 20) ^ n, 36);
+  (void)ec;
+  return folder + "/" + std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-" +
+         std::string(tag, end) + std::string(kTemporarySuffix);
+}
+
+// Opens a fresh temporary beside `target` with the target's permissions (new files: 0666 less the umask).
+int CreateTemporary(const std::string& target, std::string& temporary) {
+  struct stat st {};
+  bool existing = ::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  std::string folder = FolderOf(target);
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    temporary = TemporaryName(folder);
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd >= 0 && existing) {
+      // The umask must not narrow a file's permissions just because it was saved again.
+      if (st.st_uid != ::geteuid() || st.st_gid != ::getegid())
+        if (::fchown(fd, st.st_uid, st.st_gid) != 0) { /* kept with our owner: nothing better to do */ }
+      ::fchmod(fd, st.st_mode & 07777);
+    }
+    return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+void SyncFolder(const std::string& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+std::string TemporaryPathFor(const std::string& path) {
+  std::string target;
+  if (!ResolveLinks(path, target)) target = path;
+  return TemporaryName(FolderOf(target));
 }
 
 bool CommitTemporary(const std::string& temporary, const std::string& path, bool ok, std::string& error) {
@@ -507,17 +628,30 @@ bool CommitTemporary(const std::string& temporary, const std::string& path, bool
     ::unlink(temporary.c_str());
     return false;
   }
-  if (::rename(temporary.c_str(), path.c_str()) != 0) {
+  std::string target;
+  if (!ResolveLinks(path, target)) {
+    error = FileErrorText(ELOOP, FileAction::Write, path);
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  if (::rename(temporary.c_str(), target.c_str()) != 0) {
     error = FileErrorText(errno, FileAction::Write, path);
     ::unlink(temporary.c_str());
     return false;
   }
+  SyncFolder(FolderOf(target));
   return true;
 }
 
 bool WriteAtomically(const std::string& path, const void* data, std::size_t size, std::string& error) {
-  std::string tmp = TemporaryPathFor(path);
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  std::string target;
+  if (!ResolveLinks(path, target)) {
+    error = FileErrorText(ELOOP, FileAction::Write, path);
+    return false;
+  }
+  RemoveStaleTemporaries(FolderOf(target));
+  std::string tmp;
+  int fd = CreateTemporary(target, tmp);
   if (fd < 0) {
     error = FileErrorText(errno, FileAction::Write, path);
     return false;

@@ -26,7 +26,9 @@ TVHOST_EXPORT std::unique_ptr<Document> Read(const std::uint8_t* data, std::size
                                              const std::function<Ref()>& allocate, std::string& error);
 
 // Whole-file helpers. WriteAtomically writes a temporary file beside `path`, flushes it and renames it over
-// `path`, so a failure leaves any old file untouched.
+// `path`, so a failure leaves any old file untouched. A symbolic link is written through (its target is
+// replaced), an existing file keeps its permissions, and temporaries a killed save left in the folder are
+// removed.
 TVHOST_EXPORT bool ReadAll(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error);
 TVHOST_EXPORT bool WriteAtomically(const std::string& path, const void* data, std::size_t size,
                                    std::string& error);

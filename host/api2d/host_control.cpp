@@ -157,6 +157,15 @@ bool SaveDocument(Ref document, const std::string& path, std::string& error) {
     return false;
   }
   std::vector<std::uint8_t> bytes = file::Write(*doc);
+  // What the reader would refuse is not saved: a file that cannot be opened again is a lost document.
+  {
+    Ref next = 1;
+    std::string why;
+    if (!file::Read(bytes.data(), bytes.size(), [&next] { return next++; }, why)) {
+      error = "Документ не сохранён (" + why + "): " + path;
+      return false;
+    }
+  }
   if (!file::WriteAtomically(path, bytes.data(), bytes.size(), error)) return false;
   doc->fileName = path;
   doc->modified = false;

@@ -124,6 +124,23 @@ std::string FormatNumber(double value, int decimals) {
   return s;
 }
 
+std::vector<RunLine> SplitLines(const std::vector<TextRun>& runs, double height) {
+  std::vector<RunLine> lines;
+  if (height <= 0) height = kDefaultHeight;
+  double baseline = 0;
+  for (const TextRun& run : runs) {
+    double h = run.height > 0 ? run.height : height;
+    if ((run.flags & kTextNewLine) || lines.empty()) {
+      if (!lines.empty()) baseline -= kLineSpacing * lines.back().height;
+      lines.push_back({baseline, h, {}});
+    }
+    int pos = run.flags & 7;
+    lines.back().parts.push_back(
+        {pos == kTextRaised || pos == kTextLowered ? pos : 0, h, ExpandSigns(Win1251ToUtf8(run.text))});
+  }
+  return lines;
+}
+
 Layout LayoutRuns(const std::vector<TextRun>& runs, double height) {
   Layout out;
   if (height <= 0) height = kDefaultHeight;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_set>
 
 using namespace tvhost;
 
@@ -175,15 +176,49 @@ bool SetDimension(Object& o, const void* buffer, std::int32_t size) {
   return true;
 }
 
-void MoveObject(Document& doc, Object& o, double dx, double dy);
-void RotateObject(Document& doc, Object& o, double x, double y, double a);
-
-void MoveMembers(Document& doc, const std::vector<Ref>& members, double dx, double dy) {
-  for (Ref m : members)
-    if (Object* c = doc.Find(m)) MoveObject(doc, *c, dx, dy);
+// The object and, for groups and macros, everything they hold, without recursion: nesting of any depth
+// is walked on the heap. A reference met twice is taken once.
+std::vector<Ref> Subtree(const Document& doc, Ref root) {
+  std::vector<Ref> out, stack{root};
+  std::unordered_set<Ref> seen;
+  while (!stack.empty()) {
+    Ref r = stack.back();
+    stack.pop_back();
+    const Object* o = doc.Find(r);
+    if (!o || !seen.insert(r).second) continue;
+    out.push_back(r);
+    if (o->type == kObjectGroup || o->type == kObjectMacro)
+      if (const auto* m = doc.MembersOf(r)) stack.insert(stack.end(), m->begin(), m->end());
+  }
+  return out;
 }
 
-void MoveObject(Document& doc, Object& o, double dx, double dy) {
+// Whether every coordinate, angle and size of an object is a finite number.
+bool FinitePayload(const Payload& data) {
+  return std::visit(
+      [](const auto& d) -> bool {
+        using T = std::decay_t<decltype(d)>;
+        if constexpr (std::is_same_v<T, Curve>) {
+          return Finite({d.x1, d.y1, d.x2, d.y2, d.xc, d.yc, d.r, d.a1, d.a2});
+        } else if constexpr (std::is_same_v<T, HatchData>) {
+          if (!Finite({d.angle, d.step, d.width, d.x0, d.y0})) return false;
+          for (const Curve& c : d.boundary)
+            if (!Finite({c.x1, c.y1, c.x2, c.y2, c.xc, c.yc, c.r, c.a1, c.a2})) return false;
+          return true;
+        } else if constexpr (std::is_same_v<T, LinearDimensionData> || std::is_same_v<T, AngularDimensionData>) {
+          return FiniteRecord(d.record);
+        } else if constexpr (std::is_same_v<T, ParagraphData>) {
+          return Finite({d.record.X, d.record.Y, d.record.Height, d.record.Angle});
+        } else if constexpr (std::is_same_v<T, ViewData>) {
+          return Finite({d.record.X, d.record.Y, d.record.Scale, d.record.Angle});
+        } else {
+          return true;
+        }
+      },
+      data);
+}
+
+void MovePayload(Payload& data, double dx, double dy) {
   std::visit(
       [&](auto& d) {
         using T = std::decay_t<decltype(d)>;
@@ -208,17 +243,16 @@ void MoveObject(Document& doc, Object& o, double dx, double dy) {
         } else if constexpr (std::is_same_v<T, ParagraphData>) {
           d.record.X += dx;
           d.record.Y += dy;
-        } else if constexpr (std::is_same_v<T, GroupData> || std::is_same_v<T, MacroData>) {
-          MoveMembers(doc, d.members, dx, dy);
         } else if constexpr (std::is_same_v<T, ViewData>) {
           d.record.X += dx;
           d.record.Y += dy;
         }
       },
-      o.data);
+      data);
 }
 
-void RotateObject(Document& doc, Object& o, double x, double y, double a) {
+// `a` is already reduced to (-360, 360).
+void RotatePayload(Payload& data, double x, double y, double a) {
   auto rot = [&](double& px, double& py) {
     Point p = geometry::RotatePoint({px, py}, x, y, a);
     px = p.x;
@@ -232,35 +266,66 @@ void RotateObject(Document& doc, Object& o, double x, double y, double a) {
         } else if constexpr (std::is_same_v<T, HatchData>) {
           for (Curve& c : d.boundary) geometry::Rotate(c, x, y, a);
           rot(d.x0, d.y0);
-          d.angle += a;
+          d.angle = std::fmod(d.angle + a, 360.0);
         } else if constexpr (std::is_same_v<T, LinearDimensionData>) {
           // A linear dimension stays horizontal or vertical: its measured points and line position turn.
           double lx = d.record.X1 + d.record.Dx, ly = d.record.Y1 + d.record.Dy;
-          rot(d.record.X1, d.record.Y1);
-          rot(d.record.X2, d.record.Y2);
+          double x1 = d.record.X1, y1 = d.record.Y1, x2 = d.record.X2, y2 = d.record.Y2;
+          rot(x1, y1);
+          rot(x2, y2);
           rot(lx, ly);
+          d.record.X1 = x1;
+          d.record.Y1 = y1;
+          d.record.X2 = x2;
+          d.record.Y2 = y2;
           double q = std::fmod(std::fabs(a), 180.0);
           if (q > 45 && q < 135) d.record.Orientation = d.record.Orientation ? 0 : 1;
-          d.record.Dx = lx - d.record.X1;
-          d.record.Dy = ly - d.record.Y1;
+          d.record.Dx = lx - x1;
+          d.record.Dy = ly - y1;
         } else if constexpr (std::is_same_v<T, AngularDimensionData>) {
-          rot(d.record.Xc, d.record.Yc);
-          rot(d.record.X1, d.record.Y1);
-          rot(d.record.X2, d.record.Y2);
+          double xc = d.record.Xc, yc = d.record.Yc, x1 = d.record.X1, y1 = d.record.Y1, x2 = d.record.X2,
+                 y2 = d.record.Y2;
+          rot(xc, yc);
+          rot(x1, y1);
+          rot(x2, y2);
+          d.record.Xc = xc;
+          d.record.Yc = yc;
+          d.record.X1 = x1;
+          d.record.Y1 = y1;
+          d.record.X2 = x2;
+          d.record.Y2 = y2;
         } else if constexpr (std::is_same_v<T, ParagraphData>) {
-          rot(d.record.X, d.record.Y);
-          d.record.Angle += a;
-        } else if constexpr (std::is_same_v<T, GroupData> || std::is_same_v<T, MacroData>) {
-          for (Ref m : d.members)
-            if (Object* c = doc.Find(m)) RotateObject(doc, *c, x, y, a);
+          double px = d.record.X, py = d.record.Y;
+          rot(px, py);
+          d.record.X = px;
+          d.record.Y = py;
+          d.record.Angle = std::fmod(d.record.Angle + a, 360.0);
         }
       },
-      o.data);
+      data);
+}
+
+// Applies `change` to the data of an object and of everything it holds, all or nothing: when any result is
+// not finite the document stays as it was.
+template <typename F>
+bool TransformTree(Document& doc, Ref root, F&& change) {
+  std::vector<Ref> refs = Subtree(doc, root);
+  std::vector<Payload> changed;
+  changed.reserve(refs.size());
+  for (Ref r : refs) {
+    Payload p = doc.Find(r)->data;
+    change(p);
+    if (!FinitePayload(p)) return false;
+    changed.push_back(std::move(p));
+  }
+  for (std::size_t i = 0; i < refs.size(); ++i) doc.Find(refs[i])->data = std::move(changed[i]);
+  return true;
 }
 
 bool IsAncestor(const Document& doc, Ref candidate, Ref of) {
   Ref r = of;
-  for (int guard = 0; guard < 100000 && r != 0 && r != doc.ref(); ++guard) {
+  // Every step climbs one container; more steps than objects would mean a cycle.
+  for (std::size_t guard = 0; guard <= doc.objects().size() && r != 0 && r != doc.ref(); ++guard) {
     if (r == candidate) return true;
     const Object* o = doc.Find(r);
     if (!o) return false;
@@ -480,6 +545,9 @@ std::int32_t TV_API SetObjParam(std::int32_t ref, const void* buffer, std::int32
         if (size == 4) {  // the state alone
           std::int32_t state;
           std::memcpy(&state, buffer, 4);
+          // The sheet view stays active while it is the active one: some view always takes new objects.
+          if (state != kViewActive && ref == doc->SheetView() && ref == doc->ActiveView())
+            return Fail(kErrBadState);
           if (state == kViewActive) doc->SetActiveView(ref);
           else if (ref == doc->ActiveView()) doc->SetActiveView(doc->SheetView() != ref ? doc->SheetView() : 0);
           else v.record.State = static_cast<std::int16_t>(state);
@@ -728,7 +796,7 @@ std::int32_t TV_API MoveObj(std::int32_t ref, double dx, double dy) {
     Document* doc = nullptr;
     Object* o = FindObject(ref, doc);
     if (!o || doc->ref() == ref) return Fail(kErrBadReference);
-    MoveObject(*doc, *o, dx, dy);
+    if (!TransformTree(*doc, ref, [&](Payload& p) { MovePayload(p, dx, dy); })) return Fail(kErrBadRecord);
     doc->Touch();
     return 1;
   }, 0);
@@ -740,7 +808,9 @@ std::int32_t TV_API RotateObj(std::int32_t ref, double x, double y, double angle
     Document* doc = nullptr;
     Object* o = FindObject(ref, doc);
     if (!o || doc->ref() == ref || o->type == kObjectView) return Fail(kErrBadReference);
-    RotateObject(*doc, *o, x, y, angle);
+    // Reduced first: degrees of any size turn into radians without overflow, and a full turn is none.
+    const double a = std::fmod(angle, 360.0);
+    if (!TransformTree(*doc, ref, [&](Payload& p) { RotatePayload(p, x, y, a); })) return Fail(kErrBadRecord);
     doc->Touch();
     return 1;
   }, 0);

@@ -20,6 +20,8 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
       line.exportOnly = true;
       line.document = arguments[++i];
       line.output = arguments[++i];
+    } else if (a == QLatin1String("--version")) {
+      line.version = true;
     } else if (a == QLatin1String("--library")) {
       if (i + 1 >= arguments.size()) {
         line.error = QStringLiteral("использование: tvhost --library ФАЙЛ_БИБЛИОТЕКИ");

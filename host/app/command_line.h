@@ -1,4 +1,5 @@
-// The command line of tvhost: "--export DOCUMENT OUTPUT" exports without a window, "DOCUMENT" opens one.
+// The command line of tvhost: "--export DOCUMENT OUTPUT" exports without a window, "DOCUMENT" opens one,
+// "--version" prints the version.
 #pragma once
 
 #include <QStringList>
@@ -7,6 +8,7 @@ namespace tvhost::app {
 
 struct CommandLine {
   bool exportOnly = false;
+  bool version = false;  // --version: print the version and stop
   QString document, output;
   QString library;  // --library FILE
   QString error;    // non-empty: print it and stop

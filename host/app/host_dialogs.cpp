@@ -1,6 +1,8 @@
 // Qt's message boxes and file dialogs, and the scripted stand-in of the tests.
 #include "host_dialogs.h"
 
+#include "host_language.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
@@ -12,22 +14,26 @@ namespace {
 
 class QtHostDialogs : public HostDialogs {
  public:
+  // The host's texts reach the user in the interface language here, at the one place they are shown.
   void Message(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text) override {
-    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+    QMessageBox box(icon, HostText(title), HostText(text), QMessageBox::Ok, parent);
     box.exec();
   }
   QMessageBox::StandardButton Question(QWidget* parent, const QString& title, const QString& text,
                                        QMessageBox::StandardButtons buttons) override {
-    return QMessageBox::question(parent, title, text, buttons);
+    return QMessageBox::question(parent, HostText(title), HostText(text), buttons);
   }
   QString OpenFile(QWidget* parent, const QString& title, const QString& filter) override {
-    return QFileDialog::getOpenFileName(parent, title, QString(), filter);
+    return QFileDialog::getOpenFileName(parent, HostText(title), QString(), HostText(filter));
   }
   QString SaveFile(QWidget* parent, const QString& title, const QString& suggested,
                    const QString& filter) override {
-    return QFileDialog::getSaveFileName(parent, title, suggested, filter);
+    return QFileDialog::getSaveFileName(parent, HostText(title), HostText(suggested), HostText(filter));
   }
-  QString SaveFileOfType(QWidget* parent, const TypedSaveRequest& request, int& chosenType) override {
+  QString SaveFileOfType(QWidget* parent, const TypedSaveRequest& asked, int& chosenType) override {
+    TypedSaveRequest request = asked;
+    request.title = HostText(request.title);
+    request.baseName = HostText(request.baseName);
     QPointer<QFileDialog> dialog = CreateTypedSaveDialog(parent, request);
     const bool accepted = dialog->exec() == QDialog::Accepted;
     if (!dialog) return QString();  // the parent went away meanwhile

@@ -1,5 +1,7 @@
 // tvhost: the substitute CAD host. Opens documents, runs the spring library, exports from the command line.
 #include "command_line.h"
+#include "host_language.h"
+#include "library_folder.h"
 #include "main_window.h"
 #include "qt_translation.h"
 
@@ -19,6 +21,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tvhost: %s\n", qPrintable(line.error));
     return 1;
   }
+  if (line.version) {
+    std::printf("tvhost %s\n", TVHOST_VERSION);
+    return 0;
+  }
   if (line.exportOnly) {
     // A batch run reports in the host's own words only: Qt's notes for developers (in English) stay out of
     // its output; Qt's critical errors still come through.
@@ -35,10 +41,16 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("tvhost"));
   // The host and its libraries speak Russian; Qt's own buttons and dialogs should too. Installed before any
   // widget exists, since standard buttons take their texts when they are made.
-  if (!tvhost::app::InstallQtTranslation())
+  // English keeps Qt's own texts.
+  const tvhost::app::Language language = tvhost::app::CurrentLanguage();
+  if (language == tvhost::app::Language::Russian && !tvhost::app::ApplyQtLanguage(language))
     std::fprintf(stderr, "tvhost: перевод Qt (qtbase_ru.qm) не найден, кнопки Qt останутся английскими\n");
+  // The spring library of this installation, run from the user's mirror when the installation is read-only.
   QString library = line.library.isEmpty()
-                        ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../spring/spr_dial.so"))
+                        ? tvhost::app::UsableLibraryPath(
+                              QDir::cleanPath(QDir(QCoreApplication::applicationDirPath())
+                                                  .filePath(QStringLiteral("../spring/spr_dial.so"))),
+                              tvhost::app::UserLibraryFolder())
                         : line.library;
   auto window = std::make_unique<tvhost::app::MainWindow>(QDir::cleanPath(library));
   window->show();

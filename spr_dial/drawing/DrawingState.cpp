@@ -30,3 +30,14 @@ HookParams& HookParamsRight() {
 }
 
 }  // namespace spr::drawing
+
+#include "DrawFlags.h"
+
+namespace spr::drawing {
+
+DrawFlags& Flags() {
+  static DrawFlags flags;
+  return flags;
+}
+
+}  // namespace spr::drawing

@@ -7,6 +7,7 @@
 #include "ReportPreview.h"
 #include "ReportPrinting.h"
 #include "ReportVariables.h"
+#include "TranslateForm.h"
 
 #include "data_file.h"
 #include "file_dialog_service.h"
@@ -85,7 +86,10 @@ bool Report::LoadFromFile(const QString& fileName) {
     return false;
   }
   template_ = ParseTemplate(file.readAll(), &error_);
-  return template_ != nullptr;
+  if (!template_) return false;
+  // The sheet speaks the interface's language: its fixed texts pass through the dictionary.
+  TranslateTemplate(*template_, [](const QString& text) { return TranslateText(text); });
+  return true;
 }
 
 bool Report::PrepareReport() {
@@ -178,7 +182,7 @@ bool Report::LoadPrepared(const QString& fileName) {
   else
     loaded = PreparedReport::Deserialize(file.readAll(), &reason);
   if (!loaded) {
-    Warn(Tr("Не удалось загрузить отчет из файла:") + kLineBreak + fileName + kLineBreak + reason);
+    Warn(Tr("Не удалось загрузить отчет из файла:") + kLineBreak + fileName + kLineBreak + TranslateText(reason));
     return false;
   }
   SetPrepared(std::move(*loaded));

@@ -439,6 +439,41 @@ QString FormatNumber(const QString& value, int decimals) {
 
 }  // namespace
 
+namespace {
+
+QString TranslatedText(const QString& text, const std::function<QString(const QString&)>& translate) {
+  if (text.trimmed().isEmpty()) return text;
+  const QString translated = translate(text);
+  bool valid = true;
+  ForEachReference(translated, [&](const QString& inner) { valid = valid && ParseReference(inner, nullptr); });
+  return valid ? translated : text;
+}
+
+void TranslateBlocks(std::vector<TemplateBlock>& blocks, bool running,
+                     const std::function<QString(const QString&)>& translate) {
+  for (TemplateBlock& block : blocks) {
+    if (running) {
+      QStringList parts = block.text.split(QLatin1Char('|'));
+      for (QString& part : parts) part = TranslatedText(part, translate);
+      block.text = parts.join(QLatin1Char('|'));
+    } else {
+      block.text = TranslatedText(block.text, translate);
+    }
+    for (QString& cell : block.header) cell = TranslatedText(cell, translate);
+    for (TemplateRow& row : block.rows)
+      for (QString& cell : row.cells) cell = TranslatedText(cell, translate);
+  }
+}
+
+}  // namespace
+
+void TranslateTemplate(ReportTemplate& t, const std::function<QString(const QString&)>& translate) {
+  t.title = TranslatedText(t.title, translate);
+  TranslateBlocks(t.header, true, translate);
+  TranslateBlocks(t.footer, true, translate);
+  TranslateBlocks(t.body, false, translate);
+}
+
 QString ExpandText(const QString& text, const std::function<QString(const QString&)>& value) {
   QString out;
   out.reserve(text.size());

@@ -62,6 +62,12 @@ struct ReportTemplate {
 // Parses a template; nullptr with a message naming the line in `error` when it is not a valid template.
 std::unique_ptr<ReportTemplate> ParseTemplate(const QByteArray& data, QString* error);
 
+// Replaces the template's fixed texts by `translate`'s: its title, every text and title block, the cells of
+// every table header and row, and each part of a running text ("left|right" translated part by part).
+// Variables stay in the texts as they are written, so a translation may move them; a translation whose
+// references are not valid ones is not taken (the text stays as written).
+void TranslateTemplate(ReportTemplate& t, const std::function<QString(const QString&)>& translate);
+
 // Replaces every [Name] and [Name:n] of `text` by its value; "[[" stands for "[". `value` answers a name.
 QString ExpandText(const QString& text, const std::function<QString(const QString&)>& value);
 // The variable names a text uses, in order.

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 #include "MaterialLists.h"
 #include "TBusyAnimation.h"
@@ -82,6 +83,16 @@ double TurnsNeeded(const spr::SpringResult& spring) {
   double needed = 0;
   std::memcpy(&needed, spring.Engine1056, sizeof needed);
   return needed;
+}
+
+// The material's diameter range the engine gives with verification code 9: two doubles at offsets 232 and
+// 240 of its own bytes (docs/engine.md).
+std::pair<double, double> WireRange(const spr::SpringResult& spring) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(&spring);
+  double low = 0, high = 0;
+  std::memcpy(&low, bytes + 232, sizeof low);
+  std::memcpy(&high, bytes + 240, sizeof high);
+  return {low, high};
 }
 
 }  // namespace
@@ -650,6 +661,14 @@ void TfrMaster::ActOnVerifyResult(std::uint8_t code, QObject* sender) {
         ShowText(T("Внимание!") + kLineBreak + T("Пружина находится в неустойчивом состоянии.") + kLineBreak +
                      T("Рекомендуется уменьшить число витков."),
                  spr::MessageIcon::Exclamation);
+      return;
+    }
+    case 9: {
+      const auto [low, high] = WireRange(spring);
+      ShowText(T("Внимание!") + kLineBreak + T("Диаметр проволоки вне диапазона, в котором выпускается материал.") +
+                   kLineBreak + T("Рекомендуется диаметр проволоки принять от") + " " + comma(2, low) + " " +
+                   T("до") + " " + comma(2, high) + " " + T("мм") + kLineBreak + T("или выбрать другой материал."),
+               spr::MessageIcon::Exclamation);
       return;
     }
     default:

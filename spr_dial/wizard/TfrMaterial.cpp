@@ -45,7 +45,10 @@ materials::ProviderPtr& HeldProvider() {
   return provider;
 }
 
-bool SameUnit(const std::string& unit, const char* known) { return unit == Translate(known); }
+// The catalogue writes its units in its own (Russian) words whatever the interface language is, so a unit
+// counts in its written form as well as in its translation ("МПа" is also a caption of this page, and an
+// English interface shows it as "MPa").
+bool SameUnit(const std::string& unit, const char* known) { return unit == known || unit == Translate(known); }
 
 }  // namespace
 
@@ -81,6 +84,11 @@ void ResetMaterialCatalogue() {
 namespace {
 
 using spr::wizard::Caption;
+
+// The class page hands over "Другой материал" untranslated; a translated form stands for it as well.
+bool IsPlaceholder(const std::string& name) {
+  return name == "Другой материал" || name == spr::Translate("Другой материал");
+}
 
 constexpr int kHelpContext = 310;
 constexpr int kNameLength = 10;    // characters the user may type into the name
@@ -261,7 +269,7 @@ void TfrMaterial::prMaterialCreate(QObject*) {
   ShowBeginnings();
   lblMaterialID->setText(QString::fromStdString(in.MaterialId.text()));
   const std::string name = in.MaterialName.text();
-  if (name == spr::Translate("Другой материал")) {
+  if (IsPlaceholder(name)) {
     const QSignalBlocker blocker(edtNameMaterial);
     edtNameMaterial->clear();
     SetNextEnabled(false);
@@ -278,7 +286,7 @@ void TfrMaterial::prMaterialCreate(QObject*) {
 void TfrMaterial::UpdateNext() {
   const spr::SpringInput& in = spr::Input;
   const std::string name = in.MaterialName.text();
-  const bool named = name != spr::Translate("Другой материал") && !spr::RemoveBlanks(name).empty();
+  const bool named = !IsPlaceholder(name) && !spr::RemoveBlanks(name).empty();
   SetNextEnabled(named && in.Density > 0 && in.AllowStress > 0 && in.ElasticModulus > 0);
 }
 
@@ -312,10 +320,14 @@ void TfrMaterial::cxButton1Click() {
   SetBusy(true);
   materials::ProviderPtr& provider = spr::HeldProvider();
   try {
-    if (!provider) provider = materials::CreateProvider(spr::LibraryFolder, materials::kProviderProgId);
+    std::string reason;
+    if (!provider) provider = materials::CreateProvider(spr::LibraryFolder, materials::kProviderProgId, &reason);
     if (!provider) {
+      // A missing or damaged catalogue says so, with the file and what is wrong with it.
       queryRunning_ = false;
       SetBusy(false);
+      spr::ShowMessage(spr::Translate("Каталог материалов недоступен.") + "\r\n" + reason,
+                       spr::MessageIcon::Exclamation);
       return;
     }
     std::string selection;

@@ -144,7 +144,7 @@ TEST(EngineDesign, MaterialDataFromTheTableOrFromTheInput) {
   const SpringFigures table = Design(in, StandardDiameters(), 20).springs.front();
   EXPECT_EQ(table.E, kSteelElasticModulus);
   EXPECT_EQ(table.density, kSteelDensity);
-  EXPECT_NEAR(table.rm, 1783 / std::pow(table.d, 0.19), 1e-9);
+  EXPECT_NEAR(table.rm, TensileStrength(*FindMaterial("Проволока Б-2"), table.d), 1e-9);
 
   in.OtherMaterial = 1;
   in.MaterialName.assign("Другой материал");
@@ -203,6 +203,82 @@ TEST(EngineDesign, UserMaterialTakesTheTypedPermissibleStress) {
   EXPECT_EQ(ToEngine(MakeResult(table.springs.front(), in, kCalcDesign, 0, 0)).TensileStrength, 1570);
 }
 
+// The design tries only the diameters inside the material's range (the strength is rated only there), and a
+// verification of a wire outside it is refused with code 9, the range in the record for the shell's message.
+TEST(EngineMaterialRange, DesignStaysInsideAndVerificationRefusesOutside) {
+  struct Case {
+    const char* material;
+    double D, m1, m2, low, high;
+  };
+  for (const Case c : {Case{"Проволока Б-1", 60, 2000, 20000, 0.14, 4.0}, Case{"65Г", 3, 0.5, 2, 0.5, 50},
+                       Case{"51ХФА-Ш", 200, 1e5, 1e6, 0.8, 11.1}}) {
+    SCOPED_TRACE(c.material);
+    SpringInput in = DesignInput();
+    in.MaterialName.assign(c.material);
+    in.OuterDiameter = c.D;
+    in.TorqueM1 = c.m1;
+    in.TorqueM2 = c.m2;
+    const DesignOutcome out = Design(in, StandardDiameters(), 256);
+    // Every diameter of the table in D/11 .. D/4 that the range allows is tried; none outside it.
+    bool someOutside = false;
+    for (const double d : StandardDiameters())
+      someOutside |= d >= c.D / 11 && d <= c.D / 4 && (d < c.low || d > c.high);
+    EXPECT_TRUE(someOutside) << "the case must offer diameters outside the range";
+    for (const SpringFigures& f : out.springs) {
+      EXPECT_GE(f.d, c.low);
+      EXPECT_LE(f.d, c.high);
+    }
+  }
+  SpringInput in = VerifyInput();
+  in.MaterialName.assign("Проволока Б-2");
+  in.WireDiameter = 5;
+  in.OuterDiameter = 40;
+  const CheckOutcome out = Verify(in);
+  ASSERT_EQ(out.code, kVerifyWireRange);
+  const SpringResult record = MakeRangeResult(out.spring, kCalcVerify, out.code);
+  double low = 0, high = 0;
+  std::memcpy(&low, reinterpret_cast<const char*>(&record) + 232, sizeof low);
+  std::memcpy(&high, reinterpret_cast<const char*>(&record) + 240, sizeof high);
+  EXPECT_EQ(low, 0.14);
+  EXPECT_EQ(high, 3.6);
+  // A material from the input has no range of ours.
+  in.OtherMaterial = 1;
+  in.MaterialName.assign("Другой материал");
+  EXPECT_NE(Verify(in).code, kVerifyWireRange);
+}
+
+// A typed-in material: Poisson's ratio is the one the engineer typed, G follows from E and that ratio unless
+// the G at hand (from the catalogue) agrees with them; a G that is not a number never reaches the record.
+TEST(EngineDesign, TypedMaterialKeepsItsPoissonRatioAndEveryFigureFinite) {
+  struct Case {
+    const char* what;
+    double E, G, nu;
+    double poisson, shear;
+  };
+  const Case cases[] = {
+      {"class page default G", 193000, 78500, 0.312, 0.312, 193000 / (2 * 1.312)},
+      {"catalogue G, ratio rounded to 3 decimals", 206000, 81500, 0.264, 0.264, 81500},
+      {"no ratio: from G", 206000, 80000, 0, 206000 / 160000.0 - 1, 80000},
+      {"G not a number", 193000, kNaN, 0.3, 0.3, 193000 / 2.6},
+      {"neither", 193000, kNaN, kNaN, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SpringInput in = DesignInput();
+    in.OtherMaterial = 1;
+    in.MaterialName.assign("Другой материал");
+    in.ElasticModulus = c.E;
+    in.ShearModulus = c.G;
+    in.PoissonRatio = c.nu;
+    const DesignOutcome out = Design(in, StandardDiameters(), 20);
+    ASSERT_EQ(out.code, kDesignOk);
+    const SpringResult record = MakeResult(out.springs.front(), in, kCalcDesign, 0, 0);
+    EXPECT_TRUE(AllDoublesFinite(record));
+    EXPECT_NEAR(ToEngine(record).PoissonRatio, c.poisson, 1e-12);
+    EXPECT_NEAR(ToEngine(record).ShearModulus, c.shear, 1e-9);
+  }
+}
+
 TEST(EngineDesign, Codes) {
   struct Case {
     const char* what;
@@ -245,7 +321,7 @@ TEST(EngineVerify, WorkedExampleSpring) {
   EXPECT_NEAR(f.alpha2, f.alpha1 + 60, 1e-9);
   EXPECT_NEAR(f.m3, f.rate * f.alpha2 / 0.95, 1e-9);
   EXPECT_NEAR(f.q, 1.0886, 5e-5);
-  EXPECT_NEAR(f.rm, 2211 / std::pow(2.0, 0.145), 1e-9);
+  EXPECT_NEAR(f.rm, 2010, 1e-9);  // ГОСТ 9389-75, class 1 at 2.00 mm
   EXPECT_NEAR(f.sigmaZul, 0.7 * f.rm, 1e-9);
   EXPECT_NEAR(f.l0, 6 * 2.05 + 2, 1e-12);
 }
@@ -280,7 +356,7 @@ TEST(EngineVerify, Codes) {
       // sigma at M1 alone lies above the limit: no number of turns cures that, so no turns advice either.
       {"overstressed by M1 alone", [](SpringInput& in) { in.TorqueM1 = 700; }, kVerifyImpossible},
       // Curable only beyond the turn limit: M1 puts sigma3 just below the limit for very many turns.
-      {"cured only beyond 300 turns", [](SpringInput& in) { in.TorqueM1 = 560; in.WorkAngle = 40; },
+      {"cured only beyond 300 turns", [](SpringInput& in) { in.TorqueM1 = 636.6; in.WorkAngle = 40; },
        kVerifyImpossible},
       {"absurd torque", [](SpringInput& in) { in.TorqueM1 = 1e20; }, kVerifyImpossible},
       {"absurd turns", [](SpringInput& in) { in.WorkTurns = 1e9; }, kVerifyImpossible},

@@ -48,21 +48,45 @@ TEST(TorsionMechanics, CorrectionAgreesWithTheCurvedBeamFactor) {
   }
 }
 
-// The metric constants of the wire fits (Shigley, Table 10-4) against the same table's inch-pound ones,
-// A = 201, 140 and 169 kpsi in^m: a slip in copying the table would show here.
-TEST(TorsionMechanics, WireStrengthFitsMatchTheirInchPoundForm) {
-  const double mpaPerKpsi = 6.894757, mmPerInch = 25.4;
-  struct Fit {
+// Tensile strengths and diameter ranges against the rows of the standards' tables they come from: a slip in
+// copying a row, an interpolation that leaves the band's lower bound or a range that lets a wire outside its
+// standard in would show here.
+TEST(MaterialTable, StrengthAndRangeFromTheStandards) {
+  struct Case {
     const char* name;
-    double kpsi, m;
+    double d, rm;
   };
-  for (const Fit fit : {Fit{"Проволока Б-1", 201, 0.145}, Fit{"Проволока Б-2", 140, 0.190},
-                        Fit{"51ХФА-Ш", 169, 0.168}}) {
-    const Material* material = FindMaterial(fit.name);
-    ASSERT_NE(material, nullptr) << fit.name;
-    const double inches = 0.072;
-    const double expected = fit.kpsi / std::pow(inches, fit.m) * mpaPerKpsi;
-    EXPECT_NEAR(TensileStrength(*material, inches * mmPerInch) / expected, 1.0, 0.004) << fit.name;
+  const Case cases[] = {
+      {"Проволока Б-1", 1.10, 2400},   // ГОСТ 9389-75, class 1, listed row
+      {"Проволока Б-1", 2.00, 2010},
+      {"Проволока Б-1", 1.05, 2425},   // halfway between 1.00 (2450) and 1.10 (2400)
+      {"Проволока Б-1", 0.30, 2450},   // below the first listed row: that row's value
+      {"Проволока Б-1", 4.00, 1620},
+      {"Проволока Б-2", 2.00, 1770},   // classes 2 and 2А share one column
+      {"Проволока Б-2А-П", 2.00, 1770},
+      {"Проволока Б-2", 3.60, 1520},
+      {"Проволока Б-2", 3.10, 1570},   // halfway between 3.00 (1620) and 3.20 (1520)
+      {"70С3А", 5.0, 1670},            // ГОСТ 14959-79 steels: one value for every diameter
+      {"60C2ХА", 5.0, 1470},
+      {"65Г", 5.0, 980},
+  };
+  for (const Case& c : cases) {
+    const Material* material = FindMaterial(c.name);
+    ASSERT_NE(material, nullptr) << c.name;
+    EXPECT_NEAR(TensileStrength(*material, c.d), c.rm, 1e-9) << c.name << " at " << c.d;
+  }
+  struct Range {
+    const char* name;
+    double low, high;
+  };
+  for (const Range r : {Range{"Проволока Б-1", 0.14, 4.0}, Range{"Проволока Б-2", 0.14, 3.6},
+                        Range{"51ХФА-Ш", 0.8, 11.1}, Range{"65Г", 0.5, 50}}) {
+    const Material* material = FindMaterial(r.name);
+    ASSERT_NE(material, nullptr) << r.name;
+    EXPECT_TRUE(DiameterInRange(*material, r.low)) << r.name;
+    EXPECT_TRUE(DiameterInRange(*material, r.high)) << r.name;
+    EXPECT_FALSE(DiameterInRange(*material, r.low * 0.99)) << r.name;
+    EXPECT_FALSE(DiameterInRange(*material, r.high * 1.01)) << r.name;
   }
   EXPECT_EQ(FindMaterial("Другой материал"), nullptr);
   EXPECT_NE(FindMaterial(" 60С2А "), nullptr);

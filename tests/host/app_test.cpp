@@ -30,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
@@ -295,6 +297,18 @@ TEST_F(App, ExportStartsBesideTheDocumentAndTheFormatFollowsTheChosenType) {
     ASSERT_TRUE(fs::exists(written)) << c.name << " " << dialogs.messages.join("\n").toStdString();
     EXPECT_EQ(Head(written).rfind(c.starts, 0), 0u) << c.name << ": " << Head(written).substr(0, 20);
   }
+  // DXF is R2007 unless the R2000 type is chosen; a typed ".dxf" keeps the chosen DXF type.
+  for (auto [name, type, version] : {std::tuple{"r7", 0, "AC1021"}, {"r0", 3, "AC1015"}, {"r0b.dxf", 3, "AC1015"},
+                                     {"r7b.dxf", 1, "AC1021"}}) {
+    std::string file = std::string(name).find('.') == std::string::npos ? std::string(name) + ".dxf" : name;
+    dialogs.files << QString::fromStdString((dir / "out" / name).string());
+    dialogs.types << type;
+    Trigger("actExport");
+    EXPECT_NE(Head(dir / "out" / file).find(version), std::string::npos) << name;
+  }
+  dialogs.files << QString::fromStdString((dir / "out" / "e.txt").string());
+  dialogs.types << 1;
+  Trigger("actExport");
   EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("\n").toStdString();
   // The next export starts where this document went last, with the type chosen last (SVG of "e.txt").
   Trigger("actExport");
@@ -381,6 +395,28 @@ TEST_F(App, TheBatchExportSpeaksRussianOnly) {
     for (const char* word : {"tvhost", "--export", ".dxf", ".svg", ".pdf"}) rest.remove(QLatin1String(word));
     EXPECT_FALSE(rest.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << "Latin text in: " << text.toStdString();
   }
+}
+
+// The batch export of a deeply nested document, in every format; DXF is R2007 unless asked otherwise.
+TEST_F(App, TheBatchExportWritesDeeplyNestedDocuments) {
+  Document* d = control::CreateDocument(DocumentKind::Drawing);
+  ASSERT_NE(d, nullptr);
+  for (int i = 0; i < 20000; ++i) ASSERT_NE(NewGroup(0), 0);
+  LineSeg(0, 0, 100, 50, kStyleMain);
+  for (int i = 0; i < 20000; ++i) ASSERT_NE(EndGroup(), 0);
+  std::string error, file = (dir / "deep.tvd").string();
+  ASSERT_TRUE(control::SaveDocument(d->ref(), file, error)) << error;
+  for (const char* format : {"dxf", "svg", "pdf"}) {
+    fs::path out = dir / (std::string("deep.") + format);
+    QProcess tvhost;
+    tvhost.start(QStringLiteral(SPRING_HOST_FOLDER "tvhost"),
+                 {QStringLiteral("--export"), QString::fromStdString(file), QString::fromStdString(out.string())});
+    ASSERT_TRUE(tvhost.waitForFinished(60000)) << format;
+    EXPECT_EQ(tvhost.exitStatus(), QProcess::NormalExit) << format;
+    EXPECT_EQ(tvhost.exitCode(), 0) << format << ": " << tvhost.readAllStandardError().toStdString();
+    EXPECT_TRUE(fs::exists(out) && fs::file_size(out) > 0) << format;
+  }
+  EXPECT_NE(Head(dir / "deep.dxf").find("AC1021"), std::string::npos);
 }
 
 TEST_F(App, QtsOwnButtonsAndDialogsSpeakRussian) {

@@ -468,8 +468,9 @@ TEST_F(UserCalculationTest, VariantThreeSendsItsOwnWireDiameter) {
   const spr::SpringResult first = DesignVariants[0];
   panel->EditDpr->setText(QStringLiteral("0.5"));  // variant I shows another diameter
   panel->EditDpr1->setText(QString::number(first.WireDiameter, 'f', 3));
-  panel->edtF3->setText(QString::number(first.TorqueM3 * 1.1, 'f', 3));
-  panel->edtL3->setText(QString::number(first.TwistAngle3 * 1.1, 'f', 3));
+  // The lightest spring is worked close to its limit: a slightly smaller M3 at the same rate stays inside it.
+  panel->edtF3->setText(QString::number(first.TorqueM3 * 0.99, 'f', 3));
+  panel->edtL3->setText(QString::number(first.TwistAngle3 * 0.99, 'f', 3));
   panel->cmbVariantUser->setCurrentIndex(2);
   ASSERT_TRUE(panel->ButtonApply->isEnabled());
   QTest::mouseClick(panel->ButtonApply, Qt::LeftButton);

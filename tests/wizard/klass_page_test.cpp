@@ -168,7 +168,7 @@ TEST_F(KlassPageTest, WireDiameterGridOffersStandardDiametersUpToAQuarterOfTheSp
     for (int c = 0; c < grid->columnCount(); ++c)
       if (grid->item(r, c)) cells << grid->item(r, c)->text();
   ASSERT_FALSE(cells.isEmpty());
-  EXPECT_EQ(cells.first(), QStringLiteral(" 0.200"));
+  EXPECT_EQ(cells.first(), QStringLiteral(" 0.140"));
   EXPECT_EQ(cells.last(), QStringLiteral("  4.00"));  // 2.5 * 4 = 10 is not above D
   EXPECT_TRUE(cells.contains(QStringLiteral("  1.20")));
   EXPECT_EQ(grid->columnWidth(0), 36);
@@ -187,8 +187,8 @@ TEST_F(KlassPageTest, WireDiameterGridOffersStandardDiametersUpToAQuarterOfTheSp
   QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
   Settle();
   EXPECT_FALSE(page->DropDownVisible());
-  EXPECT_EQ(grid->item(0, 3)->text(), QStringLiteral(" 0.280"));
-  EXPECT_EQ(page->EditDpr1->text(), QStringLiteral("0.280"));
+  EXPECT_EQ(grid->item(0, 3)->text(), QStringLiteral(" 0.180"));
+  EXPECT_EQ(page->EditDpr1->text(), QStringLiteral("0.180"));
   EXPECT_DOUBLE_EQ(spr::Input.WireDiameter, spr::ReadNumber(grid->item(0, 3)->text().toStdString()));
   EXPECT_TRUE(master->sbnbNext->isEnabled());
   EXPECT_EQ(master->focusWidget(), master->sbnbNext);

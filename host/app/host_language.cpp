@@ -1,0 +1,288 @@
+// The host's English texts, the switch of Qt's translation and of the library's dictionary, the menu.
+#include "host_language.h"
+
+#include "host_dialogs.h"
+#include "qt_translation.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSettings>
+#include <QTranslator>
+
+#include <utility>
+#include <vector>
+
+namespace tvhost::app {
+namespace {
+
+// The host's own texts; %1, %2 stand for texts given at run time (file names, reasons, numbers).
+const std::vector<std::pair<QString, QString>>& Table() {
+  static const std::vector<std::pair<QString, QString>> table = {
+      {QStringLiteral("Хост САПР"), QStringLiteral("CAD Host")},
+      {QStringLiteral("&Файл"), QStringLiteral("&File")},
+      {QStringLiteral("Новый чертёж"), QStringLiteral("New drawing")},
+      {QStringLiteral("Новая деталь"), QStringLiteral("New part")},
+      {QStringLiteral("Открыть..."), QStringLiteral("Open...")},
+      {QStringLiteral("Сохранить"), QStringLiteral("Save")},
+      {QStringLiteral("Сохранить как..."), QStringLiteral("Save as...")},
+      {QStringLiteral("Экспорт..."), QStringLiteral("Export...")},
+      {QStringLiteral("Закрыть"), QStringLiteral("Close")},
+      {QStringLiteral("Выход"), QStringLiteral("Exit")},
+      {QStringLiteral("&Вид"), QStringLiteral("&View")},
+      {QStringLiteral("Показать всё"), QStringLiteral("Zoom to fit")},
+      {QStringLiteral("Крупнее"), QStringLiteral("Zoom in")},
+      {QStringLiteral("Мельче"), QStringLiteral("Zoom out")},
+      {QStringLiteral("&Библиотеки"), QStringLiteral("&Libraries")},
+      {QStringLiteral("Пружины кручения"), QStringLiteral("Torsion springs")},
+      {QStringLiteral("Редактировать объект библиотеки"), QStringLiteral("Edit library object")},
+      {QStringLiteral("Загрузить библиотеку..."), QStringLiteral("Load library...")},
+      {QStringLiteral("&Язык"), QStringLiteral("&Language")},
+      {QStringLiteral("Чертёж %1"), QStringLiteral("Drawing %1")},
+      {QStringLiteral("Деталь %1"), QStringLiteral("Part %1")},
+      {QStringLiteral("чертёж.tvd"), QStringLiteral("drawing.tvd")},
+      {QStringLiteral("чертёж"), QStringLiteral("drawing")},
+      {QStringLiteral("Документы хоста (*.tvd);;Все файлы (*)"), QStringLiteral("Host documents (*.tvd);;All files (*)")},
+      {QStringLiteral("Библиотеки (*.so);;Все файлы (*)"), QStringLiteral("Libraries (*.so);;All files (*)")},
+      {QStringLiteral("Открыть документ"), QStringLiteral("Open document")},
+      {QStringLiteral("Сохранить документ"), QStringLiteral("Save document")},
+      {QStringLiteral("Загрузить библиотеку"), QStringLiteral("Load library")},
+      {QStringLiteral("Экспорт"), QStringLiteral("Export")},
+      {QStringLiteral("Документ не открыт."), QStringLiteral("The document was not opened.")},
+      {QStringLiteral("Документ не сохранён."), QStringLiteral("The document was not saved.")},
+      {QStringLiteral("Документ не сохранён: файл %1 открыт в другой вкладке."),
+       QStringLiteral("The document was not saved: the file %1 is open in another tab.")},
+      {QStringLiteral("Закройте его или выберите другое имя."), QStringLiteral("Close it or choose another name.")},
+      {QStringLiteral("Экспорт не выполнен."), QStringLiteral("The export failed.")},
+      {QStringLiteral("Сохранить изменения документа?"), QStringLiteral("Save the changes to the document?")},
+      {QStringLiteral("Библиотека недоступна."), QStringLiteral("The library is not available.")},
+      {QStringLiteral("Объект создан другой библиотекой (код %1)."),
+       QStringLiteral("The object was created by another library (code %1).")},
+      {QStringLiteral("Библиотеке %1 нужна функция %2, которой нет в хосте или в её зависимостях"),
+       QStringLiteral("The library %1 needs the function %2, which neither the host nor its dependencies have")},
+      {QStringLiteral("Не найдена библиотека %1, нужная библиотеке %2"),
+       QStringLiteral("The library %1 needed by the library %2 was not found")},
+      {QStringLiteral("Файл библиотеки не открывается: %1"), QStringLiteral("The library file cannot be opened: %1")},
+      {QStringLiteral("Библиотека %1 собрана для другой разрядности"),
+       QStringLiteral("The library %1 was built for another word size")},
+      {QStringLiteral("Файл не является библиотекой: %1"), QStringLiteral("The file is not a library: %1")},
+      {QStringLiteral("Библиотека не загружается: %1"), QStringLiteral("The library does not load: %1")},
+      {QStringLiteral("Файл библиотеки не найден: %1"), QStringLiteral("The library file was not found: %1")},
+      {QStringLiteral("В библиотеке %1 нет точки входа ECCRS"), QStringLiteral("The library %1 has no entry ECCRS")},
+      {QStringLiteral("Объект спецификации"), QStringLiteral("Bill of materials entry")},
+      {QStringLiteral("Библиотека стилей: %1, раздел %2"), QStringLiteral("Style library: %1, section %2")},
+      {QStringLiteral("Графа"), QStringLiteral("Column")},
+      {QStringLiteral("Строка"), QStringLiteral("Line")},
+      {QStringLiteral("Значение"), QStringLiteral("Value")},
+      {QStringLiteral("Язык библиотеки не изменён."), QStringLiteral("The library's language was not changed.")},
+      {QStringLiteral("Нет словаря %1"), QStringLiteral("There is no dictionary %1")},
+      {QStringLiteral("Файл %1 не записан: %2"), QStringLiteral("The file %1 was not written: %2")},
+      {QStringLiteral("Файл %1 не удалён: %2"), QStringLiteral("The file %1 was not removed: %2")},
+      // Reasons of failed file operations, as the host's files report them.
+      {QStringLiteral("Файл не найден"), QStringLiteral("File not found")},
+      {QStringLiteral("Папка не найдена"), QStringLiteral("Folder not found")},
+      {QStringLiteral("Нет доступа к файлу"), QStringLiteral("Access to the file denied")},
+      {QStringLiteral("Нет прав на запись"), QStringLiteral("No permission to write")},
+      {QStringLiteral("Это папка, а не файл"), QStringLiteral("This is a folder, not a file")},
+      {QStringLiteral("Путь неверен: часть его не является папкой"),
+       QStringLiteral("Invalid path: a part of it is not a folder")},
+      {QStringLiteral("Нет места на диске"), QStringLiteral("No space left on the disk")},
+      {QStringLiteral("Диск доступен только для чтения"), QStringLiteral("The disk is read-only")},
+      {QStringLiteral("Слишком длинное имя файла"), QStringLiteral("File name too long")},
+      {QStringLiteral("Слишком много символических ссылок в пути"),
+       QStringLiteral("Too many symbolic links in the path")},
+      {QStringLiteral("Открыто слишком много файлов"), QStringLiteral("Too many open files")},
+      {QStringLiteral("Файл уже существует"), QStringLiteral("The file already exists")},
+      {QStringLiteral("Файл нельзя перенести на другой диск"), QStringLiteral("The file cannot be moved to another disk")},
+      {QStringLiteral("Файл занят другой программой"), QStringLiteral("The file is in use by another program")},
+      {QStringLiteral("Файл слишком велик"), QStringLiteral("The file is too large")},
+      {QStringLiteral("Не хватает памяти"), QStringLiteral("Out of memory")},
+      {QStringLiteral("Недопустимое имя файла"), QStringLiteral("Invalid file name")},
+      {QStringLiteral("Ошибка записи на диск"), QStringLiteral("Disk write error")},
+      {QStringLiteral("Ошибка чтения с диска"), QStringLiteral("Disk read error")},
+  };
+  return table;
+}
+
+Language& Current() {
+  static Language language = StoredLanguage();
+  return language;
+}
+
+QTranslator*& QtTranslator() {
+  static QTranslator* translator = nullptr;
+  return translator;
+}
+
+// `pattern` with its %1..%9 as "anything": the translation with the matched pieces in their places, or
+// nothing. The pieces are inserted as they stand, never read as a format.
+bool MatchLine(const QString& line, const QString& pattern, const QString& target, QString& result) {
+  static const QRegularExpression marker(QStringLiteral("%([1-9])"));
+  if (!pattern.contains(marker)) {
+    if (line != pattern) return false;
+    result = target;
+    return true;
+  }
+  QString expression = QStringLiteral("^");
+  QList<int> order;
+  qsizetype at = 0;
+  for (auto it = marker.globalMatch(pattern); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    expression += QRegularExpression::escape(pattern.mid(at, m.capturedStart() - at)) + QStringLiteral("(.*)");
+    order << m.captured(1).toInt();
+    at = m.capturedEnd();
+  }
+  expression += QRegularExpression::escape(pattern.mid(at)) + QStringLiteral("$");
+  const QRegularExpressionMatch m = QRegularExpression(expression).match(line);
+  if (!m.hasMatch()) return false;
+  result.clear();
+  qsizetype from = 0;
+  for (auto it = marker.globalMatch(target); it.hasNext();) {
+    const QRegularExpressionMatch t = it.next();
+    result += target.mid(from, t.capturedStart() - from);
+    const int index = static_cast<int>(order.indexOf(t.captured(1).toInt()));
+    result += index >= 0 ? m.captured(index + 1) : t.captured(0);
+    from = t.capturedEnd();
+  }
+  result += target.mid(from);
+  return true;
+}
+
+QString TranslateLines(const QString& text, bool toEnglish) {
+  QStringList lines = text.split(u'\n');
+  for (QString& line : lines) {
+    for (const auto& [russian, english] : Table()) {
+      QString translated;
+      if (toEnglish ? MatchLine(line, russian, english, translated) : MatchLine(line, english, russian, translated)) {
+        line = translated;
+        break;
+      }
+    }
+  }
+  return lines.join(u'\n');
+}
+
+void TranslateAction(QAction* action) {
+  const QString text = action->text();
+  const QString translated = HostText(RussianHostText(text));
+  if (translated != text) action->setText(translated);
+}
+
+}  // namespace
+
+Language StoredLanguage() {
+  QSettings settings(QStringLiteral("tvhost"), QStringLiteral("tvhost"));
+  return settings.value(QStringLiteral("language")).toString() == QLatin1String("en") ? Language::English
+                                                                                      : Language::Russian;
+}
+
+Language CurrentLanguage() { return Current(); }
+
+void SetCurrentLanguage(Language language) {
+  Current() = language;
+  QSettings settings(QStringLiteral("tvhost"), QStringLiteral("tvhost"));
+  settings.setValue(QStringLiteral("language"),
+                    language == Language::English ? QStringLiteral("en") : QStringLiteral("ru"));
+  ApplyQtLanguage(language);
+}
+
+bool ApplyQtLanguage(Language language) {
+  QTranslator*& translator = QtTranslator();
+  if (language == Language::English) {
+    if (translator) {
+      QCoreApplication::removeTranslator(translator);
+      delete translator;
+      translator = nullptr;
+    }
+    return true;
+  }
+  if (!translator) translator = InstallQtTranslation();
+  return translator != nullptr;
+}
+
+QString HostText(const QString& text) {
+  return Current() == Language::English ? TranslateLines(text, true) : text;
+}
+
+QString RussianHostText(const QString& text) { return TranslateLines(text, false); }
+
+void TranslateWindow(QWidget* window) {
+  if (!window) return;
+  window->setWindowTitle(HostText(RussianHostText(window->windowTitle())));
+  for (QMenu* menu : window->findChildren<QMenu*>()) {
+    menu->setTitle(HostText(RussianHostText(menu->title())));
+    for (QAction* action : menu->actions())
+      if (!action->isSeparator() && !action->menu()) TranslateAction(action);
+  }
+}
+
+bool InstallLibraryLanguage(const QString& libraryFolder, Language language, QString& error) {
+  const QDir folder(libraryFolder);
+  const QString target = folder.filePath(QStringLiteral("spring.dic"));
+  if (language == Language::Russian) {
+    QFile existing(target);
+    if (existing.exists() && !existing.remove()) {
+      error = HostText(QStringLiteral("Файл %1 не удалён: %2")).replace(QStringLiteral("%1"), target)
+                  .replace(QStringLiteral("%2"), existing.errorString());
+      return false;
+    }
+    return true;
+  }
+  const QString source = folder.filePath(QStringLiteral("Lang/spring.en.dic"));
+  QFile in(source);
+  if (!in.open(QIODevice::ReadOnly)) {
+    error = HostText(QStringLiteral("Нет словаря %1")).replace(QStringLiteral("%1"), source);
+    return false;
+  }
+  const QByteArray bytes = in.readAll();
+  QSaveFile out(target);
+  if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+    error = HostText(QStringLiteral("Файл %1 не записан: %2")).replace(QStringLiteral("%1"), target)
+                .replace(QStringLiteral("%2"), out.errorString());
+    return false;
+  }
+  return true;
+}
+
+void AddLanguageMenu(QMainWindow* window, std::function<QString()> libraryFolder, std::function<void()> changed) {
+  QMenu* menu = window->menuBar()->addMenu(HostText(QStringLiteral("&Язык")));
+  menu->setObjectName(QStringLiteral("mnuLanguage"));
+  auto* group = new QActionGroup(menu);
+  group->setExclusive(true);
+  // Each language is named in itself, so the menu reads the same in both.
+  const std::pair<const char*, QString> entries[] = {{"actLanguageRussian", QStringLiteral("Русский")},
+                                                     {"actLanguageEnglish", QStringLiteral("English")}};
+  for (int i = 0; i < 2; ++i) {
+    const auto language = static_cast<Language>(i);
+    QAction* action = menu->addAction(entries[i].second);
+    action->setObjectName(QString::fromLatin1(entries[i].first));
+    action->setCheckable(true);
+    action->setChecked(CurrentLanguage() == language);
+    group->addAction(action);
+    QObject::connect(action, &QAction::triggered, window, [=] {
+      QString error;
+      if (!InstallLibraryLanguage(libraryFolder(), language, error)) {
+        // The library keeps its language; so does the host, and the menu says which it is.
+        for (QAction* a : group->actions()) a->setChecked(a->objectName() == QLatin1String(
+                                                         CurrentLanguage() == Language::English
+                                                             ? "actLanguageEnglish" : "actLanguageRussian"));
+        Dialogs().Message(window, QMessageBox::Warning, HostText(QStringLiteral("Хост САПР")),
+                          HostText(QStringLiteral("Язык библиотеки не изменён.")) + u'\n' + error);
+        return;
+      }
+      SetCurrentLanguage(language);
+      TranslateWindow(window);
+      if (changed) changed();
+    });
+  }
+}
+
+}  // namespace tvhost::app

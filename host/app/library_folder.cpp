@@ -1,0 +1,69 @@
+// The user's mirror of a read-only library installation.
+#include "library_folder.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <unistd.h>
+
+namespace tvhost::app {
+namespace {
+
+bool Writable(const QString& folder) { return ::access(QFile::encodeName(folder).constData(), W_OK) == 0; }
+
+// Links every file under `installed` from the same place under `mirror`; false when one cannot be made.
+bool LinkFiles(const QDir& installed, const QDir& mirror) {
+  QDirIterator it(installed.path(), QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  bool complete = true;
+  while (it.hasNext()) {
+    const QString file = it.next();
+    const QString relative = installed.relativeFilePath(file);
+    const QString link = mirror.filePath(relative);
+    QFileInfo existing(link);
+    if (existing.isSymLink()) {
+      if (existing.symLinkTarget() == QFileInfo(file).absoluteFilePath()) continue;
+      QFile::remove(link);
+    } else if (existing.exists()) {
+      continue;  // the user's own file under that name (a dictionary of his own, say) is his
+    }
+    if (!QDir().mkpath(QFileInfo(link).absolutePath()) || !QFile::link(QFileInfo(file).absoluteFilePath(), link))
+      complete = false;
+  }
+  return complete;
+}
+
+// Links into `installed` whose file is gone (a file dropped by an update).
+void RemoveStaleLinks(const QDir& installed, const QDir& mirror) {
+  const QString root = QFileInfo(installed.path()).absoluteFilePath() + u'/';
+  QDirIterator it(mirror.path(), QDir::Files | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QFileInfo link(it.next());
+    if (link.isSymLink() && link.symLinkTarget().startsWith(root) && !QFileInfo::exists(link.symLinkTarget()))
+      QFile::remove(link.filePath());
+  }
+}
+
+}  // namespace
+
+QString UserLibraryFolder() {
+  QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  if (data.isEmpty()) data = QDir::homePath() + QStringLiteral("/.local/share");
+  return data + QStringLiteral("/tvhost/spring");
+}
+
+QString UsableLibraryPath(const QString& library, const QString& userFolder) {
+  const QFileInfo info(library);
+  const QString folder = info.absolutePath();
+  if (!info.exists() || Writable(folder)) return library;
+  const QDir installed(folder), mirror(userFolder);
+  if (QFileInfo(userFolder).absoluteFilePath() == QFileInfo(folder).absoluteFilePath()) return library;
+  if (!QDir().mkpath(userFolder) || !Writable(userFolder)) return library;
+  RemoveStaleLinks(installed, mirror);
+  if (!LinkFiles(installed, mirror)) return library;
+  return mirror.filePath(info.fileName());
+}
+
+}  // namespace tvhost::app

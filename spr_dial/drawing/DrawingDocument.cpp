@@ -1,0 +1,214 @@
+// Drawing document, title block and technical requirements of the spring drawing.
+#include "DrawingDocument.h"
+
+#include "DrawingState.h"
+#include "SheetSupport.h"
+#include "catalogue.h"
+#include "cp1251.h"
+#include "host_records.h"
+#include "library_state.h"
+#include "materials.h"
+#include "text_functions.h"
+#include "translation.h"
+#include "tvAPI2D5.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <stdexcept>
+#include <string_view>
+
+namespace spr::drawing {
+namespace {
+
+constexpr int kCurrentScaleIndex = 25;
+
+std::string Value(double x) { return TrimBlanks(FixedText(5, 2, x)); }
+std::string Value(std::int32_t n) { return TrimBlanks(IntText(n, 1)); }
+
+// "ГОСТ 9389-75, класс 1" -> "ГОСТ 9389-75": the standard without the remarks after it, its word "ГОСТ"
+// translated like the other texts of the drawing.
+std::string StandardText(std::string_view standard) {
+  std::string text(standard.substr(0, standard.find(',')));
+  constexpr std::string_view kGost = "ГОСТ";
+  if (text.compare(0, kGost.size(), kGost) == 0) text = Translate(kGost) + text.substr(kGost.size());
+  return TrimBlanks(text);
+}
+
+// The catalogue's designation and standard of a material chosen there, empty when it is not there.
+std::string CatalogueDesignation(const std::string& name) {
+  try {
+    materials::Catalogue catalogue(LibraryFolder + "Materials/" + materials::kCatalogueFile);
+    for (const materials::MaterialRow& row : catalogue.Materials("", name))
+      if (row.name == name) return TrimBlanks(row.designation + " " + row.standard);
+  } catch (const materials::CatalogueError&) {
+    // No catalogue: the name alone.
+  }
+  return {};
+}
+
+// A zero-terminated text in a fixed field of a host record, cut to fit.
+template <std::size_t N>
+void CopyField(char (&field)[N], const std::string& bytes) {
+  const std::size_t n = std::min(bytes.size(), N - 1);
+  std::copy_n(bytes.begin(), n, field);
+  std::fill(field + n, field + N, '\0');
+}
+
+std::string SheetScale(double x) { return TrimBlanks(GeneralText(x, '.')); }
+
+}  // namespace
+
+std::string MaterialDesignation(const spr::SpringResult& spring) {
+  const std::string name = TrimBlanks(spring.MaterialName.text());
+  if (name == "Другой материал" || name == Translate("Другой материал")) {
+    const std::string other = TrimBlanks(spring.OtherMaterialName.text());
+    const std::string catalogue = CatalogueDesignation(other);
+    return catalogue.empty() ? other : catalogue;
+  }
+  // The program's own lists: the standard the engine's material data come from.
+  if (const engine::Material* material = engine::FindMaterial(name)) {
+    // The name is the list entry as written (the material's identity); the cell shows it as the lists do.
+    const std::string standard = StandardText(material->standard);
+    if (name.rfind("Проволока", 0) == 0) return Translate(name) + " " + standard;
+    return Translate("Сталь") + " " + Translate(name) + " " + standard;
+  }
+  const std::string catalogue = CatalogueDesignation(name);
+  return catalogue.empty() ? name : catalogue;
+}
+
+bool ParseScale(const std::string& text, double& numerator, double& denominator) {
+  const auto colon = text.find(':');
+  if (colon == std::string::npos) return false;
+  const std::string rest = text.substr(colon + 1);
+  const auto n = TryReadNumber(TrimBlanks(text.substr(0, colon)));
+  const auto d = TryReadNumber(TrimBlanks(rest.substr(0, rest.find(':'))));
+  if (!n || !d || !(*n > 0) || !(*d > 0) || !std::isfinite(*n) || !std::isfinite(*d)) return false;
+  numerator = *n;
+  denominator = *d;
+  return true;
+}
+
+std::int32_t CreateDrawingDocument(const std::string& fileName, const std::string& author, bool useFileName,
+                                   bool useAuthor) {
+  try {
+    tvhost::NewDocumentRecord record{};
+    record.FromPrototype = 0;
+    CopyField(record.FileName, useFileName ? HostText(fileName) : std::string());
+    CopyField(record.Comment, HostText(Translate("ЛОРАНТ. Пружина кручения")));
+    CopyField(record.Author, useAuthor ? HostText(author) : std::string());
+    record.Sheets = 1;
+    record.Kind = static_cast<std::uint8_t>(tvhost::kDocumentDrawing);
+    record.Format = tvhost::kFormatA3;
+    record.Frame = 1;
+    record.Orientation = tvhost::kLandscape;
+    const std::int32_t document = PascalCreateDocument(&record);
+    State().Document = document;
+    tvZoomPrevNextOrAll(2);
+    return document;
+  } catch (...) {
+    ReportBuildFault("создания чертежа модели пружины.");
+    return 0;
+  }
+}
+
+void FillStamp(const spr::SpringResult& spring, const DrawOptions& options) {
+  try {
+    if (OpenStamp() <= 0) return;
+    const auto cell = [](std::int32_t number, const std::string& text) {
+      ColumnNumber(number);
+      WriteRun(tvhost::kTextNewLine, text);
+    };
+    cell(1, Translate("Пружина кручения"));
+    cell(3, MaterialDesignation(spring));
+    cell(5, TrimBlanks(FixedText(9, 5, spring.Mass)));
+    cell(6, options.ScaleIndex == kCurrentScaleIndex
+                ? std::string(" ")
+                : SheetScale(options.ScaleNumerator) + ":" + SheetScale(options.ScaleDenominator));
+    CloseStamp();
+  } catch (...) {
+    CloseStamp();
+    ReportBuildFault("заполнения штампа документа.");
+  }
+}
+
+bool TechDemandLine(const std::string& line, const spr::SpringResult& spring, std::string& text) {
+  const auto dollar = line.find('$');
+  if (dollar == std::string::npos) return false;
+  const std::string_view key = std::string_view(line).substr(dollar + 1);
+  const auto starts = [&](std::string_view marker) { return key.substr(0, marker.size()) == marker; };
+  if (starts("?")) text = ReplaceAll(line, "$?;$", "");
+  else if (starts("E")) text = ReplaceAll(line, "$E$", Value(spring.ElasticModulus));
+  else if (starts("HRC")) text = ReplaceAll(line, "$HRC$", "42...50");
+  else if (starts("G3")) text = ReplaceAll(line, "$G3$", Value(spring.EngineValue64));
+  else if (starts("n")) text = ReplaceAll(line, "$n$", Value(spring.Turns));
+  else if (starts("Z")) text = ReplaceAll(line, "$Z$", Value(spring.EngineValue72));
+  else if (starts("L")) text = ReplaceAll(line, "$L$", Value(spring.Length));
+  else if (starts("K")) text = ReplaceAll(line, "$K$", Value(spring.SpringClass));
+  else if (starts("R")) text = ReplaceAll(line, "$R$", Value(spring.SpringGrade));
+  else return false;
+  return true;
+}
+
+void WriteTechDemand(const std::string& templateName, const spr::SpringResult& spring) {
+  std::string relative = templateName;
+  for (char& c : relative)
+    if (c == '\\') c = '/';
+  std::ifstream file(LibraryFolder + relative, std::ios::binary);
+  if (!file) return;
+  bool open = false;
+  try {
+    if (State().Document == 0) State().Document = tvGetCurrentDocument(tvhost::kDocumentDrawing);
+    const std::int32_t existing = GetReferenceDocumentPart(tvhost::kPartTechnicalDemand);
+    if (existing > 0) {
+      tvhost::TechnicalDemandRecord previous{};
+      GetObjParam(existing, &previous, sizeof previous, tvhost::kObjectTechnicalDemand);
+      DeleteObj(existing);
+    }
+    tvhost::SheetRecord sheet{};
+    // The requirements go into the current drawing; a recorded document closed since reads as none.
+    if (GetObjParam(State().Document, &sheet, sizeof sheet, tvhost::kParamSheet) != sizeof sheet &&
+        GetObjParam(0, &sheet, sizeof sheet, tvhost::kParamSheet) != sizeof sheet)
+      throw std::runtime_error("no sheet parameters");
+    const std::uint8_t format = sheet.Document.Format;
+    const bool landscape = sheet.Document.Orientation == tvhost::kLandscape;
+    // x1, x2 of the requirements area by sheet format, portrait and landscape; y from 65 to 210.
+    struct Span {
+      double portrait1, portrait2, landscape1, landscape2;
+    };
+    const Span span = format == 1   ? Span{390, 600, 636, 846}
+                      : format == 2 ? Span{215, 425, 390, 600}
+                      : format == 3 ? Span{100, 300, 230, 410}
+                                    : Span{90, 280, 10, 200};
+    tvhost::RectangleItem area{landscape ? span.landscape1 : span.portrait1, 65,
+                               landscape ? span.landscape2 : span.portrait2, 210};
+    // The area stays within the frame of the sheet it is written on.
+    if (sheet.Width > 0 && sheet.Height > 0) {
+      area.X2 = std::min(area.X2, sheet.Width - 5.0);
+      area.X1 = std::max(std::min(area.X1, area.X2 - 50.0), 20.0);
+      area.Y2 = std::min(area.Y2, sheet.Height - 5.0);
+    }
+    const std::int32_t areas = CreateArray(tvhost::kArrayRectangles);
+    if (areas == 0 || AddArrayItem(areas, &area, sizeof area) == 0) throw std::runtime_error("no area");
+    if (OpenTechnicalDemand(areas, 0) <= 0) return;
+    open = true;
+    std::string line, previous;
+    while (std::getline(file, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      const std::string utf8 = cp1251::toUtf8(line);
+      if (utf8 == previous) continue;
+      previous = utf8;
+      // A line of the template is translated whole, its markers with it, before they are replaced.
+      std::string text;
+      if (TechDemandLine(Translate(utf8), spring, text)) WriteRun(tvhost::kTextNewLine, text);
+    }
+    file.close();
+    CloseTechnicalDemand();
+  } catch (...) {
+    file.close();
+    if (open) CloseTechnicalDemand();
+    ReportBuildFault("заполнения технических требований документа.");
+  }
+}
+
+}  // namespace spr::drawing

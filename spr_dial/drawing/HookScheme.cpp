@@ -1,0 +1,88 @@
+// The hook orientation scheme: three circles, two axial lines, two wire sections and their angle.
+#include "HookScheme.h"
+
+#include "SheetSupport.h"
+#include "host_records.h"
+#include "tvAPI2D5.h"
+
+#include <array>
+#include <cmath>
+#include <stdexcept>
+
+namespace spr::drawing {
+namespace {
+
+// Quarter points of the mean circle as offsets from the centre, in units of its radius.
+constexpr std::array<std::array<double, 2>, 4> kQuarter{{{0, -1}, {-1, 0}, {0, 1}, {1, 0}}};
+
+// (first, second) by fraction 0, 0.25, 0.5, 0.75 and orientation 0..3.
+constexpr std::array<std::array<std::pair<int, int>, 4>, 4> kPositions{{
+    {{{0, 0}, {1, 1}, {2, 2}, {3, 3}}},
+    {{{3, 0}, {0, 1}, {1, 2}, {2, 3}}},
+    {{{0, 2}, {1, 3}, {2, 0}, {3, 1}}},
+    {{{0, 3}, {1, 0}, {2, 1}, {3, 2}}},
+}};
+
+void Check(std::int32_t ref) {
+  if (ref == 0) throw std::runtime_error("host refused a scheme object");
+}
+
+}  // namespace
+
+std::optional<std::pair<int, int>> HookEndPositions(double turnsFraction, int orientation) {
+  if (orientation < 0 || orientation > 3 || !std::isfinite(turnsFraction)) return std::nullopt;
+  double quarters = std::fmod(std::round(turnsFraction * 4.0), 4.0);
+  if (quarters < 0) quarters += 4.0;
+  return kPositions[static_cast<std::size_t>(quarters)][static_cast<std::size_t>(orientation)];
+}
+
+void DrawHookScheme(const spr::SpringResult& spring, double gap, const HookParams& rightHook, int orientation) {
+  try {
+    const double d = spring.WireDiameter, D = spring.OuterDiameter;
+    const double rm = (D - d) / 2;
+    const double xs = 0.0 + gap + 5 * spring.BodyLength + rightHook.R + rightHook.L + rightHook.R1 + D;
+    const double ys = 0.0;
+
+    Check(Circle(xs, ys, D / 2, tvhost::kStyleMain));
+    Check(Circle(xs, ys, rm, tvhost::kStyleAxial));
+    Check(Circle(xs, ys, D / 2 - d, tvhost::kStyleMain));
+    Check(LineSeg(xs - D / 2 - 3, ys, xs + D / 2 + 3, ys, tvhost::kStyleAxial));
+    Check(LineSeg(xs, ys + D / 2 + 3, xs, ys - D / 2 - 3, tvhost::kStyleAxial));
+
+    // The fixed-hook choice of the dialog is always the first hook, so the table gives both positions.
+    const auto positions = HookEndPositions(spring.TurnsFraction, orientation);
+    if (!positions) return;
+    const auto [first, second] = *positions;
+    const double x1 = xs + rm * kQuarter[first][0], y1 = ys + rm * kQuarter[first][1];
+    const double x2 = xs + rm * kQuarter[second][0], y2 = ys + rm * kQuarter[second][1];
+    Check(Circle(x1, y1, d / 2, tvhost::kStyleMain));
+    Check(Circle(x2, y2, d / 2, tvhost::kStyleHidden));
+    if (first == second) return;
+
+    const std::int32_t array = CreateArray(tvhost::kArrayText);
+    Check(array);
+    AddTextItem(array, "a$*;2$=", 129);
+    AddTextItem(array, "+1.3", 5);
+    AddTextItem(array, "-1.4", 5);
+    AddTextItem(array, "&01", 130);
+    tvhost::AngularDimensionRecord record{};
+    record.TextKind = tvhost::kDimKindPlain;
+    record.TextFlags = 165;  // prefix, measured value, deviations, sign
+    record.TextArray = array;
+    record.Arrow1 = tvhost::kArrowOpen;
+    record.Arrow2 = tvhost::kArrowOpen;
+    record.Xc = xs;
+    record.Yc = ys;
+    record.X1 = x1;
+    record.Y1 = y1;
+    record.X2 = x2;
+    record.Y2 = y2;
+    record.Radius = D / 2 + 10;
+    record.Sense = -1;
+    Check(AngDimension(&record, sizeof record));
+  } catch (...) {
+    ReportBuildFault("построения схемы расположения зацепов пружины.");
+  }
+}
+
+}  // namespace spr::drawing

@@ -1,0 +1,23 @@
+// The hook orientation scheme of the detail drawing: an end view of the spring right of its side view, the
+// two hook ends as wire sections at quarter points of the mean coil, and the angle between them.
+#pragma once
+
+#include "DrawOptions.h"
+#include "records.h"
+
+#include <optional>
+#include <utility>
+
+namespace spr::drawing {
+
+// Draws the scheme into the open group. gap: the gap G between the end groups of the side view; rightHook:
+// the right hook's parameters (its R, L and R1 move the scheme clear of the hook); orientation: 0..3 of the
+// dialog's orientation bar. A fault is reported to the user; the build goes on.
+void DrawHookScheme(const spr::SpringResult& spring, double gap, const HookParams& rightHook, int orientation);
+
+// Quarter points of the first and second hook end (0 bottom, 1 left, 2 top, 3 right) for a fractional part
+// of the coil number and an orientation; none for an orientation outside 0..3. A fraction between the
+// quarters counts as the nearest quarter.
+std::optional<std::pair<int, int>> HookEndPositions(double turnsFraction, int orientation);
+
+}  // namespace spr::drawing

@@ -1,0 +1,50 @@
+// Choice of the hook routine per side and the frames the routines draw in.
+#include "Hooks.h"
+
+#include "DrawFlags.h"
+#include "SpringBody.h"
+
+namespace spr::drawing {
+
+namespace {
+HookFrame FrameOf(const HookParams& params, std::int32_t diagonal, HookPen pen) {
+  const BodyState& b = Body();
+  const SpringSizes s = SizesOf(b.spring);
+  HookFrame f;
+  f.d = s.d;
+  f.D = s.D;
+  f.Lb = s.Lb;
+  f.Rm = s.Rm;
+  f.r = s.r;
+  f.x0 = b.x0;
+  f.y0 = b.y0;
+  f.params = params;
+  f.diagonal = diagonal;
+  f.pen = pen;
+  return f;
+}
+HookFrame LeftFrame() { return FrameOf(HookParamsLeft(), Body().leftDiagonal, HookPen::Left()); }
+HookFrame RightFrame() {
+  const BodyState& b = Body();
+  return FrameOf(HookParamsRight(), b.rightDiagonal, HookPen::Reflected(b.x0 + b.x1, 2 * b.y0));
+}
+}  // namespace
+
+void DrawHookLeftS(int type) { DrawHookFamilyS(LeftFrame(), type); }
+void DrawHookLeftA(int type) { DrawHookFamilyA(LeftFrame(), type); }
+void DrawHookRightS(int type) { DrawHookFamilyS(RightFrame(), type); }
+void DrawHookRightA(int type) { DrawHookFamilyA(RightFrame(), type); }
+
+void DrawLeftHook() {
+  const int type = Options().HookTypeLeft;
+  if (Flags().HookSideLeft == 0) DrawHookLeftS(type);
+  else DrawHookLeftA(type);
+}
+
+void DrawRightHook() {
+  const int type = Options().HookTypeRight;
+  if (Flags().HookSideRight == 1) DrawHookRightS(type);
+  else DrawHookRightA(type);
+}
+
+}  // namespace spr::drawing

@@ -1,0 +1,39 @@
+// The two hooks (end legs) of the spring in the side view. Two construction families: S, where the leg
+// leaves from the end coil's outer side, and A, where the wire first goes on along the coil's slope for
+// half a turn. Each family is written once, for the left hook; the right hook is its point reflection.
+#pragma once
+
+#include "DrawOptions.h"
+#include "HookPen.h"
+
+#include <cstdint>
+
+namespace spr::drawing {
+
+// What a hook routine draws from: the spring's sizes, the origin of the view, the hook's parameters, the
+// second diagonal of the end group the hook leaves (trimming of family S) and the pen of its side.
+struct HookFrame {
+  double d = 0, D = 0, Lb = 0, Rm = 0, r = 0;
+  double x0 = 0, y0 = 0;
+  HookParams params;
+  std::int32_t diagonal = 0;
+  HookPen pen = HookPen::Left();
+};
+
+// Hook type code: 2 * shape + picture; shape 0 straight leg (type 0 rounded end, type 1 end loop),
+// shape 1 bent leg (type 2 a quarter bend, type 3 a half turn), shape 2 straight leg cut square.
+void DrawHookFamilyS(const HookFrame& frame, int type);
+void DrawHookFamilyA(const HookFrame& frame, int type);
+
+// The four routines on the spring being drawn (Body()), with that side's parameters.
+void DrawHookLeftS(int type);
+void DrawHookLeftA(int type);
+void DrawHookRightS(int type);
+void DrawHookRightA(int type);
+
+// The left hook by HookSideLeft (0 family S, 1 family A) with HookTypeLeft; the right one by HookSideRight
+// (1 family S, 0 family A) with HookTypeRight.
+void DrawLeftHook();
+void DrawRightHook();
+
+}  // namespace spr::drawing

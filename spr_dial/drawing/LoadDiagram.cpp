@@ -1,0 +1,129 @@
+// The loading diagram: axes, characteristic line, torque labels and angle dimensions.
+#include "LoadDiagram.h"
+
+#include "SheetSupport.h"
+#include "host_records.h"
+#include "text_functions.h"
+#include "translation.h"
+#include "tvAPI2D5.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace spr::drawing {
+namespace {
+
+constexpr double kAngleAxis = 100.0;   // drawing units for TwistAngle3
+constexpr double kTorqueAxis = 60.0;   // drawing units for TorqueM3
+constexpr double kNoTorque = 1e-4;     // N*mm: a torque this small counts as none
+constexpr std::int32_t kDiagramStyle = tvhost::kStyleThin;
+
+std::string Trimmed(int width, int decimals, double value) {
+  return TrimBlanks(FixedText(width, decimals, value));
+}
+
+// A deviation as it stands beside a value: the sign always written.
+std::string Deviation(int width, int decimals, double value) {
+  std::string text = Trimmed(width, decimals, value);
+  if (!text.empty() && text[0] != '-') text.insert(text.begin(), '+');
+  return text;
+}
+
+void Line(double x1, double y1, double x2, double y2) {
+  if (LineSeg(x1, y1, x2, y2, kDiagramStyle) == 0) throw std::runtime_error("segment refused");
+}
+
+}  // namespace
+
+void DrawTorqueLabel(const std::string& index, int toleranceOn, int accuracy, double x, double y, double torque) {
+  tvhost::ParagraphRecord record{};
+  record.X = x - 50.0;
+  record.Y = y;
+  if (Paragraph(&record, sizeof record) == 0) throw std::runtime_error("paragraph refused");
+  const std::string unit = Translate("Нмм");
+  WriteRun(tvhost::kTextNewLine, "M");
+  WriteRun(tvhost::kTextLowered, index);
+  std::string value = "=" + Trimmed(10, 2, torque);
+  double upper = 0, lower = 0;
+  const bool deviations = toleranceOn == 0 && ToleranceCoefficients(accuracy, upper, lower);
+  if (!deviations) value += unit;
+  WriteRun(tvhost::kTextNormal, value);
+  if (deviations) {
+    WriteRun(tvhost::kTextRaised, Deviation(2, 3, torque * upper));
+    WriteRun(tvhost::kTextLowered, Deviation(2, 3, torque * lower));
+    WriteRun(tvhost::kTextNormal, unit);
+  }
+  EndObj();
+}
+
+void DrawAngleDimension(const std::string& index, int toleranceOn, int accuracy, double offset, double x1,
+                        double y1, double x2, double y2, double angle) {
+  double upper = 0, lower = 0;
+  const bool deviations = toleranceOn == 1 && ToleranceCoefficients(accuracy, upper, lower);
+  const std::int32_t array = CreateArray(tvhost::kArrayText);
+  if (array == 0) throw std::runtime_error("text array refused");
+  constexpr std::int32_t kItem = 129;
+  AddTextItem(array, index == "3" ? "f$*;3$=" : "f$;" + index + "$=", kItem);
+  AddTextItem(array, Trimmed(3, 3, angle), kItem);
+  if (deviations) {
+    AddTextItem(array, Trimmed(3, 3, angle * upper), kItem);
+    AddTextItem(array, Trimmed(3, 3, angle * lower), kItem);
+  }
+  AddTextItem(array, "&01", kItem);
+
+  tvhost::LinearDimensionRecord record{};
+  record.TextKind = tvhost::kDimKindPlain;
+  // A group without tolerances writes no deviation items, so the flags must not announce them.
+  record.TextFlags = deviations ? 164 : 132;
+  record.TextArray = array;
+  record.Arrow1 = tvhost::kArrowFilled;
+  record.Arrow2 = tvhost::kArrowFilled;
+  record.Orientation = 0;
+  record.X1 = x1;
+  record.Y1 = y1;
+  record.X2 = x2;
+  record.Y2 = y2;
+  record.Dx = 0;
+  record.Dy = -offset;
+  record.ExtensionLines = 1;
+  if (LinDimension(&record, sizeof record) == 0) throw std::runtime_error("dimension refused");
+}
+
+void DrawLoadDiagram(const spr::SpringResult& spring, int geometryAccuracy, int toleranceOn) {
+  try {
+    const double x0 = 0.0;
+    const double yb = spring.OuterDiameter / 2 + 50.0;
+    const double a3 = spring.TwistAngle3, m3 = spring.TorqueM3;
+    if (!(std::fabs(a3) > 0) || !(std::fabs(m3) > 0) || !std::isfinite(a3) || !std::isfinite(m3))
+      throw std::runtime_error("no largest deformation to scale the diagram by");
+    const double a1 = spring.TwistAngle1 * kAngleAxis / a3, m1 = spring.TorqueM1 * kTorqueAxis / m3;
+    const double a2 = spring.TwistAngle2 * kAngleAxis / a3, m2 = spring.TorqueM2 * kTorqueAxis / m3;
+
+    Line(x0, yb, x0 + kAngleAxis, yb);
+    Line(x0 + kAngleAxis, yb, x0 + kAngleAxis, yb + kTorqueAxis);
+    if (spring.TorqueM1 > kNoTorque) {
+      Line(x0, yb, x0 + a1, yb + m1);
+      Line(x0 + a1, yb, x0 + a1, yb + m1);
+      DrawTorqueLabel("1", toleranceOn, geometryAccuracy, x0 + a1, yb + m1, spring.TorqueM1);
+      DrawAngleDimension("1", toleranceOn, geometryAccuracy, 13, x0, yb, x0 + a1, yb, spring.TwistAngle1);
+    }
+    double offset3 = 18;
+    if (spring.TorqueM2 <= kNoTorque) {
+      Line(x0, yb, x0 + kAngleAxis, yb + kTorqueAxis);
+    } else {
+      Line(x0 + a1, yb + m1, x0 + a2, yb + m2);
+      Line(x0 + a2, yb, x0 + a2, yb + m2);
+      DrawTorqueLabel("2", toleranceOn, geometryAccuracy, x0 + a2, yb + m2, spring.TorqueM2);
+      DrawAngleDimension("2", toleranceOn, geometryAccuracy, 18, x0, yb, x0 + a2, yb, spring.TwistAngle2);
+      Line(x0 + a2, yb + m2, x0 + kAngleAxis, yb + kTorqueAxis);
+      offset3 = 31;
+    }
+    DrawTorqueLabel("3", toleranceOn, geometryAccuracy, x0 + kAngleAxis, yb + kTorqueAxis, spring.TorqueM3);
+    DrawAngleDimension("3", toleranceOn, geometryAccuracy, offset3, x0, yb, x0 + kAngleAxis, yb,
+                       spring.TwistAngle3);
+  } catch (...) {
+    ReportBuildFault("создания диаграммы нагружения пружины.");
+  }
+}
+
+}  // namespace spr::drawing

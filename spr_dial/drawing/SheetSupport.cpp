@@ -1,0 +1,46 @@
+// Host texts, text items and the fault message of the sheet builds.
+#include "SheetSupport.h"
+
+#include "cp1251.h"
+#include "message_service.h"
+#include "translation.h"
+#include "tvAPI2D5.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace spr::drawing {
+
+std::string HostText(std::string_view utf8) { return cp1251::fromUtf8(utf8); }
+
+std::int32_t WriteRun(std::int32_t flags, std::string_view utf8) {
+  const std::string bytes = HostText(utf8);
+  return TextLine(flags, 0.0, 0.0, bytes.c_str());
+}
+
+std::int32_t AddTextItem(std::int32_t array, std::string_view utf8, std::int32_t size) {
+  std::vector<char> item(static_cast<std::size_t>(std::max(size, 1)), '\0');
+  const std::string bytes = HostText(utf8);
+  // The last byte stays zero: the host reads an item up to its first zero within the size given.
+  std::copy_n(bytes.begin(), std::min(bytes.size(), item.size() - 1), item.begin());
+  return AddArrayItem(array, item.data(), static_cast<std::int32_t>(item.size()));
+}
+
+void ReportBuildFault(std::string_view operation) {
+  const std::string text = Translate("Внимание!") + "\r\n" + Translate("Произошло исключение в момент") + "\r\n" +
+                           Translate(operation) + "\r\n" + Translate("Обратитесь к разработчикам.");
+  ShowMessage(text, MessageIcon::Exclamation);
+}
+
+bool ToleranceCoefficients(int accuracyGroup, double& upper, double& lower) {
+  switch (accuracyGroup) {
+    // Group 1's lower coefficient is -0.08, ten times group 2's and wider than its own upper one; it stays as
+    // the program's drawings have carried it, no table of spring tolerances at hand contradicting it.
+    case 1: upper = 0.015; lower = -0.08; return true;
+    case 2: upper = 0.022; lower = -0.008; return true;
+    case 3: upper = 0.033; lower = -0.012; return true;
+    default: return false;
+  }
+}
+
+}  // namespace spr::drawing

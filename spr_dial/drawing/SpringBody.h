@@ -1,0 +1,36 @@
+// The side view of the spring: both end groups of coils, the sections of the wire, the axial lines and the
+// two hooks, drawn around the origin of the current view into whatever group is open.
+#pragma once
+
+#include "records.h"
+
+#include <cstdint>
+
+namespace spr::drawing {
+
+// The spring being drawn and the references the hooks need. DrawSpring copies the chosen spring here.
+struct BodyState {
+  spr::SpringResult spring{};
+  double x0 = 0, y0 = 0;         // the spring is always built around the view's origin
+  double gap = 20;               // G: from the left end group to the right one
+  double x1 = 20;                // x0 + G, the origin of the right end group
+  std::int32_t leftDiagonal = 0;        // second diagonal of the left end group
+  std::int32_t rightFirstDiagonal = 0;  // first diagonal of the right end group
+  std::int32_t rightDiagonal = 0;       // second diagonal of the right end group
+};
+BodyState& Body();
+
+// Quantities of a spring in millimetres: wire and outer diameter, body length of one end group, hook gap,
+// assembly length, mean coil radius, wire radius.
+struct SpringSizes {
+  double d = 0, D = 0, Lb = 0, c = 0, A = 0, Rm = 0, r = 0;
+};
+SpringSizes SizesOf(const spr::SpringResult& spring);
+
+// Draws the complete spring with the gap G between its end groups; returns true. Without the preview
+// switch (and outside the final build) only the region of a detail drawing is refreshed.
+bool DrawSpringBody(double gap);
+void DrawLeftEndGroup();
+void DrawRightEndGroup();
+
+}  // namespace spr::drawing

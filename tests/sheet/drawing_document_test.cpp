@@ -1,0 +1,163 @@
+// The drawing document, its title block and its technical requirements read back from the host.
+#include "DrawingDocument.h"
+#include "DrawingState.h"
+#include "sheet_fixture.h"
+
+#include "../core/temp_folder.h"
+#include "cp1251.h"
+#include "host_records.h"
+#include "library_state.h"
+#include "tvAPI2D5.h"
+
+using namespace tvhost;
+using spr::drawing::DrawOptions;
+
+namespace {
+
+std::string Cell(const Document& d, std::int32_t cell) {
+  auto it = d.stamp().find(cell);
+  if (it == d.stamp().end()) return "<none>";
+  std::string text;
+  for (const TextRun& run : it->second) text += Utf8(run.text);
+  return text;
+}
+
+TEST_F(SheetTest, NewDrawingDocumentIsAnA3SheetWithTitleBlock) {
+  control::Reset();
+  const std::int32_t ref = spr::drawing::CreateDrawingDocument("ignored.tvd", "Иванов", false, true);
+  ASSERT_NE(ref, 0);
+  EXPECT_EQ(spr::drawing::State().Document, ref);
+  Document* d = control::CurrentDocument();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->ref(), ref);
+  const NewDocumentRecord& rec = d->sheet().Document;
+  EXPECT_EQ(Utf8(FieldText(rec.Comment)), "ЛОРАНТ. Пружина кручения");
+  EXPECT_EQ(FieldText(rec.FileName), "");
+  EXPECT_EQ(Utf8(FieldText(rec.Author)), "Иванов");
+  EXPECT_EQ(+rec.Format, kFormatA3);
+  EXPECT_EQ(+rec.Orientation, kLandscape);
+  EXPECT_TRUE(d->HasFrame());
+  EXPECT_FALSE(d->zoom.valid);  // shown whole
+}
+
+TEST_F(SheetTest, TitleBlockCellsNameMaterialMassScale) {
+  struct Case {
+    const char* material;
+    const char* other;
+    const char* designation;
+  };
+  // The standards the material data come from; a catalogue material with its own designation and standard.
+  const Case cases[] = {
+      {"60С2А", "", "Сталь 60С2А ГОСТ 14959-79"},
+      {"65Г", "", "Сталь 65Г ГОСТ 14959-79"},
+      {"Проволока Б-1", "", "Проволока Б-1 ГОСТ 9389-75"},
+      {"Проволока Б-2А-П", "", "Проволока Б-2А-П ГОСТ 9389-75"},
+      {"51ХФА-Ш", "", "Сталь 51ХФА-Ш ГОСТ 1071-81"},
+      {"Другой материал", "EN 10270-1 SM", "SM EN 10270-1:2011"},
+      {"Другой материал", "Сталь 20 по ТУ завода", "Сталь 20 по ТУ завода"},
+      {"БрБ2", "", "БрБ2 ГОСТ 18175-78"},
+  };
+  DrawOptions options;
+  options.ScaleIndex = 14;
+  options.ScaleNumerator = 2.5;
+  options.ScaleDenominator = 1;
+  for (const Case& c : cases) {
+    spr::SpringResult spring = SampleSpring();
+    spring.MaterialName.assign(c.material);
+    spring.OtherMaterialName.assign(c.other);
+    spr::drawing::FillStamp(spring, options);
+    EXPECT_EQ(Cell(*doc, 3), c.designation) << c.material << " " << c.other;
+  }
+  EXPECT_EQ(Cell(*doc, 1), "Пружина кручения");
+  EXPECT_EQ(Cell(*doc, 5), "0.01234");
+  EXPECT_EQ(Cell(*doc, 6), "2.5:1");
+  EXPECT_EQ(doc->stamp().at(6).size(), 1u);  // each cell replaced, not added to
+  options.ScaleIndex = 25;  // the current scale of a view: no scale of the sheet
+  spr::drawing::FillStamp(SampleSpring(), options);
+  EXPECT_EQ(Cell(*doc, 6), " ");
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(SheetTest, TitleBlockOfASheetWithoutFrameIsSkippedSilently) {
+  doc->sheet().Document.Frame = 0;
+  spr::drawing::FillStamp(SampleSpring(), DrawOptions{});
+  EXPECT_TRUE(doc->stamp().empty());
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(SheetTest, ScaleListItemsParsed) {
+  struct Case {
+    const char* text;
+    bool ok;
+    double numerator, denominator;
+  };
+  const Case cases[] = {
+      {"1:100", true, 1, 100},   {"2.5:1", true, 2.5, 1},  {"2,5:1", true, 2.5, 1},
+      {" 10 : 1 ", true, 10, 1}, {"1:1:", true, 1, 1},     {"В текущий масштаб", false, 7, 7},
+      {"1:0", false, 7, 7},      {":", false, 7, 7},       {"", false, 7, 7},
+  };
+  for (const Case& c : cases) {
+    double n = 7, d = 7;
+    EXPECT_EQ(spr::drawing::ParseScale(c.text, n, d), c.ok) << c.text;
+    EXPECT_EQ(n, c.numerator) << c.text;
+    EXPECT_EQ(d, c.denominator) << c.text;
+  }
+}
+
+TEST_F(SheetTest, InstalledRequirementsOfTheSampleSpring) {
+  spr::drawing::WriteTechDemand(spr::drawing::kTechDemandTemplate, SampleSpring());
+  ExpectGolden(Describe(kObjectTechnicalDemand), "requirements_installed.txt");
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(SheetTest, RequirementsTemplateMarkersAndRepeatedLines) {
+  spr::testing::TempFolder folder;
+  const std::string lines[] = {
+      "",
+      "Пояснение без маркера",
+      "Строка$?;$ без значений$?;$",
+      "E = $E$ МПа, снова $E$",
+      "Твердость $HRC$ HRC",
+      "Напряжение $G3$ МПа",
+      "Витков $n$",
+      "Допускаемое $Z$ МПа",
+      "Длина $L$ мм",
+      "Класс $K$",
+      "Разряд $R$",
+      "Неизвестный $X$ маркер",
+      "Знак $ в конце $",
+      "Витков $n$",
+      "Витков $n$",
+  };
+  std::string bytes;
+  for (const std::string& l : lines) bytes += spr::cp1251::fromUtf8(l) + "\r\n";
+  folder.write("Base/test.ttt", bytes);
+  spr::LibraryFolder = folder.path();
+  spr::drawing::WriteTechDemand("Base\\test.ttt", SampleSpring());
+  ExpectGolden(Describe(kObjectTechnicalDemand), "requirements_markers.txt");
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(SheetTest, RequirementsReplacedAndKeptInsideTheSheet) {
+  spr::drawing::WriteTechDemand(spr::drawing::kTechDemandTemplate, SampleSpring());
+  spr::drawing::WriteTechDemand(spr::drawing::kTechDemandTemplate, SampleSpring());
+  ASSERT_EQ(Describe(kObjectTechnicalDemand).size(), 1u);
+  // An A4 portrait sheet is 210 wide: its area ends at the frame instead of 70 mm beyond the sheet.
+  SheetRecord sheet{};
+  GetObjParam(doc->ref(), &sheet, sizeof sheet, kParamSheet);
+  sheet.Document.Format = kFormatA4;
+  sheet.Document.Orientation = kPortrait;
+  ASSERT_EQ(SetObjParam(doc->ref(), &sheet, sizeof sheet, kParamSheet), static_cast<std::int32_t>(sizeof sheet));
+  spr::drawing::WriteTechDemand(spr::drawing::kTechDemandTemplate, SampleSpring());
+  const std::vector<std::string> described = Describe(kObjectTechnicalDemand);
+  ASSERT_EQ(described.size(), 1u);
+  EXPECT_EQ(described[0].substr(0, described[0].find('\n')), "requirements (90 65 205 210)");
+}
+
+TEST_F(SheetTest, MissingRequirementsTemplateWritesAndShowsNothing) {
+  spr::drawing::WriteTechDemand("Base/none.ttt", SampleSpring());
+  EXPECT_TRUE(Describe(kObjectTechnicalDemand).empty());
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+}  // namespace

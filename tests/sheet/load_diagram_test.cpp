@@ -1,0 +1,78 @@
+// The loading diagram read back from the host: lines, torque labels and angle dimensions for the usual
+// spring, without preliminary torque, without working torque, with tolerances on torques and on angles.
+#include "LoadDiagram.h"
+#include "sheet_fixture.h"
+
+#include "host_records.h"
+#include "tvAPI2D5.h"
+
+#include <algorithm>
+
+using namespace tvhost;
+
+namespace {
+
+struct DiagramCase {
+  const char* golden;
+  double m1, a1, m2;
+  int accuracy, toleranceOn;
+};
+
+// Named by its golden file in test listings.
+void PrintTo(const DiagramCase& c, std::ostream* os) { *os << c.golden; }
+
+class LoadDiagram : public SheetTest, public ::testing::WithParamInterface<DiagramCase> {};
+
+TEST_P(LoadDiagram, DrawsLinesLabelsAndDimensions) {
+  const DiagramCase& c = GetParam();
+  spr::SpringResult spring = SampleSpring();
+  spring.TorqueM1 = c.m1;
+  spring.TwistAngle1 = c.a1;
+  spring.TorqueM2 = c.m2;
+  spr::drawing::DrawLoadDiagram(spring, c.accuracy, c.toleranceOn);
+  ExpectGolden(Describe(), c.golden);
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LoadDiagram,
+    ::testing::Values(DiagramCase{"diagram_torque_tolerances.txt", 100, 30, 300, 2, 0},
+                      DiagramCase{"diagram_angle_tolerances.txt", 100, 30, 300, 1, 1},
+                      DiagramCase{"diagram_no_preload.txt", 0, 0, 300, 3, 0},
+                      DiagramCase{"diagram_no_working_torque.txt", 100, 30, 0, 2, 1}),
+    [](const ::testing::TestParamInfo<DiagramCase>& param) {
+      std::string name = param.param.golden;
+      name = name.substr(0, name.find('.'));
+      name.erase(std::remove(name.begin(), name.end(), '_'), name.end());
+      return name;
+    });
+
+TEST_F(SheetTest, AccuracyGroupWithoutTolerancesKeepsValuesAndUnits) {
+  for (int toleranceOn : {0, 1}) {
+    control::Reset();
+    doc = control::CreateDocument(DocumentKind::Drawing);
+    spr::drawing::DrawLoadDiagram(SampleSpring(), 0, toleranceOn);
+    for (const std::string& line : Describe(kObjectParagraph))
+      EXPECT_NE(line.find("Нмм/6"), std::string::npos) << line;
+    for (const std::string& line : Describe(kObjectLinearDimension))
+      EXPECT_NE(line.find("flags132"), std::string::npos) << line;
+    EXPECT_EQ(Describe(kObjectParagraph).size(), 3u);
+  }
+}
+
+TEST_F(SheetTest, DiagramFaultIsReportedAndLeavesTheBuildGoing) {
+  spr::SpringResult spring = SampleSpring();
+  spring.TorqueM3 = 0;  // nothing to scale the torque axis by
+  spr::drawing::DrawLoadDiagram(spring, 1, 0);
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].text,
+            "Внимание!\r\nПроизошло исключение в момент\r\nсоздания диаграммы нагружения пружины.\r\n"
+            "Обратитесь к разработчикам.");
+  EXPECT_EQ(messages.shown[0].icon, spr::MessageIcon::Exclamation);
+  // Without a document the host refuses the first line: reported the same way, nothing thrown.
+  control::Reset();
+  spr::drawing::DrawLoadDiagram(SampleSpring(), 1, 0);
+  EXPECT_EQ(messages.shown.size(), 2u);
+}
+
+}  // namespace

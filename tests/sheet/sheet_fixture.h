@@ -1,0 +1,36 @@
+// A drawing in the host for the sheet builds, a sample spring, and the drawn objects read back as text lines
+// that golden files compare.
+#pragma once
+
+#include "host_control.h"
+#include "message_service.h"
+#include "records.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+class SheetTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // D 20, d 2, Lb 10; M 100/300/400 N*mm at 30/90/120 degrees; 8.25 turns; 60С2А.
+  static spr::SpringResult SampleSpring();
+  // The top-level objects of the document (of one type, 0 all), one line each, in drawing order.
+  std::vector<std::string> Describe(std::int32_t type = 0) const;
+  // Compares lines with data/<name>; on a difference the actual lines are written beside the build.
+  void ExpectGolden(const std::vector<std::string>& lines, const std::string& name) const;
+  // Texts of the messages shown, UTF-8.
+  std::vector<std::string> MessageTexts() const;
+
+  tvhost::ScriptedInputSource input;
+  spr::RecordingMessageService messages;
+  tvhost::Document* doc = nullptr;
+};
+
+// A number as the golden files write it: shortest form, six decimals at most, no "-0".
+std::string Num(double x);
+// Windows-1251 bytes of the host as UTF-8.
+std::string Utf8(const std::string& bytes);
