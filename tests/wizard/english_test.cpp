@@ -5,6 +5,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QLocale>
 #include <QMenu>
 #include <QMetaProperty>
 #include <QRegularExpression>
@@ -92,11 +93,17 @@ class LanguageWalk : public WizardTest, public ::testing::WithParamInterface<Lan
     std::filesystem::remove(folder + "spring.dic");
     if (GetParam() == Language::English)
       std::filesystem::copy_file(folder + "Lang/spring.en.dic", folder + "spring.dic");
+    // The user's language goes with the interface's (the about box picks its notice by it), whatever
+    // locale the suite runs under.
+    QLocale::setDefault(GetParam() == Language::English ? QLocale(QLocale::English, QLocale::UnitedKingdom)
+                                                        : QLocale(QLocale::Russian, QLocale::Russia));
   }
   void TearDown() override {
+    QLocale::setDefault(userLocale_);
     WizardTest::TearDown();
     std::filesystem::remove(folder + "spring.dic");
   }
+  const QLocale userLocale_;
 
   void Collect(const QObject* root) { CollectTexts(root, shown); }
   void CollectMessages() {
