@@ -1,5 +1,6 @@
 // Design, verification and user variants in process: the springs proposed carry their loads, the codes
 // follow the inputs that cause them, and no record ever holds a value that is not a number.
+#include "catalogue_strength.h"
 #include "engine_fixture.h"
 #include "materials.h"
 #include "result_layout.h"
@@ -277,6 +278,55 @@ TEST(EngineDesign, TypedMaterialKeepsItsPoissonRatioAndEveryFigureFinite) {
     EXPECT_NEAR(ToEngine(record).PoissonRatio, c.poisson, 1e-12);
     EXPECT_NEAR(ToEngine(record).ShearModulus, c.shear, 1e-9);
   }
+}
+
+// A catalogue material: the engine reads its strength by diameter from the shipped catalogue and rates every
+// candidate wire at its own diameter, inside the table's rows. With the one permissible stress taken at 2 mm
+// (the catalogue's 0.7 Rm(2 mm) typed into the record) the thick wires would be rated far too high.
+TEST(EngineCatalogueMaterial, EveryCandidateIsRatedAtItsOwnDiameter) {
+  const std::string catalogue = std::string(SPRING_LIBRARY_FOLDER) + kCatalogueFile;
+  const std::string sm = "V5F20DFB699A7BFE370F335C3FC521EA9";  // EN 10270-1 SM
+  const std::vector<StrengthPoint> points = ReadCatalogueStrength(catalogue, sm);
+  ASSERT_FALSE(points.empty());
+  EXPECT_EQ(points.front().diameter, 0.3);
+  EXPECT_EQ(points.back().diameter, 20);
+  EXPECT_DOUBLE_EQ(InterpolatedStrength(points, 6.0), 1400);
+  EXPECT_DOUBLE_EQ(InterpolatedStrength(points, 2.0), 1760);
+  EXPECT_TRUE(ReadCatalogueStrength(catalogue, "VNOSUCHMATERIAL").empty());
+  EXPECT_TRUE(ReadCatalogueStrength(catalogue, "x' OR '1'='1").empty());
+  EXPECT_TRUE(ReadCatalogueStrength(catalogue + ".missing", sm).empty());
+
+  SpringInput in = DesignInput();
+  in.OtherMaterial = 1;
+  in.MaterialName.assign("EN 10270-1 SM");
+  in.MaterialId.assign(sm);
+  in.SpringClass = 2;
+  in.AllowStress = 1232;  // 0.7 Rm at 2 mm, as the Material page takes it from the catalogue
+  in.OuterDiameter = 50;
+  in.TorqueM1 = 5000;
+  in.TorqueM2 = 40000;
+  const DesignOutcome typed = Design(in, StandardDiameters(), 256);
+  bool overrated = false;
+  for (const SpringFigures& f : typed.springs) overrated |= f.sigma3 > 0.7 * InterpolatedStrength(points, f.d);
+  EXPECT_TRUE(overrated) << "the case must show the fault of one stress for every wire";
+
+  const DesignOutcome rated = Design(in, StandardDiameters(), 256, points);
+  ASSERT_EQ(rated.code, kDesignOk);
+  for (const SpringFigures& f : rated.springs) {
+    SCOPED_TRACE(f.d);
+    EXPECT_DOUBLE_EQ(f.rm, InterpolatedStrength(points, f.d));
+    EXPECT_DOUBLE_EQ(f.sigmaZul, 0.7 * f.rm);
+    EXPECT_LE(f.sigma3, f.sigmaZul);
+    EXPECT_EQ(ToEngine(MakeResult(f, in, kCalcDesign, 0, 0)).TensileStrength, f.rm);
+  }
+  // Outside the rows the wire is refused, and the range goes back with code 9.
+  SpringInput check = AsVerification(in, rated.springs.front());
+  check.WireDiameter = 0.25;
+  check.OuterDiameter = 2;
+  const CheckOutcome outside = Verify(check, points);
+  EXPECT_EQ(outside.code, kVerifyWireRange);
+  EXPECT_EQ(outside.spring.wireMin, 0.3);
+  EXPECT_EQ(outside.spring.wireMax, 20);
 }
 
 TEST(EngineDesign, Codes) {
