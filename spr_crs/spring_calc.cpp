@@ -153,6 +153,10 @@ bool Plausible(const SpringInput& in) {
          Within(in.TorqueM1, kMaxTorque);
 }
 
+// Torsion springs are wound close, coil on coil (the usual practice: body length d (n + 1)), unless the user
+// variant II sets a pitch of its own. The relative clearance delta is a share of the torque, not a length.
+constexpr double kCloseWound = 0.0;
+
 bool ClearanceValid(double delta) { return std::isfinite(delta) && delta >= 0.0 && delta < 1.0; }
 
 bool RatioValid(double D, double d) { return D >= kMinOuterPerWire * d && D <= kMaxOuterPerWire * d; }
@@ -291,8 +295,7 @@ DesignOutcome Design(const SpringInput& in, std::span<const double> diameters, i
     if (!Given(d) || !RatioValid(D, d) || !cx.material.InRange(d)) continue;
     const double n = RoundTurns(TurnsForRate(requiredRate, cx.material.E, d, D - d), fraction);
     if (!TurnsInRange(n)) continue;
-    // Designed springs are wound with the coil gap a = delta (mm), the pitch the user variant offers: d + delta.
-    SpringFigures f = Evaluate(d, D, n, delta, cx, {Torques::Given3, m1, m2, m3, 0.0});
+    SpringFigures f = Evaluate(d, D, n, kCloseWound, cx, {Torques::Given3, m1, m2, m3, 0.0});
     if (f.Carries()) out.springs.push_back(f);
   }
   // The lightest spring first (least wire, least cost); of two equally heavy the shorter body.
@@ -348,7 +351,7 @@ CheckOutcome Verify(const SpringInput& in, std::span<const StrengthPoint> catalo
   torques.kind = Torques::FromAngle;
   torques.m1 = m1;
   torques.angle = phi;
-  out.spring = Evaluate(d, D, n, delta, cx, torques);
+  out.spring = Evaluate(d, D, n, kCloseWound, cx, torques);
   if (!out.spring.finite) {
     out.code = kVerifyImpossible;
     return out;
@@ -362,7 +365,7 @@ CheckOutcome Verify(const SpringInput& in, std::span<const StrengthPoint> catalo
   // onto nothing: more coils cure each of them, up to a point. Code 8 comes with the number of turns that
   // cures the spring, which the shell's advice names; where no number up to the turn limit does (a stress
   // too high at M1 alone, say), the verdict is the plain "cannot calculate" of code 7.
-  const double needed = SmallestCarryingTurns(d, D, delta, cx, torques, FigureFraction(in));
+  const double needed = SmallestCarryingTurns(d, D, kCloseWound, cx, torques, FigureFraction(in));
   if (needed <= 0.0) {
     out.code = kVerifyImpossible;
     out.spring = SpringFigures{};
@@ -392,7 +395,7 @@ CheckOutcome UserVariant(const SpringInput& in, int tabIndex, std::span<const St
   if (!cx.material.InRange(d)) return out;
 
   double n = in.WorkTurns;
-  double gap = delta;
+  double gap = kCloseWound;
   Torques torques{Torques::Given3, m1, m2, m2 / (1.0 - delta), 0.0};
   if (tabIndex == 1) {
     // Variant II: the pitch t sets the coil gap a = t - d of the wire chosen before.

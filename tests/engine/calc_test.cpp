@@ -373,7 +373,9 @@ TEST(EngineVerify, WorkedExampleSpring) {
   EXPECT_NEAR(f.q, 1.0886, 5e-5);
   EXPECT_NEAR(f.rm, 2010, 1e-9);  // ГОСТ 9389-75, class 1 at 2.00 mm
   EXPECT_NEAR(f.sigmaZul, 0.7 * f.rm, 1e-9);
-  EXPECT_NEAR(f.l0, 6 * 2.05 + 2, 1e-12);
+  EXPECT_NEAR(f.l0, (6 + 1) * 2.0, 1e-12);  // close wound: the relative clearance is no coil gap
+  EXPECT_EQ(f.a, 0);
+  EXPECT_EQ(f.t, 2);
 }
 
 TEST(EngineVerify, Codes) {
@@ -513,8 +515,9 @@ TEST(EngineUserVariant, TheThreeVariants) {
   EXPECT_DOUBLE_EQ(out.spring.rate, chosen.rate);
   EXPECT_DOUBLE_EQ(out.spring.alpha3, chosen.alpha3);
 
-  // II: the pitch the panel offers (d + delta) is the designed one; a wider pitch opens the coil gap.
-  in.EngineValue936 = chosen.d + design.Clearance;
+  // II: the pitch d of the close-wound design gives it back; a wider pitch opens the coil gap.
+  EXPECT_EQ(chosen.a, 0);
+  in.EngineValue936 = chosen.d;
   out = UserVariant(in, 1);
   ASSERT_EQ(out.code, kUserOk);
   EXPECT_NEAR(out.spring.l0, chosen.l0, 1e-12);
@@ -554,8 +557,8 @@ TEST(EngineResultRecord, RecordCarriesFiguresAndTheInputItRestores) {
   EXPECT_EQ(record.TorqueM3, f.m3);
   EXPECT_EQ(record.TwistAngle3, f.alpha3);
   EXPECT_EQ(record.AssemblyLength, f.l0);
-  EXPECT_EQ(record.HookGap, in.Clearance);
-  EXPECT_DOUBLE_EQ(record.BodyLength, 1.5 * (f.d + in.Clearance));
+  EXPECT_EQ(record.HookGap, 0);  // close wound
+  EXPECT_DOUBLE_EQ(record.BodyLength, 1.5 * f.d);
   EXPECT_EQ(record.EngineValue64, f.sigma3);
   EXPECT_EQ(record.EngineValue72, f.sigmaZul);
   EXPECT_EQ(record.MaterialName.text(), "Проволока Б-2");
