@@ -98,7 +98,11 @@ class LanguageWalk : public WizardTest, public ::testing::WithParamInterface<Lan
     std::filesystem::remove(folder + "spring.dic");
   }
 
-  void Collect(const QObject* root) { CollectTexts(root, shown); }
+  // Collects the texts of the window and keeps a picture of it (/tmp/wizard_<language>_<step>.png).
+  void Collect(QWidget* root, const char* step) {
+    CollectTexts(root, shown);
+    Grab(root, std::string(GetParam() == Language::English ? "english_" : "russian_") + step);
+  }
   void CollectMessages() {
     for (const spr::MessageRequest& box : messages.shown) {
       shown.push_back({QStringLiteral("message caption"), QString::fromStdString(box.caption)});
@@ -110,13 +114,13 @@ class LanguageWalk : public WizardTest, public ::testing::WithParamInterface<Lan
   // Every page of the design chain, its material page and user variant panel, its sheet.
   void WalkDesign() {
     Open();
-    Collect(master.get());
+    Collect(master.get(), "kind");
     Click("sbnCalcProjekt");
-    Collect(master.get());
+    Collect(master.get(), "class");
     Type("EditDiam1", QStringLiteral("20"));
     Next();
     ASSERT_NE(qobject_cast<TfrProjekt*>(Page()), nullptr) << LastText();
-    Collect(master.get());
+    Collect(master.get(), "design_input");
     Type("EditF1", QStringLiteral("300"));
     Type("EditF2", QStringLiteral("900"));
     Find<QComboBox>("cmbAngleH")->setCurrentIndex(1);
@@ -125,14 +129,13 @@ class LanguageWalk : public WizardTest, public ::testing::WithParamInterface<Lan
     ASSERT_NE(table, nullptr) << LastText();
     Click("btnUser");
     ASSERT_TRUE(table->UserPanelVisible());
-    Collect(master.get());
+    Collect(master.get(), "variants");
     Click("btnUser");
     table->DBGridEh->selectRow(0);
     Next();
     ASSERT_NE(qobject_cast<TfrViewCalc*>(Page()), nullptr) << LastText();
-    Collect(master.get());
+    Collect(master.get(), "sheet");
     CollectSheet(master->frReportCRS, shown);
-    Grab(master.get(), GetParam() == Language::English ? "english_design_sheet" : "russian_design_sheet");
     CollectMessages();
     Close();
   }
@@ -144,7 +147,7 @@ class LanguageWalk : public WizardTest, public ::testing::WithParamInterface<Lan
     combo->setCurrentIndex(combo->count() - 1);
     Click("BitBtnOth_Mat");
     ASSERT_NE(master->findChild<TfrMaterial*>(), nullptr);
-    Collect(master.get());
+    Collect(master.get(), "material");
     CollectMessages();
     Close();
   }
@@ -156,7 +159,7 @@ class LanguageWalk : public WizardTest, public ::testing::WithParamInterface<Lan
     Type("EditDpr1", QStringLiteral("2"));
     Next();
     ASSERT_NE(qobject_cast<TfrVerify*>(Page()), nullptr) << LastText();
-    Collect(master.get());
+    Collect(master.get(), "verify_input");
     Type("EditF1", QStringLiteral("20"));
     Type("pedtNSPI", QStringLiteral("12"));
     Find<QComboBox>("cmbAngleH")->setCurrentIndex(1);
@@ -186,7 +189,7 @@ class LanguageWalk : public WizardTest, public ::testing::WithParamInterface<Lan
       TAboutForm about(master.get());
       about.show();
       Settle();
-      Collect(&about);
+      Collect(&about, "about");
     }
     // The help file's own topics are its text, not the library's; the window around them is.
     THelpWindow* help = THelpWindow::Open(master.get(), QString::fromStdString(folder + "spring.hlp"));
