@@ -166,7 +166,9 @@ void WriteTechDemand(const std::string& templateName, const spr::SpringResult& s
       DeleteObj(existing);
     }
     tvhost::SheetRecord sheet{};
-    if (GetObjParam(State().Document, &sheet, sizeof sheet, tvhost::kParamSheet) != sizeof sheet)
+    // The requirements go into the current drawing; a recorded document closed since reads as none.
+    if (GetObjParam(State().Document, &sheet, sizeof sheet, tvhost::kParamSheet) != sizeof sheet &&
+        GetObjParam(0, &sheet, sizeof sheet, tvhost::kParamSheet) != sizeof sheet)
       throw std::runtime_error("no sheet parameters");
     const std::uint8_t format = sheet.Document.Format;
     const bool landscape = sheet.Document.Orientation == tvhost::kLandscape;

@@ -320,10 +320,14 @@ void TfrMaterial::cxButton1Click() {
   SetBusy(true);
   materials::ProviderPtr& provider = spr::HeldProvider();
   try {
-    if (!provider) provider = materials::CreateProvider(spr::LibraryFolder, materials::kProviderProgId);
+    std::string reason;
+    if (!provider) provider = materials::CreateProvider(spr::LibraryFolder, materials::kProviderProgId, &reason);
     if (!provider) {
+      // A missing or damaged catalogue says so, with the file and what is wrong with it.
       queryRunning_ = false;
       SetBusy(false);
+      spr::ShowMessage(spr::Translate("Каталог материалов недоступен.") + "\r\n" + reason,
+                       spr::MessageIcon::Exclamation);
       return;
     }
     std::string selection;

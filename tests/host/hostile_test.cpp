@@ -145,6 +145,30 @@ TEST_F(Hostile, HugeAnglesTurnByTheirRemainderAndOverflowChangesNothing) {
   EXPECT_NE(Reopen(error), nullptr) << error;
 }
 
+TEST_F(Hostile, HugeAnglesOfArcsTextsHatchesAndViewsDrawFinitely) {
+  ViewRecord v{};
+  v.Scale = 1;
+  v.Angle = -1e308;
+  ASSERT_NE(CreateSheetView(&v, 0), 0);
+  ASSERT_NE(ArcByAngle(0, 0, 5, 1e308, -1e308, 1, kStyleMain), 0);
+  ParagraphRecord p{};
+  p.Angle = 1e308;
+  ASSERT_NE(Paragraph(&p, sizeof p), 0);
+  TextLine(kTextNewLine, 0, 0, "x");
+  EndObj();
+  ASSERT_NE(Hatch(0, 1e308, 1, 0, 0, 0), 0);
+  Circle(0, 0, 3, kStyleMain);
+  ASSERT_NE(EndObj(), 0);
+  std::vector<scene::Item> items = scene::Build(*doc, scene::Options{});
+  ASSERT_FALSE(items.empty());
+  for (const scene::Item& it : items)
+    for (double value : {it.a.x, it.a.y, it.b.x, it.b.y, it.c.x, it.c.y, it.start, it.sweep, it.angle})
+      ASSERT_TRUE(std::isfinite(value)) << static_cast<int>(it.kind);
+  std::string dxf = dxf::Write(*doc);
+  EXPECT_EQ(dxf.find("nan"), std::string::npos);
+  EXPECT_EQ(dxf.find("inf"), std::string::npos);
+}
+
 TEST_F(Hostile, AnEmptyMacroBlockSavesAndOpens) {
   std::int32_t macro = Macro(0);
   ASSERT_EQ(EndObj(), macro);

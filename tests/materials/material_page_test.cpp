@@ -295,11 +295,12 @@ TEST_F(MaterialPage, CancelledSelectionKeepsTheProviderAndThePage) {
   EXPECT_EQ(Edit("edtPowerTG")->text(), "1099");
 }
 
-TEST_F(MaterialPage, ProviderThatCannotBeCreatedDoesNothing) {
+TEST_F(MaterialPage, ProviderThatCannotBeCreatedSaysSoAndChangesNothing) {
   failCreation_ = true;
   Choose("60С2А");
   EXPECT_EQ(dialogs_, 0);
-  EXPECT_TRUE(messages_.shown.empty());
+  ASSERT_EQ(messages_.shown.size(), 1u);
+  EXPECT_EQ(messages_.shown[0].text.rfind("Каталог материалов недоступен.\r\n", 0), 0u) << messages_.shown[0].text;
   EXPECT_FALSE(Busy());
   EXPECT_TRUE(Edit("edtNameMaterial")->text().isEmpty());
 }
