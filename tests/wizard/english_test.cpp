@@ -3,12 +3,9 @@
 // the library's own Russian ones; and the springs the engine designs do not depend on the language.
 #include "wizard_fixture.h"
 
-#include <QAbstractItemView>
+#include "shown_texts.h"
+
 #include <QComboBox>
-#include <QMenu>
-#include <QMetaProperty>
-#include <QRegularExpression>
-#include <QTabBar>
 #include <QTableView>
 #include <QToolButton>
 
@@ -29,45 +26,9 @@
 namespace wizard_test {
 namespace {
 
-struct Shown {
-  QString where;  // object name (or "message", "sheet")
-  QString text;
-};
+using shown_texts::Shown;
 
-// Every text a widget tree shows or can show: its text properties (captions, titles, hints, values), the
-// items of lists and combo boxes, tabs, column and row titles and cells of item views, menu actions.
-void CollectTexts(const QObject* root, std::vector<Shown>& into) {
-  QList<const QObject*> objects{root};
-  for (const QObject* child : root->findChildren<const QObject*>()) objects << child;
-  for (const QObject* o : objects) {
-    const QString where = o->objectName().isEmpty() ? QString::fromLatin1(o->metaObject()->className())
-                                                    : o->objectName();
-    auto add = [&](const QString& text) {
-      if (!text.trimmed().isEmpty()) into.push_back({where, text});
-    };
-    const QMetaObject* meta = o->metaObject();
-    for (int i = 0; i < meta->propertyCount(); ++i) {
-      const QMetaProperty property = meta->property(i);
-      const QByteArray name = property.name();
-      if (property.typeId() != QMetaType::QString || name == "objectName" || name == "styleSheet") continue;
-      add(property.read(o).toString());
-    }
-    if (const auto* combo = qobject_cast<const QComboBox*>(o))
-      for (int i = 0; i < combo->count(); ++i) add(combo->itemText(i));
-    if (const auto* tabs = qobject_cast<const QTabBar*>(o))
-      for (int i = 0; i < tabs->count(); ++i) add(tabs->tabText(i));
-    if (const auto* view = qobject_cast<const QAbstractItemView*>(o); view && view->model()) {
-      const QAbstractItemModel* model = view->model();
-      for (int c = 0; c < model->columnCount(); ++c) add(model->headerData(c, Qt::Horizontal).toString());
-      for (int r = 0; r < model->rowCount(); ++r) {
-        add(model->headerData(r, Qt::Vertical).toString());
-        for (int c = 0; c < model->columnCount(); ++c) add(model->index(r, c).data().toString());
-      }
-    }
-    if (const auto* menu = qobject_cast<const QMenu*>(o))
-      for (const QAction* action : menu->actions()) add(action->text());
-  }
-}
+void CollectTexts(const QObject* root, std::vector<Shown>& into) { shown_texts::Collect(root, into); }
 
 void CollectSheet(const spr::report::Report* report, std::vector<Shown>& into) {
   ASSERT_NE(report, nullptr);
@@ -77,10 +38,7 @@ void CollectSheet(const spr::report::Report* report, std::vector<Shown>& into) {
       if (!item.text.trimmed().isEmpty()) into.push_back({QStringLiteral("sheet"), item.text});
 }
 
-bool HasCyrillic(const QString& text) {
-  static const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
-  return text.contains(cyrillic);
-}
+using shown_texts::HasCyrillic;
 
 enum class Language { Russian, English };
 
