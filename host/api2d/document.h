@@ -181,6 +181,9 @@ class TVHOST_EXPORT Document {
   std::uint64_t revision = 0;  // bumped by every change, so views know when to repaint
   std::string fileName;        // UTF-8 path of the file it was opened from or saved to
   bool modified = false;
+  // Live data another component keeps with the open document (a part's solid model); never saved (what
+  // must be saved goes into sections()) and released with the document.
+  std::shared_ptr<void> attachment;
 
   void Touch() {
     ++revision;

@@ -79,6 +79,7 @@ class MainWindow : public QMainWindow, public HostListener {
   CanvasInputSource* input_ = nullptr;
   // Export dialog memory for this session: the type chosen last and the folders exported to.
   int lastExportType_ = 2;  // PDF
+  int lastPartExportType_ = 0;  // STEP
   QString lastExportFolder_;
   std::map<Ref, QString> exportFolders_;
   bool entryRunning_ = false;

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "TfrDialogDraw.h"
 #include "TfrMaster.h"
 #include "WizardHelp.h"
 #include "cp1251.h"
@@ -22,6 +23,7 @@
 #include "message_service.h"
 #include "text_functions.h"
 #include "translation.h"
+#include "tvAPI2D5.h"
 
 namespace spr::wizard {
 
@@ -250,7 +252,11 @@ void TfrCreate::sbnCalcReportClick() {
 
 void TfrCreate::sbnDrawSpringClick() {
   spr::CurrentSpring.TurnsFraction = spr::wizard::TurnsFractionOf(spr::CurrentSpring.Turns);
-  // The drawing dialog is not part of this installation yet.
-  spr::ShowMessage(T("Построение пружины в системе TORVAL пока не установлено."), spr::MessageIcon::Information);
+  // The wizard steps aside while the drawing dialog works in the host's document.
+  QWidget* wizard = window();
+  wizard->showMinimized();
+  auto* host = static_cast<QWidget*>(GetHWindow());
+  spr::drawing::ShowDrawingDialog(host ? host : wizard);
+  wizard->showNormal();
   FocusClose();
 }

@@ -19,7 +19,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -46,7 +45,10 @@ materials::ProviderPtr& HeldProvider() {
   return provider;
 }
 
-bool SameUnit(const std::string& unit, const char* known) { return unit == Translate(known); }
+// The catalogue writes its units in its own (Russian) words whatever the interface language is, so a unit
+// counts in its written form as well as in its translation ("МПа" is also a caption of this page, and an
+// English interface shows it as "MPa").
+bool SameUnit(const std::string& unit, const char* known) { return unit == known || unit == Translate(known); }
 
 }  // namespace
 
@@ -116,15 +118,8 @@ void Check(const materials::IBOSimpleProvider& provider, std::int32_t status) {
   if (status != materials::Ok) throw std::runtime_error(provider.ErrorText());
 }
 
-QChar DecimalSeparator() {
-  const QString point = QLocale().decimalPoint();
-  return point.isEmpty() ? QChar('.') : point.front();
-}
-
-// The general floating-point text with the user's decimal separator.
-QString EditText(double x) {
-  return QString::fromStdString(spr::GeneralText(x, DecimalSeparator() == QChar(',') ? ',' : '.'));
-}
+// The general floating-point text with a point, the separator the key filter leaves in every edit.
+QString EditText(double x) { return QString::fromStdString(spr::GeneralText(x, '.')); }
 
 // At most `decimals` decimals, trailing zeros dropped (0.3121 for 0.31210191..., 0.3 for 0.3): a ratio
 // computed as E/(2G) - 1 shown whole would not fit its edit. Input keeps the full value.
@@ -133,11 +128,7 @@ QString ShortText(int decimals, double x) {
   return EditText(std::round(x * scale) / scale);
 }
 
-QString RoundedText(int decimals, double x) {
-  QString text = QString::fromStdString(spr::FixedTextPoint(0, decimals, x));
-  if (DecimalSeparator() == QChar(',')) text.replace(QChar('.'), QChar(','));
-  return text;
-}
+QString RoundedText(int decimals, double x) { return QString::fromStdString(spr::FixedTextPoint(0, decimals, x)); }
 
 QLabel* SymbolLabel(QWidget* parent, const char* name, char32_t symbol) {
   // The letter of the Symbol font's code as its Unicode character, drawn in the page's own face (see

@@ -8,7 +8,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
@@ -40,12 +39,8 @@ const QColor kRed(255, 0, 0);  // colour value 255
 QString Tr(const char* text) { return QString::fromStdString(spr::Translate(text)); }
 std::string T(const char* text) { return spr::Translate(text); }
 
-char DecimalSeparator() {
-  const QString point = QLocale().decimalPoint();
-  return point.size() == 1 && point.front().unicode() < 128 ? static_cast<char>(point.front().unicode()) : '.';
-}
-
-QString General(double value) { return QString::fromStdString(spr::GeneralText(value, DecimalSeparator())); }
+// Edits show a point whatever the locale: the key filter turns a typed comma into one too.
+QString General(double value) { return QString::fromStdString(spr::GeneralText(value, '.')); }
 
 int Nearest(double value) { return static_cast<int>(std::nearbyint(value)); }
 

@@ -435,8 +435,9 @@ TEST(EngineVerify, Codes) {
   }
 }
 
-// Code 8 comes with the smallest number of working turns that cures the spring, at offset 1056 of the
-// record where the shell reads it for its advice: with that many turns the spring passes, with one less not.
+// Code 8 comes with the smallest number of working turns in quarter turns that cures the spring, at offset
+// 1056 of the record where the shell reads it for its advice: with that many turns the spring passes, with a
+// quarter turn less not.
 TEST(EngineVerify, MoreTurnsCureCode8) {
   struct Case {
     const char* what;
@@ -471,6 +472,12 @@ TEST(EngineVerify, MoreTurnsCureCode8) {
          in.AllowStress = 900;
          in.WorkAngle = 150;
        }},
+      {"65Г, D 20, 90 degrees: cured below 31 turns",
+       [](SpringInput& in) {
+         in.MaterialName.assign("65Г");
+         in.OuterDiameter = 20;
+         in.WorkAngle = 90;
+       }},
   };
   for (const Case& c : cases) {
     SpringInput in = VerifyInput();
@@ -483,13 +490,13 @@ TEST(EngineVerify, MoreTurnsCureCode8) {
     EXPECT_EQ(needed, out.spring.turnsNeeded) << c.what;
     EXPECT_GT(needed, in.WorkTurns + in.EngineValue1408) << c.what;
     EXPECT_LE(needed, kMaxTurns) << c.what;
-    EXPECT_DOUBLE_EQ(needed - std::floor(needed), FigureFraction(in)) << c.what;
+    EXPECT_DOUBLE_EQ(4 * needed, std::round(4 * needed)) << c.what << ": quarter turns";
 
     in.WorkTurns = needed;
     in.EngineValue1408 = 0;
     EXPECT_EQ(Verify(in).code, kVerifyOk) << c.what << ", " << needed << " turns";
-    in.WorkTurns = needed - 1;
-    EXPECT_NE(Verify(in).code, kVerifyOk) << c.what << ", " << needed - 1 << " turns";
+    in.WorkTurns = needed - 0.25;
+    EXPECT_NE(Verify(in).code, kVerifyOk) << c.what << ", " << needed - 0.25 << " turns";
   }
   // Every other record leaves the field zero.
   SpringInput ok = VerifyInput();

@@ -6,6 +6,7 @@
 #include "registry.h"
 
 #include "TfrMaterial.h"
+#include "text_functions.h"
 
 #include <QTemporaryDir>
 
@@ -47,7 +48,7 @@ TEST(ShippedCatalogue, HoldsTheSpringMaterialsWithUnitsAndSources) {
       const auto& p = properties.at(id);
       EXPECT_FALSE(p.source.empty()) << name << " " << id;
       // Each value converts with the page's own units into a plausible steel figure.
-      const double v = std::stod(p.value);
+      const double v = spr::ReadNumber(p.value);
       if (std::string(id) == spr::kPropDensity) {
         const auto rho = spr::DensityInKgPerM3(v, p.unit);
         ASSERT_TRUE(rho) << name << " " << p.unit;

@@ -2,14 +2,17 @@
 // results and drawing.
 #include "wizard_fixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QTimer>
 #include <QToolButton>
 
 #include <cstdio>
 #include <fstream>
 
 #include "TfrCreate.h"
+#include "TfrDialogDraw.h"
 #include "TSpinEdit.h"
 #include "TfrSpringKlass.h"
 #include "TfrViewCalc.h"
@@ -166,17 +169,26 @@ TEST_F(KindPageTest, MissingDefaultsAreReportedAndTheRunGoesOn) {
   EXPECT_NE(qobject_cast<TfrSpringKlass*>(Page()), nullptr);
 }
 
-TEST_F(KindPageTest, DrawingIsNotInstalledYetAndStoresTheTurnsFraction) {
+TEST_F(KindPageTest, DrawingOpensTheDialogBesideTheMinimisedWizardAndStoresTheTurnsFraction) {
   Open();
   spr::SpringKind = spr::kTorsionKind;
   spr::CurrentSpring.Turns = 7.25;
   auto* kind = qobject_cast<TfrCreate*>(Page());
   kind->EnableResultButtons();
+  bool sawDialog = false, wizardMinimised = false;
+  QTimer::singleShot(0, [&] {
+    if (auto* dialog = qobject_cast<spr::drawing::TfrDialogDraw*>(QApplication::activeModalWidget())) {
+      sawDialog = true;
+      wizardMinimised = kind->window()->isMinimized();
+      dialog->reject();
+    }
+  });
   Click(kind->sbnDrawSpring);
   EXPECT_DOUBLE_EQ(spr::CurrentSpring.TurnsFraction, 0.25);
-  ASSERT_EQ(messages.shown.size(), 1u);
-  EXPECT_EQ(messages.shown[0].icon, spr::MessageIcon::Information);
-  EXPECT_EQ(messages.shown[0].text, "Построение пружины в системе TORVAL пока не установлено.");
+  EXPECT_TRUE(sawDialog);
+  EXPECT_TRUE(wizardMinimised);
+  EXPECT_FALSE(kind->window()->isMinimized());
+  EXPECT_TRUE(messages.shown.empty());
   EXPECT_EQ(Page(), kind);
 }
 

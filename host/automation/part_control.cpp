@@ -1,0 +1,248 @@
+// Part documents for the application and tests: the live model kept with the document, its check, its
+// triangulation and its exports. Every OpenCASCADE failure becomes a false result with a message.
+#include "part_control.h"
+
+#include "document_file.h"
+#include "host_control.h"
+#include "part_store.h"
+
+#include <BRepBndLib.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepGProp.hxx>
+#include <BRepMesh_IncrementalMesh.hxx>
+#include <BRep_Tool.hxx>
+#include <Bnd_Box.hxx>
+#include <GProp_GProps.hxx>
+#include <IFSelect_ReturnStatus.hxx>
+#include <Message.hxx>
+#include <Message_Messenger.hxx>
+#include <Message_PrinterOStream.hxx>
+#include <Interface_Static.hxx>
+#include <Poly_PolygonOnTriangulation.hxx>
+#include <Poly_Triangulation.hxx>
+#include <STEPControl_Controller.hxx>
+#include <STEPControl_Writer.hxx>
+#include <Standard_Failure.hxx>
+#include <StlAPI_Writer.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Face.hxx>
+
+#include <algorithm>
+#include <cctype>
+#include <fcntl.h>
+#include <unistd.h>
+#include <memory>
+
+namespace tvhost::part {
+
+namespace {
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+bool EndsWith(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+std::array<double, 6> BoxOf(const TopoDS_Shape& s, bool precise) {
+  Bnd_Box box;
+  if (precise) BRepBndLib::AddOptimal(s, box, Standard_False, Standard_False);
+  else BRepBndLib::Add(s, box);
+  std::array<double, 6> b{};
+  if (!box.IsVoid()) box.Get(b[0], b[1], b[2], b[3], b[4], b[5]);
+  return b;
+}
+
+// The part's solid or a reason why there is none.
+TopoDS_Shape SolidOf(Ref document, std::string& error) {
+  Model* m = ModelOf(document, error);
+  if (!m) return {};
+  TopoDS_Shape s = m->geometry.Solid(m->data, error);
+  if (s.IsNull() && error.empty()) error = "в детали нет тела";
+  return s;
+}
+
+}  // namespace
+
+Model* ModelOf(Ref document, std::string& error) {
+  Document* d = control::FindDocument(document);
+  if (!d || d->kind() != DocumentKind::Part) {
+    error = "документ не является деталью";
+    return nullptr;
+  }
+  if (!d->attachment) {
+    auto model = std::make_shared<Model>();
+    auto it = d->sections().find(kSectionName);
+    if (it != d->sections().end() && !Deserialize(it->second, model->data, error)) return nullptr;
+    d->attachment = model;
+  }
+  return static_cast<Model*>(d->attachment.get());
+}
+
+void Store(Ref document, const Model& model) {
+  if (Document* d = control::FindDocument(document)) {
+    d->sections()[kSectionName] = Serialize(model.data);
+    d->Touch();
+  }
+}
+
+bool GetPartData(Ref document, PartData& data, std::string& error) {
+  Model* m = ModelOf(document, error);
+  if (!m) return false;
+  data = m->data;
+  return true;
+}
+
+bool Features(Ref document, std::vector<FeatureInfo>& features, std::string& error) {
+  Model* m = ModelOf(document, error);
+  if (!m) return false;
+  features.clear();
+  for (std::int32_t id : m->data.order) {
+    const Entity* e = m->data.Find(id);
+    features.push_back({e->id, e->type, e->name, e->hidden});
+  }
+  return true;
+}
+
+SolidCheck Check(Ref document, bool withBox) {
+  SolidCheck c;
+  try {
+    TopoDS_Shape s = SolidOf(document, c.error);
+    if (s.IsNull()) return c;
+    c.hasSolid = true;
+    c.valid = BRepCheck_Analyzer(s, Standard_True, Standard_True).IsValid();
+    c.closed = true;
+    for (TopExp_Explorer x(s, TopAbs_SOLID); x.More(); x.Next()) ++c.solids;
+    for (TopExp_Explorer x(s, TopAbs_SHELL); x.More(); x.Next())
+      if (!BRep_Tool::IsClosed(x.Current())) c.closed = false;
+    GProp_GProps props;
+    // The adaptive integration: the default one is several per cent off on long swept faces.
+    BRepGProp::VolumeProperties(s, props, 1e-6, Standard_True);
+    c.volume = props.Mass();
+    if (withBox) c.box = BoxOf(s, true);
+    std::string ignored;
+    if (Model* m = ModelOf(document, ignored)) c.warnings = m->geometry.Warnings(m->data);
+  } catch (const Standard_Failure& f) {
+    c.error = std::string("ошибка геометрического ядра: ") + f.GetMessageString();
+  }
+  return c;
+}
+
+bool Triangulate(Ref document, double deflection, Mesh& mesh, std::string& error) {
+  try {
+    TopoDS_Shape s = SolidOf(document, error);
+    if (s.IsNull()) return false;
+    mesh = Mesh{};
+    mesh.box = BoxOf(s, false);
+    BRepMesh_IncrementalMesh(s, deflection > 0 ? deflection : 0.05, Standard_False, 0.3, Standard_True);
+    for (TopExp_Explorer x(s, TopAbs_FACE); x.More(); x.Next()) {
+      const TopoDS_Face& face = TopoDS::Face(x.Current());
+      TopLoc_Location loc;
+      Handle(Poly_Triangulation) tri = BRep_Tool::Triangulation(face, loc);
+      if (tri.IsNull()) continue;
+      if (!tri->HasNormals()) tri->ComputeNormals();
+      const bool reversed = face.Orientation() == TopAbs_REVERSED;
+      const gp_Trsf& t = loc.Transformation();
+      const auto base = static_cast<std::uint32_t>(mesh.positions.size() / 3);
+      for (int i = 1; i <= tri->NbNodes(); ++i) {
+        gp_Pnt p = tri->Node(i).Transformed(t);
+        gp_Dir n = tri->Normal(i).Transformed(t);
+        if (reversed) n.Reverse();
+        for (double v : {p.X(), p.Y(), p.Z()}) mesh.positions.push_back(static_cast<float>(v));
+        for (double v : {n.X(), n.Y(), n.Z()}) mesh.normals.push_back(static_cast<float>(v));
+      }
+      for (int i = 1; i <= tri->NbTriangles(); ++i) {
+        int a, b, c;
+        tri->Triangle(i).Get(a, b, c);
+        if (reversed) std::swap(b, c);
+        for (int v : {a, b, c}) mesh.triangles.push_back(base + static_cast<std::uint32_t>(v - 1));
+      }
+    }
+    // Edges between faces; the seams of closed faces are not edges a user sees.
+    TopTools_IndexedDataMapOfShapeListOfShape faces;
+    TopExp::MapShapesAndAncestors(s, TopAbs_EDGE, TopAbs_FACE, faces);
+    for (int i = 1; i <= faces.Extent(); ++i) {
+      const TopoDS_Edge& edge = TopoDS::Edge(faces.FindKey(i));
+      if (BRep_Tool::Degenerated(edge) || faces(i).IsEmpty()) continue;
+      const TopoDS_Face& face = TopoDS::Face(faces(i).First());
+      if (BRep_Tool::IsClosed(edge, face)) continue;
+      TopLoc_Location loc;
+      Handle(Poly_Triangulation) tri = BRep_Tool::Triangulation(face, loc);
+      if (tri.IsNull()) continue;
+      Handle(Poly_PolygonOnTriangulation) poly = BRep_Tool::PolygonOnTriangulation(edge, tri, loc);
+      if (poly.IsNull()) continue;
+      std::vector<float> line;
+      for (int k = 1; k <= poly->NbNodes(); ++k) {
+        gp_Pnt p = tri->Node(poly->Node(k)).Transformed(loc.Transformation());
+        for (double v : {p.X(), p.Y(), p.Z()}) line.push_back(static_cast<float>(v));
+      }
+      mesh.edges.push_back(std::move(line));
+    }
+    return true;
+  } catch (const Standard_Failure& f) {
+    error = std::string("ошибка геометрического ядра: ") + f.GetMessageString();
+    return false;
+  }
+}
+
+bool IsPartExport(const std::string& path) {
+  std::string lower = Lower(path);
+  return EndsWith(lower, ".step") || EndsWith(lower, ".stp") || EndsWith(lower, ".stl");
+}
+
+bool ExportPart(Ref document, const std::string& path, std::string& error) {
+  try {
+    const std::string lower = Lower(path);
+    if (!IsPartExport(path)) {
+      error = "Неизвестный формат файла (ожидается .step, .stp или .stl): " + path;
+      return false;
+    }
+    TopoDS_Shape s = SolidOf(document, error);
+    if (s.IsNull()) {
+      error = "Деталь не экспортирована: " + error;
+      return false;
+    }
+    const std::string temporary = file::TemporaryPathFor(path);
+    bool ok = false;
+    if (EndsWith(lower, ".stl")) {
+      BRepMesh_IncrementalMesh(s, 0.01, Standard_False, 0.1, Standard_True);
+      StlAPI_Writer writer;
+      writer.ASCIIMode() = Standard_False;
+      ok = writer.Write(s, temporary.c_str());
+    } else {
+      // The translators report to standard output; a host's batch run keeps its output for its own words.
+      static const bool quiet = [] {
+        Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_PrinterOStream));
+        return true;
+      }();
+      (void)quiet;
+      STEPControl_Controller::Init();
+      Interface_Static::SetCVal("write.step.schema", "AP214IS");
+      Interface_Static::SetCVal("write.step.unit", "MM");
+      std::string name;
+      if (Model* m = ModelOf(document, error)) name = m->data.name;
+      Interface_Static::SetCVal("write.step.product.name", name.empty() ? "part" : name.c_str());
+      STEPControl_Writer writer;
+      ok = writer.Transfer(s, STEPControl_AsIs) == IFSelect_RetDone &&
+           writer.Write(temporary.c_str()) == IFSelect_RetDone;
+    }
+    if (!ok) error = "Не удалось записать файл: " + path;
+    // The writers close their files without flushing them to the disk; the rename must not come first.
+    if (ok) {
+      int fd = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
+      ok = fd >= 0 && ::fsync(fd) == 0;
+      if (fd >= 0) ::close(fd);
+      if (!ok) error = "Не удалось записать файл: " + path;
+    }
+    return file::CommitTemporary(temporary, path, ok, error) && ok;
+  } catch (const Standard_Failure& f) {
+    error = std::string("Деталь не экспортирована: ошибка геометрического ядра: ") + f.GetMessageString();
+    return false;
+  }
+}
+
+}  // namespace tvhost::part

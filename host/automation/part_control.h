@@ -1,0 +1,55 @@
+// The C++ side of part documents for the host application, its batch runs and tests: the feature list,
+// the solid's check, a triangulated picture and the STEP / STL exports. No OpenCASCADE type here.
+#pragma once
+
+#include "document.h"
+#include "part_model.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace tvhost::part {
+
+struct FeatureInfo {
+  std::int32_t id = 0;
+  std::int32_t type = 0;  // EntityType
+  std::string name;       // UTF-8
+  bool hidden = false;
+};
+
+// What the solid of a part is: built at all, valid for the shape checker, one closed solid, its volume
+// (mm³) and bounding box (x1, y1, z1, x2, y2, z2), and the host's notes (for example coils that touch).
+struct SolidCheck {
+  bool hasSolid = false;
+  bool valid = false;
+  bool closed = false;
+  int solids = 0;
+  double volume = 0;
+  std::array<double, 6> box{};
+  std::vector<std::string> warnings;  // UTF-8
+  std::string error;                  // UTF-8, when there is no solid
+};
+
+// Triangles of the solid's faces and the polylines of its edges (seams left out), in mm.
+struct Mesh {
+  std::vector<float> positions;      // x, y, z per vertex
+  std::vector<float> normals;        // per vertex, unit length
+  std::vector<std::uint32_t> triangles;  // three vertex indices each
+  std::vector<std::vector<float>> edges;  // x, y, z per point
+  std::array<double, 6> box{};
+};
+
+// The part model of a part document, read from its file section the first time it is needed. False with a
+// UTF-8 reason for a drawing, or when the section cannot be read.
+TVHOST_EXPORT bool Features(Ref document, std::vector<FeatureInfo>& features, std::string& error);
+TVHOST_EXPORT bool GetPartData(Ref document, PartData& data, std::string& error);
+// `withBox` false leaves the bounding box out (it costs as much as the volume on long springs).
+TVHOST_EXPORT SolidCheck Check(Ref document, bool withBox = true);
+// `deflection`: the largest distance of the triangles from the surface, mm (0: chosen from the size).
+TVHOST_EXPORT bool Triangulate(Ref document, double deflection, Mesh& mesh, std::string& error);
+// ".step" / ".stp" (AP214) or ".stl" (binary) by the file's extension; written through a temporary file.
+TVHOST_EXPORT bool ExportPart(Ref document, const std::string& path, std::string& error);
+TVHOST_EXPORT bool IsPartExport(const std::string& path);
+
+}  // namespace tvhost::part

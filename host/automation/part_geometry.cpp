@@ -1,0 +1,471 @@
+// Feature geometry on OpenCASCADE. Helices are built one edge per half turn (a 2D segment on the cylinder
+// with its 3D curve fitted by BRepLib): a single long edge drifts out of its tolerance over many turns and
+// per-turn edges mesh badly. Sweeps run the section along the chained path in Frenet mode.
+#include "part_geometry.h"
+
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
+#include <BRepGProp.hxx>
+#include <BRepLib.hxx>
+#include <BRepOffsetAPI_MakePipeShell.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <ElSLib.hxx>
+#include <GProp_GProps.hxx>
+#include <Geom2d_Line.hxx>
+#include <Geom_Circle.hxx>
+#include <Geom_CylindricalSurface.hxx>
+#include <Geom_TrimmedCurve.hxx>
+#include <Standard_Failure.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
+#include <TopoDS_Vertex.hxx>
+#include <gp_Circ.hxx>
+#include <gp_Lin2d.hxx>
+#include <gp_Trsf.hxx>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <numbers>
+
+namespace tvhost::part {
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+// Points closer than this (mm) are one point where path pieces and sketch curves meet.
+constexpr double kJoin = 1e-4;
+// Path pieces must meet tangentially: a Frenet sweep over a corner tears the surface.
+constexpr double kMaxCorner = 1e-3;  // radians
+
+double Rad(double degrees) { return degrees * kPi / 180.0; }
+
+std::string Number(double v) {
+  char buf[32];
+  auto res = std::to_chars(buf, buf + sizeof buf, std::round(v * 1000) / 1000, std::chars_format::fixed, 3);
+  return std::string(buf, res.ptr);
+}
+
+gp_Pnt OnPlane(const gp_Ax3& p, double x, double y) {
+  return p.Location().Translated(gp_Vec(p.XDirection()) * x + gp_Vec(p.YDirection()) * y);
+}
+
+// A sketch curve as an edge in the plane, oriented from the curve's start to its end.
+TopoDS_Edge SketchEdge(const gp_Ax3& plane, const Curve& c) {
+  if (c.kind == Curve::Kind::Segment) {
+    gp_Pnt a = OnPlane(plane, c.x1, c.y1), b = OnPlane(plane, c.x2, c.y2);
+    if (a.Distance(b) < kJoin) return {};
+    return BRepBuilderAPI_MakeEdge(a, b).Edge();
+  }
+  gp_Ax2 ax(OnPlane(plane, c.xc, c.yc), plane.Direction(), plane.XDirection());
+  Handle(Geom_Circle) circle = new Geom_Circle(gp_Circ(ax, c.r));
+  if (c.kind == Curve::Kind::Circle) return BRepBuilderAPI_MakeEdge(circle).Edge();
+  double start = 0, sweep = 0;
+  c.CcwSweep(start, sweep);
+  if (sweep < 1e-9) return {};
+  TopoDS_Edge e = BRepBuilderAPI_MakeEdge(circle, Rad(start), Rad(start + sweep)).Edge();
+  if (c.direction < 0) e = TopoDS::Edge(e.Reversed());
+  return e;
+}
+
+gp_Pnt FirstPoint(const TopoDS_Edge& e) { return BRep_Tool::Pnt(TopExp::FirstVertex(e, Standard_True)); }
+gp_Pnt LastPoint(const TopoDS_Edge& e) { return BRep_Tool::Pnt(TopExp::LastVertex(e, Standard_True)); }
+
+// Unit tangent in the edge's own direction at its first (atEnd false) or last point.
+gp_Vec Tangent(const TopoDS_Edge& e, bool atEnd) {
+  BRepAdaptor_Curve c(e);
+  bool reversed = e.Orientation() == TopAbs_REVERSED;
+  double t = (atEnd != reversed) ? c.LastParameter() : c.FirstParameter();
+  gp_Pnt p;
+  gp_Vec v;
+  c.D1(t, p, v);
+  if (reversed) v.Reverse();
+  return v.Magnitude() > 0 ? v.Normalized() : v;
+}
+
+// Orders the open curves of a sketch into one chain (each edge oriented along it); false when they branch,
+// leave gaps or close.
+bool ChainEdges(std::vector<TopoDS_Edge> edges, std::vector<TopoDS_Edge>& chain) {
+  chain.clear();
+  if (edges.empty()) return false;
+  // Start from an edge whose first or last point meets no other edge.
+  auto meets = [&](const gp_Pnt& p, std::size_t self) {
+    for (std::size_t j = 0; j < edges.size(); ++j)
+      if (j != self && (FirstPoint(edges[j]).Distance(p) < kJoin || LastPoint(edges[j]).Distance(p) < kJoin))
+        return true;
+    return false;
+  };
+  std::size_t start = edges.size();
+  bool reverseStart = false;
+  for (std::size_t i = 0; i < edges.size() && start == edges.size(); ++i) {
+    if (!meets(FirstPoint(edges[i]), i)) start = i;
+    else if (!meets(LastPoint(edges[i]), i)) start = i, reverseStart = true;
+  }
+  if (start == edges.size()) return false;
+  chain.push_back(reverseStart ? TopoDS::Edge(edges[start].Reversed()) : edges[start]);
+  edges.erase(edges.begin() + static_cast<std::ptrdiff_t>(start));
+  while (!edges.empty()) {
+    gp_Pnt end = LastPoint(chain.back());
+    std::size_t found = edges.size();
+    bool rev = false;
+    for (std::size_t j = 0; j < edges.size(); ++j) {
+      if (FirstPoint(edges[j]).Distance(end) < kJoin) found = j, rev = false;
+      else if (LastPoint(edges[j]).Distance(end) < kJoin) found = j, rev = true;
+      if (found != edges.size()) break;
+    }
+    if (found == edges.size()) return false;
+    chain.push_back(rev ? TopoDS::Edge(edges[found].Reversed()) : edges[found]);
+    edges.erase(edges.begin() + static_cast<std::ptrdiff_t>(found));
+  }
+  return true;
+}
+
+bool NeedPositive(double v, const char* what, std::string& error) {
+  if (v > 0 && std::isfinite(v)) return true;
+  error = std::string(what) + " должен быть больше нуля";
+  return false;
+}
+
+}  // namespace
+
+const Result* Geometry::Evaluate(const PartData& data, std::int32_t id, std::string& error) {
+  if (auto it = results_.find(id); it != results_.end()) return &it->second;
+  const Entity* e = data.Find(id);
+  if (!e || !e->created) {
+    error = "элемент не создан";
+    return nullptr;
+  }
+  if (std::find(evaluating_.begin(), evaluating_.end(), id) != evaluating_.end()) {
+    error = "элемент ссылается сам на себя";
+    return nullptr;
+  }
+  evaluating_.push_back(id);
+  Result r;
+  bool ok = false;
+  try {
+    ok = Build(data, *e, r, error);
+  } catch (const Standard_Failure& f) {
+    error = std::string("ошибка геометрического ядра: ") + f.GetMessageString();
+  }
+  evaluating_.pop_back();
+  if (!ok) return nullptr;
+  return &(results_[id] = std::move(r));
+}
+
+void Geometry::Invalidate(const PartData& data, std::int32_t id) {
+  results_.erase(id);
+  auto pos = std::find(data.order.begin(), data.order.end(), id);
+  if (pos == data.order.end()) return;
+  for (auto it = pos; it != data.order.end(); ++it) results_.erase(*it);
+}
+
+bool Geometry::Build(const PartData& data, const Entity& e, Result& r, std::string& error) {
+  auto input = [&](std::int32_t key, const char* what) -> const Result* {
+    std::int32_t link = e.Link(key);
+    const Entity* target = data.Find(link);
+    if (!target || !target->created) {
+      error = std::string("не задан элемент: ") + what;
+      return nullptr;
+    }
+    std::string inner;
+    const Result* res = Evaluate(data, link, inner);
+    if (!res) error = std::string(what) + ": " + inner;
+    return res;
+  };
+  auto isPlane = [&](std::int32_t key) {
+    const Entity* t = data.Find(e.Link(key));
+    return t && (t->type == kEntityBasePlane || t->type == kEntityOffsetPlane || t->type == kEntityAngledPlane);
+  };
+  auto planeInput = [&](std::int32_t key, const char* what) -> const Result* {
+    if (!isPlane(key)) {
+      error = std::string("не задана плоскость: ") + what;
+      return nullptr;
+    }
+    return input(key, what);
+  };
+
+  switch (e.type) {
+    case kEntityBasePlane: {
+      const gp_Pnt o(0, 0, 0);
+      switch (e.Link(key::kBaseIndex)) {
+        case 1: r.plane = gp_Ax3(o, gp::DZ(), gp::DX()); break;  // XY: x along X, y along Y
+        case 2: r.plane = gp_Ax3(o, -gp::DY(), gp::DX()); break; // ZX: x along X, y along Z
+        case 3: r.plane = gp_Ax3(o, gp::DX(), gp::DZ()); break;  // ZY: x along Z, y along -Y
+        default: error = "неизвестная базовая плоскость"; return false;
+      }
+      return true;
+    }
+    case kEntityOffsetPlane: {
+      const Result* base = planeInput(key::kOffsetBase, "базовая плоскость");
+      if (!base) return false;
+      double offset = e.Value(key::kOffset);
+      if (e.Value(key::kOffsetReverse) != 0) offset = -offset;
+      r.plane = base->plane.Translated(gp_Vec(base->plane.Direction()) * offset);
+      return true;
+    }
+    case kEntityAngledPlane: {
+      const Result* base = planeInput(key::kAngleBase, "базовая плоскость");
+      if (!base) return false;
+      const Entity* axisEntity = data.Find(e.Link(key::kAngleAxis));
+      if (!axisEntity || axisEntity->type != kEntityAxisTwoPlanes) {
+        error = "не задана ось поворота";
+        return false;
+      }
+      const Result* axis = input(key::kAngleAxis, "ось");
+      if (!axis) return false;
+      r.plane = base->plane.Rotated(axis->axis, Rad(e.Value(key::kAngle)));
+      return true;
+    }
+    case kEntityAxisTwoPlanes: {
+      const Result* a = planeInput(key::kAxisPlane1, "первая плоскость");
+      if (!a) return false;
+      const Result* b = planeInput(key::kAxisPlane2, "вторая плоскость");
+      if (!b) return false;
+      gp_Vec n1(a->plane.Direction()), n2(b->plane.Direction());
+      gp_Vec d = n1.Crossed(n2);
+      if (d.Magnitude() < 1e-9) {
+        error = "плоскости параллельны";
+        return false;
+      }
+      // The point of both planes nearest the origin: a combination of the two normals.
+      double h1 = n1.Dot(gp_Vec(a->plane.Location().XYZ())), h2 = n2.Dot(gp_Vec(b->plane.Location().XYZ()));
+      double k = n1.Dot(n2), det = 1 - k * k;
+      gp_Vec p = n1 * ((h1 - h2 * k) / det) + n2 * ((h2 - h1 * k) / det);
+      r.axis = gp_Ax1(gp_Pnt(p.XYZ()), gp_Dir(d));
+      return true;
+    }
+    case kEntitySketch: {
+      const Result* plane = planeInput(key::kSketchPlane, "плоскость эскиза");
+      if (!plane) return false;
+      std::vector<TopoDS_Edge> edges;
+      for (const SketchCurve& c : e.curves) {
+        TopoDS_Edge edge = SketchEdge(plane->plane, c.curve);
+        if (!edge.IsNull()) edges.push_back(edge);
+      }
+      if (edges.size() == 1 && BRep_Tool::IsClosed(edges[0])) {
+        r.closed = true;
+        r.loop = BRepBuilderAPI_MakeWire(edges[0]).Wire();
+        r.edges = edges;
+        return true;
+      }
+      r.chained = ChainEdges(edges, r.edges);
+      if (!r.chained) r.edges = edges;
+      return true;
+    }
+    case kEntityHelix: {
+      const Result* plane = planeInput(key::kHelixPlane, "плоскость спирали");
+      if (!plane) return false;
+      if (e.Value(key::kHelixTaper) != 0 || e.Value(key::kHelixPitchChange) != 0 ||
+          e.Value(key::kHelixDiameterMode) != 0) {
+        error = "коническая спираль и переменный шаг не поддерживаются";
+        return false;
+      }
+      double turns = e.Value(key::kHelixTurns), height = e.Value(key::kHelixHeight),
+             pitch = e.Value(key::kHelixPitch);
+      switch (static_cast<int>(e.Value(key::kHelixMode, 2))) {
+        case 0: height = turns * pitch; break;   // turns and pitch
+        case 1: turns = pitch > 0 ? height / pitch : 0; break;  // pitch and height
+        case 2: break;                           // turns and height
+        default: error = "неизвестный способ построения спирали"; return false;
+      }
+      const double radius = e.Value(key::kHelixDiameter) / 2;
+      if (!NeedPositive(turns, "Число витков", error) || !NeedPositive(height, "Высота спирали", error) ||
+          !NeedPositive(radius, "Диаметр спирали", error))
+        return false;
+      if (turns > 10000) {
+        error = "слишком много витков";
+        return false;
+      }
+      const gp_Ax3& p = plane->plane;
+      gp_Pnt centre = OnPlane(p, e.Value(key::kHelixPointX), e.Value(key::kHelixPointY));
+      gp_Dir up = e.Value(key::kHelixReverse) != 0 ? p.Direction().Reversed() : p.Direction();
+      const double a0 = Rad(e.Value(key::kHelixStartAngle));
+      gp_Dir startDir(gp_Vec(p.XDirection()) * std::cos(a0) + gp_Vec(p.YDirection()) * std::sin(a0));
+      Handle(Geom_CylindricalSurface) cylinder = new Geom_CylindricalSurface(gp_Ax3(centre, up, startDir), radius);
+      // Clockwise seen from the helix's top looking back at its base: the angle falls as the height rises.
+      const double sense = e.Value(key::kHelixClockwise) != 0 ? -1.0 : 1.0;
+      const gp_Dir2d dir2d(sense * 2 * kPi * turns, height);
+      const double length2d = std::hypot(2 * kPi * turns, height);
+      Handle(Geom2d_Line) line = new Geom2d_Line(gp_Pnt2d(0, 0), dir2d);
+      const int pieces = static_cast<int>(std::ceil(2 * turns - 1e-9));
+      auto vertexAt = [&](double t) {
+        return BRepBuilderAPI_MakeVertex(cylinder->Value(sense * 2 * kPi * turns * t, height * t)).Vertex();
+      };
+      TopoDS_Vertex v1 = vertexAt(0);
+      for (int k = 0; k < pieces; ++k) {
+        double t1 = k / (2 * turns), t2 = std::min((k + 1) / (2 * turns), 1.0);
+        TopoDS_Vertex v2 = vertexAt(t2);
+        TopoDS_Edge edge = BRepBuilderAPI_MakeEdge(line, cylinder, v1, v2, t1 * length2d, t2 * length2d).Edge();
+        BRepLib::BuildCurve3d(edge, 1e-7);
+        r.edges.push_back(edge);
+        v1 = v2;
+      }
+      r.chained = true;
+      r.pitch = height / turns;
+      r.helixRadius = radius;
+      r.helixTurns = turns;
+      return true;
+    }
+    case kEntitySweep: {
+      if (e.Value(key::kThinOn) != 0) {
+        error = "тонкостенная протяжка не поддерживается";
+        return false;
+      }
+      if (e.Value(key::kSweepKind, 1) != 1) {
+        error = "неизвестный вид протяжки";
+        return false;
+      }
+      const Entity* sectionEntity = data.Find(e.Link(key::kSweepSection));
+      if (!sectionEntity || sectionEntity->type != kEntitySketch) {
+        error = "не задано сечение";
+        return false;
+      }
+      const Result* section = input(key::kSweepSection, "сечение");
+      if (!section) return false;
+      if (!section->closed) {
+        error = "сечение не замкнуто";
+        return false;
+      }
+      if (e.path.empty()) {
+        error = "не задана траектория";
+        return false;
+      }
+      // The path: every item's chain, each turned so that it starts where the one before ends.
+      std::vector<std::vector<TopoDS_Edge>> items;
+      const Result* helix = nullptr;
+      for (std::int32_t id : e.path) {
+        const Entity* item = data.Find(id);
+        if (!item || (item->type != kEntitySketch && item->type != kEntityHelix)) {
+          error = "траектория: элемент не является кривой";
+          return false;
+        }
+        std::string inner;
+        const Result* res = Evaluate(data, id, inner);
+        if (!res) {
+          error = "траектория: " + inner;
+          return false;
+        }
+        if (!res->chained) {
+          error = "траектория: кривые эскиза «" + item->name + "» не образуют одну цепочку";
+          return false;
+        }
+        if (item->type == kEntityHelix) helix = res;
+        items.push_back(res->edges);
+      }
+      auto reverse = [](std::vector<TopoDS_Edge>& chain) {
+        std::reverse(chain.begin(), chain.end());
+        for (TopoDS_Edge& x : chain) x = TopoDS::Edge(x.Reversed());
+      };
+      if (items.size() > 1) {
+        // The first item ends at the second one, at whichever end of the second they meet.
+        const gp_Pnt f0 = FirstPoint(items[0].front()), l0 = LastPoint(items[0].back());
+        const gp_Pnt f1 = FirstPoint(items[1].front()), l1 = LastPoint(items[1].back());
+        if (std::min(f0.Distance(f1), f0.Distance(l1)) < std::min(l0.Distance(f1), l0.Distance(l1))) reverse(items[0]);
+      }
+      for (std::size_t i = 1; i < items.size(); ++i) {
+        const gp_Pnt end = LastPoint(items[i - 1].back());
+        if (LastPoint(items[i].back()).Distance(end) < FirstPoint(items[i].front()).Distance(end)) reverse(items[i]);
+        if (FirstPoint(items[i].front()).Distance(end) > kJoin) {
+          error = "траектория разорвана между элементами " + std::to_string(i) + " и " + std::to_string(i + 1);
+          return false;
+        }
+      }
+      BRepBuilderAPI_MakeWire wire;
+      TopoDS_Edge previous;
+      for (const auto& chain : items) {
+        for (const TopoDS_Edge& x : chain) {
+          if (!previous.IsNull() && Tangent(previous, true).Angle(Tangent(x, false)) > kMaxCorner) {
+            error = "траектория имеет излом (угол " + Number(Tangent(previous, true).Angle(Tangent(x, false)) * 180 / kPi) +
+                    "°)";
+            return false;
+          }
+          wire.Add(x);
+          if (!wire.IsDone()) {
+            error = "траектория не связна";
+            return false;
+          }
+          previous = x;
+        }
+      }
+      TopoDS_Wire spine = wire.Wire();
+      // The section is carried to the start of the path, normal to it (a circle keeps its size).
+      const TopoDS_Edge& firstEdge = items.front().front();
+      const gp_Pnt start = FirstPoint(firstEdge);
+      const gp_Vec tangent = Tangent(firstEdge, false);
+      GProp_GProps props;
+      BRepGProp::SurfaceProperties(BRepBuilderAPI_MakeFace(section->loop, Standard_True).Face(), props);
+      const Result* sectionPlane = Evaluate(data, sectionEntity->Link(key::kSketchPlane), error);
+      if (!sectionPlane) return false;
+      gp_Ax3 from(props.CentreOfMass(), sectionPlane->plane.Direction(), sectionPlane->plane.XDirection());
+      gp_Dir t(tangent);
+      gp_Dir x = std::abs(t.Dot(from.XDirection())) < 0.9 ? from.XDirection() : from.YDirection();
+      gp_Ax3 to(start, t, gp_Dir(gp_Vec(x) - gp_Vec(t) * gp_Vec(t).Dot(gp_Vec(x))));
+      gp_Trsf move;
+      move.SetDisplacement(from, to);
+      TopoDS_Wire profile = TopoDS::Wire(BRepBuilderAPI_Transform(section->loop, move, Standard_True).Shape());
+      BRepOffsetAPI_MakePipeShell pipe(spine);
+      pipe.SetMode(Standard_True);
+      pipe.SetTolerance(1e-5, 1e-5, 1e-4);
+      pipe.Add(profile, Standard_False, Standard_False);
+      pipe.Build();
+      if (!pipe.IsDone()) {
+        error = "протяжка не построена";
+        return false;
+      }
+      if (!pipe.MakeSolid()) {
+        error = "протяжка не образует тело";
+        return false;
+      }
+      r.solid = pipe.Shape();
+      // A coil clears its neighbour only when the pitch is at least d / cos(helix angle); the shape check
+      // does not see the overlap, so it is computed here.
+      if (helix) {
+        BRepGProp::LinearProperties(section->loop, props);
+        const double d = props.Mass() / kPi;  // the diameter of a circular section
+        const double cosAngle = 2 * kPi * helix->helixRadius / std::hypot(2 * kPi * helix->helixRadius, helix->pitch);
+        const double needed = d / cosAngle;
+        if (helix->helixTurns > 1 && helix->pitch < needed - 1e-9)
+          r.warning = "Витки пересекаются: шаг спирали " + Number(helix->pitch) + " мм меньше " + Number(needed) + " мм.";
+      }
+      return true;
+    }
+    default:
+      error = "неизвестный вид элемента";
+      return false;
+  }
+}
+
+TopoDS_Shape Geometry::Solid(const PartData& data, std::string& error) {
+  std::vector<TopoDS_Shape> solids;
+  for (std::int32_t id : data.order) {
+    const Entity* e = data.Find(id);
+    if (!e || e->type != kEntitySweep) continue;
+    const Result* r = Evaluate(data, id, error);
+    if (!r) return {};
+    solids.push_back(r->solid);
+  }
+  if (solids.empty()) return {};
+  if (solids.size() == 1) return solids.front();
+  TopoDS_Compound compound;
+  BRep_Builder builder;
+  builder.MakeCompound(compound);
+  for (const TopoDS_Shape& s : solids) builder.Add(compound, s);
+  return compound;
+}
+
+std::vector<std::string> Geometry::Warnings(const PartData& data) const {
+  std::vector<std::string> out;
+  for (std::int32_t id : data.order)
+    if (auto it = results_.find(id); it != results_.end() && !it->second.warning.empty())
+      out.push_back(it->second.warning);
+  return out;
+}
+
+}  // namespace tvhost::part

@@ -1,0 +1,65 @@
+// Solids of the automation interface against closed-form results: a wire swept along a helix has the
+// volume of its section times the helix's length, over few and many turns.
+#include "host_control.h"
+#include "part_builder.h"
+#include "part_control.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+using namespace tvhost;
+
+namespace {
+
+class Solid : public ::testing::Test {
+ protected:
+  void SetUp() override { control::Reset(); }
+  void TearDown() override { control::Reset(); }
+};
+
+Ref CurrentPart() { return control::CurrentDocument()->ref(); }
+
+TEST_F(Solid, HelixSweepHasTheAnalyticVolumeFromFewToManyTurns) {
+  for (double turns : {2.0, 5.25, 20.5, 100.75, 300.0}) {
+    SCOPED_TRACE(turns);
+    test5::PartDocument p = test5::NewPartDocument();
+    test5::HelixSpec spec;
+    spec.turns = turns;
+    spec.height = turns * 2.1;
+    tv5::Object sweep = test5::SweepAlongHelix(p.part, spec);
+    ASSERT_TRUE(sweep);
+    part::SolidCheck c = part::Check(CurrentPart());
+    ASSERT_TRUE(c.hasSolid) << c.error;
+    EXPECT_TRUE(c.valid);
+    EXPECT_TRUE(c.closed);
+    EXPECT_EQ(c.solids, 1);
+    const double length = std::hypot(std::numbers::pi * spec.meanDiameter * turns, spec.height);
+    const double expected = std::numbers::pi * spec.wireDiameter * spec.wireDiameter / 4 * length;
+    EXPECT_NEAR(c.volume / expected, 1.0, 1e-6);
+    // The coil's envelope: outer diameter across the axis (y), its height along it.
+    const double outer = spec.meanDiameter / 2 + spec.wireDiameter / 2;
+    EXPECT_NEAR(c.box[0], -outer, 1e-3);
+    EXPECT_NEAR(c.box[5], outer, 1e-3);
+    EXPECT_NEAR(c.box[1], -spec.height - 1.0, 0.1);
+    EXPECT_NEAR(c.box[4], 1.0, 0.1);
+    EXPECT_TRUE(c.warnings.empty());
+    control::Reset();
+  }
+}
+
+TEST_F(Solid, CoilsThatRunIntoEachOtherAreReported) {
+  // Pitch equal to the wire diameter: the helix angle makes the neighbouring turns overlap.
+  test5::PartDocument p = test5::NewPartDocument();
+  test5::HelixSpec spec;
+  spec.turns = 5;
+  spec.height = 5 * 2.0;
+  test5::SweepAlongHelix(p.part, spec);
+  part::SolidCheck c = part::Check(CurrentPart());
+  ASSERT_TRUE(c.hasSolid) << c.error;
+  ASSERT_EQ(c.warnings.size(), 1u);
+  EXPECT_NE(c.warnings[0].find("Витки пересекаются"), std::string::npos) << c.warnings[0];
+}
+
+}  // namespace
