@@ -17,7 +17,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QBitmap>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QRadioButton>
 #include <QSettings>
 #include <QScrollBar>
@@ -236,4 +238,37 @@ TEST_F(DialogTest, HookFieldsAndOptionsAreKeptForTheNextOpening) {
   EXPECT_EQ(dialog->EditParamL1R->text(), "7.5");
   EXPECT_EQ(sd::HookParamsRight().L1, 7.5);
   EXPECT_FALSE(dialog->cbnDrawStamp->isChecked());
+}
+
+TEST_F(DialogTest, HookPicturesAreCutFromTheirStripsAndShownForTheChoice) {
+  struct List {
+    const std::vector<QPixmap>* pictures;
+    std::size_t count;
+    int width;
+  };
+  for (const List& l : {List{&dialog->HookPicturesLeft0, 2, 141}, List{&dialog->HookPicturesLeft1, 4, 79},
+                        List{&dialog->HookPicturesRight0, 2, 141}, List{&dialog->HookPicturesRight1, 4, 79},
+                        List{&dialog->OrientationPictures, 16, 141}}) {
+    ASSERT_EQ(l.pictures->size(), l.count);
+    for (const QPixmap& p : *l.pictures) {
+      EXPECT_EQ(p.width(), l.width);
+      EXPECT_EQ(p.height(), 97);
+      EXPECT_FALSE(p.mask().isNull()) << "the background colour is transparent";
+    }
+  }
+  spr::CurrentSpring.TurnsFraction = 0.75;
+  dialog->sbrLeft->setValue(2);
+  dialog->sbrOrientation->setValue(1);
+  EXPECT_EQ(dialog->ShownLeft, 3);          // shape 2, picture 1: the second half of the shape-1/2 list
+  EXPECT_EQ(dialog->ShownRight, 0);         // shape 0, picture 0
+  EXPECT_EQ(dialog->ShownOrientation, 8);   // f 0.75, o 1
+
+  // Without the files the lists stay empty and nothing is shown.
+  const std::string empty = std::string(SPRING_LIBRARY_FOLDER) + "../no_pictures/";
+  spr::LibraryFolder = empty;
+  sd::TfrDialogDraw bare;
+  EXPECT_TRUE(bare.HookPicturesLeft0.empty());
+  EXPECT_TRUE(bare.OrientationPictures.empty());
+  bare.sbrLeft->setValue(1);
+  EXPECT_EQ(bare.ShownLeft, -1);
 }
