@@ -229,7 +229,7 @@ class Writer {
     o.Real(230, 1);
     // A standard pattern by name, with its definition: ANSI31 is lines at 45 degrees 3.175 units apart, so
     // the pattern angle and scale carry the hatch's own angle and step.
-    double angle = h.angle + turn, step = h.step * scale;
+    double angle = std::fmod(std::fmod(h.angle, 360.0) + std::fmod(turn, 360.0), 360.0), step = h.step * scale;
     o.Tag(2, "ANSI31");
     o.Tag(70, 0);
     o.Tag(71, 0);
@@ -297,7 +297,7 @@ class Writer {
     double turn = 0;
     if (const Object* vo = doc_.Find(obj.view))
       if (const auto* v = std::get_if<ViewData>(&vo->data)) turn = v->record.Angle;
-    const double angle = p.record.Angle + turn;
+    const double angle = std::fmod(std::fmod(p.record.Angle, 360.0) + std::fmod(turn, 360.0), 360.0);
     const double cs = std::cos(geometry::Rad(angle)), sn = std::sin(geometry::Rad(angle));
     const tvhost::Point origin = doc_.ToSheet(obj.view, {p.record.X, p.record.Y});
     for (const text::RunLine& line : text::SplitLines(p.runs, p.record.Height)) {

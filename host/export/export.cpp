@@ -7,6 +7,7 @@
 #include "part_control.h"
 #include "scene.h"
 #include "specification_table.h"
+#include "text_codec.h"
 
 #include <QBuffer>
 #include <QPageLayout>
@@ -40,9 +41,10 @@ QTransform SheetToDevice(const Box& extent, double k) {
   return t;
 }
 
+// The document's comment is Windows-1251, like every text of the interface.
 QString Title(const Document& doc) {
-  std::string name = FieldText(doc.sheet().Document.Comment);
-  return name.empty() ? QStringLiteral("Чертёж") : QString::fromUtf8(name.c_str());
+  std::string name = Win1251ToUtf8(FieldText(doc.sheet().Document.Comment));
+  return name.empty() ? QStringLiteral("Чертёж") : QString::fromStdString(name);
 }
 
 }  // namespace

@@ -46,7 +46,9 @@ struct Xform {
     p.y += dy;
     return doc.ToSheet(view, p);
   }
-  double Ang(double a) const { return a + turn + viewAngle; }
+  double Ang(double a) const {
+    return std::fmod(std::fmod(a, 360.0) + std::fmod(turn, 360.0) + std::fmod(viewAngle, 360.0), 360.0);
+  }
 };
 
 Item NewItem(Item::Kind kind, std::int32_t style, Ref owner) {
@@ -79,7 +81,7 @@ Item TextItem(const std::string& text, Point at, double height, double angle, Re
   it.text = text;
   it.a = at;
   it.height = height;
-  it.angle = angle;
+  it.angle = std::fmod(angle, 360.0);
   it.width = text::TextWidth(text, height);
   return it;
 }
@@ -517,27 +519,125 @@ std::vector<HatchLoop> HatchLoops(const std::vector<Curve>& boundary) {
   return loops;
 }
 
-bool StampCell(const Document& doc, std::int32_t cell, Box& box) {
-  if (!doc.HasFrame()) return false;
+namespace {
+
+// A cell of the main inscription (GOST 2.104 form 1, 185 x 55 mm) or of its additional columns. Positions of
+// the main inscription are relative to its lower-left corner; the additional columns lie along the binding
+// margin and at the top-left corner of the frame.
+struct CellDef {
+  std::int32_t cell;
+  double x1, y1, x2, y2;
+  double height;   // text height in mm
+  bool left;       // aligned 1 mm from the left instead of centred
+  double angle;    // 0, 90 (reading upwards) or 180 (upside down)
+  double rowStep;  // > 0: one line per row of this height, the first row at the top (signature columns) ...
+  bool upwards;    // ... or at the bottom (the change rows, filled upwards)
+};
+
+enum class Anchor { Inscription, Margin, TopLeft };
+struct Placed {
+  CellDef def;
+  Anchor anchor;
+};
+
+// Columns 7 | 10 | 23 | 15 | 10 of the left part, 70 | 15 | 17 | 18 of the right; rows of 5 mm.
+const Placed kCells[] = {
+    {{1, 65, 15, 135, 40, 5.0, false, 0, 0, false}, Anchor::Inscription},
+    {{2, 65, 40, 185, 55, 5.0, false, 0, 0, false}, Anchor::Inscription},
+    {{3, 65, 0, 135, 15, 3.5, false, 0, 0, false}, Anchor::Inscription},
+    {{4, 135, 20, 150, 35, 3.5, false, 0, 0, false}, Anchor::Inscription},
+    {{5, 150, 20, 167, 35, 3.5, false, 0, 0, false}, Anchor::Inscription},
+    {{6, 167, 20, 185, 35, 3.5, false, 0, 0, false}, Anchor::Inscription},
+    {{7, 145, 15, 155, 20, 3.5, true, 0, 0, false}, Anchor::Inscription},   // after the label "Лист"
+    {{8, 166, 15, 185, 20, 3.5, true, 0, 0, false}, Anchor::Inscription},   // after the label "Листов"
+    {{9, 135, 0, 185, 15, 3.5, false, 0, 0, false}, Anchor::Inscription},
+    {{10, 0, 0, 17, 30, 3.5, true, 0, 5, false}, Anchor::Inscription},
+    {{11, 17, 0, 40, 30, 3.5, true, 0, 5, false}, Anchor::Inscription},
+    {{12, 40, 0, 55, 30, 3.5, false, 0, 5, false}, Anchor::Inscription},
+    {{13, 55, 0, 65, 30, 3.5, false, 0, 5, false}, Anchor::Inscription},
+    {{14, 0, 35, 7, 55, 2.5, false, 0, 5, true}, Anchor::Inscription},
+    {{15, 7, 35, 17, 55, 2.5, false, 0, 5, true}, Anchor::Inscription},
+    {{16, 17, 35, 40, 55, 2.5, true, 0, 5, true}, Anchor::Inscription},
+    {{17, 40, 35, 55, 55, 2.5, false, 0, 5, true}, Anchor::Inscription},
+    {{18, 55, 35, 65, 55, 2.5, false, 0, 5, true}, Anchor::Inscription},
+    // Along the binding margin, 5 mm labels and 7 mm values: from the bottom of the frame upwards ...
+    {{19, 13, 5, 20, 30, 3.5, false, 90, 0, false}, Anchor::Margin},
+    {{20, 13, 30, 20, 65, 3.5, false, 90, 0, false}, Anchor::Margin},
+    {{21, 13, 65, 20, 90, 3.5, false, 90, 0, false}, Anchor::Margin},
+    {{22, 13, 90, 20, 115, 3.5, false, 90, 0, false}, Anchor::Margin},
+    {{23, 13, 115, 20, 150, 3.5, false, 90, 0, false}, Anchor::Margin},
+    // ... and from the top of the frame downwards (y below the sheet's top edge).
+    {{24, 13, -125, 20, -65, 3.5, false, 90, 0, false}, Anchor::TopLeft},
+    {{25, 13, -65, 20, -5, 3.5, false, 90, 0, false}, Anchor::TopLeft},
+    // The designation once more, upside down, in the top-left corner of the frame.
+    {{26, 20, -19, 90, -5, 5.0, false, 180, 0, false}, Anchor::TopLeft},
+};
+
+const char* const kMarginLabels[] = {"Инв. № подл.", "Подп. и дата", "Взам. инв. №", "Инв. № дубл.",
+                                     "Подп. и дата", "Справ. №", "Перв. примен."};
+const char* const kSignatureRows[] = {"Разраб.", "Пров.", "Т.контр.", "", "Н.контр.", "Утв."};
+
+Box CellBox(const Document& doc, const Placed& p) {
   double w, h;
   doc.SheetSize(w, h);
-  double x0 = w - 5 - 185, y0 = 5;
-  struct Rect {
-    std::int32_t cell;
-    double x1, y1, x2, y2;
-  };
-  // Cells of the title block, relative to its lower-left corner.
-  static const Rect kCells[] = {
-      {1, 65, 15, 135, 40},  {2, 65, 40, 185, 55},   {3, 65, 0, 135, 15},   {4, 135, 20, 150, 35},
-      {5, 150, 20, 167, 35}, {6, 167, 20, 185, 35},  {7, 135, 15, 155, 20}, {8, 155, 15, 185, 20},
-      {9, 135, 0, 185, 15},  {10, 0, 0, 17, 30},     {11, 17, 0, 40, 30},   {12, 40, 0, 55, 30},
-      {13, 55, 0, 65, 30},
-  };
-  for (const Rect& r : kCells) {
-    if (r.cell != cell) continue;
-    box = Box{x0 + r.x1, y0 + r.y1, x0 + r.x2, y0 + r.y2, true};
-    return true;
+  double x0 = 0, y0 = 0;
+  if (p.anchor == Anchor::Inscription) {
+    x0 = w - 5 - 185;
+    y0 = 5;
+  } else if (p.anchor == Anchor::TopLeft) {
+    y0 = h;
   }
+  return Box{x0 + p.def.x1, y0 + p.def.y1, x0 + p.def.x2, y0 + p.def.y2, true};
+}
+
+// Lays runs into a box at an angle: centred (or 1 mm from the start), the glyphs' extent centred across,
+// made smaller until they fit.
+void PlaceInBox(const std::vector<TextRun>& runs, const Box& b, double height, bool left, double angle,
+                std::vector<Item>& out) {
+  const bool upright = angle == 0, upwards = angle == 90;
+  const double along = upright || !upwards ? b.x2 - b.x1 : b.y2 - b.y1;
+  const double across = upright || !upwards ? b.y2 - b.y1 : b.x2 - b.x1;
+  text::Layout lay;
+  for (int i = 0; i < 10; ++i) {
+    lay = text::LayoutRuns(runs, height);
+    if ((lay.width <= along - 2 && lay.top - lay.bottom <= across - 0.4) || height <= 1.8) break;
+    height *= 0.85;
+  }
+  double lx = left ? 1.0 : std::max(1.0, (along - lay.width) / 2);
+  double ly = across / 2 - (lay.top + lay.bottom) / 2;
+  // The corner that is lower-left for the text, and its directions along and up.
+  Point corner{b.x1, b.y1}, u{1, 0}, v{0, 1};
+  if (upwards) {
+    corner = {b.x2, b.y1};
+    u = {0, 1};
+    v = {-1, 0};
+  } else if (!upright) {
+    corner = {b.x2, b.y2};
+    u = {-1, 0};
+    v = {0, -1};
+  }
+  EmitLayout(lay, {corner.x + u.x * lx + v.x * ly, corner.y + u.y * lx + v.y * ly}, angle, 0, out);
+}
+
+// The lines of a cell's runs, each a run list of its own.
+std::vector<std::vector<TextRun>> CellLines(const std::vector<TextRun>& runs) {
+  std::vector<std::vector<TextRun>> lines;
+  for (const TextRun& r : runs) {
+    if ((r.flags & kTextNewLine) || lines.empty()) lines.emplace_back();
+    lines.back().push_back(r);
+  }
+  return lines;
+}
+
+}  // namespace
+
+bool StampCell(const Document& doc, std::int32_t cell, Box& box) {
+  if (!doc.HasFrame()) return false;
+  for (const Placed& p : kCells)
+    if (p.def.cell == cell) {
+      box = CellBox(doc, p);
+      return true;
+    }
   return false;
 }
 
@@ -577,6 +677,17 @@ void EmitSheet(const Document& doc, std::vector<Item>& out) {
   line(X(0), Y(35), X(65), Y(35), kStyleMain);
   for (double v : {7, 17, 40, 55}) line(X(v), Y(30), X(v), Y(55), v == 7 ? kStyleThin : kStyleMain);
   for (double v : {17, 40, 55}) line(X(v), Y(0), X(v), Y(30), kStyleMain);
+  // The additional columns: 12 mm wide along the binding margin, a 5 mm label beside each value.
+  for (const Placed& p : kCells) {
+    if (p.anchor == Anchor::Inscription) continue;
+    Box b = CellBox(doc, p);
+    if (p.def.angle == 90) {
+      rect(b.x1 - 5, b.y1, b.x2, b.y2, kStyleMain);
+      line(b.x1, b.y1, b.x1, b.y2, kStyleMain);
+    } else {
+      rect(b.x1, b.y1, b.x2, b.y2, kStyleMain);
+    }
+  }
   // Printed labels of the form.
   auto label = [&](const char* s, double x, double y) {
     out.push_back(TextItem(s, {X(x), Y(y)}, 2.5, 0, 0));
@@ -586,31 +697,62 @@ void EmitSheet(const Document& doc, std::vector<Item>& out) {
   label("№ докум.", 18, 31);
   label("Подп.", 41, 31);
   label("Дата", 56, 31);
-  label("Разраб.", 0.5, 26);
-  label("Пров.", 0.5, 21);
-  label("Т.контр.", 0.5, 16);
-  label("Н.контр.", 0.5, 6);
-  label("Утв.", 0.5, 1);
   label("Лит.", 138, 36);
   label("Масса", 152, 36);
   label("Масштаб", 168, 36);
   label("Лист", 136, 16);
   label("Листов", 156, 16);
-  // Cell texts: centred in their cells, made smaller until they fit.
+  std::size_t marginLabel = 0;
+  for (const Placed& p : kCells) {
+    if (p.anchor == Anchor::Inscription || p.def.angle != 90) continue;
+    Box b = CellBox(doc, p);
+    PlaceInBox({TextRun{kTextNewLine, 0, Utf8ToWin1251(kMarginLabels[marginLabel++])}},
+               Box{b.x1 - 5, b.y1, b.x1, b.y2, true}, 2.5, false, 90, out);
+  }
+  // The roles of the signature rows, unless the cell names its own.
+  std::vector<std::vector<TextRun>> roles;
+  if (auto it = doc.stamp().find(10); it != doc.stamp().end()) roles = CellLines(it->second);
+  for (int row = 0; row < 6; ++row) {
+    bool own = row < static_cast<int>(roles.size()) && !roles[static_cast<std::size_t>(row)].empty() &&
+               !roles[static_cast<std::size_t>(row)].front().text.empty();
+    if (!own && kSignatureRows[row][0] != 0) label(kSignatureRows[row], 0.5, 26 - 5.0 * row);
+  }
+
+  // Cell texts, each at its place and height; the signature and change columns line by line, row by row.
   for (const auto& [cell, runs] : doc.stamp()) {
-    Box b;
-    if (!StampCell(doc, cell, b) || runs.empty()) continue;
-    double cellW = b.x2 - b.x1 - 2, cellH = b.y2 - b.y1 - 2;
-    double height = (cell == 1 || cell == 2) ? 5.0 : text::kDefaultHeight;
-    text::Layout lay;
-    for (int i = 0; i < 8; ++i) {
-      lay = text::LayoutRuns(runs, height);
-      if ((lay.width <= cellW && lay.top - lay.bottom <= cellH) || height <= 1.8) break;
-      height *= 0.85;
+    const Placed* p = nullptr;
+    for (const Placed& c : kCells)
+      if (c.def.cell == cell) p = &c;
+    if (!p || runs.empty()) continue;
+    const CellDef& d = p->def;
+    Box b = CellBox(doc, *p);
+    if (cell == 7 || cell == 8) {
+      // On the baseline of the label before it, in the normal height.
+      text::Layout lay = text::LayoutRuns(CellLines(runs).front(), d.height);
+      double height = d.height;
+      while (lay.width > b.x2 - b.x1 - 1 && height > 1.8) lay = text::LayoutRuns(CellLines(runs).front(), height *= 0.85);
+      EmitLayout(lay, {b.x1, Y(16)}, 0, 0, out);
+      continue;
     }
-    double ox = b.x1 + 1 + std::max(0.0, (cellW - lay.width) / 2);
-    double oy = (b.y1 + b.y2) / 2 - (lay.top + lay.bottom) / 2;
-    EmitLayout(lay, {ox, oy}, 0, 0, out);
+    if (d.rowStep > 0) {
+      std::vector<std::vector<TextRun>> lines = CellLines(runs);
+      int rows = static_cast<int>(std::lround((b.y2 - b.y1) / d.rowStep));
+      for (int i = 0; i < rows && i < static_cast<int>(lines.size()); ++i) {
+        double y1 = d.upwards ? b.y1 + d.rowStep * i : b.y2 - d.rowStep * (i + 1);
+        PlaceInBox(lines[static_cast<std::size_t>(i)], Box{b.x1, y1, b.x2, y1 + d.rowStep, true}, d.height,
+                   d.left, 0, out);
+      }
+      continue;
+    }
+    if (cell == 4) {
+      // The litera, one to each of the three 5 mm cells from the left.
+      std::vector<std::vector<TextRun>> lines = CellLines(runs);
+      for (std::size_t i = 0; i < lines.size() && i < 3; ++i)
+        PlaceInBox(lines[i], Box{b.x1 + 5.0 * static_cast<double>(i), b.y1, b.x1 + 5.0 * static_cast<double>(i + 1), b.y2, true},
+                   d.height, false, 0, out);
+      continue;
+    }
+    PlaceInBox(runs, b, d.height, d.left, d.angle, out);
   }
 }
 

@@ -219,15 +219,21 @@ void TfrCreate::sbnCalcLoadClick() {
     FocusClose();
     return;
   }
-  const int kind = spr::wizard::ReadDataFileKind(*chosen);
-  if (kind == spr::kCalcDesign || kind == spr::kCalcVerify) {
-    spr::wizard::DataLoaded = 1;
-    spr::Input.CalcKindCopy = kind;
-    spr::fnNamPathR(*chosen, spr::DataFileMode::File);
-    StartCalculation(kind, kind == spr::kCalcDesign ? " 3" : " 4");  // replaces this page
+  // The whole file is checked first: a damaged one changes nothing of the input and says where it fails.
+  const spr::UserDataFile loaded = spr::LoadUserDataFile(*chosen, spr::Input);
+  if (!loaded.ok) {
+    std::string text = T("Внимание!") + "\r\n" + T("Файл исходных данных поврежден и не загружен:") + "\r\n" +
+                       *chosen + "\r\n";
+    if (loaded.line > 0) text += T("строка") + " " + std::to_string(loaded.line) + ". ";
+    text += T(loaded.reason.c_str());
+    if (!loaded.detail.empty()) text += " \"" + loaded.detail + "\"";
+    spr::ShowMessage(text, spr::MessageIcon::Exclamation);
+    FocusClose();
     return;
   }
-  FocusClose();
+  spr::wizard::DataLoaded = 1;
+  spr::Input.CalcKindCopy = loaded.kind;
+  StartCalculation(loaded.kind, loaded.kind == spr::kCalcDesign ? " 3" : " 4");  // replaces this page
 }
 
 void TfrCreate::sbnCalcReportClick() {

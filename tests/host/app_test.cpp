@@ -397,6 +397,28 @@ TEST_F(App, TheBatchExportSpeaksRussianOnly) {
   }
 }
 
+// The batch export of a deeply nested document, in every format; DXF is R2007 unless asked otherwise.
+TEST_F(App, TheBatchExportWritesDeeplyNestedDocuments) {
+  Document* d = control::CreateDocument(DocumentKind::Drawing);
+  ASSERT_NE(d, nullptr);
+  for (int i = 0; i < 20000; ++i) ASSERT_NE(NewGroup(0), 0);
+  LineSeg(0, 0, 100, 50, kStyleMain);
+  for (int i = 0; i < 20000; ++i) ASSERT_NE(EndGroup(), 0);
+  std::string error, file = (dir / "deep.tvd").string();
+  ASSERT_TRUE(control::SaveDocument(d->ref(), file, error)) << error;
+  for (const char* format : {"dxf", "svg", "pdf"}) {
+    fs::path out = dir / (std::string("deep.") + format);
+    QProcess tvhost;
+    tvhost.start(QStringLiteral(SPRING_HOST_FOLDER "tvhost"),
+                 {QStringLiteral("--export"), QString::fromStdString(file), QString::fromStdString(out.string())});
+    ASSERT_TRUE(tvhost.waitForFinished(60000)) << format;
+    EXPECT_EQ(tvhost.exitStatus(), QProcess::NormalExit) << format;
+    EXPECT_EQ(tvhost.exitCode(), 0) << format << ": " << tvhost.readAllStandardError().toStdString();
+    EXPECT_TRUE(fs::exists(out) && fs::file_size(out) > 0) << format;
+  }
+  EXPECT_NE(Head(dir / "deep.dxf").find("AC1021"), std::string::npos);
+}
+
 TEST_F(App, QtsOwnButtonsAndDialogsSpeakRussian) {
   QTranslator* translator = InstallQtTranslation();
   ASSERT_NE(translator, nullptr) << "qtbase_ru.qm is not installed";

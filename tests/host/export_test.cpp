@@ -4,6 +4,7 @@
 #include "export.h"
 #include "host_control.h"
 #include "sample_drawing.h"
+#include "text_codec.h"
 #include "tvAPI2D5.h"
 
 #include "russian_locale.h"
@@ -184,6 +185,22 @@ TEST_F(Exports, SvgIsASheetDrawing) {
   EXPECT_NE(svg.find("<svg"), std::string::npos);
   EXPECT_NE(svg.find("viewBox=\"0 0 4200 2970\""), std::string::npos);
   EXPECT_NE(svg.find("Пружина кручения"), std::string::npos);
+}
+
+// The comment of a document is Windows-1251: the PDF and SVG titles show it decoded.
+TEST_F(Exports, TitlesAreTheDocumentsCommentDecoded) {
+  const char* title = "ЛОРАНТ. Пружина кручения";
+  CopyField(doc->sheet().Document.Comment, Utf8ToWin1251(title));
+  std::string error, pdf = Path("t.pdf"), svg = Path("t.svg");
+  ASSERT_TRUE(exporting::ExportDocument(*doc, pdf, error)) << error;
+  ASSERT_TRUE(exporting::ExportDocument(*doc, svg, error)) << error;
+  std::string info = Shell("pdfinfo " + pdf + " 2>/dev/null");
+  if (!info.empty()) {
+    EXPECT_NE(info.find(std::string(" ") + title + "\n"), std::string::npos) << info;
+  }
+  std::ifstream in(svg);
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(text.find(std::string("<title>") + title + "</title>"), std::string::npos) << text.substr(0, 600);
 }
 
 TEST_F(Exports, FailedExportKeepsTheOldFile) {

@@ -84,9 +84,12 @@ TEST_F(SheetExport, DxfAuditedWithCyrillicTextsIntact) {
   for (const auto& v : r["texts"].toArray()) texts << v.toString();
   for (const auto& v : r["dimensions"].toArray()) dims << v.toString();
   const std::string all = texts.join(" | ").toStdString();
-  for (const char* expected : {"Пружина кручения", "Сталь 60С2А ГОСТ 14959-79", "0.01234", "1:1", "Нмм",
-                               "1. Направление навивки пружины правое.", "=400.00"})
+  for (const char* expected : {"Пружина кручения", "Сталь 60С2А ГОСТ 14959-79", "0.01234", "1:1",
+                               "1. Направление навивки пружины правое."})
     EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected << " not in " << all;
+  // The torque labels are one text each, their deviations stacked in it.
+  for (const char* expected : {"=100.00", "=400.00", "Нмм"})
+    EXPECT_EQ(texts.filter(QString::fromUtf8(expected)).size(), expected[0] == '=' ? 1 : 3) << expected << " in " << all;
   EXPECT_TRUE(dims.contains(QString::fromUtf8("φ1=30.000°"))) << dims.join(" | ").toStdString();
   EXPECT_TRUE(dims.contains(QString::fromUtf8("α2=90°(+1.3°/-1.4°)*"))) << dims.join(" | ").toStdString();
 }

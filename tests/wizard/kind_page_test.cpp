@@ -89,6 +89,7 @@ TEST_F(KindPageTest, LoadingAFileOpensItsKindWithItsDataForThatCalculationOnly) 
           if (entry == 16) value = "1,6";
           if (entry == 17) value = "12.5";
           if (entry == 37) value = "65Г";
+          if (entry == 40) value = "1";  // the end figure is 1..4
           lines += "k" + std::to_string(entry) + " " + value + "\n";
           if (entry == 29) lines += "skip 0\n";
         }
@@ -141,11 +142,18 @@ TEST_F(KindPageTest, CancelledOrUnknownKindFileLeavesThePage) {
   Open();
   Click("sbnCalcLoad");  // cancelled: the queue is empty
   EXPECT_NE(qobject_cast<TfrCreate*>(Page()), nullptr);
-  dialogs.answers.push_back(WriteFile("odd.dat_crs", "typCalc 1003\n"));
+  EXPECT_TRUE(messages.shown.empty());
+  // A file of another kind is refused with a word: the file, the line and what is wrong with it.
+  const std::string odd = WriteFile("odd.dat_crs", "typCalc 1003\n");
+  const double outer = spr::Input.OuterDiameter;
+  dialogs.answers.push_back(odd);
   Click("sbnCalcLoad");
   EXPECT_NE(qobject_cast<TfrCreate*>(Page()), nullptr);
   EXPECT_EQ(spr::wizard::DataLoaded, 0);
-  EXPECT_TRUE(messages.shown.empty());
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].text, "Внимание!\r\nФайл исходных данных поврежден и не загружен:\r\n" + odd +
+                                        "\r\nстрока 1. Неизвестный вид расчета: \"1003\"");
+  EXPECT_EQ(spr::Input.OuterDiameter, outer);
   EXPECT_EQ(master->focusWidget(), master->btnCancel);
 }
 
