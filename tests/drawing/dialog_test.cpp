@@ -5,6 +5,7 @@
 #include "DrawFlags.h"
 #include "DrawOptions.h"
 #include "DrawingState.h"
+#include "HostInputWindow.h"
 #include "TfrDialogDraw.h"
 #include "host_control.h"
 #include "library_state.h"
@@ -16,6 +17,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QPushButton>
+#include <QTimer>
 #include <QGroupBox>
 #include <QBitmap>
 #include <QLineEdit>
@@ -271,4 +275,41 @@ TEST_F(DialogTest, HookPicturesAreCutFromTheirStripsAndShownForTheChoice) {
   EXPECT_TRUE(bare.OrientationPictures.empty());
   bare.sbrLeft->setValue(1);
   EXPECT_EQ(bare.ShownLeft, -1);
+}
+
+// While the host asks for a point its window takes the mouse, though the library's modal windows are open;
+// before and after, they block it as modal windows do.
+TEST_F(DialogTest, HostWindowTakesInputOnlyDuringAPointRequest) {
+  QWidget host;
+  auto* button = new QPushButton(QStringLiteral("x"), &host);
+  button->resize(100, 100);
+  host.resize(200, 200);
+  host.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+  int clicks = 0;
+  QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+  auto click = [&] { QTest::mouseClick(host.windowHandle(), Qt::LeftButton, {}, QPoint(50, 50)); };
+  QDialog wizard(&host);
+  int blocked = -1, during = -1, after = -1;
+  QTimer::singleShot(0, [&] {
+    QDialog drawing(&host);
+    QTimer::singleShot(0, [&] {
+      click();
+      blocked = clicks;
+      {
+        const sd::HostInputWindow letThrough(&host);
+        click();
+        during = clicks;
+      }
+      click();
+      after = clicks;
+      drawing.accept();
+    });
+    drawing.exec();
+    wizard.accept();
+  });
+  wizard.exec();
+  EXPECT_EQ(blocked, 0);
+  EXPECT_EQ(during, 1);
+  EXPECT_EQ(after, 1);
 }
