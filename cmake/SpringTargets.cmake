@@ -58,6 +58,8 @@ function(spring_test target)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  # Helpers every suite shares (the Russian desktop locale).
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(${target} PRIVATE
     SPRING_LIBRARY_FOLDER="${SPRING_LIBRARY_FOLDER}/"
     SPRING_HOST_FOLDER="${SPRING_HOST_FOLDER}/"

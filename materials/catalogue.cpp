@@ -82,7 +82,11 @@ Catalogue::Catalogue(const std::string& file) {
     throw CatalogueError(message);
   }
   try {
-    // A file of another kind fails here ("file is not a database", a missing table, another format).
+    // A file of another kind fails here ("file is not a database", a missing table, another format); the
+    // reading of the whole file catches what its first pages hide (a damaged middle, a truncated end).
+    Statement integrity(db_, "PRAGMA quick_check(1)");
+    if (!integrity.Step() || integrity.Text(0) != "ok")
+      throw CatalogueError("the materials catalogue " + file + " is damaged: " + integrity.Text(0));
     Statement info(db_, "SELECT value FROM catalogue_info WHERE key = ?1");
     info.Reset().Bind(1, "format");
     const bool formatOk = info.Step() && info.Text(0) == kCatalogueFormat;

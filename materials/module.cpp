@@ -20,12 +20,20 @@ std::string ModuleFolder() {
   return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
 }
 
+// Why the last creation failed, for MaterialsLastError.
+thread_local std::string lastError;
+
 }  // namespace
+
+// The reason the last MaterialsCreateInstance of this thread failed (the catalogue file and what is wrong
+// with it); empty after a success.
+extern "C" __attribute__((visibility("default"))) const char* MaterialsLastError() { return lastError.c_str(); }
 
 extern "C" __attribute__((visibility("default"))) std::int32_t MaterialsCreateInstance(const char* progId,
                                                                                     const char* iid,
                                                                                     void** object) {
   using namespace materials;
+  lastError.clear();
   if (!object) return InvalidArgument;
   *object = nullptr;
   if (!progId || std::strcmp(progId, kProviderProgId) != 0) return NotFound;
@@ -34,7 +42,11 @@ extern "C" __attribute__((visibility("default"))) std::int32_t MaterialsCreateIn
     auto catalogue = std::make_shared<const Catalogue>(ModuleFolder() + kCatalogueFile);
     *object = static_cast<IBOSimpleProvider*>(new CatalogueProvider(std::move(catalogue)));
     return Ok;
+  } catch (const std::exception& e) {
+    lastError = e.what();
+    return CatalogueUnavailable;
   } catch (...) {
+    lastError = "the materials catalogue cannot be read";
     return CatalogueUnavailable;
   }
 }

@@ -13,6 +13,8 @@ inline constexpr const char* kProviderProgId = "Materials.BOSimpleProvider";
 inline constexpr const char* kProviderIid = "{B57C3F55-8C78-437F-AEFD-911FC1A3617A}";
 // Name of the C factory every provider module exports (signature `FactoryFunction`).
 inline constexpr const char* kFactorySymbol = "MaterialsCreateInstance";
+// Optional second export of a module: `const char* MaterialsLastError()`, why its factory last failed.
+inline constexpr const char* kLastErrorSymbol = "MaterialsLastError";
 
 // Results of the provider's operations; anything but Ok is a failure the caller turns into an error.
 enum Status : std::int32_t {

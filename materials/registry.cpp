@@ -109,7 +109,11 @@ ProviderPtr CreateProviderFromRegistry(const std::string& installFolder, const s
   void* object = nullptr;
   const std::int32_t status = factory(progId.c_str(), kProviderIid, &object);
   if (status != Ok || !object) {
-    SetError(error, progId + " cannot be created (status " + std::to_string(status) + ")");
+    std::string text = progId + " cannot be created (status " + std::to_string(status) + ")";
+    using LastErrorFunction = const char* (*)();
+    if (auto lastError = reinterpret_cast<LastErrorFunction>(dlsym(handle, kLastErrorSymbol)))
+      if (const char* reason = lastError(); reason && *reason) text += ": " + std::string(reason);
+    SetError(error, std::move(text));
     return nullptr;
   }
   return ProviderPtr(static_cast<IBOSimpleProvider*>(object));
@@ -117,9 +121,13 @@ ProviderPtr CreateProviderFromRegistry(const std::string& installFolder, const s
 
 void SetProviderFactory(ProviderFactory factory) { InstalledFactory() = std::move(factory); }
 
-ProviderPtr CreateProvider(const std::string& installFolder, const std::string& progId) {
-  if (const ProviderFactory& factory = InstalledFactory()) return factory(installFolder, progId);
-  return CreateProviderFromRegistry(installFolder, progId);
+ProviderPtr CreateProvider(const std::string& installFolder, const std::string& progId, std::string* error) {
+  if (const ProviderFactory& factory = InstalledFactory()) {
+    ProviderPtr provider = factory(installFolder, progId);
+    if (!provider) SetError(error, progId + " cannot be created");
+    return provider;
+  }
+  return CreateProviderFromRegistry(installFolder, progId, error);
 }
 
 }  // namespace materials

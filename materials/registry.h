@@ -44,6 +44,8 @@ ProviderPtr CreateProviderFromRegistry(const std::string& installFolder, const s
 // The way components are created: by default the registry of `installFolder`; tests install their own.
 using ProviderFactory = std::function<ProviderPtr(const std::string& installFolder, const std::string& progId)>;
 void SetProviderFactory(ProviderFactory factory);  // an empty factory restores the registry
-ProviderPtr CreateProvider(const std::string& installFolder, const std::string& progId);
+// `error`, when given, says why no provider came (the catalogue file and its fault included).
+ProviderPtr CreateProvider(const std::string& installFolder, const std::string& progId,
+                           std::string* error = nullptr);
 
 }  // namespace materials

@@ -11,8 +11,11 @@
 
 namespace materials {
 
+// The message names the file, so that a catalogue damaged deep inside says which file it is.
 [[noreturn]] inline void ThrowSqlite(sqlite3* db, const std::string& what) {
-  throw CatalogueError(what + ": " + (db ? sqlite3_errmsg(db) : "no database"));
+  const char* file = db ? sqlite3_db_filename(db, "main") : nullptr;
+  throw CatalogueError(std::string(file && *file ? file : "the materials catalogue") + ": " + what + ": " +
+                       (db ? sqlite3_errmsg(db) : "no database"));
 }
 
 class Statement {

@@ -1,8 +1,9 @@
-// mkdic: writes a dictionary file from its reviewable UTF-8 list. Each entry line of the list is written as
-// it stands in Windows-1251 and ended with CR LF; blank lines and lines starting with '#' are the list's own
-// comments and are left out. A character without a Windows-1251 code, a line that is not "source"="target"
-// or a source given twice (letter case ignored, as the library looks texts up) stops the build with the
-// line's number. Usage: mkdic LIST.txt OUT.dic
+// mkdic: writes a dictionary file from its reviewable UTF-8 list. Each entry line of the list is written in
+// Windows-1251 and ended with CR LF, a character without a Windows-1251 code as its numeric character
+// reference ("&#963;" for σ, which the library reads back); blank lines and lines starting with '#' are the
+// list's own comments and are left out. A line that is not "source"="target" or a source given twice
+// (letter case ignored, as the library looks texts up) stops the build with the line's number.
+// Usage: mkdic LIST.txt OUT.dic
 #include "case_fold.h"
 #include "cp1251.h"
 
@@ -10,7 +11,6 @@
 #include <fstream>
 #include <iostream>
 #include <map>
-#include <sstream>
 #include <string>
 
 int main(int argc, char** argv) {
@@ -39,21 +39,24 @@ int main(int argc, char** argv) {
       fault("not an entry \"source\"=\"target\"");
       continue;
     }
+    std::string encoded;
     std::size_t pos = 0;
     while (pos < line.size()) {
+      const std::size_t at = pos;
       const char32_t ch = spr::cp1251::nextChar(line, pos);
-      if (spr::cp1251::codeOf(ch) < 0) {
-        std::ostringstream why;
-        why << "character U+" << std::hex << std::uppercase << static_cast<unsigned>(ch)
-            << " has no Windows-1251 code";
-        fault(why.str());
+      if (ch == U'\uFFFD') {
+        fault("not UTF-8");
         break;
       }
+      if (spr::cp1251::codeOf(ch) < 0)
+        encoded += "&#" + std::to_string(static_cast<unsigned long>(ch)) + ';';
+      else
+        encoded += spr::cp1251::fromUtf8(line.substr(at, pos - at));
     }
     const std::string folded = spr::FoldCase(line.substr(1, p - 1));
     if (auto [it, added] = sources.emplace(folded, number); !added)
       fault("the source of line " + std::to_string(it->second) + " again");
-    out += spr::cp1251::fromUtf8(line) + "\r\n";
+    out += encoded + "\r\n";
   }
   if (faults) return 1;
   // Written under a temporary name and renamed, so a failed run leaves no half file for the library.

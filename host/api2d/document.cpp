@@ -8,15 +8,16 @@ namespace tvhost {
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
-double Rad(double deg) { return deg * kPi / 180.0; }
+// Reduced modulo 360 first: degrees of any finite size convert without overflow.
+double Rad(double deg) { return std::fmod(deg, 360.0) * kPi / 180.0; }
 }  // namespace
 
 void Curve::CcwSweep(double& start, double& sweep) const {
   double s = a1, e = a2;
   if (direction < 0) std::swap(s, e);
-  sweep = std::fmod(e - s, 360.0);
+  sweep = std::fmod(std::fmod(e, 360.0) - std::fmod(s, 360.0), 360.0);
   if (sweep <= 1e-12) sweep += 360.0;
-  start = s;
+  start = std::fmod(s, 360.0);
 }
 
 Point Curve::StartPoint() const {

@@ -3,12 +3,14 @@
 
 #include "document.h"
 
+#include <cmath>
 #include <vector>
 
 namespace tvhost::geometry {
 
 constexpr double kPi = 3.14159265358979323846;
-inline double Rad(double deg) { return deg * kPi / 180.0; }
+// Reduced modulo 360 first: degrees of any finite size convert without overflow (and exactly so).
+inline double Rad(double deg) { return std::fmod(deg, 360.0) * kPi / 180.0; }
 inline double Deg(double rad) { return rad * 180.0 / kPi; }
 
 // Direction of (x1, y1) -> (x2, y2) in degrees, 0 <= a < 360; 0 for coincident points.

@@ -5,9 +5,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace tvhost::text {
 
@@ -37,9 +36,11 @@ bool ParseNumber(std::string s, double& out) {
   while (!s.empty() && s.front() == ' ') s.erase(s.begin());
   while (!s.empty() && s.back() == ' ') s.pop_back();
   if (s.empty()) return false;
-  char* end = nullptr;
-  out = std::strtod(s.c_str(), &end);
-  return end && *end == 0 && std::isfinite(out);
+  // from_chars reads a point whatever the process locale; it takes no leading '+'.
+  const char* first = s.data() + (s.front() == '+' ? 1 : 0);
+  const char* last = s.data() + s.size();
+  const auto [end, ec] = std::from_chars(first, last, out);
+  return ec == std::errc() && end == last && std::isfinite(out);
 }
 
 std::string Trim(std::string s) {
@@ -110,15 +111,34 @@ std::string SpecialSign(int code) {
 
 std::string FormatNumber(double value, int decimals) {
   if (!std::isfinite(value)) return "?";
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
-  std::string s = buf;
+  char buf[400];
+  const auto [end, ec] =
+      std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, std::clamp(decimals, 0, 60));
+  if (ec != std::errc()) return "?";
+  std::string s(buf, end);
   if (s.find('.') != std::string::npos) {
     while (!s.empty() && s.back() == '0') s.pop_back();
     if (!s.empty() && s.back() == '.') s.pop_back();
   }
   if (s == "-0") s = "0";
   return s;
+}
+
+std::vector<RunLine> SplitLines(const std::vector<TextRun>& runs, double height) {
+  std::vector<RunLine> lines;
+  if (height <= 0) height = kDefaultHeight;
+  double baseline = 0;
+  for (const TextRun& run : runs) {
+    double h = run.height > 0 ? run.height : height;
+    if ((run.flags & kTextNewLine) || lines.empty()) {
+      if (!lines.empty()) baseline -= kLineSpacing * lines.back().height;
+      lines.push_back({baseline, h, {}});
+    }
+    int pos = run.flags & 7;
+    lines.back().parts.push_back(
+        {pos == kTextRaised || pos == kTextLowered ? pos : 0, h, ExpandSigns(Win1251ToUtf8(run.text))});
+  }
+  return lines;
 }
 
 Layout LayoutRuns(const std::vector<TextRun>& runs, double height) {

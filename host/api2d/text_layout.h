@@ -35,6 +35,19 @@ TVHOST_EXPORT double TextWidth(const std::string& utf8, double height);
 // Runs of a paragraph, cell or requirement line (Windows-1251) laid out as lines going down.
 TVHOST_EXPORT Layout LayoutRuns(const std::vector<TextRun>& runs, double height);
 
+// The lines of a run list as they are laid out: each line's baseline (relative to the first, going down),
+// its height and its runs with their position flag (0 normal, kTextRaised, kTextLowered) and UTF-8 text.
+struct RunLine {
+  double baseline = 0, height = kDefaultHeight;
+  struct Part {
+    int position = 0;
+    double height = kDefaultHeight;
+    std::string text;
+  };
+  std::vector<Part> parts;
+};
+TVHOST_EXPORT std::vector<RunLine> SplitLines(const std::vector<TextRun>& runs, double height);
+
 // Greek letter of a Symbol-font code ("f" is phi, "a" alpha); 0 when the code has none.
 TVHOST_EXPORT char32_t SymbolLetter(char code);
 // The sign of an "&NN" code ("&01" degree); empty when unknown.

@@ -5,13 +5,9 @@
 #include "main_window.h"
 #include "text_codec.h"
 
-#include <QDialog>
-#include <QDialogButtonBox>
+#include "specification_dialog.h"
+
 #include <QEventLoop>
-#include <QHeaderView>
-#include <QLabel>
-#include <QTableWidget>
-#include <QVBoxLayout>
 
 namespace tvhost::app {
 
@@ -51,40 +47,9 @@ bool CanvasInputSource::EditSpecification(Document& document, Ref entry) {
   Object* o = document.Find(entry);
   auto* spc = o ? std::get_if<SpecificationData>(&o->data) : nullptr;
   if (!spc) return false;
-  QDialog dialog(&window_);
-  dialog.setObjectName(QStringLiteral("dlgSpecification"));
-  dialog.setWindowTitle(QStringLiteral("Объект спецификации"));
-  auto* layout = new QVBoxLayout(&dialog);
-  layout->addWidget(new QLabel(QStringLiteral("Библиотека стилей: %1, раздел %2")
-                                   .arg(QString::fromStdString(Win1251ToUtf8(spc->styleLibrary)))
-                                   .arg(spc->section)));
-  auto* table = new QTableWidget(static_cast<int>(spc->values.size()), 3, &dialog);
-  table->setObjectName(QStringLiteral("tblSpecification"));
-  table->setHorizontalHeaderLabels({QStringLiteral("Графа"), QStringLiteral("Строка"), QStringLiteral("Значение")});
-  table->horizontalHeader()->setStretchLastSection(true);
-  int row = 0;
-  for (const auto& [key, value] : spc->values) {
-    auto* c = new QTableWidgetItem(QString::number(key.first));
-    auto* i = new QTableWidgetItem(QString::number(key.second));
-    c->setFlags(c->flags() & ~Qt::ItemIsEditable);
-    i->setFlags(i->flags() & ~Qt::ItemIsEditable);
-    table->setItem(row, 0, c);
-    table->setItem(row, 1, i);
-    table->setItem(row, 2, new QTableWidgetItem(QString::fromStdString(Win1251ToUtf8(value.text))));
-    ++row;
-  }
-  layout->addWidget(table);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-  layout->addWidget(buttons);
-  dialog.resize(480, 260);
+  SpecificationDialog dialog(*spc, &window_);
   if (dialog.exec() != QDialog::Accepted) return false;
-  row = 0;
-  for (auto& [key, value] : spc->values) {
-    value.text = Utf8ToWin1251(table->item(row, 2)->text().toStdString());
-    ++row;
-  }
+  dialog.Apply(*spc);
   document.Touch();
   return true;
 }

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include <dlfcn.h>
+#include <locale.h>
 
 namespace tvhost::app {
 
@@ -40,11 +41,20 @@ bool ApplicationLibrary::Load(const QString& path, QString& error) {
     return false;
   }
   QByteArray file = QFile::encodeName(info.absoluteFilePath());
+  // The loader's reasons are read for their English words: this thread asks for them in the C locale,
+  // whatever language the desktop's messages are in (uselocale changes this thread only).
+  const locale_t cLocale = ::newlocale(LC_ALL_MASK, "C", locale_t{});
+  const locale_t previous = cLocale ? ::uselocale(cLocale) : locale_t{};
   // RTLD_LOCAL: the library's own symbols stay its own; it finds tvAPI2D5 already loaded by the host.
   void* h = ::dlopen(file.constData(), RTLD_NOW | RTLD_LOCAL);
+  const char* why = h ? nullptr : ::dlerror();
+  const QString reason = QString::fromLocal8Bit(why ? why : "");
+  if (cLocale) {
+    ::uselocale(previous);
+    ::freelocale(cLocale);
+  }
   if (!h) {
-    const char* why = ::dlerror();
-    error = LoadErrorText(info.absoluteFilePath(), QString::fromLocal8Bit(why ? why : ""));
+    error = LoadErrorText(info.absoluteFilePath(), reason);
     return false;
   }
   auto entry = reinterpret_cast<void (*)()>(::dlsym(h, "ECCRS"));
@@ -76,5 +86,7 @@ void ApplicationLibrary::Unload() {
 void ApplicationLibrary::RunEntry() const {
   if (entry_) entry_();
 }
+
+void* ApplicationLibrary::Symbol(const char* name) const { return handle_ ? ::dlsym(handle_, name) : nullptr; }
 
 }  // namespace tvhost::app

@@ -8,6 +8,7 @@
 #include "part_view.h"
 #include "solid_view.h"
 #include "host_language.h"
+#include "specification_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,10 +28,14 @@ namespace tvhost::app {
 namespace {
 const QString kTitle = QStringLiteral("Хост САПР");
 const QString kDocumentFilter = QStringLiteral("Документы хоста (*.tvd);;Все файлы (*)");
-// The export types; ExportDocument picks the format by the same suffixes.
-const QStringList kExportTypes = {QStringLiteral("DXF (*.dxf)"), QStringLiteral("SVG (*.svg)"),
-                                  QStringLiteral("PDF (*.pdf)")};
-const QStringList kExportSuffixes = {QStringLiteral("dxf"), QStringLiteral("svg"), QStringLiteral("pdf")};
+// The export types; ExportDocument picks the format by the same suffixes. DXF is R2007 (UTF-8) unless the
+// older R2000 type is chosen; the specification table goes to CSV.
+const QStringList kExportTypes = {QStringLiteral("DXF R2007 (*.dxf)"), QStringLiteral("SVG (*.svg)"),
+                                  QStringLiteral("PDF (*.pdf)"), QStringLiteral("DXF R2000 (*.dxf)"),
+                                  QStringLiteral("Спецификация CSV (*.csv)")};
+const QStringList kExportSuffixes = {QStringLiteral("dxf"), QStringLiteral("svg"), QStringLiteral("pdf"),
+                                     QStringLiteral("dxf"), QStringLiteral("csv")};
+constexpr int kExportDxfR2000 = 3;
 // Part documents export their solid.
 const QStringList kPartExportTypes = {QStringLiteral("STEP AP214 (*.step)"), QStringLiteral("STL (*.stl)")};
 const QStringList kPartExportSuffixes = {QStringLiteral("step"), QStringLiteral("stl")};
@@ -91,6 +96,10 @@ MainWindow::MainWindow(const QString& libraryPath, QWidget* parent)
   });
   action(view, "actZoomOut", QStringLiteral("Мельче"), QKeySequence::ZoomOut, [this] {
     if (Canvas* c = CurrentCanvas()) c->ZoomBy(0.8, c->rect().center());
+  });
+
+  action(view, "actSpecification", QStringLiteral("Спецификация документа..."), QKeySequence(), [this] {
+    if (Document* d = control::CurrentDocument()) SpecificationWindow(*d, this).exec();
   });
 
   QMenu* libraries = menuBar()->addMenu(QStringLiteral("&Библиотеки"));
@@ -318,17 +327,19 @@ void MainWindow::Export() {
   QString path = Dialogs().SaveFileOfType(this, request, type);
   if (path.isEmpty()) return;
   // A suffix of an export type chooses the format; without one the chosen type's suffix is added.
-  int bySuffix = static_cast<int>(suffixes.indexOf(QFileInfo(path).suffix().toLower()));
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  int bySuffix = static_cast<int>(suffixes.indexOf(suffix));
   if (bySuffix < 0) {
     type = std::clamp(type, 0, static_cast<int>(suffixes.size()) - 1);
     path += QLatin1Char('.') + suffixes[type];
-  } else {
+  } else if (type < 0 || type >= suffixes.size() || suffixes[type] != suffix) {
     type = bySuffix;
   }
   lastType = type;
   lastExportFolder_ = exportFolders_[d->ref()] = QFileInfo(path).absolutePath();
   std::string error;
-  if (!exporting::ExportDocument(*d, path.toStdString(), error))
+  if (!exporting::ExportDocument(*d, path.toStdString(), error,
+                                 !isPart && type == kExportDxfR2000 ? dxf::Version::R2000 : dxf::Version::R2007))
     Dialogs().Message(this, QMessageBox::Critical, kTitle,
                       QStringLiteral("Экспорт не выполнен.\n%1").arg(QString::fromStdString(error)));
 }

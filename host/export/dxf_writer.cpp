@@ -8,6 +8,7 @@
 #include "text_codec.h"
 #include "text_layout.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -33,8 +34,9 @@ class Out {
   void Real(int code, double v) {
     char buf[48];
     if (!std::isfinite(v)) v = 0;
-    std::snprintf(buf, sizeof buf, "%.10g", v);
-    Tag(code, std::string(buf));
+    // Group values carry a point whatever the process locale (to_chars, unlike printf, ignores it).
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 10);
+    Tag(code, ec == std::errc() ? std::string(buf, end) : std::string("0"));
   }
   // A point in the plane (hatch edges, viewport and limits carry no Z).
   void PlanePoint(int code, double x, double y) {
@@ -86,13 +88,18 @@ struct BlockDef {
   std::string body;  // entities, owned by recordHandle
 };
 
+double Distance(tvhost::Point a, tvhost::Point b) { return std::hypot(b.x - a.x, b.y - a.y); }
+
 class Writer {
  public:
-  explicit Writer(const Document& doc) : doc_(doc) {}
+  Writer(const Document& doc, Version version) : doc_(doc), version_(version) {}
 
   std::string Run() {
     modelRecord_ = Next();
     paperRecord_ = Next();
+    layoutDictionary_ = Next();
+    modelLayout_ = Next();
+    paperLayout_ = Next();
     // Entities first, so the blocks they need are known before the tables are written.
     Out entities;
     std::vector<Item> sheet;
@@ -110,6 +117,14 @@ class Writer {
     Header(o);
     o.Tag(0, "SECTION");
     o.Tag(2, "CLASSES");
+    o.Tag(0, "CLASS");
+    o.Tag(1, "LAYOUT");
+    o.Tag(2, "AcDbLayout");
+    o.Tag(3, "ObjectDBX Classes");
+    o.Tag(90, 0);
+    if (version_ == Version::R2007) o.Tag(91, 2);
+    o.Tag(280, 0);
+    o.Tag(281, 0);
     o.Tag(0, "ENDSEC");
     Tables(o);
     Blocks(o);
@@ -132,6 +147,14 @@ class Writer {
 
  private:
   unsigned Next() { return next_++; }
+
+  // R2007 files are UTF-8 throughout; R2000 ones carry what is not ASCII as \U+XXXX.
+  std::string Text(const std::string& utf8) const {
+    if (version_ == Version::R2000) return DxfText(utf8);
+    std::string out;
+    for (char32_t c : Utf8ToU32(utf8)) out += c < 32 ? std::string("?") : U32ToUtf8(std::u32string(1, c));
+    return out;
+  }
 
   void EntityHead(Out& o, const char* type, unsigned owner, const std::string& layer) {
     o.Tag(0, type);
@@ -183,7 +206,7 @@ class Writer {
         o.Tag(100, "AcDbText");
         o.Point(10, it.a.x, it.a.y);
         o.Real(40, it.height);
-        o.Tag(1, DxfText(it.text));
+        o.Tag(1, Text(it.text));
         if (it.angle != 0) o.Real(50, it.angle);
         o.Real(41, 0.8);  // the narrow drawing font
         o.Tag(7, "Standard");
@@ -204,47 +227,58 @@ class Writer {
     o.Real(210, 0);
     o.Real(220, 0);
     o.Real(230, 1);
-    o.Tag(2, "_USER");
+    // A standard pattern by name, with its definition: ANSI31 is lines at 45 degrees 3.175 units apart, so
+    // the pattern angle and scale carry the hatch's own angle and step.
+    double angle = std::fmod(std::fmod(h.angle, 360.0) + std::fmod(turn, 360.0), 360.0), step = h.step * scale;
+    o.Tag(2, "ANSI31");
     o.Tag(70, 0);
     o.Tag(71, 0);
-    // Circles make their own loops; other curves are chained into one loop.
-    std::vector<std::vector<const Curve*>> loops;
-    std::vector<const Curve*> chain;
-    for (const Curve& c : h.boundary) {
-      if (c.kind == Curve::Kind::Circle) loops.push_back({&c});
-      else chain.push_back(&c);
-    }
-    if (!chain.empty()) loops.push_back(chain);
+    // One boundary path per closed loop, its edges head to tail.
+    std::vector<scene::HatchLoop> loops = scene::HatchLoops(h.boundary);
     o.Tag(91, static_cast<int>(loops.size()));
-    for (const auto& loop : loops) {
-      o.Tag(92, 1);
-      o.Tag(93, static_cast<int>(loop.size()));
-      for (const Curve* c : loop) {
-        tvhost::Point cc = doc_.ToSheet(obj.view, {c->xc, c->yc});
-        if (c->kind == Curve::Kind::Segment) {
-          tvhost::Point a = doc_.ToSheet(obj.view, {c->x1, c->y1}), b = doc_.ToSheet(obj.view, {c->x2, c->y2});
+    for (const scene::HatchLoop& loop : loops) {
+      o.Tag(92, loop.depth == 0 ? 1 : 0);  // the outermost loops are external
+      o.Tag(93, static_cast<int>(loop.edges.size()));
+      for (const Curve& c : loop.edges) {
+        tvhost::Point cc = doc_.ToSheet(obj.view, {c.xc, c.yc});
+        if (c.kind == Curve::Kind::Segment) {
+          tvhost::Point a = doc_.ToSheet(obj.view, {c.x1, c.y1}), b = doc_.ToSheet(obj.view, {c.x2, c.y2});
           o.Tag(72, 1);
           o.PlanePoint(10, a.x, a.y);
           o.PlanePoint(11, b.x, b.y);
-        } else {
-          double start = 0, sweep = 360;
-          if (c->kind == Curve::Kind::Arc) c->CcwSweep(start, sweep);
-          start += turn;
+        } else if (c.kind == Curve::Kind::Circle) {
           o.Tag(72, 2);
           o.PlanePoint(10, cc.x, cc.y);
-          o.Real(40, c->r * scale);
-          o.Real(50, c->kind == Curve::Kind::Circle ? 0.0 : std::fmod(start + 720.0, 360.0));
-          o.Real(51, c->kind == Curve::Kind::Circle ? 360.0 : std::fmod(start + 720.0, 360.0) + sweep);
+          o.Real(40, c.r * scale);
+          o.Real(50, 0.0);
+          o.Real(51, 360.0);
           o.Tag(73, 1);
+        } else {
+          // From a1 to a2 in the arc's direction; a clockwise edge keeps its ends in its own order and
+          // stores them as complementary angles, as the format wants.
+          double a1 = std::fmod(std::fmod(c.a1 + turn, 360.0) + 360.0, 360.0);
+          double sweep = 0, start = 0;
+          c.CcwSweep(start, sweep);
+          o.Tag(72, 2);
+          o.PlanePoint(10, cc.x, cc.y);
+          o.Real(40, c.r * scale);
+          if (c.direction > 0) {
+            o.Real(50, a1);
+            o.Real(51, a1 + sweep);
+          } else {
+            double s1 = 360.0 - a1;
+            o.Real(50, s1);
+            o.Real(51, s1 + sweep);
+          }
+          o.Tag(73, c.direction > 0 ? 1 : 0);
         }
       }
       o.Tag(97, 0);
     }
-    o.Tag(75, 1);
-    o.Tag(76, 0);
-    double angle = h.angle + turn, step = h.step * scale;
-    o.Real(52, angle);
-    o.Real(41, step);
+    o.Tag(75, 0);  // odd parity: the even-odd rule of the canvas, SVG and PDF
+    o.Tag(76, 1);  // predefined pattern
+    o.Real(52, angle - 45.0);
+    o.Real(41, step / 3.175);
     o.Tag(77, 0);
     o.Tag(78, 1);
     o.Real(53, angle);
@@ -255,6 +289,79 @@ class Writer {
     o.Real(46, std::cos(geometry::Rad(angle)) * step);
     o.Tag(79, 0);
     o.Tag(98, 0);
+  }
+
+  // One MTEXT per line of a paragraph, with its indices and stacked deviations as inline formatting, so
+  // that a reader lays the line out with its own font.
+  void EmitParagraph(Out& o, const Object& obj, const ParagraphData& p, unsigned owner) {
+    double turn = 0;
+    if (const Object* vo = doc_.Find(obj.view))
+      if (const auto* v = std::get_if<ViewData>(&vo->data)) turn = v->record.Angle;
+    const double angle = std::fmod(std::fmod(p.record.Angle, 360.0) + std::fmod(turn, 360.0), 360.0);
+    const double cs = std::cos(geometry::Rad(angle)), sn = std::sin(geometry::Rad(angle));
+    const tvhost::Point origin = doc_.ToSheet(obj.view, {p.record.X, p.record.Y});
+    for (const text::RunLine& line : text::SplitLines(p.runs, p.record.Height)) {
+      std::string content = MTextContent(line);
+      if (content.empty()) continue;
+      // Attached at its top left: the line's baseline lies one height below.
+      double up = line.baseline + line.height;
+      tvhost::Point at{origin.x - sn * up, origin.y + cs * up};
+      EntityHead(o, "MTEXT", owner, "TEXT");
+      o.Tag(100, "AcDbMText");
+      o.Point(10, at.x, at.y);
+      o.Real(40, line.height);
+      o.Tag(71, 1);
+      o.Tag(72, 1);
+      // Long contents go in chunks of 250 bytes, never inside a UTF-8 sequence.
+      std::size_t from = 0;
+      while (content.size() - from > 250) {
+        std::size_t n = 250;
+        while (n > 1 && (static_cast<unsigned char>(content[from + n]) & 0xC0) == 0x80) --n;
+        o.Tag(3, content.substr(from, n));
+        from += n;
+      }
+      o.Tag(1, content.substr(from));
+      o.Tag(7, "Standard");
+      o.Point(11, cs, sn);
+    }
+  }
+
+  // The inline form of one line: "\S+0.188^-1.0;" stacks a raised run over the lowered one after it, a
+  // raised or lowered run alone is a superscript or subscript, a run of another height gets \H.
+  std::string MTextContent(const text::RunLine& line) const {
+    auto escape = [](const std::string& t, bool stacked) {
+      std::string out;
+      for (char c : t) {
+        if (c == '\\' || c == '{' || c == '}' || (stacked && (c == '^' || c == '/' || c == '#' || c == ';')))
+          out += '\\';
+        out += c;
+      }
+      return out;
+    };
+    std::string s;
+    const auto& parts = line.parts;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      const auto& part = parts[i];
+      std::string body;
+      if (part.position == kTextRaised) {
+        std::string lower;
+        if (i + 1 < parts.size() && parts[i + 1].position == kTextLowered) lower = escape(parts[++i].text, true);
+        body = "\\S" + escape(part.text, true) + "^" + lower + ";";
+      } else if (part.position == kTextLowered) {
+        body = "\\S^" + escape(part.text, true) + ";";
+      } else {
+        body = escape(part.text, false);
+      }
+      if (part.position == 0 && std::fabs(part.height - line.height) > 1e-9) {
+        char factor[32];
+        auto [end, ec] = std::to_chars(factor, factor + sizeof factor, part.height / line.height,
+                                       std::chars_format::general, 6);
+        (void)ec;
+        body = "{\\H" + std::string(factor, end) + "x;" + body + "}";
+      }
+      s += body;
+    }
+    return Text(s);
   }
 
   unsigned NewBlock(const std::string& name, bool anonymous) {
@@ -291,7 +398,7 @@ class Writer {
       o.Point(10, def.x, def.y);
       o.Point(11, mid.x, mid.y);
       o.Tag(70, 32);
-      o.Tag(1, DxfText(t.Plain()));
+      o.Tag(1, Text(t.Plain()));
       o.Tag(3, "Standard");
       o.Tag(100, "AcDbAlignedDimension");
       o.Point(13, p1.x, p1.y);
@@ -301,6 +408,17 @@ class Writer {
         if (const auto* v = std::get_if<ViewData>(&vo->data)) viewTurn = v->record.Angle;
       o.Real(50, (r.Orientation == 0 ? 0.0 : 90.0) + viewTurn);
       o.Tag(100, "AcDbRotatedDimension");
+      // The points are sheet millimetres; the linear factor of the dimension's own style override makes a
+      // reader that measures again show the view's length, the one the text gives.
+      const double viewScale = doc_.ViewScale(obj.view);
+      if (viewScale > 0 && std::fabs(viewScale - 1.0) > 1e-12) {
+        o.Tag(1001, "ACAD");
+        o.Tag(1000, "DSTYLE");
+        o.Tag(1002, "{");
+        o.Tag(1070, 144);
+        o.Real(1040, 1.0 / viewScale);
+        o.Tag(1002, "}");
+      }
     } else if (const auto* a = std::get_if<AngularDimensionData>(&obj.data)) {
       const auto& r = a->record;
       tvhost::Point c = doc_.ToSheet(obj.view, {r.Xc, r.Yc});
@@ -308,19 +426,28 @@ class Writer {
       const scene::AngularSpan span = scene::MeasuredSpan(c, p1, p2, r.Sense);
       const double start = span.start, sweep = span.sweep;
       double rad = std::fabs(r.Radius) * doc_.ViewScale(obj.view);
-      double mid = geometry::Rad(start + sweep / 2);
       text::DimensionText t = text::InterpretDimension(r.TextKind, r.TextFlags, a->items, sweep, true);
-      o.Point(10, c.x + rad * std::cos(mid), c.y + rad * std::sin(mid));
-      o.Point(11, c.x + (rad + 3) * std::cos(mid), c.y + (rad + 3) * std::sin(mid));
-      o.Tag(70, 32 + 5);
-      o.Tag(1, DxfText(t.Plain()));
-      o.Tag(3, "Standard");
-      o.Tag(100, "AcDb3PointAngularDimension");
-      // The first point starts the measured sweep.
+      // Two lines through the centre, the first along the start of the measured sweep; the arc point picks
+      // the angle between them that is measured. Readers draw this kind, not all of them the three-point one.
       tvhost::Point q1 = span.fromFirst ? p1 : p2, q2 = span.fromFirst ? p2 : p1;
-      o.Point(13, q1.x, q1.y);
-      o.Point(14, q2.x, q2.y);
+      auto ray = [&](double deg, double length) {
+        return tvhost::Point{c.x + length * std::cos(geometry::Rad(deg)), c.y + length * std::sin(geometry::Rad(deg))};
+      };
+      // A point given on the centre still needs a direction: the ray of the sweep's end stands for it.
+      if (Distance(c, q1) < 1e-9) q1 = ray(start, rad);
+      if (Distance(c, q2) < 1e-9) q2 = ray(start + sweep, rad);
+      o.Point(10, q2.x, q2.y);
+      tvhost::Point text = ray(start + sweep / 2, rad + 3);
+      o.Point(11, text.x, text.y);
+      o.Tag(70, 32 + 2);
+      o.Tag(1, Text(t.Plain()));
+      o.Tag(3, "Standard");
+      o.Tag(100, "AcDb2LineAngularDimension");
+      o.Point(13, c.x, c.y);
+      o.Point(14, q1.x, q1.y);
       o.Point(15, c.x, c.y);
+      tvhost::Point arc = ray(start + sweep / 2, rad);
+      o.Point(16, arc.x, arc.y);
     }
   }
 
@@ -353,6 +480,7 @@ class Writer {
         o.Point(10, 0, 0);
         return;
       }
+      case kObjectParagraph: EmitParagraph(o, *obj, std::get<ParagraphData>(obj->data), owner); return;
       default: {
         std::vector<Item> items;
         scene::EmitObject(doc_, ref, items, ref);
@@ -367,7 +495,7 @@ class Writer {
     o.Tag(0, "SECTION");
     o.Tag(2, "HEADER");
     o.Tag(9, "$ACADVER");
-    o.Tag(1, "AC1015");
+    o.Tag(1, version_ == Version::R2007 ? "AC1021" : "AC1015");
     o.Tag(9, "$DWGCODEPAGE");
     o.Tag(3, "ANSI_1251");
     o.Tag(9, "$HANDSEED");
@@ -520,8 +648,10 @@ class Writer {
     blockTable_ = t;
     RecordHead(o, "BLOCK_RECORD", t, "AcDbBlockTableRecord", modelRecord_);
     o.Tag(2, "*Model_Space");
+    o.Tag(340, Hex(modelLayout_));
     RecordHead(o, "BLOCK_RECORD", t, "AcDbBlockTableRecord", paperRecord_);
     o.Tag(2, "*Paper_Space");
+    o.Tag(340, Hex(paperLayout_));
     for (const BlockDef& b : blocks_) {
       RecordHead(o, "BLOCK_RECORD", t, "AcDbBlockTableRecord", b.recordHandle);
       o.Tag(2, b.name);
@@ -560,6 +690,52 @@ class Writer {
     o.Tag(0, "ENDSEC");
   }
 
+  // A layout: the plot settings of the sheet, then the layout's limits and its block record.
+  void Layout(Out& o, unsigned handle, const char* name, int tab, unsigned record) {
+    Box e = scene::Extent(doc_);
+    o.Tag(0, "LAYOUT");
+    o.Tag(5, Hex(handle));
+    o.Tag(102, "{ACAD_REACTORS");
+    o.Tag(330, Hex(layoutDictionary_));
+    o.Tag(102, "}");
+    o.Tag(330, Hex(layoutDictionary_));
+    o.Tag(100, "AcDbPlotSettings");
+    o.Tag(1, "");
+    o.Tag(2, "none_device");
+    o.Tag(4, "");
+    o.Tag(6, "");
+    for (int code : {40, 41, 42, 43}) o.Real(code, 0.0);
+    o.Real(44, e.x2 - e.x1);
+    o.Real(45, e.y2 - e.y1);
+    for (int code : {46, 47, 48, 49, 140, 141}) o.Real(code, 0.0);
+    o.Real(142, 1.0);
+    o.Real(143, 1.0);
+    o.Tag(70, tab == 0 ? 1024 : 0);
+    o.Tag(72, 1);  // millimetres
+    o.Tag(73, 0);
+    o.Tag(74, 5);
+    o.Tag(7, "");
+    o.Tag(75, 16);
+    o.Real(147, 1.0);
+    o.Real(148, 0.0);
+    o.Real(149, 0.0);
+    o.Tag(100, "AcDbLayout");
+    o.Tag(1, name);
+    o.Tag(70, 1);
+    o.Tag(71, tab);
+    o.PlanePoint(10, e.x1, e.y1);
+    o.PlanePoint(11, e.x2, e.y2);
+    o.Point(12, 0, 0);
+    o.Point(14, e.x1, e.y1);
+    o.Point(15, e.x2, e.y2);
+    o.Real(146, 0.0);
+    o.Point(13, 0, 0);
+    o.Point(16, 1, 0);
+    o.Point(17, 0, 1);
+    o.Tag(76, 1);
+    o.Tag(330, Hex(record));
+  }
+
   void Objects(Out& o) {
     unsigned root = Next(), groups = Next();
     o.Tag(0, "SECTION");
@@ -571,17 +747,32 @@ class Writer {
     o.Tag(281, 1);
     o.Tag(3, "ACAD_GROUP");
     o.Tag(350, Hex(groups));
+    o.Tag(3, "ACAD_LAYOUT");
+    o.Tag(350, Hex(layoutDictionary_));
     o.Tag(0, "DICTIONARY");
     o.Tag(5, Hex(groups));
     o.Tag(330, Hex(root));
     o.Tag(100, "AcDbDictionary");
     o.Tag(281, 1);
+    o.Tag(0, "DICTIONARY");
+    o.Tag(5, Hex(layoutDictionary_));
+    o.Tag(330, Hex(root));
+    o.Tag(100, "AcDbDictionary");
+    o.Tag(281, 1);
+    o.Tag(3, "Model");
+    o.Tag(350, Hex(modelLayout_));
+    o.Tag(3, "Layout1");
+    o.Tag(350, Hex(paperLayout_));
+    Layout(o, modelLayout_, "Model", 0, modelRecord_);
+    Layout(o, paperLayout_, "Layout1", 1, paperRecord_);
     o.Tag(0, "ENDSEC");
   }
 
   const Document& doc_;
+  Version version_;
   unsigned next_ = 0x20;
   unsigned modelRecord_ = 0, paperRecord_ = 0, blockTable_ = 0;
+  unsigned layoutDictionary_ = 0, modelLayout_ = 0, paperLayout_ = 0;
   int dimensions_ = 0;
   std::vector<BlockDef> blocks_;
   struct PendingBlock {
@@ -593,11 +784,11 @@ class Writer {
 
 }  // namespace
 
-std::string Write(const Document& doc) { return Writer(doc).Run(); }
+std::string Write(const Document& doc, Version version) { return Writer(doc, version).Run(); }
 
-bool Export(const Document& doc, const std::string& path, std::string& error) {
+bool Export(const Document& doc, const std::string& path, std::string& error, Version version) {
   try {
-    std::string text = Write(doc);
+    std::string text = Write(doc, version);
     return file::WriteAtomically(path, text.data(), text.size(), error);
   } catch (const std::bad_alloc&) {
     error = "Не хватает памяти для DXF: " + path;

@@ -6,6 +6,8 @@
 #include "painter.h"
 #include "part_control.h"
 #include "scene.h"
+#include "specification_table.h"
+#include "text_codec.h"
 
 #include <QBuffer>
 #include <QPageLayout>
@@ -39,9 +41,10 @@ QTransform SheetToDevice(const Box& extent, double k) {
   return t;
 }
 
+// The document's comment is Windows-1251, like every text of the interface.
 QString Title(const Document& doc) {
-  std::string name = FieldText(doc.sheet().Document.Comment);
-  return name.empty() ? QStringLiteral("Чертёж") : QString::fromUtf8(name.c_str());
+  std::string name = Win1251ToUtf8(FieldText(doc.sheet().Document.Comment));
+  return name.empty() ? QStringLiteral("Чертёж") : QString::fromStdString(name);
 }
 
 }  // namespace
@@ -97,7 +100,18 @@ bool ExportPdf(const Document& doc, const std::string& path, std::string& error)
       scene::Options opt;
       opt.temporary = false;
       paint::Paint(p, scene::Build(doc, opt), SheetToDevice(e, dpi / 25.4), paint::Style{});
-      ok = p.end();
+      // The document's bill of materials follows the drawing as its specification sheet.
+      const std::vector<specification::Row> rows = specification::Rows(doc);
+      bool pages = true;
+      if (!rows.empty()) {
+        QPageSize a4(QSizeF(specification::kPageWidth, specification::kPageHeight), QPageSize::Millimeter,
+                     QString(), QPageSize::ExactMatch);
+        pdf.setPageLayout(QPageLayout(a4, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+        pages = pdf.newPage();
+        const Box page{0, 0, specification::kPageWidth, specification::kPageHeight, true};
+        paint::Paint(p, specification::Page(rows), SheetToDevice(page, dpi / 25.4), paint::Style{});
+      }
+      ok = p.end() && pages;
     }
   }
   if (!ok || bytes.isEmpty()) {
@@ -107,13 +121,14 @@ bool ExportPdf(const Document& doc, const std::string& path, std::string& error)
   return file::WriteAtomically(path, bytes.constData(), static_cast<std::size_t>(bytes.size()), error);
 }
 
-bool ExportDocument(const Document& doc, const std::string& path, std::string& error) {
+bool ExportDocument(const Document& doc, const std::string& path, std::string& error, dxf::Version dxfVersion) {
   if (doc.kind() == DocumentKind::Part) return part::ExportPart(doc.ref(), path, error);
   std::string lower = Lower(path);
-  if (EndsWith(lower, ".dxf")) return dxf::Export(doc, path, error);
+  if (EndsWith(lower, ".dxf")) return dxf::Export(doc, path, error, dxfVersion);
   if (EndsWith(lower, ".svg")) return ExportSvg(doc, path, error);
   if (EndsWith(lower, ".pdf")) return ExportPdf(doc, path, error);
-  error = "Неизвестный формат файла (ожидается .dxf, .svg или .pdf): " + path;
+  if (EndsWith(lower, ".csv")) return specification::ExportCsv(doc, path, error);
+  error = "Неизвестный формат файла (ожидается .dxf, .svg, .pdf или .csv): " + path;
   return false;
 }
 

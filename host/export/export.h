@@ -3,14 +3,16 @@
 #pragma once
 
 #include "document.h"
+#include "dxf_writer.h"
 
 #include <string>
 
 namespace tvhost::exporting {
 
-// ".dxf", ".svg" or ".pdf" (any letter case); false with a UTF-8 message for anything else or a failure.
-// A part document goes to ".step" / ".stp" (AP214) or ".stl" instead.
-bool ExportDocument(const Document& doc, const std::string& path, std::string& error);
+// ".dxf", ".svg", ".pdf" or ".csv" (the specification table; any letter case); false with a UTF-8 message
+// for anything else or a failure. A part document goes to ".step" / ".stp" (AP214) or ".stl" instead.
+bool ExportDocument(const Document& doc, const std::string& path, std::string& error,
+                    dxf::Version dxfVersion = dxf::Version::R2007);
 bool ExportSvg(const Document& doc, const std::string& path, std::string& error);
 // Needs a QGuiApplication (fonts).
 bool ExportPdf(const Document& doc, const std::string& path, std::string& error);

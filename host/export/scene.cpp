@@ -46,7 +46,9 @@ struct Xform {
     p.y += dy;
     return doc.ToSheet(view, p);
   }
-  double Ang(double a) const { return a + turn + viewAngle; }
+  double Ang(double a) const {
+    return std::fmod(std::fmod(a, 360.0) + std::fmod(turn, 360.0) + std::fmod(viewAngle, 360.0), 360.0);
+  }
 };
 
 Item NewItem(Item::Kind kind, std::int32_t style, Ref owner) {
@@ -79,7 +81,7 @@ Item TextItem(const std::string& text, Point at, double height, double angle, Re
   it.text = text;
   it.a = at;
   it.height = height;
-  it.angle = angle;
+  it.angle = std::fmod(angle, 360.0);
   it.width = text::TextWidth(text, height);
   return it;
 }
@@ -237,41 +239,11 @@ void EmitAngularDimension(const AngularDimensionData& d, const Xform& x, Ref own
 // Hatch lines inside the boundary loops (even-odd), in sheet coordinates.
 void EmitHatch(const HatchData& h, const Xform& x, Ref owner, std::vector<Item>& out) {
   std::vector<std::vector<Point>> loops;
-  std::vector<Point> chain;
-  auto flush = [&] {
-    if (chain.size() >= 3) loops.push_back(chain);
-    chain.clear();
-  };
-  for (const Curve& c : h.boundary) {
-    std::vector<Point> pts;
-    if (c.kind == Curve::Kind::Segment) {
-      pts = {{c.x1, c.y1}, {c.x2, c.y2}};
-    } else {
-      double start = 0, sweep = 360;
-      if (c.kind == Curve::Kind::Arc) c.CcwSweep(start, sweep);
-      int n = std::max(8, static_cast<int>(sweep / 5));
-      std::vector<Point> arc;
-      for (int i = 0; i <= n; ++i) {
-        double a = Rad(start + sweep * i / n);
-        arc.push_back({c.xc + c.r * std::cos(a), c.yc + c.r * std::sin(a)});
-      }
-      if (c.kind == Curve::Kind::Arc && c.direction < 0) std::reverse(arc.begin(), arc.end());
-      pts = std::move(arc);
-    }
+  for (const HatchLoop& loop : HatchLoops(h.boundary)) {
+    std::vector<Point> pts = LoopPolygon(loop);
     for (Point& p : pts) p = x.Pt(p);
-    if (c.kind == Curve::Kind::Circle) {
-      flush();
-      loops.push_back(pts);
-      continue;
-    }
-    if (!chain.empty() && Dist(chain.back(), pts.front()) > 1e-6) {
-      if (Dist(chain.back(), pts.back()) <= 1e-6) std::reverse(pts.begin(), pts.end());
-      else flush();
-    }
-    chain.insert(chain.end(), pts.begin(), pts.end());
-    if (chain.size() > 3 && Dist(chain.front(), chain.back()) <= 1e-6) flush();
+    if (pts.size() >= 3) loops.push_back(std::move(pts));
   }
-  flush();
   if (loops.empty()) return;
   double step = std::max(h.step * x.scale, 0.25);  // denser than 0.25 mm prints black
   double a = Rad(x.Ang(h.angle));
@@ -310,8 +282,12 @@ void EmitTechnicalDemand(const TechnicalDemandData& t, Ref owner, std::vector<It
   const RectangleItem& area = t.areas.front();
   double h = text::kDefaultHeight, width = area.X2 - area.X1 - 2;
   double y = area.Y2 - h - 1;
+  // Numbered "1.", "2.", ... as the drafting rules write requirements; a single one stands without number.
+  std::size_t number = 0;
   for (const TextRun& line : t.lines) {
-    std::string utf8 = Win1251ToUtf8(line.text);
+    ++number;
+    std::string utf8 = (t.lines.size() > 1 ? std::to_string(number) + ". " : std::string()) +
+                       Win1251ToUtf8(line.text);
     double lh = line.height > 0 ? line.height : h;
     // Greedy word wrap; continuation lines are indented like the text after a number.
     std::vector<std::string> words;
@@ -411,27 +387,257 @@ AngularSpan MeasuredSpan(Point centre, Point p1, Point p2, std::int32_t sense) {
   return span;
 }
 
-bool StampCell(const Document& doc, std::int32_t cell, Box& box) {
-  if (!doc.HasFrame()) return false;
+namespace {
+
+Curve Reversed(Curve c) {
+  if (c.kind == Curve::Kind::Segment) {
+    std::swap(c.x1, c.x2);
+    std::swap(c.y1, c.y2);
+  } else if (c.kind == Curve::Kind::Arc) {
+    std::swap(c.a1, c.a2);
+    c.direction = -c.direction;
+  }
+  return c;
+}
+
+double SignedArea(const std::vector<Point>& p) {
+  double a = 0;
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    const Point &u = p[i], &v = p[(i + 1) % p.size()];
+    a += u.x * v.y - v.x * u.y;
+  }
+  return a / 2;
+}
+
+bool Inside(const std::vector<Point>& polygon, Point q) {
+  bool in = false;
+  for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+    const Point &a = polygon[i], &b = polygon[j];
+    if ((a.y > q.y) != (b.y > q.y) && q.x < a.x + (q.y - a.y) * (b.x - a.x) / (b.y - a.y)) in = !in;
+  }
+  return in;
+}
+
+}  // namespace
+
+std::vector<Point> LoopPolygon(const HatchLoop& loop) {
+  std::vector<Point> pts;
+  for (const Curve& c : loop.edges) {
+    if (c.kind == Curve::Kind::Segment) {
+      pts.push_back({c.x1, c.y1});
+      continue;
+    }
+    double start = 0, sweep = 360;
+    if (c.kind == Curve::Kind::Arc) c.CcwSweep(start, sweep);
+    int n = std::max(8, static_cast<int>(std::ceil(sweep / 5)));
+    std::vector<Point> arc;
+    for (int i = 0; i < n; ++i) {  // the end point is the next edge's start
+      double a = Rad(start + sweep * i / n);
+      arc.push_back({c.xc + c.r * std::cos(a), c.yc + c.r * std::sin(a)});
+    }
+    if (c.kind == Curve::Kind::Arc && c.direction < 0) {
+      // Clockwise: from the end of the counter-clockwise sweep back to its start.
+      double a = Rad(start + sweep);
+      arc.push_back({c.xc + c.r * std::cos(a), c.yc + c.r * std::sin(a)});
+      std::reverse(arc.begin(), arc.end());
+      arc.pop_back();
+    }
+    pts.insert(pts.end(), arc.begin(), arc.end());
+  }
+  return pts;
+}
+
+std::vector<HatchLoop> HatchLoops(const std::vector<Curve>& boundary) {
+  std::vector<HatchLoop> loops;
+  std::vector<Curve> open;
+  double extent = 1;
+  for (const Curve& c : boundary) {
+    if (c.kind == Curve::Kind::Circle) {
+      HatchLoop l;
+      l.edges.push_back(c);
+      loops.push_back(std::move(l));
+    } else {
+      open.push_back(c);
+    }
+    extent = std::max({extent, std::fabs(c.x1), std::fabs(c.y1), std::fabs(c.x2), std::fabs(c.y2),
+                       std::fabs(c.xc) + c.r, std::fabs(c.yc) + c.r});
+  }
+  const double tol = 1e-6 * extent;
+  std::vector<bool> used(open.size(), false);
+  for (std::size_t first = 0; first < open.size(); ++first) {
+    if (used[first]) continue;
+    used[first] = true;
+    HatchLoop loop;
+    loop.edges.push_back(open[first]);
+    const Point start = open[first].StartPoint();
+    Point end = open[first].EndPoint();
+    while (Dist(end, start) > tol) {
+      // The unused curve with an end nearest to where the chain stops, turned to continue it.
+      std::size_t best = open.size();
+      double bestD = tol;
+      bool flip = false;
+      for (std::size_t j = 0; j < open.size(); ++j) {
+        if (used[j]) continue;
+        double ds = Dist(end, open[j].StartPoint()), de = Dist(end, open[j].EndPoint());
+        if (std::min(ds, de) <= bestD) {
+          best = j;
+          bestD = std::min(ds, de);
+          flip = de < ds;
+        }
+      }
+      if (best == open.size()) {
+        Curve close;
+        close.kind = Curve::Kind::Segment;
+        close.x1 = end.x;
+        close.y1 = end.y;
+        close.x2 = start.x;
+        close.y2 = start.y;
+        loop.edges.push_back(close);
+        break;
+      }
+      used[best] = true;
+      loop.edges.push_back(flip ? Reversed(open[best]) : open[best]);
+      end = loop.edges.back().EndPoint();
+    }
+    loops.push_back(std::move(loop));
+  }
+  // Nesting depth, then the orientation that goes with it.
+  std::vector<std::vector<Point>> polygons;
+  for (const HatchLoop& l : loops) polygons.push_back(LoopPolygon(l));
+  for (std::size_t i = 0; i < loops.size(); ++i) {
+    if (polygons[i].empty()) continue;
+    for (std::size_t j = 0; j < loops.size(); ++j)
+      if (j != i && polygons[j].size() >= 3 && Inside(polygons[j], polygons[i].front())) ++loops[i].depth;
+    bool ccw = SignedArea(polygons[i]) > 0;
+    bool wanted = loops[i].depth % 2 == 0;
+    if (ccw != wanted && loops[i].edges.front().kind != Curve::Kind::Circle) {
+      auto& e = loops[i].edges;
+      std::reverse(e.begin(), e.end());
+      for (Curve& c : e) c = Reversed(c);
+    }
+  }
+  return loops;
+}
+
+namespace {
+
+// A cell of the main inscription (GOST 2.104 form 1, 185 x 55 mm) or of its additional columns. Positions of
+// the main inscription are relative to its lower-left corner; the additional columns lie along the binding
+// margin and at the top-left corner of the frame.
+struct CellDef {
+  std::int32_t cell;
+  double x1, y1, x2, y2;
+  double height;   // text height in mm
+  bool left;       // aligned 1 mm from the left instead of centred
+  double angle;    // 0, 90 (reading upwards) or 180 (upside down)
+  double rowStep;  // > 0: one line per row of this height, the first row at the top (signature columns) ...
+  bool upwards;    // ... or at the bottom (the change rows, filled upwards)
+};
+
+enum class Anchor { Inscription, Margin, TopLeft };
+struct Placed {
+  CellDef def;
+  Anchor anchor;
+};
+
+// Columns 7 | 10 | 23 | 15 | 10 of the left part, 70 | 15 | 17 | 18 of the right; rows of 5 mm.
+const Placed kCells[] = {
+    {{1, 65, 15, 135, 40, 5.0, false, 0, 0, false}, Anchor::Inscription},
+    {{2, 65, 40, 185, 55, 5.0, false, 0, 0, false}, Anchor::Inscription},
+    {{3, 65, 0, 135, 15, 3.5, false, 0, 0, false}, Anchor::Inscription},
+    {{4, 135, 20, 150, 35, 3.5, false, 0, 0, false}, Anchor::Inscription},
+    {{5, 150, 20, 167, 35, 3.5, false, 0, 0, false}, Anchor::Inscription},
+    {{6, 167, 20, 185, 35, 3.5, false, 0, 0, false}, Anchor::Inscription},
+    {{7, 145, 15, 155, 20, 3.5, true, 0, 0, false}, Anchor::Inscription},   // after the label "Лист"
+    {{8, 166, 15, 185, 20, 3.5, true, 0, 0, false}, Anchor::Inscription},   // after the label "Листов"
+    {{9, 135, 0, 185, 15, 3.5, false, 0, 0, false}, Anchor::Inscription},
+    {{10, 0, 0, 17, 30, 3.5, true, 0, 5, false}, Anchor::Inscription},
+    {{11, 17, 0, 40, 30, 3.5, true, 0, 5, false}, Anchor::Inscription},
+    {{12, 40, 0, 55, 30, 3.5, false, 0, 5, false}, Anchor::Inscription},
+    {{13, 55, 0, 65, 30, 3.5, false, 0, 5, false}, Anchor::Inscription},
+    {{14, 0, 35, 7, 55, 2.5, false, 0, 5, true}, Anchor::Inscription},
+    {{15, 7, 35, 17, 55, 2.5, false, 0, 5, true}, Anchor::Inscription},
+    {{16, 17, 35, 40, 55, 2.5, true, 0, 5, true}, Anchor::Inscription},
+    {{17, 40, 35, 55, 55, 2.5, false, 0, 5, true}, Anchor::Inscription},
+    {{18, 55, 35, 65, 55, 2.5, false, 0, 5, true}, Anchor::Inscription},
+    // Along the binding margin, 5 mm labels and 7 mm values: from the bottom of the frame upwards ...
+    {{19, 13, 5, 20, 30, 3.5, false, 90, 0, false}, Anchor::Margin},
+    {{20, 13, 30, 20, 65, 3.5, false, 90, 0, false}, Anchor::Margin},
+    {{21, 13, 65, 20, 90, 3.5, false, 90, 0, false}, Anchor::Margin},
+    {{22, 13, 90, 20, 115, 3.5, false, 90, 0, false}, Anchor::Margin},
+    {{23, 13, 115, 20, 150, 3.5, false, 90, 0, false}, Anchor::Margin},
+    // ... and from the top of the frame downwards (y below the sheet's top edge).
+    {{24, 13, -125, 20, -65, 3.5, false, 90, 0, false}, Anchor::TopLeft},
+    {{25, 13, -65, 20, -5, 3.5, false, 90, 0, false}, Anchor::TopLeft},
+    // The designation once more, upside down, in the top-left corner of the frame.
+    {{26, 20, -19, 90, -5, 5.0, false, 180, 0, false}, Anchor::TopLeft},
+};
+
+const char* const kMarginLabels[] = {"Инв. № подл.", "Подп. и дата", "Взам. инв. №", "Инв. № дубл.",
+                                     "Подп. и дата", "Справ. №", "Перв. примен."};
+const char* const kSignatureRows[] = {"Разраб.", "Пров.", "Т.контр.", "", "Н.контр.", "Утв."};
+
+Box CellBox(const Document& doc, const Placed& p) {
   double w, h;
   doc.SheetSize(w, h);
-  double x0 = w - 5 - 185, y0 = 5;
-  struct Rect {
-    std::int32_t cell;
-    double x1, y1, x2, y2;
-  };
-  // Cells of the title block, relative to its lower-left corner.
-  static const Rect kCells[] = {
-      {1, 65, 15, 135, 40},  {2, 65, 40, 185, 55},   {3, 65, 0, 135, 15},   {4, 135, 20, 150, 35},
-      {5, 150, 20, 167, 35}, {6, 167, 20, 185, 35},  {7, 135, 15, 155, 20}, {8, 155, 15, 185, 20},
-      {9, 135, 0, 185, 15},  {10, 0, 0, 17, 30},     {11, 17, 0, 40, 30},   {12, 40, 0, 55, 30},
-      {13, 55, 0, 65, 30},
-  };
-  for (const Rect& r : kCells) {
-    if (r.cell != cell) continue;
-    box = Box{x0 + r.x1, y0 + r.y1, x0 + r.x2, y0 + r.y2, true};
-    return true;
+  double x0 = 0, y0 = 0;
+  if (p.anchor == Anchor::Inscription) {
+    x0 = w - 5 - 185;
+    y0 = 5;
+  } else if (p.anchor == Anchor::TopLeft) {
+    y0 = h;
   }
+  return Box{x0 + p.def.x1, y0 + p.def.y1, x0 + p.def.x2, y0 + p.def.y2, true};
+}
+
+// Lays runs into a box at an angle: centred (or 1 mm from the start), the glyphs' extent centred across,
+// made smaller until they fit.
+void PlaceInBox(const std::vector<TextRun>& runs, const Box& b, double height, bool left, double angle,
+                std::vector<Item>& out) {
+  const bool upright = angle == 0, upwards = angle == 90;
+  const double along = upright || !upwards ? b.x2 - b.x1 : b.y2 - b.y1;
+  const double across = upright || !upwards ? b.y2 - b.y1 : b.x2 - b.x1;
+  text::Layout lay;
+  for (int i = 0; i < 10; ++i) {
+    lay = text::LayoutRuns(runs, height);
+    if ((lay.width <= along - 2 && lay.top - lay.bottom <= across - 0.4) || height <= 1.8) break;
+    height *= 0.85;
+  }
+  double lx = left ? 1.0 : std::max(1.0, (along - lay.width) / 2);
+  double ly = across / 2 - (lay.top + lay.bottom) / 2;
+  // The corner that is lower-left for the text, and its directions along and up.
+  Point corner{b.x1, b.y1}, u{1, 0}, v{0, 1};
+  if (upwards) {
+    corner = {b.x2, b.y1};
+    u = {0, 1};
+    v = {-1, 0};
+  } else if (!upright) {
+    corner = {b.x2, b.y2};
+    u = {-1, 0};
+    v = {0, -1};
+  }
+  EmitLayout(lay, {corner.x + u.x * lx + v.x * ly, corner.y + u.y * lx + v.y * ly}, angle, 0, out);
+}
+
+// The lines of a cell's runs, each a run list of its own.
+std::vector<std::vector<TextRun>> CellLines(const std::vector<TextRun>& runs) {
+  std::vector<std::vector<TextRun>> lines;
+  for (const TextRun& r : runs) {
+    if ((r.flags & kTextNewLine) || lines.empty()) lines.emplace_back();
+    lines.back().push_back(r);
+  }
+  return lines;
+}
+
+}  // namespace
+
+bool StampCell(const Document& doc, std::int32_t cell, Box& box) {
+  if (!doc.HasFrame()) return false;
+  for (const Placed& p : kCells)
+    if (p.def.cell == cell) {
+      box = CellBox(doc, p);
+      return true;
+    }
   return false;
 }
 
@@ -471,6 +677,17 @@ void EmitSheet(const Document& doc, std::vector<Item>& out) {
   line(X(0), Y(35), X(65), Y(35), kStyleMain);
   for (double v : {7, 17, 40, 55}) line(X(v), Y(30), X(v), Y(55), v == 7 ? kStyleThin : kStyleMain);
   for (double v : {17, 40, 55}) line(X(v), Y(0), X(v), Y(30), kStyleMain);
+  // The additional columns: 12 mm wide along the binding margin, a 5 mm label beside each value.
+  for (const Placed& p : kCells) {
+    if (p.anchor == Anchor::Inscription) continue;
+    Box b = CellBox(doc, p);
+    if (p.def.angle == 90) {
+      rect(b.x1 - 5, b.y1, b.x2, b.y2, kStyleMain);
+      line(b.x1, b.y1, b.x1, b.y2, kStyleMain);
+    } else {
+      rect(b.x1, b.y1, b.x2, b.y2, kStyleMain);
+    }
+  }
   // Printed labels of the form.
   auto label = [&](const char* s, double x, double y) {
     out.push_back(TextItem(s, {X(x), Y(y)}, 2.5, 0, 0));
@@ -480,31 +697,62 @@ void EmitSheet(const Document& doc, std::vector<Item>& out) {
   label("№ докум.", 18, 31);
   label("Подп.", 41, 31);
   label("Дата", 56, 31);
-  label("Разраб.", 0.5, 26);
-  label("Пров.", 0.5, 21);
-  label("Т.контр.", 0.5, 16);
-  label("Н.контр.", 0.5, 6);
-  label("Утв.", 0.5, 1);
   label("Лит.", 138, 36);
   label("Масса", 152, 36);
   label("Масштаб", 168, 36);
   label("Лист", 136, 16);
   label("Листов", 156, 16);
-  // Cell texts: centred in their cells, made smaller until they fit.
+  std::size_t marginLabel = 0;
+  for (const Placed& p : kCells) {
+    if (p.anchor == Anchor::Inscription || p.def.angle != 90) continue;
+    Box b = CellBox(doc, p);
+    PlaceInBox({TextRun{kTextNewLine, 0, Utf8ToWin1251(kMarginLabels[marginLabel++])}},
+               Box{b.x1 - 5, b.y1, b.x1, b.y2, true}, 2.5, false, 90, out);
+  }
+  // The roles of the signature rows, unless the cell names its own.
+  std::vector<std::vector<TextRun>> roles;
+  if (auto it = doc.stamp().find(10); it != doc.stamp().end()) roles = CellLines(it->second);
+  for (int row = 0; row < 6; ++row) {
+    bool own = row < static_cast<int>(roles.size()) && !roles[static_cast<std::size_t>(row)].empty() &&
+               !roles[static_cast<std::size_t>(row)].front().text.empty();
+    if (!own && kSignatureRows[row][0] != 0) label(kSignatureRows[row], 0.5, 26 - 5.0 * row);
+  }
+
+  // Cell texts, each at its place and height; the signature and change columns line by line, row by row.
   for (const auto& [cell, runs] : doc.stamp()) {
-    Box b;
-    if (!StampCell(doc, cell, b) || runs.empty()) continue;
-    double cellW = b.x2 - b.x1 - 2, cellH = b.y2 - b.y1 - 2;
-    double height = (cell == 1 || cell == 2) ? 5.0 : text::kDefaultHeight;
-    text::Layout lay;
-    for (int i = 0; i < 8; ++i) {
-      lay = text::LayoutRuns(runs, height);
-      if ((lay.width <= cellW && lay.top - lay.bottom <= cellH) || height <= 1.8) break;
-      height *= 0.85;
+    const Placed* p = nullptr;
+    for (const Placed& c : kCells)
+      if (c.def.cell == cell) p = &c;
+    if (!p || runs.empty()) continue;
+    const CellDef& d = p->def;
+    Box b = CellBox(doc, *p);
+    if (cell == 7 || cell == 8) {
+      // On the baseline of the label before it, in the normal height.
+      text::Layout lay = text::LayoutRuns(CellLines(runs).front(), d.height);
+      double height = d.height;
+      while (lay.width > b.x2 - b.x1 - 1 && height > 1.8) lay = text::LayoutRuns(CellLines(runs).front(), height *= 0.85);
+      EmitLayout(lay, {b.x1, Y(16)}, 0, 0, out);
+      continue;
     }
-    double ox = b.x1 + 1 + std::max(0.0, (cellW - lay.width) / 2);
-    double oy = (b.y1 + b.y2) / 2 - (lay.top + lay.bottom) / 2;
-    EmitLayout(lay, {ox, oy}, 0, 0, out);
+    if (d.rowStep > 0) {
+      std::vector<std::vector<TextRun>> lines = CellLines(runs);
+      int rows = static_cast<int>(std::lround((b.y2 - b.y1) / d.rowStep));
+      for (int i = 0; i < rows && i < static_cast<int>(lines.size()); ++i) {
+        double y1 = d.upwards ? b.y1 + d.rowStep * i : b.y2 - d.rowStep * (i + 1);
+        PlaceInBox(lines[static_cast<std::size_t>(i)], Box{b.x1, y1, b.x2, y1 + d.rowStep, true}, d.height,
+                   d.left, 0, out);
+      }
+      continue;
+    }
+    if (cell == 4) {
+      // The litera, one to each of the three 5 mm cells from the left.
+      std::vector<std::vector<TextRun>> lines = CellLines(runs);
+      for (std::size_t i = 0; i < lines.size() && i < 3; ++i)
+        PlaceInBox(lines[i], Box{b.x1 + 5.0 * static_cast<double>(i), b.y1, b.x1 + 5.0 * static_cast<double>(i + 1), b.y2, true},
+                   d.height, false, 0, out);
+      continue;
+    }
+    PlaceInBox(runs, b, d.height, d.left, d.angle, out);
   }
 }
 

@@ -56,6 +56,18 @@ struct AngularSpan {
 };
 TVHOST_EXPORT AngularSpan MeasuredSpan(Point centre, Point p1, Point p2, std::int32_t sense);
 
+// The boundary of a hatch as closed loops, in view coordinates. Circles are loops of their own; the other
+// curves are chained by their end points (in any order and direction, within a tolerance), each loop's
+// edges head to tail, a gap left open closed by a straight edge. Loops at an even depth of nesting run
+// counter-clockwise, the ones inside them clockwise: the fill is the even-odd rule's.
+struct HatchLoop {
+  std::vector<Curve> edges;  // an arc edge runs from a1 to a2 in its direction
+  int depth = 0;             // how many other loops enclose it
+};
+TVHOST_EXPORT std::vector<HatchLoop> HatchLoops(const std::vector<Curve>& boundary);
+// A loop as a polygon (arcs as chords of at most 5 degrees), in view coordinates.
+TVHOST_EXPORT std::vector<Point> LoopPolygon(const HatchLoop& loop);
+
 // Title block geometry (GOST 2.104 form 1): the cell rectangles in sheet mm, by cell number.
 TVHOST_EXPORT bool StampCell(const Document& doc, std::int32_t cell, Box& box);
 

@@ -205,7 +205,153 @@ std::optional<int> ReadKind(LineSource& source) {
   return kind;
 }
 
+// The keys the engine writes on lines 1..42 of its files (docs/engine.md, "Keys of spr_crs.tmp").
+constexpr std::string_view kFileKeys[] = {
+    "typCalc",     "Rm",        "AllowStress",   "OtherAllowStress", "Sigma3",        "AllowStress2",
+    "SigmaZul",    "Density",   "ShearModulus",  "ElasticModulus",   "PoissonRatio",  "SpringClass",
+    "SpringGrade", "SafetyFatigue", "Clearance", "Pitch",            "WireDiameter",  "OuterDiameter",
+    "WorkAngle",   "WireLength", "Endurance",    "q",                "AngleIndex",    "TorqueM1Copy",
+    "TorqueM1",    "TorqueM2",  "TorqueMax",     "Rate",             "d",             "n",
+    "M3",          "AngleMax",  "WorkTurns",     "AddTurns",         "TurnsChange",   "M2",
+    "Alpha1",      "Alpha2",    "Mat_Spring",    "InpMat_Spring",    "OtherMaterial", "FigurePosition",
+};
+constexpr int kFileLines = 42;
+// Later lines the engine writes: a key of these at one of the 42 positions is out of place too.
+constexpr std::string_view kLaterKeys[] = {"Alpha3", "Sigma2", "Dm", "Di3", "L0", "Mass", "Sigma1"};
+constexpr std::size_t kMaxUserFileBytes = std::size_t{1} << 20;
+
+// The coded values and their ranges, by line.
+struct CodedRange {
+  int line;
+  int low, high;
+};
+constexpr CodedRange kCodedRanges[] = {{12, 1, 2}, {13, 1, 3}, {41, 0, 1}, {42, 1, 4}};
+
+bool ValidUtf8(std::string_view bytes, bool& nonAscii) {
+  nonAscii = false;
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    nonAscii = true;
+    int follow = 0;
+    char32_t ch = 0;
+    if (c >= 0xC2 && c <= 0xDF) {
+      follow = 1;
+      ch = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      follow = 2;
+      ch = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      follow = 3;
+      ch = c & 0x07;
+    } else {
+      return false;
+    }
+    if (i + static_cast<std::size_t>(follow) >= bytes.size()) return false;
+    for (int k = 1; k <= follow; ++k) {
+      const auto n = static_cast<unsigned char>(bytes[i + static_cast<std::size_t>(k)]);
+      if ((n & 0xC0) != 0x80) return false;
+      ch = (ch << 6) | (n & 0x3F);
+    }
+    // Overlong forms, surrogates and values beyond Unicode are not UTF-8.
+    if ((follow == 2 && ch < 0x800) || (follow == 3 && (ch < 0x10000 || ch > 0x10FFFF)) ||
+        (ch >= 0xD800 && ch <= 0xDFFF))
+      return false;
+    i += static_cast<std::size_t>(follow) + 1;
+  }
+  return true;
+}
+
+// The file's bytes in Windows-1251, whatever of the two encodings it was written in.
+std::string AsCp1251(std::string bytes) {
+  constexpr std::string_view kBom = "\xEF\xBB\xBF";
+  const std::string_view view(bytes);
+  if (view.substr(0, kBom.size()) == kBom) return cp1251::fromUtf8(view.substr(kBom.size()));
+  bool nonAscii = false;
+  if (ValidUtf8(bytes, nonAscii) && nonAscii) return cp1251::fromUtf8(bytes);
+  return bytes;
+}
+
+bool IsWriterKey(std::string_view key) {
+  for (const std::string_view k : kFileKeys)
+    if (k == key) return true;
+  for (const std::string_view k : kLaterKeys)
+    if (k == key) return true;
+  return false;
+}
+
+UserDataFile Fault(int line, std::string reason, std::string detail = {}) {
+  UserDataFile out;
+  out.line = line;
+  out.reason = std::move(reason);
+  out.detail = std::move(detail);
+  return out;
+}
+
+// The entry of a file line (file mode), or -1 for line 1 and the skipped line 31.
+int EntryOfLine(int line) {
+  if (line >= 2 && line <= kEntryBeforeSkip + 1) return line - 2;
+  if (line >= kEntryBeforeSkip + 3 && line <= kFileLines) return line - 3;
+  return -1;
+}
+
+UserDataFile CheckUserBytes(std::string_view bytes) {
+  if (bytes.empty()) return Fault(1, "Файл пуст.");
+  LineSource source(bytes);
+  std::vector<DataLine> lines;
+  std::string raw;
+  while (static_cast<int>(lines.size()) < kFileLines && source.next(raw)) lines.push_back(SplitLine(raw));
+  UserDataFile out;
+  for (int n = 1; n <= kFileLines; ++n) {
+    if (n > static_cast<int>(lines.size())) return Fault(n, "Строка отсутствует: файл короче, чем нужно.");
+    const DataLine& line = lines[static_cast<std::size_t>(n - 1)];
+    const std::string key = RemoveBlanks(line.key);
+    const std::string_view expected = kFileKeys[n - 1];
+    if (key != expected && IsWriterKey(key)) return Fault(n, "Ключ не на своей строке:", key);
+    if (n == 1) {
+      if (key != "typCalc") return Fault(1, "Нет вида расчета (typCalc).", line.key);
+      const std::optional<double> kind = TryReadNumber(line.value);
+      if (!kind || (*kind != kCalcDesign && *kind != kCalcVerify))
+        return Fault(1, "Неизвестный вид расчета:", line.value);
+      out.kind = static_cast<int>(*kind);
+      continue;
+    }
+    const int entry = EntryOfLine(n);
+    if (entry < 0 || kEntries[entry].type == EntryType::Text) continue;
+    const std::optional<double> number = TryReadNumber(line.value);
+    if (!number || !std::isfinite(*number)) return Fault(n, "Значение не является числом:", line.value);
+    for (const CodedRange& range : kCodedRanges)
+      if (range.line == n && (*number != std::floor(*number) || *number < range.low || *number > range.high))
+        return Fault(n, "Значение вне допустимых пределов:", line.value);
+  }
+  out.ok = true;
+  return out;
+}
+
 }  // namespace
+
+UserDataFile LoadUserDataFile(const std::string& fileName, SpringInput& into) {
+  const FilePtr file = OpenDataFile(fileName);
+  if (!file) return Fault(0, "Файл не найден или не читается.");
+  std::string bytes;
+  char buffer[16384];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;) {
+    bytes.append(buffer, n);
+    if (bytes.size() > kMaxUserFileBytes) return Fault(0, "Файл слишком велик для файла исходных данных.");
+  }
+  if (std::ferror(file.get())) return Fault(0, "Файл не найден или не читается.");
+  const std::string text = AsCp1251(std::move(bytes));
+  UserDataFile checked = CheckUserBytes(text);
+  if (!checked.ok) return checked;
+  SpringInput read = into;
+  if (!ReadDataFileBytes(text, DataFileMode::File, read))
+    return Fault(0, "Файл не читается как файл исходных данных.");
+  into = read;
+  return checked;
+}
 
 bool fnNamPathR(const std::string& fileName, DataFileMode mode, SpringInput& into) {
   const FilePtr file = OpenDataFile(fileName);

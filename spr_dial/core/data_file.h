@@ -31,6 +31,21 @@ bool ReadDataFileBytes(std::string_view bytes, DataFileMode mode, SpringInput& i
 // The defaults of `folder` + "Base/spring.dat_brs" into `Input`; shows "Параметры по умолчанию не доступны."
 bool fnNamPath(const std::string& folder);
 
+// A user's data file ("*.dat_crs") read whole and checked before anything of the input changes.
+struct UserDataFile {
+  bool ok = false;
+  int kind = 0;         // typCalc: 1001 design, 1002 verification
+  int line = 0;         // the first faulty line (1-based); 0 for the file as a whole
+  std::string reason;   // untranslated text naming the fault, shown after the line
+  std::string detail;   // the faulty text itself, shown as it stands (never translated)
+};
+// Reads the engine's layout (file mode) into `into` only when the whole file is sound: the first line
+// "typCalc 1001" or "1002", every line up to the last entry present, every number a number as a whole,
+// the coded values in their ranges (class 1..2, grade 1..3, the other-material flag 0..1, the end figure
+// 1..4), and every key the engine writes standing at its own line. A file that is valid UTF-8 with a byte
+// above 127, or that starts with the UTF-8 byte-order mark, is read as UTF-8; any other as Windows-1251.
+UserDataFile LoadUserDataFile(const std::string& fileName, SpringInput& into);
+
 // The calculation kind of a data file: the "typCalc" value of its first 49 lines, taken to the nearest
 // integer (ties to even), a later "typCalc" line replacing an earlier one, the scan ending after a line whose
 // key or value is "#". nullopt when the file is missing or the kind is not above 0.

@@ -25,6 +25,41 @@ Dictionary& TheDictionary() {
   return dictionary;
 }
 
+// Windows-1251 has no Greek letters, subscripts or mathematical signs, which the calculation sheet writes
+// (σ₃ ≤ [σ]); the dictionary writes such a character as a numeric character reference, "&#963;" or
+// "&#x3C3;". A reference that names no character is left as it stands.
+std::string DecodeCharacterReferences(const std::string& utf8) {
+  if (utf8.find("&#") == std::string::npos) return utf8;
+  std::string out;
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    if (utf8.compare(i, 2, "&#") == 0) {
+      const bool hex = i + 2 < utf8.size() && (utf8[i + 2] == 'x' || utf8[i + 2] == 'X');
+      std::size_t j = i + (hex ? 3 : 2);
+      char32_t code = 0;
+      std::size_t digits = 0;
+      for (; j < utf8.size() && digits < 8; ++j, ++digits) {
+        const char c = utf8[j];
+        int value = -1;
+        if (c >= '0' && c <= '9') value = c - '0';
+        else if (hex && c >= 'a' && c <= 'f') value = c - 'a' + 10;
+        else if (hex && c >= 'A' && c <= 'F') value = c - 'A' + 10;
+        if (value < 0) break;
+        code = code * (hex ? 16 : 10) + static_cast<char32_t>(value);
+      }
+      const bool valid = digits > 0 && j < utf8.size() && utf8[j] == ';' && code > 0 && code <= 0x10FFFF &&
+                         !(code >= 0xD800 && code <= 0xDFFF);
+      if (valid) {
+        cp1251::appendUtf8(out, code);
+        i = j + 1;
+        continue;
+      }
+    }
+    out += utf8[i++];
+  }
+  return out;
+}
+
 // One line of the file: "source"="target". Positions as the format defines them: the source runs from the
 // second character to the one before the first "=" sequence, the target from behind it to the last
 // character but one.
@@ -42,7 +77,8 @@ void AddLine(std::string_view line, Dictionary& into) {
   // An empty source never stands for a text: a malformed or comment line must not turn every empty
   // caption into its remains.
   if (source.empty()) return;
-  into.targets.emplace(FoldCase(cp1251::toUtf8(source)), cp1251::toUtf8(target));
+  into.targets.emplace(FoldCase(DecodeCharacterReferences(cp1251::toUtf8(source))),
+                       DecodeCharacterReferences(cp1251::toUtf8(target)));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ void LoadDictionary(const std::string& fullName);
 void LoadDictionaryBytes(std::string_view bytes);
 bool DictionaryLoaded();
 void UnloadDictionary();
+// Characters without a Windows-1251 code stand in the file as numeric character references ("&#963;").
 // The translation of one text (CR LF as "||" when looked up; "||" of the result back to CR LF). An empty
 // text is never looked up.
 std::string Translate(std::string_view text);

@@ -68,9 +68,10 @@ std::string MaterialDesignation(const spr::SpringResult& spring) {
   }
   // The program's own lists: the standard the engine's material data come from.
   if (const engine::Material* material = engine::FindMaterial(name)) {
+    // The name is the list entry as written (the material's identity); the cell shows it as the lists do.
     const std::string standard = StandardText(material->standard);
-    if (name.rfind("Проволока", 0) == 0) return name + " " + standard;
-    return Translate("Сталь") + " " + name + " " + standard;
+    if (name.rfind("Проволока", 0) == 0) return Translate(name) + " " + standard;
+    return Translate("Сталь") + " " + Translate(name) + " " + standard;
   }
   const std::string catalogue = CatalogueDesignation(name);
   return catalogue.empty() ? name : catalogue;
@@ -165,7 +166,9 @@ void WriteTechDemand(const std::string& templateName, const spr::SpringResult& s
       DeleteObj(existing);
     }
     tvhost::SheetRecord sheet{};
-    if (GetObjParam(State().Document, &sheet, sizeof sheet, tvhost::kParamSheet) != sizeof sheet)
+    // The requirements go into the current drawing; a recorded document closed since reads as none.
+    if (GetObjParam(State().Document, &sheet, sizeof sheet, tvhost::kParamSheet) != sizeof sheet &&
+        GetObjParam(0, &sheet, sizeof sheet, tvhost::kParamSheet) != sizeof sheet)
       throw std::runtime_error("no sheet parameters");
     const std::uint8_t format = sheet.Document.Format;
     const bool landscape = sheet.Document.Orientation == tvhost::kLandscape;
@@ -195,8 +198,9 @@ void WriteTechDemand(const std::string& templateName, const spr::SpringResult& s
       const std::string utf8 = cp1251::toUtf8(line);
       if (utf8 == previous) continue;
       previous = utf8;
+      // A line of the template is translated whole, its markers with it, before they are replaced.
       std::string text;
-      if (TechDemandLine(utf8, spring, text)) WriteRun(tvhost::kTextNewLine, text);
+      if (TechDemandLine(Translate(utf8), spring, text)) WriteRun(tvhost::kTextNewLine, text);
     }
     file.close();
     CloseTechnicalDemand();

@@ -34,7 +34,8 @@ void ReportBuildFault(std::string_view operation) {
 
 bool ToleranceCoefficients(int accuracyGroup, double& upper, double& lower) {
   switch (accuracyGroup) {
-    // Group 1 keeps its lower coefficient of -0.08 as the drawings have always carried it.
+    // Group 1's lower coefficient is -0.08, ten times group 2's and wider than its own upper one; it stays as
+    // the program's drawings have carried it, no table of spring tolerances at hand contradicting it.
     case 1: upper = 0.015; lower = -0.08; return true;
     case 2: upper = 0.022; lower = -0.008; return true;
     case 3: upper = 0.033; lower = -0.012; return true;

@@ -6,7 +6,6 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -114,18 +113,19 @@ std::string IncrementDecimal(std::string digits) {
   return "1" + digits;
 }
 
-std::string Formatted(const char* format, int precision, double value) {
-  const int size = std::snprintf(nullptr, 0, format, precision, value);
-  std::string out(static_cast<std::size_t>(std::max(size, 0)), '\0');
-  std::snprintf(out.data(), out.size() + 1, format, precision, value);
-  return out;
+// The C++ library's conversions: the same digits as printf, and a point whatever the process locale says.
+std::string Formatted(std::chars_format format, int precision, double value) {
+  // Fixed notation of the largest double with 256 decimals needs 309 + 1 + 256 characters.
+  std::array<char, 640> buffer{};
+  const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, format, precision);
+  return ec == std::errc() ? std::string(buffer.data(), end) : std::string{};
 }
 
 // |x| with exactly `decimals` digits after the point, nearest value, an exact tie away from zero.
 std::string FixedMagnitude(double magnitude, int decimals) {
-  if (!IsExactDecimalTie(magnitude, decimals)) return Formatted("%.*f", decimals, magnitude);
+  if (!IsExactDecimalTie(magnitude, decimals)) return Formatted(std::chars_format::fixed, decimals, magnitude);
   // The expansion with one digit more is exact and ends in 5: drop it and round up.
-  std::string exact = Formatted("%.*f", decimals + 1, magnitude);
+  std::string exact = Formatted(std::chars_format::fixed, decimals + 1, magnitude);
   exact.pop_back();
   if (!exact.empty() && exact.back() == '.') exact.pop_back();
   return IncrementDecimal(exact);
@@ -257,11 +257,15 @@ std::string GeneralText(double x, char decimalSeparator) {
   if (std::isinf(x)) return x < 0 ? "-INF" : "INF";
   if (x == 0.0) return "0";
   // 15 significant digits, rounded once; the exponent is that of the rounded value.
-  const std::string sci = Formatted("%.*e", 14, std::fabs(x));  // d.dddddddddddddde±XX
+  const std::string sci = Formatted(std::chars_format::scientific, 14, std::fabs(x));  // d.dddddddddddddde±XX
   std::string digits;
   digits += sci[0];
   digits.append(sci, 2, 14);
-  const int exponent = std::atoi(sci.c_str() + sci.find('e') + 1);
+  const std::size_t e = sci.find('e') + 1;
+  const std::size_t digitsAt = e + (sci[e] == '+' || sci[e] == '-' ? 1 : 0);
+  int exponent = 0;
+  std::from_chars(sci.data() + digitsAt, sci.data() + sci.size(), exponent);
+  if (sci[e] == '-') exponent = -exponent;
   while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
 
   std::string out = x < 0 ? "-" : "";

@@ -182,7 +182,7 @@ bool Report::LoadPrepared(const QString& fileName) {
   else
     loaded = PreparedReport::Deserialize(file.readAll(), &reason);
   if (!loaded) {
-    Warn(Tr("Не удалось загрузить отчет из файла:") + kLineBreak + fileName + kLineBreak + reason);
+    Warn(Tr("Не удалось загрузить отчет из файла:") + kLineBreak + fileName + kLineBreak + TranslateText(reason));
     return false;
   }
   SetPrepared(std::move(*loaded));

@@ -4,6 +4,7 @@
 #include "cp1251.h"
 #include "library_state.h"
 #include "text_functions.h"
+#include "translation.h"
 
 #include <cmath>
 #include <fstream>
@@ -38,6 +39,9 @@ std::optional<QString> AnswerVariable(const QString& fileName, const QString& na
     std::string rest = TrimBlanks(cp1251::toUtf8(raw));
     const std::string key = SplitAt(rest, U' ');
     std::string value = rest;
+    // The engine names a material by its list entry as written ("Проволока Б-2", "Другой материал"); the
+    // sheet shows it as the interface does.
+    if (key == "InpMat_Spring" || key == "Mat_Spring") value = Translate(value);
     // An empty name is no material: completing it would answer "-2" for the material of the spring.
     const bool named = !RemoveBlanks(value).empty();
     if (key == "InpMat_Spring" && value != other && named) {

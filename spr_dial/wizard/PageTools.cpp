@@ -13,7 +13,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPalette>
 #include <QWidget>
 
@@ -36,14 +35,7 @@ QString FixedEditText(int width, int decimals, double x) {
 
 double ReadEdit(const QString& text) { return ReadNumber(ToStd(text)); }
 
-char EditDecimalSeparator(const QLocale& locale) {
-  const QString point = locale.decimalPoint();
-  return point.size() == 1 && point.front().unicode() < 128 ? static_cast<char>(point.front().unicode()) : '.';
-}
-
-QString GeneralEditText(double x, const QLocale& locale) {
-  return FromStd(GeneralText(x, EditDecimalSeparator(locale)));
-}
+QString GeneralEditText(double x) { return FromStd(GeneralText(x, '.')); }
 
 void SetRedFont(QWidget* widget, bool red) {
   QPalette palette = widget->palette();

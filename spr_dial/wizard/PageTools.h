@@ -8,7 +8,6 @@
 #include <string_view>
 
 class QComboBox;
-class QLocale;
 class QLabel;
 class QLineEdit;
 class QWidget;
@@ -28,11 +27,9 @@ std::string ToStd(const QString& text);
 QString FixedEditText(int width, int decimals, double x);
 // ReadNumber of a widget text.
 double ReadEdit(const QString& text);
-// The decimal separator of the texts the pages write into edits: the locale's when it is one ASCII
-// character (ReadNumber reads '.' and ','), else '.' (an Arabic-script locale's U+066B has no place there).
-char EditDecimalSeparator(const QLocale& locale);
-// The general floating-point text (up to 15 significant digits) with that separator.
-QString GeneralEditText(double x, const QLocale& locale);
+// The general floating-point text (up to 15 significant digits) for an edit. Always with a point: the key
+// filter turns a typed comma into a point, so an edit shows one separator whatever the desktop's locale.
+QString GeneralEditText(double x);
 
 // Red (colour value 255) or black text in an edit.
 void SetRedFont(QWidget* widget, bool red);

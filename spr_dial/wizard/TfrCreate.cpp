@@ -13,6 +13,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "TfrDialogDraw.h"
 #include "TfrMaster.h"
 #include "WizardHelp.h"
 #include "cp1251.h"
@@ -22,6 +23,7 @@
 #include "message_service.h"
 #include "text_functions.h"
 #include "translation.h"
+#include "tvAPI2D5.h"
 
 namespace spr::wizard {
 
@@ -217,15 +219,21 @@ void TfrCreate::sbnCalcLoadClick() {
     FocusClose();
     return;
   }
-  const int kind = spr::wizard::ReadDataFileKind(*chosen);
-  if (kind == spr::kCalcDesign || kind == spr::kCalcVerify) {
-    spr::wizard::DataLoaded = 1;
-    spr::Input.CalcKindCopy = kind;
-    spr::fnNamPathR(*chosen, spr::DataFileMode::File);
-    StartCalculation(kind, kind == spr::kCalcDesign ? " 3" : " 4");  // replaces this page
+  // The whole file is checked first: a damaged one changes nothing of the input and says where it fails.
+  const spr::UserDataFile loaded = spr::LoadUserDataFile(*chosen, spr::Input);
+  if (!loaded.ok) {
+    std::string text = T("Внимание!") + "\r\n" + T("Файл исходных данных поврежден и не загружен:") + "\r\n" +
+                       *chosen + "\r\n";
+    if (loaded.line > 0) text += T("строка") + " " + std::to_string(loaded.line) + ". ";
+    text += T(loaded.reason.c_str());
+    if (!loaded.detail.empty()) text += " \"" + loaded.detail + "\"";
+    spr::ShowMessage(text, spr::MessageIcon::Exclamation);
+    FocusClose();
     return;
   }
-  FocusClose();
+  spr::wizard::DataLoaded = 1;
+  spr::Input.CalcKindCopy = loaded.kind;
+  StartCalculation(loaded.kind, loaded.kind == spr::kCalcDesign ? " 3" : " 4");  // replaces this page
 }
 
 void TfrCreate::sbnCalcReportClick() {
@@ -244,7 +252,11 @@ void TfrCreate::sbnCalcReportClick() {
 
 void TfrCreate::sbnDrawSpringClick() {
   spr::CurrentSpring.TurnsFraction = spr::wizard::TurnsFractionOf(spr::CurrentSpring.Turns);
-  // The drawing dialog is not part of this installation yet.
-  spr::ShowMessage(T("Построение пружины в системе TORVAL пока не установлено."), spr::MessageIcon::Information);
+  // The wizard steps aside while the drawing dialog works in the host's document.
+  QWidget* wizard = window();
+  wizard->showMinimized();
+  auto* host = static_cast<QWidget*>(GetHWindow());
+  spr::drawing::ShowDrawingDialog(host ? host : wizard);
+  wizard->showNormal();
   FocusClose();
 }

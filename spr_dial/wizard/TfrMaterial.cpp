@@ -19,7 +19,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -46,7 +45,10 @@ materials::ProviderPtr& HeldProvider() {
   return provider;
 }
 
-bool SameUnit(const std::string& unit, const char* known) { return unit == Translate(known); }
+// The catalogue writes its units in its own (Russian) words whatever the interface language is, so a unit
+// counts in its written form as well as in its translation ("МПа" is also a caption of this page, and an
+// English interface shows it as "MPa").
+bool SameUnit(const std::string& unit, const char* known) { return unit == known || unit == Translate(known); }
 
 }  // namespace
 
@@ -83,6 +85,11 @@ namespace {
 
 using spr::wizard::Caption;
 
+// The class page hands over "Другой материал" untranslated; a translated form stands for it as well.
+bool IsPlaceholder(const std::string& name) {
+  return name == "Другой материал" || name == spr::Translate("Другой материал");
+}
+
 constexpr int kHelpContext = 310;
 constexpr int kNameLength = 10;    // characters the user may type into the name
 constexpr int kNumberLength = 7;   // from this length on only Backspace passes
@@ -111,15 +118,8 @@ void Check(const materials::IBOSimpleProvider& provider, std::int32_t status) {
   if (status != materials::Ok) throw std::runtime_error(provider.ErrorText());
 }
 
-QChar DecimalSeparator() {
-  const QString point = QLocale().decimalPoint();
-  return point.isEmpty() ? QChar('.') : point.front();
-}
-
-// The general floating-point text with the user's decimal separator.
-QString EditText(double x) {
-  return QString::fromStdString(spr::GeneralText(x, DecimalSeparator() == QChar(',') ? ',' : '.'));
-}
+// The general floating-point text with a point, the separator the key filter leaves in every edit.
+QString EditText(double x) { return QString::fromStdString(spr::GeneralText(x, '.')); }
 
 // At most `decimals` decimals, trailing zeros dropped (0.3121 for 0.31210191..., 0.3 for 0.3): a ratio
 // computed as E/(2G) - 1 shown whole would not fit its edit. Input keeps the full value.
@@ -128,11 +128,7 @@ QString ShortText(int decimals, double x) {
   return EditText(std::round(x * scale) / scale);
 }
 
-QString RoundedText(int decimals, double x) {
-  QString text = QString::fromStdString(spr::FixedTextPoint(0, decimals, x));
-  if (DecimalSeparator() == QChar(',')) text.replace(QChar('.'), QChar(','));
-  return text;
-}
+QString RoundedText(int decimals, double x) { return QString::fromStdString(spr::FixedTextPoint(0, decimals, x)); }
 
 QLabel* SymbolLabel(QWidget* parent, const char* name, char32_t symbol) {
   // The letter of the Symbol font's code as its Unicode character, drawn in the page's own face (see
@@ -273,7 +269,7 @@ void TfrMaterial::prMaterialCreate(QObject*) {
   ShowBeginnings();
   lblMaterialID->setText(QString::fromStdString(in.MaterialId.text()));
   const std::string name = in.MaterialName.text();
-  if (name == spr::Translate("Другой материал")) {
+  if (IsPlaceholder(name)) {
     const QSignalBlocker blocker(edtNameMaterial);
     edtNameMaterial->clear();
     SetNextEnabled(false);
@@ -290,7 +286,7 @@ void TfrMaterial::prMaterialCreate(QObject*) {
 void TfrMaterial::UpdateNext() {
   const spr::SpringInput& in = spr::Input;
   const std::string name = in.MaterialName.text();
-  const bool named = name != spr::Translate("Другой материал") && !spr::RemoveBlanks(name).empty();
+  const bool named = !IsPlaceholder(name) && !spr::RemoveBlanks(name).empty();
   SetNextEnabled(named && in.Density > 0 && in.AllowStress > 0 && in.ElasticModulus > 0);
 }
 
@@ -305,6 +301,9 @@ void TfrMaterial::edtPlonostPropertiesChange() {
 }
 
 void TfrMaterial::edtPowerTGPropertiesChange() {
+  // A permissible stress the engineer types is the engineer's: the engine no longer rates the wires with the
+  // catalogue material's strength by diameter.
+  if (edtPowerTG->isModified()) spr::Input.MaterialId = spr::ShortString{};
   spr::Input.AllowStress = spr::wizard::ReadEdit(edtPowerTG->text());
   UpdateNext();
 }
@@ -324,10 +323,14 @@ void TfrMaterial::cxButton1Click() {
   SetBusy(true);
   materials::ProviderPtr& provider = spr::HeldProvider();
   try {
-    if (!provider) provider = materials::CreateProvider(spr::LibraryFolder, materials::kProviderProgId);
+    std::string reason;
+    if (!provider) provider = materials::CreateProvider(spr::LibraryFolder, materials::kProviderProgId, &reason);
     if (!provider) {
+      // A missing or damaged catalogue says so, with the file and what is wrong with it.
       queryRunning_ = false;
       SetBusy(false);
+      spr::ShowMessage(spr::Translate("Каталог материалов недоступен.") + "\r\n" + reason,
+                       spr::MessageIcon::Exclamation);
       return;
     }
     std::string selection;
@@ -447,6 +450,8 @@ void TfrMaterial::FillFromCatalogue() {
   // The shear modulus is not shown, but the calculation should use the chosen material's.
   if (g && *g > 0.0001) spr::Input.ShearModulus = *g;
   lblMaterialID->setText(QString::fromStdString(m.ObjectId));
+  // The engine reads the material's strength by diameter from the catalogue by this identifier.
+  spr::Input.MaterialId.assign(m.ObjectId);
   ShowBeginnings();
 }
 

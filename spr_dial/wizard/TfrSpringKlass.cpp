@@ -8,7 +8,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
@@ -40,12 +39,8 @@ const QColor kRed(255, 0, 0);  // colour value 255
 QString Tr(const char* text) { return QString::fromStdString(spr::Translate(text)); }
 std::string T(const char* text) { return spr::Translate(text); }
 
-char DecimalSeparator() {
-  const QString point = QLocale().decimalPoint();
-  return point.size() == 1 && point.front().unicode() < 128 ? static_cast<char>(point.front().unicode()) : '.';
-}
-
-QString General(double value) { return QString::fromStdString(spr::GeneralText(value, DecimalSeparator())); }
+// Edits show a point whatever the locale: the key filter turns a typed comma into one too.
+QString General(double value) { return QString::fromStdString(spr::GeneralText(value, '.')); }
 
 int Nearest(double value) { return static_cast<int>(std::nearbyint(value)); }
 
@@ -207,7 +202,7 @@ void TfrSpringKlass::prKlassCreate(QObject*) {
   EditKlassPropertiesChange();
   EditTypePropertiesChange();
   // 3.
-  if (spr::RemoveBlanks(in.MaterialName.text()).empty()) in.MaterialName.assign(T("Проволока Б-2"));
+  if (spr::RemoveBlanks(in.MaterialName.text()).empty()) in.MaterialName.assign("Проволока Б-2");
   // 4.
   RebuildMaterialList();
   // 5.
@@ -234,9 +229,9 @@ void TfrSpringKlass::prKlassCreate(QObject*) {
   if (!(in.AllowStress > 0.0001)) in.AllowStress = 912;
   if (!(in.AllowStress2 > 0.0001)) in.AllowStress2 = 684;
   // 10.
-  const int exact = ComboBoxMat->findText(QString::fromStdString(in.MaterialName.text()), Qt::MatchExactly |
-                                                                                             Qt::MatchCaseSensitive);
-  if (exact >= 0) ComboBoxMat->setCurrentIndex(exact);
+  const auto exact =
+      spr::wizard::MaterialListSource(materialList_).indexOf(QString::fromStdString(in.MaterialName.text()));
+  if (exact >= 0 && exact < ComboBoxMat->count()) ComboBoxMat->setCurrentIndex(static_cast<int>(exact));
   if (verify) EditDpr1Exit();
 }
 
@@ -244,31 +239,43 @@ void TfrSpringKlass::RebuildMaterialList() {
   spr::SpringInput& in = spr::Input;
   in.SpringClass = Nearest(spr::ReadNumber(EditKlass->text().toStdString()));
   in.SpringGrade = Nearest(spr::ReadNumber(EditType->text().toStdString()));
-  const QString other = Tr(spr::wizard::kOtherMaterial);
   int remembered = 0;
   {
     const QSignalBlocker block(ComboBoxMat);
     ComboBoxMat->clear();
-    if (in.OtherMaterial) in.MaterialName.assign(other.toStdString());
+    if (in.OtherMaterial) in.MaterialName.assign(spr::wizard::kOtherMaterial);
+    // The stored name is the untranslated entry; a name stored by an older run in its translated form finds
+    // its entry too.
     const QString wanted = QString::fromStdString(spr::TrimBlanks(in.MaterialName.text()));
-    const QStringList& entries = spr::wizard::MaterialList(spr::wizard::MaterialListFor(in.SpringClass,
-                                                                                        in.SpringGrade));
+    materialList_ = spr::wizard::MaterialListFor(in.SpringClass, in.SpringGrade);
+    const QStringList& entries = spr::wizard::MaterialList(materialList_);
+    const QStringList& sources = spr::wizard::MaterialListSource(materialList_);
     for (int i = 0; i < entries.size(); ++i) {
       ComboBoxMat->addItem(entries[i]);
-      if (QString::fromStdString(spr::TrimBlanks(entries[i].toStdString())) == wanted) remembered = i;
+      const auto same = [&](const QString& entry) {
+        return QString::fromStdString(spr::TrimBlanks(entry.toStdString())) == wanted;
+      };
+      if ((i < sources.size() && same(sources[i])) || same(entries[i])) remembered = i;
     }
     ComboBoxMat->setCurrentIndex(remembered);
   }
   ComboBoxMatPropertiesChange();
-  in.MaterialName.assign(spr::TrimBlanks(ComboBoxMat->currentText().toStdString()));
+  in.MaterialName.assign(spr::TrimBlanks(CurrentMaterialName()));
   if (in.OtherMaterial) in.MaterialName = in.OtherMaterialName;
+}
+
+std::string TfrSpringKlass::CurrentMaterialName() const {
+  const QStringList& sources = spr::wizard::MaterialListSource(materialList_);
+  const int index = ComboBoxMat->currentIndex();
+  if (index >= 0 && index < sources.size()) return sources[index].toStdString();
+  return ComboBoxMat->currentText().toStdString();
 }
 
 void TfrSpringKlass::ComboBoxMatPropertiesChange() {
   spr::SpringInput& in = spr::Input;
-  const std::string text = ComboBoxMat->currentText().toStdString();
+  const std::string text = CurrentMaterialName();
   in.MaterialName.assign(text);
-  in.OtherMaterial = spr::TrimBlanks(text) == T(spr::wizard::kOtherMaterial) ? 1 : 0;
+  in.OtherMaterial = spr::TrimBlanks(text) == spr::wizard::kOtherMaterial ? 1 : 0;
   if (in.OtherMaterial == 1) {
     BitBtnOth_Mat->show();
     if (in.AllowStress != 0) in.OtherAllowStress = in.AllowStress;
@@ -422,7 +429,7 @@ void TfrSpringKlass::EditDpr1Exit() {
 
 bool TfrSpringKlass::ListParamSpringKlass() {
   spr::SpringInput& in = spr::Input;
-  in.MaterialName.assign(ComboBoxMat->currentText().toStdString());
+  in.MaterialName.assign(CurrentMaterialName());
   const double springClass = spr::ReadNumber(EditKlass->text().toStdString());
   const double grade = spr::ReadNumber(EditType->text().toStdString());
   const double outer = spr::ReadNumber(EditDiam1->text().toStdString());

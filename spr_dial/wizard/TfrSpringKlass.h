@@ -78,4 +78,8 @@ class TfrSpringKlass : public TfrBaseFrame {
   bool gridFilled_ = false;
   bool chosenFromGrid_ = false;
   bool updating_ = false;
+  int materialList_ = 0;  // the list ComboBoxMat shows (MaterialListFor)
+  // The untranslated name of the entry ComboBoxMat shows: the material's identity, whatever the dictionary
+  // makes of its text.
+  std::string CurrentMaterialName() const;
 };

@@ -20,7 +20,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QStackedWidget>
 #include <QStyle>
@@ -35,9 +34,6 @@ namespace spr::wizard {
 namespace {
 
 constexpr int kEditWidth = 96;
-
-// The general floating-point text with the decimal separator of the user's regional settings.
-QString GeneralEditText(double x) { return spr::wizard::GeneralEditText(x, QLocale()); }
 
 DropDownEdit* MakeVariantDropDown(QWidget* parent, const char* name) {
   DropDownEdit* edit = MakeDropDown(parent, name);

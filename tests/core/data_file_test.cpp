@@ -284,3 +284,90 @@ TEST_F(DataFileTest, KeysAndLines) {
 
 }  // namespace
 }  // namespace spr
+
+namespace spr {
+namespace {
+
+// The 42 lines of a file as the engine writes it (keys of docs/engine.md), in UTF-8.
+std::vector<std::string> EngineFileLines() {
+  const char* keys[] = {"typCalc",   "Rm",           "AllowStress",  "OtherAllowStress", "Sigma3",
+                        "AllowStress2", "SigmaZul",  "Density",      "ShearModulus",     "ElasticModulus",
+                        "PoissonRatio", "SpringClass", "SpringGrade", "SafetyFatigue",   "Clearance",
+                        "Pitch",     "WireDiameter", "OuterDiameter", "WorkAngle",       "WireLength",
+                        "Endurance", "q",            "AngleIndex",   "TorqueM1Copy",     "TorqueM1",
+                        "TorqueM2",  "TorqueMax",    "Rate",         "d",                "n",
+                        "M3",        "AngleMax",     "WorkTurns",    "AddTurns",         "TurnsChange",
+                        "M2",        "Alpha1",       "Alpha2",       "Mat_Spring",       "InpMat_Spring",
+                        "OtherMaterial", "FigurePosition"};
+  std::vector<std::string> lines;
+  for (int n = 1; n <= 42; ++n) {
+    const int entry = n == 1 || n == 31 ? -1 : (n <= 30 ? n - 1 : n - 2);
+    std::string value = n == 1 ? "1001" : n == 31 ? "0" : kValues[static_cast<std::size_t>(entry - 1)];
+    if (value.find(',') != std::string::npos) value[value.find(',')] = '.';  // the engine writes points
+    lines.push_back(std::string(keys[n - 1]) + " " + value);
+  }
+  lines.push_back("# #");
+  return lines;
+}
+
+// A damaged user file is refused as a whole: the first faulty line is named and the input stays as it was.
+TEST_F(DataFileTest, DamagedUserFileIsRefusedWithItsLineAndChangesNothing) {
+  struct Case {
+    const char* what;
+    void (*damage)(std::vector<std::string>&);
+    int line;
+  };
+  const Case cases[] = {
+      {"TorqueM1 line missing", [](std::vector<std::string>& l) { l.erase(l.begin() + 24); }, 25},
+      {"a word for a number", [](std::vector<std::string>& l) { l[16] = "WireDiameter abc"; }, 17},
+      {"letters inside a number", [](std::vector<std::string>& l) { l[25] = "TorqueM2 2OOO"; }, 26},
+      {"an empty number", [](std::vector<std::string>& l) { l[17] = "OuterDiameter"; }, 18},
+      {"unknown kind", [](std::vector<std::string>& l) { l[0] = "typCalc 1003"; }, 1},
+      {"no kind line", [](std::vector<std::string>& l) { l.erase(l.begin()); }, 1},
+      {"class 3", [](std::vector<std::string>& l) { l[11] = "SpringClass 3"; }, 12},
+      {"grade 0", [](std::vector<std::string>& l) { l[12] = "SpringGrade 0"; }, 13},
+      {"other-material flag 2", [](std::vector<std::string>& l) { l[40] = "OtherMaterial 2"; }, 41},
+      {"end figure 7", [](std::vector<std::string>& l) { l[41] = "FigurePosition 7"; }, 42},
+      {"end figure 2.5", [](std::vector<std::string>& l) { l[41] = "FigurePosition 2.5"; }, 42},
+      {"short of lines", [](std::vector<std::string>& l) { l.resize(30); }, 31},
+      {"a key of a later line", [](std::vector<std::string>& l) { l[20] = "Mass 3"; }, 21},
+  };
+  const std::string file = folder.write("damaged.dat_crs", "");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> lines = EngineFileLines();
+    c.damage(lines);
+    folder.write("damaged.dat_crs", FileBytes(lines));
+    SpringInput in{};
+    in.TorqueM1 = 123;
+    in.MaterialName.assign("Проволока Б-1");
+    const SpringInput before = in;
+    const UserDataFile loaded = LoadUserDataFile(file, in);
+    EXPECT_FALSE(loaded.ok);
+    EXPECT_EQ(loaded.line, c.line) << loaded.reason << " " << loaded.detail;
+    EXPECT_FALSE(loaded.reason.empty());
+    EXPECT_EQ(std::memcmp(&in, &before, sizeof in), 0);
+  }
+  folder.write("damaged.dat_crs", "");
+  SpringInput in{};
+  EXPECT_EQ(LoadUserDataFile(file, in).line, 1) << "an empty file";
+  EXPECT_FALSE(LoadUserDataFile(file + ".none", in).ok);
+}
+
+// The same file in Windows-1251, in UTF-8 and in UTF-8 with a byte-order mark reads the same input.
+TEST_F(DataFileTest, UserFileInUtf8ReadsAsUtf8) {
+  std::string utf8;
+  for (const std::string& line : EngineFileLines()) utf8 += line + "\r\n";
+  const std::string file = folder.write("input.dat_crs", "");
+  for (const std::string& bytes : {cp1251::fromUtf8(utf8), utf8, "\xEF\xBB\xBF" + utf8}) {
+    folder.write("input.dat_crs", bytes);
+    SpringInput in{};
+    const UserDataFile loaded = LoadUserDataFile(file, in);
+    ASSERT_TRUE(loaded.ok) << loaded.line << " " << loaded.reason << " " << loaded.detail;
+    EXPECT_EQ(loaded.kind, kCalcDesign);
+    ExpectCompleteInput(in);
+  }
+}
+
+}  // namespace
+}  // namespace spr

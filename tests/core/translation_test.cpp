@@ -61,6 +61,22 @@ TEST_F(TranslationTest, FindsTextsAsTheFormatAndTheReaderExpect) {
   for (const Case& c : cases) EXPECT_EQ(Translate(c.text), c.expected) << c.name;
 }
 
+// Characters Windows-1251 lacks (the sheet's σ₃ ≤ [σ]) stand in the file as numeric character references.
+TEST_F(TranslationTest, CharacterReferencesStandForCharactersWithoutACode) {
+  Load(Dictionary({
+      R"("Напряжение &#963;&#8323;"="Stress &#x3C3;&#X2083;")",
+      R"("Угол &#945;"="Angle alpha")",
+      R"("Broken"="&#; &#x; &#0; &#xD800; &#1114112; &#65 &amp; &#963;")",
+  }));
+  const Case cases[] = {
+      {"decimal in the source, hexadecimal in the target", "Напряжение σ₃", "Stress σ₃"},
+      {"the text with the reference itself is not the source", "Угол &#945;", "Угол &#945;"},
+      {"a reference in the source matches the character", "угол α", "Angle alpha"},
+      {"references naming no character stay as written", "broken", "&#; &#x; &#0; &#xD800; &#1114112; &#65 &amp; σ"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Translate(c.text), c.expected) << c.name;
+}
+
 TEST_F(TranslationTest, LineFeedsAloneDoNotEndLines) {
   Load(Dictionary({R"("a"="b")", R"("c"="d")"}, "\n"));
   // One line: the source is "a", the target everything up to the last quote.

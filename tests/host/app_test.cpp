@@ -9,6 +9,8 @@
 #include "sample_drawing.h"
 #include "tvAPI2D5.h"
 
+#include "russian_locale.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -27,6 +29,8 @@
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 #include <dlfcn.h>
 #include <filesystem>
@@ -293,6 +297,18 @@ TEST_F(App, ExportStartsBesideTheDocumentAndTheFormatFollowsTheChosenType) {
     ASSERT_TRUE(fs::exists(written)) << c.name << " " << dialogs.messages.join("\n").toStdString();
     EXPECT_EQ(Head(written).rfind(c.starts, 0), 0u) << c.name << ": " << Head(written).substr(0, 20);
   }
+  // DXF is R2007 unless the R2000 type is chosen; a typed ".dxf" keeps the chosen DXF type.
+  for (auto [name, type, version] : {std::tuple{"r7", 0, "AC1021"}, {"r0", 3, "AC1015"}, {"r0b.dxf", 3, "AC1015"},
+                                     {"r7b.dxf", 1, "AC1021"}}) {
+    std::string file = std::string(name).find('.') == std::string::npos ? std::string(name) + ".dxf" : name;
+    dialogs.files << QString::fromStdString((dir / "out" / name).string());
+    dialogs.types << type;
+    Trigger("actExport");
+    EXPECT_NE(Head(dir / "out" / file).find(version), std::string::npos) << name;
+  }
+  dialogs.files << QString::fromStdString((dir / "out" / "e.txt").string());
+  dialogs.types << 1;
+  Trigger("actExport");
   EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("\n").toStdString();
   // The next export starts where this document went last, with the type chosen last (SVG of "e.txt").
   Trigger("actExport");
@@ -381,6 +397,28 @@ TEST_F(App, TheBatchExportSpeaksRussianOnly) {
   }
 }
 
+// The batch export of a deeply nested document, in every format; DXF is R2007 unless asked otherwise.
+TEST_F(App, TheBatchExportWritesDeeplyNestedDocuments) {
+  Document* d = control::CreateDocument(DocumentKind::Drawing);
+  ASSERT_NE(d, nullptr);
+  for (int i = 0; i < 20000; ++i) ASSERT_NE(NewGroup(0), 0);
+  LineSeg(0, 0, 100, 50, kStyleMain);
+  for (int i = 0; i < 20000; ++i) ASSERT_NE(EndGroup(), 0);
+  std::string error, file = (dir / "deep.tvd").string();
+  ASSERT_TRUE(control::SaveDocument(d->ref(), file, error)) << error;
+  for (const char* format : {"dxf", "svg", "pdf"}) {
+    fs::path out = dir / (std::string("deep.") + format);
+    QProcess tvhost;
+    tvhost.start(QStringLiteral(SPRING_HOST_FOLDER "tvhost"),
+                 {QStringLiteral("--export"), QString::fromStdString(file), QString::fromStdString(out.string())});
+    ASSERT_TRUE(tvhost.waitForFinished(60000)) << format;
+    EXPECT_EQ(tvhost.exitStatus(), QProcess::NormalExit) << format;
+    EXPECT_EQ(tvhost.exitCode(), 0) << format << ": " << tvhost.readAllStandardError().toStdString();
+    EXPECT_TRUE(fs::exists(out) && fs::file_size(out) > 0) << format;
+  }
+  EXPECT_NE(Head(dir / "deep.dxf").find("AC1021"), std::string::npos);
+}
+
 TEST_F(App, QtsOwnButtonsAndDialogsSpeakRussian) {
   QTranslator* translator = InstallQtTranslation();
   ASSERT_NE(translator, nullptr) << "qtbase_ru.qm is not installed";
@@ -440,6 +478,14 @@ TEST_F(App, AMissingLibraryIsReportedInAMessage) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(LoadErrorText(QStringLiteral("/l/a.so"), QString::fromUtf8(c.loader)), QString::fromUtf8(c.ours));
+  // On a Russian desktop the loader's own messages may come translated; the reason is still recognised.
+  const spring_test::CLocaleScope russian;
+  if (!russian.ok()) GTEST_SKIP() << spring_test::kNoRussianLocale;
+  dialogs.files << text;
+  Trigger("actLoadLibrary");
+  ASSERT_EQ(dialogs.messages.size(), 3);
+  EXPECT_TRUE(dialogs.messages[2].endsWith(QStringLiteral("Файл не является библиотекой: ") + text))
+      << dialogs.messages[2].toStdString();
 }
 
 TEST_F(App, LibraryRunsAndEditsItsMacro) {

@@ -4,7 +4,10 @@
 #include "export.h"
 #include "host_control.h"
 #include "sample_drawing.h"
+#include "text_codec.h"
 #include "tvAPI2D5.h"
+
+#include "russian_locale.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -20,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <unistd.h>
 
@@ -84,7 +88,7 @@ TEST_F(Exports, DxfPassesTheAuditAndReadsBack) {
   QJsonObject r = QJsonDocument::fromJson(QByteArray::fromStdString(json), &perr).object();
   ASSERT_EQ(perr.error, QJsonParseError::NoError) << json;
   if (!r["ezdxf"].toBool()) GTEST_SKIP() << "python3-ezdxf is not installed";
-  EXPECT_EQ(r["version"].toString(), "AC1015");
+  EXPECT_EQ(r["version"].toString(), "AC1021");  // R2007 unless asked otherwise
   EXPECT_EQ(r["errors"].toInt(), 0) << json;
   QJsonObject counts = r["counts"].toObject();
   EXPECT_EQ(counts["DIMENSION"].toInt(), Count(kObjectLinearDimension) + Count(kObjectAngularDimension));
@@ -102,7 +106,26 @@ TEST_F(Exports, DxfPassesTheAuditAndReadsBack) {
   EXPECT_TRUE(dims.contains(QString::fromUtf8("⌀2±0.08"))) << dims.join(" | ").toStdString();
   EXPECT_TRUE(dims.contains(QString::fromUtf8("α2=90°(+1.3°/-1.4°)*"))) << dims.join(" | ").toStdString();
   EXPECT_TRUE(texts.contains(QString::fromUtf8("Пружина кручения"))) << texts.join(" | ").toStdString();
-  EXPECT_TRUE(texts.contains(QString::fromUtf8("Нмм")));
+  // The torque label is one line of text, its deviations inline.
+  EXPECT_EQ(texts.filter(QString::fromUtf8("Нмм")).size(), 1) << texts.join(" | ").toStdString();
+}
+
+// The DXF a Russian desktop writes is the same file, byte for byte: group values keep their point.
+TEST_F(Exports, DxfIsTheSameUnderARussianLocale) {
+  std::string error;
+  ASSERT_TRUE(dxf::Export(*doc, Path("c.dxf"), error)) << error;
+  {
+    const spring_test::CLocaleScope russian;
+    if (!russian.ok()) GTEST_SKIP() << spring_test::kNoRussianLocale;
+    ASSERT_TRUE(dxf::Export(*doc, Path("ru.dxf"), error)) << error;
+  }
+  const auto read = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string c = read(Path("c.dxf"));
+  ASSERT_FALSE(c.empty());
+  EXPECT_TRUE(c == read(Path("ru.dxf")));
 }
 
 // Geometry read back by ezdxf is the document's, in sheet millimetres through the view's transform.
@@ -164,6 +187,22 @@ TEST_F(Exports, SvgIsASheetDrawing) {
   EXPECT_NE(svg.find("Пружина кручения"), std::string::npos);
 }
 
+// The comment of a document is Windows-1251: the PDF and SVG titles show it decoded.
+TEST_F(Exports, TitlesAreTheDocumentsCommentDecoded) {
+  const char* title = "ЛОРАНТ. Пружина кручения";
+  CopyField(doc->sheet().Document.Comment, Utf8ToWin1251(title));
+  std::string error, pdf = Path("t.pdf"), svg = Path("t.svg");
+  ASSERT_TRUE(exporting::ExportDocument(*doc, pdf, error)) << error;
+  ASSERT_TRUE(exporting::ExportDocument(*doc, svg, error)) << error;
+  std::string info = Shell("pdfinfo " + pdf + " 2>/dev/null");
+  if (!info.empty()) {
+    EXPECT_NE(info.find(std::string(" ") + title + "\n"), std::string::npos) << info;
+  }
+  std::ifstream in(svg);
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(text.find(std::string("<title>") + title + "</title>"), std::string::npos) << text.substr(0, 600);
+}
+
 TEST_F(Exports, FailedExportKeepsTheOldFile) {
   std::string error, path = Path("keep.dxf");
   { std::ofstream(path) << "good"; }
@@ -188,7 +227,7 @@ TEST_F(Exports, ExportErrorsNameTheReasonInRussian) {
   }
   std::string error;
   EXPECT_FALSE(exporting::ExportDocument(*doc, Path("a.xyz"), error));
-  EXPECT_EQ(error, "Неизвестный формат файла (ожидается .dxf, .svg или .pdf): " + Path("a.xyz"));
+  EXPECT_EQ(error, "Неизвестный формат файла (ожидается .dxf, .svg, .pdf или .csv): " + Path("a.xyz"));
 }
 
 }  // namespace

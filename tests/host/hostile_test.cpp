@@ -121,6 +121,24 @@ TEST_F(Hostile, ASaveTheReaderWouldRefuseFailsAndWritesNothing) {
   EXPECT_TRUE(fs::is_empty(dir));
 }
 
+// What the reader refuses in a file is refused when a record is changed, too.
+TEST_F(Hostile, ChangedRecordsAreCheckedLikeNewOnes) {
+  ParagraphRecord p{};
+  std::int32_t paragraph = Paragraph(&p, sizeof p);
+  TextLine(kTextNewLine, 0, 0, "x");
+  EndObj();
+  p.Height = -2;
+  EXPECT_EQ(SetObjParam(paragraph, &p, sizeof p, kObjectParagraph), 0);
+  LinearDimensionRecord d{};
+  d.X2 = 10;
+  std::int32_t dimension = LinDimension(&d, sizeof d);
+  ASSERT_NE(dimension, 0);
+  d.Orientation = 2;
+  EXPECT_EQ(SetObjParam(dimension, &d, sizeof d, kObjectLinearDimension), 0);
+  std::string error;
+  EXPECT_NE(Reopen(error), nullptr) << error;
+}
+
 TEST_F(Hostile, HugeAnglesTurnByTheirRemainderAndOverflowChangesNothing) {
   std::int32_t seg = LineSeg(10, 0, 20, 0, kStyleMain);
   std::int32_t group = NewGroup(0);
@@ -143,6 +161,30 @@ TEST_F(Hostile, HugeAnglesTurnByTheirRemainderAndOverflowChangesNothing) {
   EXPECT_EQ(+SegmentOf(near).X2, 1);
   std::string error;
   EXPECT_NE(Reopen(error), nullptr) << error;
+}
+
+TEST_F(Hostile, HugeAnglesOfArcsTextsHatchesAndViewsDrawFinitely) {
+  ViewRecord v{};
+  v.Scale = 1;
+  v.Angle = -1e308;
+  ASSERT_NE(CreateSheetView(&v, 0), 0);
+  ASSERT_NE(ArcByAngle(0, 0, 5, 1e308, -1e308, 1, kStyleMain), 0);
+  ParagraphRecord p{};
+  p.Angle = 1e308;
+  ASSERT_NE(Paragraph(&p, sizeof p), 0);
+  TextLine(kTextNewLine, 0, 0, "x");
+  EndObj();
+  ASSERT_NE(Hatch(0, 1e308, 1, 0, 0, 0), 0);
+  Circle(0, 0, 3, kStyleMain);
+  ASSERT_NE(EndObj(), 0);
+  std::vector<scene::Item> items = scene::Build(*doc, scene::Options{});
+  ASSERT_FALSE(items.empty());
+  for (const scene::Item& it : items)
+    for (double value : {it.a.x, it.a.y, it.b.x, it.b.y, it.c.x, it.c.y, it.start, it.sweep, it.angle})
+      ASSERT_TRUE(std::isfinite(value)) << static_cast<int>(it.kind);
+  std::string dxf = dxf::Write(*doc);
+  EXPECT_EQ(dxf.find("nan"), std::string::npos);
+  EXPECT_EQ(dxf.find("inf"), std::string::npos);
 }
 
 TEST_F(Hostile, AnEmptyMacroBlockSavesAndOpens) {

@@ -1,6 +1,8 @@
 // What dimension texts and paragraph runs show: the flags, the prefix markup, deviations and signs.
 #include "text_layout.h"
 
+#include "russian_locale.h"
+
 #include <gtest/gtest.h>
 
 using namespace tvhost;
@@ -17,24 +19,37 @@ struct DimCase {
   const char* plain;               // what the engineer reads
 };
 
-TEST(DimensionText, FlagsAndItemsTable) {
-  const DimCase cases[] = {
-      {"reference length", 0, 0x80, {"10", "*"}, 0, false, "10*"},
-      {"diameter with symmetric deviations", 1, 0x60, {"2", "0.08", "-0.08", " "}, 0, false, "⌀2±0.08"},
-      {"reference wire diameter", 1, 0x80, {"2", "*"}, 0, false, "⌀2*"},
-      {"angle 1 without deviations", 0, 132, {"f$;1$=", "30", "&01"}, 0, false, "φ1=30°"},
-      {"angle 3 with deviations", 0, 164, {"f$*;3$=", "90", "2.97", "-1.08", "&01"}, 0, false,
-       "φ3=90°(+2.97°/-1.08°)*"},
-      {"measured hook angle", 0, 165, {"a$*;2$=", "+1.3", "-1.4", "&01"}, 90, true, "α2=90°(+1.3°/-1.4°)*"},
-      {"measured length", 0, 0x01, {}, 12.5, false, "12.5"},
-      {"comma decimal kept", 0, 0, {"2,5"}, 0, false, "2,5"},
-      {"zero lower deviation", 0, 0x20, {"5", "0.1", "0"}, 0, false, "5(+0.1/0)"},
-      {"missing items count as empty", 0, 0xA4, {"f$;1$="}, 7, false, "φ1=7"},
-  };
-  for (const DimCase& c : cases) {
+const DimCase kDimCases[] = {
+    {"reference length", 0, 0x80, {"10", "*"}, 0, false, "10*"},
+    {"diameter with symmetric deviations", 1, 0x60, {"2", "0.08", "-0.08", " "}, 0, false, "⌀2±0.08"},
+    {"reference wire diameter", 1, 0x80, {"2", "*"}, 0, false, "⌀2*"},
+    {"angle 1 without deviations", 0, 132, {"f$;1$=", "30", "&01"}, 0, false, "φ1=30°"},
+    {"angle 3 with deviations", 0, 164, {"f$*;3$=", "90", "2.97", "-1.08", "&01"}, 0, false,
+     "φ3=90°(+2.97°/-1.08°)*"},
+    {"measured hook angle", 0, 165, {"a$*;2$=", "+1.3", "-1.4", "&01"}, 90, true, "α2=90°(+1.3°/-1.4°)*"},
+    {"measured length", 0, 0x01, {}, 12.5, false, "12.5"},
+    {"comma decimal kept", 0, 0, {"2,5"}, 0, false, "2,5"},
+    {"zero lower deviation", 0, 0x20, {"5", "0.1", "0"}, 0, false, "5(+0.1/0)"},
+    {"missing items count as empty", 0, 0xA4, {"f$;1$="}, 7, false, "φ1=7"},
+    {"zero deviation written with decimals", 0, 0x20, {"5", "0.10", "0.00"}, 0, false, "5(+0.10/0)"},
+};
+
+void ExpectDimCases() {
+  for (const DimCase& c : kDimCases) {
     DimensionText t = InterpretDimension(c.kind, c.flags, c.items, c.measured, c.angular);
     EXPECT_EQ(t.Plain(), c.plain) << c.name;
   }
+}
+
+TEST(DimensionText, FlagsAndItemsTable) { ExpectDimCases(); }
+
+// A Russian desktop's decimal comma reaches neither the reading of deviations nor the measured texts.
+TEST(DimensionText, SameUnderARussianLocale) {
+  const spring_test::CLocaleScope russian;
+  if (!russian.ok()) GTEST_SKIP() << spring_test::kNoRussianLocale;
+  ExpectDimCases();
+  EXPECT_EQ(FormatNumber(2.5000), "2.5");
+  EXPECT_EQ(FormatNumber(-0.0001), "0");
 }
 
 TEST(DimensionText, PrefixIndexIsLoweredAndDeviationsStack) {

@@ -6,6 +6,7 @@
 #include "registry.h"
 
 #include "TfrMaterial.h"
+#include "text_functions.h"
 
 #include <QTemporaryDir>
 
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <set>
 
 namespace {
@@ -46,7 +48,7 @@ TEST(ShippedCatalogue, HoldsTheSpringMaterialsWithUnitsAndSources) {
       const auto& p = properties.at(id);
       EXPECT_FALSE(p.source.empty()) << name << " " << id;
       // Each value converts with the page's own units into a plausible steel figure.
-      const double v = std::stod(p.value);
+      const double v = spr::ReadNumber(p.value);
       if (std::string(id) == spr::kPropDensity) {
         const auto rho = spr::DensityInKgPerM3(v, p.unit);
         ASSERT_TRUE(rho) << name << " " << p.unit;
@@ -118,6 +120,56 @@ TEST(CatalogueFile, MissingOrDamagedFilesAreRefused) {
   std::ofstream(bad) << "CREATE TABLE;";
   EXPECT_THROW(materials::BuildCatalogue(bad, dir.filePath("bad.db").toStdString()), materials::CatalogueError);
   EXPECT_FALSE(std::filesystem::exists(dir.filePath("bad.db").toStdString()));
+}
+
+// Seven ways a catalogue file can be broken: each is refused when it is opened, and the reason names the
+// file (the page shows it to the engineer).
+TEST(CatalogueFile, EveryDamageIsRefusedWithTheFileAndTheReason) {
+  QTemporaryDir dir;
+  const std::string shipped = materials_test::ShippedCatalogue();
+  const auto size = static_cast<std::size_t>(std::filesystem::file_size(shipped));
+  std::string bytes(size, '\0');
+  std::ifstream(shipped, std::ios::binary).read(bytes.data(), static_cast<std::streamsize>(size));
+  std::mt19937 random(14);
+  std::string noise(size, '\0');
+  for (char& c : noise) c = static_cast<char>(random() & 0xFF);
+  std::string middle = bytes;
+  for (std::size_t i = size / 3; i < 2 * size / 3; ++i) middle[i] = noise[i];
+  struct Case {
+    const char* what;
+    std::string content;  // a missing file when `missing`
+    bool missing = false;
+  };
+  const Case cases[] = {
+      {"missing", {}, true},
+      {"empty", {}},
+      {"truncated", bytes.substr(0, size / 2)},
+      {"header only", bytes.substr(0, 100)},
+      {"random bytes", noise},
+      {"damaged middle", middle},
+  };
+  for (const Case& c : cases) {
+    const std::string file = dir.filePath(QString::fromUtf8(c.what) + ".db").toStdString();
+    if (!c.missing) std::ofstream(file, std::ios::binary) << c.content;
+    try {
+      Catalogue catalogue(file);
+      ADD_FAILURE() << c.what << " opened";
+    } catch (const materials::CatalogueError& e) {
+      EXPECT_NE(std::string(e.what()).find(file), std::string::npos) << c.what << ": " << e.what();
+    }
+  }
+  // The seventh: a sound SQLite file of another schema.
+  const std::string other = dir.filePath("other schema.db").toStdString();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(other.c_str(), &db), SQLITE_OK);
+  sqlite3_exec(db, "CREATE TABLE parts (id INTEGER);", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  try {
+    Catalogue catalogue(other);
+    ADD_FAILURE() << "another schema opened";
+  } catch (const materials::CatalogueError& e) {
+    EXPECT_NE(std::string(e.what()).find(other), std::string::npos) << e.what();
+  }
 }
 
 // --- the provider ---
@@ -268,6 +320,9 @@ TEST(ProviderModule, MissingCatalogueMeansNoProvider) {
   std::string error;
   EXPECT_FALSE(materials::CreateProviderFromRegistry(root, materials::kProviderProgId, &error));
   EXPECT_NE(error.find("status 4"), std::string::npos) << error;
+  // The module tells why: the file it looked for.
+  EXPECT_NE(error.find(root + "Materials/catalogue.db"), std::string::npos) << error;
+  EXPECT_NE(error.find("does not exist"), std::string::npos) << error;
 }
 
 }  // namespace

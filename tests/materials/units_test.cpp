@@ -32,14 +32,16 @@ TEST(MaterialUnits, ModuliAndStressesBecomeMegapascals) {
   for (const char* unknown : {"", "ГПа", "кгс/мм2", "N/mm2"}) EXPECT_FALSE(spr::StressInMPa(1, unknown)) << unknown;
 }
 
-TEST(MaterialUnits, UnitTextsAreComparedWithTheirTranslations) {
+TEST(MaterialUnits, UnitTextsCountWrittenAndTranslated) {
   QTemporaryDir dir;
   const std::string file = dir.filePath("spring.dic").toStdString();
   // Windows-1251: "МПа"="MPa"
   std::ofstream(file, std::ios::binary) << "\"\xCC\xCF\xE0\"=\"MPa\"\r";
   spr::LoadDictionary(file);
   EXPECT_TRUE(spr::StressInMPa(1, "MPa"));
-  EXPECT_FALSE(spr::StressInMPa(1, "МПа"));
+  // The catalogue answers in its own words whatever the interface speaks: its unit still counts.
+  EXPECT_TRUE(spr::StressInMPa(1, "МПа"));
+  EXPECT_FALSE(spr::StressInMPa(1, "Mpa"));
   spr::UnloadDictionary();
 }
 

@@ -3,6 +3,7 @@
 #include "PageTools.h"
 #include "TfrProjekt.h"
 #include "page_fixture.h"
+#include "russian_locale.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -67,6 +68,27 @@ TEST_F(ProjektPageTest, OpensWithTheRecordAndCorrectsTheClearance) {
   QStringList angles;
   for (int k = 0; k < Child<QComboBox>("cmbAngleH")->count(); ++k) angles << page->cmbAngleH->itemText(k);
   EXPECT_EQ(angles.join(','), QStringLiteral("45,90,135,180,225,270,315,360"));
+}
+
+// A Russian desktop: the edits open with points, a typed comma becomes a point, Next reads every value.
+TEST_F(ProjektPageTest, ARussianDesktopShowsAndReadsPoints) {
+  const spring_test::RussianDesktop russian;
+  if (!russian.ok()) GTEST_SKIP() << spring_test::kNoRussianLocale;
+  Input.Clearance = 0.05;
+  Input.Endurance = 12.5;
+  Open();
+  EXPECT_EQ(page->EditClearance->text(), QStringLiteral("0.050"));
+  EXPECT_EQ(page->EditF2->text(), QStringLiteral("250.500"));
+  EXPECT_EQ(page->EditL2->text(), QStringLiteral("13"));
+  EXPECT_EQ(page->EditNs2->text(), QStringLiteral("0.250"));
+  page->EditClearance->setFocus();
+  page->EditClearance->selectAll();
+  QTest::keyClicks(page->EditClearance, QStringLiteral("0,07"));
+  EXPECT_EQ(page->EditClearance->text(), QStringLiteral("0.07"));
+  ASSERT_TRUE(page->ListParamSpringProjekt());
+  EXPECT_DOUBLE_EQ(Input.Clearance, 0.07);
+  EXPECT_DOUBLE_EQ(Input.TorqueM2, 250.5);
+  EXPECT_DOUBLE_EQ(Input.Endurance, 13);
 }
 
 TEST_F(ProjektPageTest, ClearanceWithinLimitsStaysAndUnknownAngleSelectsNothing) {

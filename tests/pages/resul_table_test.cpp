@@ -3,6 +3,7 @@
 #include "TitleHeaderView.h"
 #include "VariantsModel.h"
 #include "page_fixture.h"
+#include "text_functions.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -108,7 +109,7 @@ TEST_F(ResulTableTest, VariantsAfterAGapCloseUpSoRowsAndElementsAgree) {
   ASSERT_EQ(page->RxMDResult->rowCount(), 3);
   for (int row = 0; row < 3; ++row)
     EXPECT_EQ(page->RxMDResult->Field(row, 0),
-              QString::fromStdString(std::to_string(DesignVariants[row].WireDiameter)).left(5));
+              QString::fromStdString(spr::FixedTextPoint(0, 3, DesignVariants[row].WireDiameter)));
   EXPECT_DOUBLE_EQ(DesignVariants[2].WireDiameter, 2.0);
   EXPECT_DOUBLE_EQ(DesignVariants[3].WireDiameter, 0);
   EXPECT_DOUBLE_EQ(DesignVariants[19].WireDiameter, 0);

@@ -2,6 +2,8 @@
 // Cases come in tables; each row names what it guards.
 #include "text_functions.h"
 
+#include "russian_locale.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,33 +23,37 @@ struct FixedCase {
   const char* comma;
 };
 
-TEST(FixedText, WidthsDecimalsAndSeparators) {
-  const FixedCase cases[] = {
-      {"pads to the width", 6, 3, 0.8, " 0.800", "0.800", "0,800"},
-      {"one blank before 19.5", 5, 1, 19.5, " 19.5", "19.5", "19,5"},
-      {"rounds to nearest", 10, 3, 234.5678, "   234.568", "234.568", "234,568"},
-      {"longer than the width is not cut", 3, 3, 1.6, "1.600", "1.600", "1,600"},
-      {"no point without decimals", 3, 0, 2, "  2", "2", "2"},
-      {"negative keeps its sign", 7, 2, -3.14159, "  -3.14", "-3.14", "-3,14"},
-      {"rounding carries into a new digit", 0, 2, 9.999, "10.00", "10.00", "10,00"},
-      {"negative that rounds to zero has no sign", 6, 3, -0.0001, " 0.000", "0.000", "0,000"},
-      {"exact binary tie goes away from zero", 0, 2, 0.125, "0.13", "0.13", "0,13"},
-      {"exact tie at zero decimals", 0, 0, 2.5, "3", "3", "3"},
-      {"negative exact tie", 0, 1, -0.25, "-0.3", "-0.3", "-0,3"},
-      {"decimal near-tie follows the binary value", 0, 1, 0.15, "0.1", "0.1", "0,1"},
-      {"no exponent for large values", 0, 1, 1e20, "100000000000000000000.0", "100000000000000000000.0",
-       "100000000000000000000,0"},
-      {"negative width and decimals count as zero", -4, -2, 7.4, "7", "7", "7"},
-      {"grid cell below 1 mm", 6, 3, 0.2, " 0.200", "0.200", "0,200"},
-      {"grid cell above 10 mm", 6, 1, 12.0, "  12.0", "12.0", "12,0"},
-  };
-  for (const FixedCase& c : cases) {
+const FixedCase kFixedCases[] = {
+    {"pads to the width", 6, 3, 0.8, " 0.800", "0.800", "0,800"},
+    {"one blank before 19.5", 5, 1, 19.5, " 19.5", "19.5", "19,5"},
+    {"rounds to nearest", 10, 3, 234.5678, "   234.568", "234.568", "234,568"},
+    {"longer than the width is not cut", 3, 3, 1.6, "1.600", "1.600", "1,600"},
+    {"no point without decimals", 3, 0, 2, "  2", "2", "2"},
+    {"negative keeps its sign", 7, 2, -3.14159, "  -3.14", "-3.14", "-3,14"},
+    {"rounding carries into a new digit", 0, 2, 9.999, "10.00", "10.00", "10,00"},
+    {"negative that rounds to zero has no sign", 6, 3, -0.0001, " 0.000", "0.000", "0,000"},
+    {"exact binary tie goes away from zero", 0, 2, 0.125, "0.13", "0.13", "0,13"},
+    {"exact tie at zero decimals", 0, 0, 2.5, "3", "3", "3"},
+    {"negative exact tie", 0, 1, -0.25, "-0.3", "-0.3", "-0,3"},
+    {"decimal near-tie follows the binary value", 0, 1, 0.15, "0.1", "0.1", "0,1"},
+    {"no exponent for large values", 0, 1, 1e20, "100000000000000000000.0", "100000000000000000000.0",
+     "100000000000000000000,0"},
+    {"negative width and decimals count as zero", -4, -2, 7.4, "7", "7", "7"},
+    {"grid cell below 1 mm", 6, 3, 0.2, " 0.200", "0.200", "0,200"},
+    {"grid cell above 10 mm", 6, 1, 12.0, "  12.0", "12.0", "12,0"},
+    {"whole-number edit, exact tie", 7, 0, 12.5, "     13", "13", "13"},
+};
+
+void ExpectFixedCases() {
+  for (const FixedCase& c : kFixedCases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(FixedText(c.w, c.d, c.x), c.text);
     EXPECT_EQ(FixedTextPoint(c.w, c.d, c.x), c.point);
     EXPECT_EQ(FixedTextComma(c.w, c.d, c.x), c.comma);
   }
 }
+
+TEST(FixedText, WidthsDecimalsAndSeparators) { ExpectFixedCases(); }
 
 TEST(FixedText, NonFiniteAndTheShortStringLimit) {
   EXPECT_EQ(FixedText(5, 2, std::numeric_limits<double>::quiet_NaN()), "  NAN");
@@ -68,7 +74,7 @@ TEST(IntText, RightAlignedAndCut) {
   EXPECT_EQ(IntText(1, 300).size(), 255u);
 }
 
-TEST(GeneralText, FifteenDigitsNoTrailingZerosExponentAtTheEnds) {
+void ExpectGeneralCases() {
   const struct {
     double x;
     char sep;
@@ -96,6 +102,18 @@ TEST(GeneralText, FifteenDigitsNoTrailingZerosExponentAtTheEnds) {
   }
   EXPECT_EQ(GeneralText(std::numeric_limits<double>::quiet_NaN()), "NAN");
   EXPECT_EQ(GeneralText(std::numeric_limits<double>::infinity()), "INF");
+}
+
+TEST(GeneralText, FifteenDigitsNoTrailingZerosExponentAtTheEnds) { ExpectGeneralCases(); }
+
+// The process locale of a Russian desktop (a decimal comma in printf) changes none of the texts.
+TEST(NumberTexts, SameUnderARussianLocale) {
+  const spring_test::CLocaleScope russian;
+  if (!russian.ok()) GTEST_SKIP() << spring_test::kNoRussianLocale;
+  ExpectFixedCases();
+  ExpectGeneralCases();
+  EXPECT_DOUBLE_EQ(ReadNumber("12.5"), 12.5);
+  EXPECT_DOUBLE_EQ(ReadNumberChecked("-0.0001"), -0.0001);
 }
 
 TEST(ReadNumber, DecimalGrammarWithCommaOrPoint) {

@@ -18,6 +18,9 @@ struct DiagramCase {
   int accuracy, toleranceOn;
 };
 
+// Named by its golden file in test listings.
+void PrintTo(const DiagramCase& c, std::ostream* os) { *os << c.golden; }
+
 class LoadDiagram : public SheetTest, public ::testing::WithParamInterface<DiagramCase> {};
 
 TEST_P(LoadDiagram, DrawsLinesLabelsAndDimensions) {

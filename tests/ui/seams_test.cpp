@@ -4,6 +4,7 @@
 #include "modal_answer.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -119,26 +120,66 @@ TEST(QtFileDialogService, OpenSaveAndCancel) {
   EXPECT_EQ(filters, QStringList{QStringLiteral("Загрузить исходные данные (*.dat_crs)")});
   EXPECT_EQ(title, QStringLiteral("Загрузить исходные данные"));
 
-  // Save: the default extension completes a typed name; the pattern as initial name is not proposed.
+  // Save: the pattern is proposed as the name; Save with the pattern keeps the dialog open, and the default
+  // extension completes the name typed over it.
   FileDialogRequest save = open;
   save.kind = FileDialogKind::Save;
   save.fileName = "*.dat_crs";
   save.defaultExtension = "*.dat_crs";
   QString proposed = QStringLiteral("unset");
+  bool openAfterPattern = false;
   AnswerNextModal<QFileDialog>([&](QFileDialog* dialog) {
     mode = dialog->acceptMode();
     auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     ASSERT_NE(name, nullptr);
     proposed = name->text();
-    QTest::keyClicks(name, QStringLiteral("spring"));
+    QTest::keyClick(name, Qt::Key_Return);
+    openAfterPattern = dialog->isVisible();
+    QTest::keyClicks(name, QStringLiteral("spring"));  // the pattern stays selected: typing replaces it
     QTest::keyClick(name, Qt::Key_Return);
   });
   EXPECT_EQ(service.choose(save), dir.filePath(QStringLiteral("spring.dat_crs")).toStdString());
   EXPECT_EQ(mode, QFileDialog::AcceptSave);
-  EXPECT_EQ(proposed, QString());
+  EXPECT_EQ(proposed, QStringLiteral("*.dat_crs"));
+  EXPECT_TRUE(openAfterPattern);
 
   AnswerNextModal<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
   EXPECT_EQ(service.choose(open), std::nullopt);
+}
+
+// The chosen type decides the suffix of a name typed without one, and the caption names that type.
+TEST(QtFileDialogService, TheChosenTypeGivesTheSuffixAndTheCaption) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QtFileDialogService service;
+  FileDialogRequest save;
+  save.kind = FileDialogKind::Save;
+  save.initialFolder = (dir.path() + u'/').toStdString();
+  save.fileName = "*.pdf";
+  save.defaultExtension = "*.pdf";
+  save.filter = "Документ PDF (*.pdf)|*.pdf|Подготовленный отчет (*.rep_crs)|*.rep_crs";
+  for (const int type : {0, 1}) {
+    QString before, after;
+    AnswerNextModal<QFileDialog>([&](QFileDialog* dialog) {
+      before = dialog->windowTitle();
+      auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+      ASSERT_NE(types, nullptr);
+      types->setCurrentIndex(1 - type);
+      QTest::keyClick(types, type == 0 ? Qt::Key_Up : Qt::Key_Down);  // as the user picks it
+      after = dialog->windowTitle();
+      auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      ASSERT_NE(name, nullptr);
+      name->setFocus();
+      name->selectAll();
+      QTest::keyClicks(name, QStringLiteral("report"));
+      QTest::keyClick(name, Qt::Key_Return);
+    });
+    const auto chosen = service.choose(save);
+    EXPECT_EQ(before, QStringLiteral("Документ PDF"));
+    EXPECT_EQ(chosen, dir.filePath(type == 0 ? QStringLiteral("report.pdf") : QStringLiteral("report.rep_crs"))
+                          .toStdString());
+    EXPECT_EQ(after, type == 0 ? QStringLiteral("Документ PDF") : QStringLiteral("Подготовленный отчет"));
+  }
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <vector>
 
 #include "EntryProcedure.h"
 #include "Report.h"
@@ -19,10 +21,12 @@
 #include "TfrSpringKlass.h"
 #include "TfrVerify.h"
 #include "TfrViewCalc.h"
+#include "cp1251.h"
 #include "data_file.h"
 #include "engine_interface.h"
 #include "library_state.h"
 #include "text_functions.h"
+#include "translation.h"
 
 namespace wizard_test {
 namespace {
@@ -58,10 +62,11 @@ class RealEngineFlow : public WizardTest {
   }
   // Kind page -> class page with D = `outer` mm, d = 2 mm -> verification input with M1 = `torque` N*mm and
   // `turns` working turns.
-  void EnterVerification(const QString& outer, const QString& torque, const QString& turns) {
+  void EnterVerification(const QString& outer, const QString& torque, const QString& turns,
+                         const QString& wire = QStringLiteral("2")) {
     Click("sbnCalcVerify");
     Type("EditDiam1", outer);
-    Type("EditDpr1", QStringLiteral("2"));
+    Type("EditDpr1", wire);
     Next();
     ASSERT_NE(qobject_cast<TfrVerify*>(Page()), nullptr) << LastText();
     Type("EditF1", torque);
@@ -121,6 +126,70 @@ TEST_F(RealEngineFlow, AVerificationOfAnUnstableSpringAdvises) {
   EXPECT_EQ(messages.shown[0].text,
             "Внимание!\r\nПружина находится в неустойчивом состоянии.\r\n"
             "Рекомендуется диаметр пружины принять меньше 22,00\r\nили диаметр проволоки принять больше 3,64.");
+  EXPECT_NE(qobject_cast<TfrVerify*>(Page()), nullptr);
+}
+
+// The springs of a design, as the variants table receives them.
+std::vector<spr::SpringResult> DesignedSprings() {
+  std::vector<spr::SpringResult> springs;
+  for (int i = 0; i < spr::kDesignVariantSlots && spr::DesignVariants[i].WireDiameter > 0; ++i)
+    springs.push_back(spr::DesignVariants[i]);
+  return springs;
+}
+
+// A dictionary that translates the material names changes what the page shows, not the material the engine
+// computes with: the same springs come back, byte for byte, as without it.
+TEST_F(RealEngineFlow, AnEnglishDictionaryDesignsTheSameSprings) {
+  Open();
+  EnterDesign();
+  Next();
+  ASSERT_NE(qobject_cast<TfrResulTable*>(Page()), nullptr) << LastText();
+  const std::vector<spr::SpringResult> plain = DesignedSprings();
+  ASSERT_FALSE(plain.empty());
+  Close();
+
+  const std::string dictionary = folder + "spring.dic";
+  std::ofstream(dictionary, std::ios::binary) << spr::cp1251::fromUtf8(
+      "\"Проволока Б-1\"=\"Wire B-1\"\r\"Проволока Б-2\"=\"Wire B-2\"\r\"Другой материал\"=\"Other material\"\r"
+      "\"Проектный расчет\"=\"Design\"\r");
+  Open();
+  Click("sbnCalcProjekt");
+  EXPECT_EQ(Find<QComboBox>("ComboBoxMat")->currentText(), QStringLiteral("Wire B-2"));
+  EXPECT_EQ(spr::Input.MaterialName.text(), "Проволока Б-2");
+  EXPECT_EQ(spr::Input.OtherMaterial, 0);
+  Type("EditDiam1", QStringLiteral("20"));
+  Next();
+  ASSERT_NE(qobject_cast<TfrProjekt*>(Page()), nullptr) << LastText();
+  Type("EditF1", QStringLiteral("300"));
+  Type("EditF2", QStringLiteral("900"));
+  Find<QComboBox>("cmbAngleH")->setCurrentIndex(1);
+  Next();
+  ASSERT_NE(qobject_cast<TfrResulTable*>(Page()), nullptr) << LastText();
+  const std::vector<spr::SpringResult> translated = DesignedSprings();
+  std::remove(dictionary.c_str());
+  spr::LoadDictionary(dictionary);  // none again for the other tests
+  ASSERT_EQ(translated.size(), plain.size());
+  for (std::size_t i = 0; i < plain.size(); ++i) {
+    // The placeholder name of the other material is display text the page keeps translated; the spring
+    // is computed from a list material here and never reads it.
+    EXPECT_EQ(translated[i].OtherMaterialName.text(), "Other material");
+    spr::SpringResult same = translated[i];
+    same.OtherMaterialName = plain[i].OtherMaterialName;
+    EXPECT_EQ(std::memcmp(&same, &plain[i], sizeof plain[i]), 0) << "variant " << i;
+  }
+}
+
+// A wire thicker than its material is rated in: the message names the material's range, the page stays.
+TEST_F(RealEngineFlow, AWireOutsideItsMaterialsRangeIsRefusedWithTheRange) {
+  Open();
+  ASSERT_NO_FATAL_FAILURE(EnterVerification(QStringLiteral("40"), QStringLiteral("100"), QStringLiteral("6"),
+                                            QStringLiteral("5")));
+  Find<QComboBox>("cmbAngleH")->setCurrentIndex(1);
+  Next();
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].text,
+            "Внимание!\r\nДиаметр проволоки вне диапазона, в котором выпускается материал.\r\n"
+            "Рекомендуется диаметр проволоки принять от 0,14 до 3,60 мм\r\nили выбрать другой материал.");
   EXPECT_NE(qobject_cast<TfrVerify*>(Page()), nullptr);
 }
 

@@ -2,14 +2,17 @@
 // results and drawing.
 #include "wizard_fixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QTimer>
 #include <QToolButton>
 
 #include <cstdio>
 #include <fstream>
 
 #include "TfrCreate.h"
+#include "TfrDialogDraw.h"
 #include "TSpinEdit.h"
 #include "TfrSpringKlass.h"
 #include "TfrViewCalc.h"
@@ -86,6 +89,7 @@ TEST_F(KindPageTest, LoadingAFileOpensItsKindWithItsDataForThatCalculationOnly) 
           if (entry == 16) value = "1,6";
           if (entry == 17) value = "12.5";
           if (entry == 37) value = "65Г";
+          if (entry == 40) value = "1";  // the end figure is 1..4
           lines += "k" + std::to_string(entry) + " " + value + "\n";
           if (entry == 29) lines += "skip 0\n";
         }
@@ -138,11 +142,18 @@ TEST_F(KindPageTest, CancelledOrUnknownKindFileLeavesThePage) {
   Open();
   Click("sbnCalcLoad");  // cancelled: the queue is empty
   EXPECT_NE(qobject_cast<TfrCreate*>(Page()), nullptr);
-  dialogs.answers.push_back(WriteFile("odd.dat_crs", "typCalc 1003\n"));
+  EXPECT_TRUE(messages.shown.empty());
+  // A file of another kind is refused with a word: the file, the line and what is wrong with it.
+  const std::string odd = WriteFile("odd.dat_crs", "typCalc 1003\n");
+  const double outer = spr::Input.OuterDiameter;
+  dialogs.answers.push_back(odd);
   Click("sbnCalcLoad");
   EXPECT_NE(qobject_cast<TfrCreate*>(Page()), nullptr);
   EXPECT_EQ(spr::wizard::DataLoaded, 0);
-  EXPECT_TRUE(messages.shown.empty());
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].text, "Внимание!\r\nФайл исходных данных поврежден и не загружен:\r\n" + odd +
+                                        "\r\nстрока 1. Неизвестный вид расчета: \"1003\"");
+  EXPECT_EQ(spr::Input.OuterDiameter, outer);
   EXPECT_EQ(master->focusWidget(), master->btnCancel);
 }
 
@@ -158,17 +169,26 @@ TEST_F(KindPageTest, MissingDefaultsAreReportedAndTheRunGoesOn) {
   EXPECT_NE(qobject_cast<TfrSpringKlass*>(Page()), nullptr);
 }
 
-TEST_F(KindPageTest, DrawingIsNotInstalledYetAndStoresTheTurnsFraction) {
+TEST_F(KindPageTest, DrawingOpensTheDialogBesideTheMinimisedWizardAndStoresTheTurnsFraction) {
   Open();
   spr::SpringKind = spr::kTorsionKind;
   spr::CurrentSpring.Turns = 7.25;
   auto* kind = qobject_cast<TfrCreate*>(Page());
   kind->EnableResultButtons();
+  bool sawDialog = false, wizardMinimised = false;
+  QTimer::singleShot(0, [&] {
+    if (auto* dialog = qobject_cast<spr::drawing::TfrDialogDraw*>(QApplication::activeModalWidget())) {
+      sawDialog = true;
+      wizardMinimised = kind->window()->isMinimized();
+      dialog->reject();
+    }
+  });
   Click(kind->sbnDrawSpring);
   EXPECT_DOUBLE_EQ(spr::CurrentSpring.TurnsFraction, 0.25);
-  ASSERT_EQ(messages.shown.size(), 1u);
-  EXPECT_EQ(messages.shown[0].icon, spr::MessageIcon::Information);
-  EXPECT_EQ(messages.shown[0].text, "Построение пружины в системе TORVAL пока не установлено.");
+  EXPECT_TRUE(sawDialog);
+  EXPECT_TRUE(wizardMinimised);
+  EXPECT_FALSE(kind->window()->isMinimized());
+  EXPECT_TRUE(messages.shown.empty());
   EXPECT_EQ(Page(), kind);
 }
 

@@ -7,6 +7,7 @@
 // The data files it writes have the engine's line layout: "typCalc", entries 1..29, one more line, 30..40.
 #include <dlfcn.h>
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,7 +23,19 @@ namespace {
 
 double EnvNumber(const char* name, double fallback) {
   const char* value = std::getenv(name);
-  return value && *value ? std::atof(value) : fallback;
+  if (!value || !*value) return fallback;
+  // from_chars: the host process may run under a locale with a decimal comma.
+  double number = 0;
+  const char* first = value + (*value == '+' ? 1 : 0);
+  const auto [end, ec] = std::from_chars(first, value + std::strlen(value), number);
+  return ec == std::errc() ? number : 0;
+}
+
+// The real engine writes its numbers with a point whatever the locale; so does this one.
+std::string Fixed(double value, int decimals) {
+  char buffer[64];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  return ec == std::errc() ? std::string(buffer, end) : std::string("0");
 }
 
 std::string OwnFolder() {
@@ -61,7 +74,7 @@ void WriteDataFile(const std::string& name, const spr::SpringResult& spring, std
     if (entry >= 37 && entry <= 38)
       std::fprintf(file, "e%d %s\r\n", entry, text.c_str());
     else
-      std::fprintf(file, "e%d %.6f\r\n", entry, value);
+      std::fprintf(file, "e%d %s\r\n", entry, Fixed(value, 6).c_str());
     if (entry == 29) std::fprintf(file, "skipped 0\r\n");
   }
   std::fprintf(file, "# #\r\n");

@@ -29,6 +29,8 @@ def walk(layout):
         counts[t] = counts.get(t, 0) + 1
         if t == "TEXT":
             texts.append(decode_dxf_unicode(e.dxf.text))
+        elif t == "MTEXT":
+            texts.append(decode_dxf_unicode(e.plain_text()))
         elif t == "DIMENSION":
             dimensions.append(decode_dxf_unicode(e.dxf.get("text", "")))
         elif t == "INSERT":

@@ -1,0 +1,54 @@
+// Editing window of a bill-of-materials entry.
+#include "specification_dialog.h"
+
+#include "specification_table.h"
+#include "text_codec.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace tvhost::app {
+
+SpecificationDialog::SpecificationDialog(const SpecificationData& entry, QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("dlgSpecification"));
+  setWindowTitle(QStringLiteral("Объект спецификации"));
+  auto* layout = new QVBoxLayout(this);
+  auto* source = new QLabel(QStringLiteral("Библиотека стилей: %1, раздел %2")
+                                .arg(QString::fromStdString(Win1251ToUtf8(entry.styleLibrary)))
+                                .arg(entry.section),
+                            this);
+  source->setObjectName(QStringLiteral("lblSpecificationSource"));
+  layout->addWidget(source);
+  auto* form = new QFormLayout;
+  static const char* const kCaptions[] = {"Формат", "Зона", "Позиция", "Обозначение", "Наименование",
+                                          "Количество", "Примечание"};
+  for (int column = 1; column <= specification::kColumnCount; ++column) {
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(QStringLiteral("edtSpcColumn%1").arg(column));
+    if (auto it = entry.values.find({column, 1}); it != entry.values.end())
+      edit->setText(QString::fromStdString(Win1251ToUtf8(it->second.text)));
+    form->addRow(QString::fromUtf8(kCaptions[column - 1]), edit);
+    fields_[static_cast<std::size_t>(column - 1)] = edit;
+  }
+  layout->addLayout(form);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  buttons->setObjectName(QStringLiteral("btnSpecification"));
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  layout->addWidget(buttons);
+  resize(520, sizeHint().height());
+}
+
+void SpecificationDialog::Apply(SpecificationData& entry) const {
+  for (int column = 1; column <= specification::kColumnCount; ++column) {
+    const std::string text = Utf8ToWin1251(field(column)->text().toStdString());
+    auto it = entry.values.find({column, 1});
+    if (it != entry.values.end()) it->second.text = text;
+    else if (!text.empty()) entry.values[{column, 1}] = SpecificationValue{8, text};
+  }
+}
+
+}  // namespace tvhost::app

@@ -1,0 +1,36 @@
+// The spring built in the host drawing: the preview after every option change and the final build that the
+// user places with the host cursor. The detail drawing gets its own view, dimensions, hook scheme, title
+// block, requirements and load diagram; the assembly drawing gets the spring alone, turned as placed.
+#pragma once
+
+#include "DrawOptions.h"
+#include "SpringBody.h"
+#include "records.h"
+
+#include <cstdint>
+
+namespace spr::drawing {
+
+// Builds the spring of kind 0 or 1 with `options` (copied into Options()) from the first 1104 bytes of
+// `spring`; a preview while Flags().FinalBuild is false, the final build with placement otherwise.
+void DrawSpring(const DrawOptions& options, const spr::SpringResult& spring);
+
+// The detail drawing's view (State().View), or, for "В текущий масштаб", the current view's scale in
+// Options().ScaleFactor without a view.
+void CreateSpringView();
+
+// The four dimensions of the final detail build: body length, outer diameter, wire diameter, length.
+void DrawSpringDimensions();
+
+// The final builds: the spring drawn into a temporary group that follows the cursor until the user fixes a
+// point (the group is kept, the macro gets the parameter block) or cancels (nothing is kept).
+void PlaceDetail();
+void PlaceAssembly(double gap);
+
+// The gap G between the end groups of an assembly drawing for the hooks' orientation 0..3.
+double AssemblyGap(const SpringSizes& sizes, int orientation);
+
+// Tolerance coefficient k of a dimension for the accuracy group by geometric parameters.
+double DiameterTolerance(int geometryAccuracy);
+
+}  // namespace spr::drawing

@@ -1,0 +1,560 @@
+// The drawing dialog: its controls, menus and actions, and the form-state store of its hook fields.
+#include "TfrDialogDraw.h"
+
+#include "DrawFlags.h"
+#include "DrawOptions.h"
+#include "NumericKeyFilter.h"
+#include "TranslateForm.h"
+#include "WizardHelp.h"
+#include "cp1251.h"
+#include "library_state.h"
+#include "module_path.h"
+#include "text_functions.h"
+#include "translation.h"
+#include "tvAPI2D5.h"
+
+#include <QAction>
+#include <QBitmap>
+#include <QGridLayout>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSettings>
+#include <QSpinBox>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace spr::drawing {
+
+namespace {
+
+constexpr int kLeftWidth = 280;
+constexpr int kRightWidth = 265;
+
+QString Q(const char* text) { return QString::fromUtf8(text); }
+
+QGroupBox* RadioGroup(QWidget* parent, const char* name, const char* title, std::initializer_list<const char*> items) {
+  auto* box = new QGroupBox(Q(title), parent);
+  box->setObjectName(QString::fromLatin1(name));
+  auto* layout = new QVBoxLayout(box);
+  layout->setContentsMargins(6, 4, 6, 4);
+  auto* group = new QButtonGroup(box);
+  int id = 0;
+  for (const char* item : items) {
+    auto* b = new QRadioButton(Q(item), box);
+    group->addButton(b, id++);
+    layout->addWidget(b);
+  }
+  group->button(0)->setChecked(true);
+  return box;
+}
+
+QButtonGroup* ButtonsOf(QGroupBox* box) { return box->findChild<QButtonGroup*>(); }
+
+QCheckBox* Check(QWidget* parent, const char* name, const char* text, bool checked = false) {
+  auto* c = new QCheckBox(Q(text), parent);
+  c->setObjectName(QString::fromLatin1(name));
+  c->setChecked(checked);
+  return c;
+}
+
+QString NumberText(double value) { return QString::fromStdString(FixedTextPoint(0, 2, value)); }
+
+}  // namespace
+
+TfrDialogDraw::TfrDialogDraw(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("TfrDialogDraw"));
+  setWindowTitle(Q("Построение пружины"));
+  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+  auto* outer = new QHBoxLayout(this);
+  outer->setSizeConstraint(QLayout::SetFixedSize);  // fixed size, as large as its contents
+  outer->setContentsMargins(4, 4, 4, 4);
+  auto* leftColumn = new QWidget(this);
+  leftColumn->setObjectName(QStringLiteral("pnlLeft"));
+  leftColumn->setFixedWidth(kLeftWidth);
+  auto* left = new QVBoxLayout(leftColumn);
+  left->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(leftColumn, 0, Qt::AlignTop);
+
+  BuildToolBar();
+  left->addWidget(tlbDraw);
+
+  cmbTypDrawSPR = new QComboBox(leftColumn);
+  cmbTypDrawSPR->setObjectName(QStringLiteral("cmbTypDrawSPR"));
+  cmbTypDrawSPR->addItems({Q("Деталировочный чертеж"), Q("Сборочный чертеж"), Q("Твердотельная модель")});
+  left->addWidget(cmbTypDrawSPR);
+
+  // Detail drawing.
+  pnlDetali = new QWidget(leftColumn);
+  pnlDetali->setObjectName(QStringLiteral("pnlDetali"));
+  auto* detail = new QVBoxLayout(pnlDetali);
+  detail->setContentsMargins(0, 0, 0, 0);
+  rgpTypDocument2D = RadioGroup(pnlDetali, "rgpTypDocument2D", "Документ", {"Создать новый документ", "В текущем  документе"});
+  cbnDrawStamp = Check(pnlDetali, "cbnDrawStamp", "Заполнить штамп", true);
+  cbnDrawTexnish = Check(pnlDetali, "cbnDrawTexnish", "Технические требования", true);
+  cbnDrawDiagramm = Check(pnlDetali, "cbnDrawDiagramm", "Отрисовка диаграммы", true);
+  cbxPredDrawSpr = Check(pnlDetali, "cbxPredDrawSpr", "Предварительное построение");
+  for (QWidget* w : std::initializer_list<QWidget*>{rgpTypDocument2D, cbnDrawStamp, cbnDrawTexnish, cbnDrawDiagramm, cbxPredDrawSpr})
+    detail->addWidget(w);
+  left->addWidget(pnlDetali);
+
+  // Assembly drawing.
+  pnlSborka = new QWidget(leftColumn);
+  pnlSborka->setObjectName(QStringLiteral("pnlSborka"));
+  auto* assembly = new QVBoxLayout(pnlSborka);
+  assembly->setContentsMargins(0, 0, 0, 0);
+  rgpTypDocument2DS = RadioGroup(pnlSborka, "rgpTypDocument2DS", "Документ", {"Создать новый документ", "В текущем  документе"});
+  rgpViewSPR = RadioGroup(pnlSborka, "rgpViewSPR", "Изображение", {"Вид", "Сечение", "Разрез"});
+  rgpViewSPR->hide();
+  cbnDrawRazmer = Check(pnlSborka, "cbnDrawRazmer", "Отрисовать с размерами");
+  cbnDrawRazmer->hide();
+  cbnDrawOsi = Check(pnlSborka, "cbnDrawOsi", "Отрисовка осевой линии", true);
+  cbnDrawSpecification2D = Check(pnlSborka, "cbnDrawSpecification2D", "Создать объект спецификации");
+  cbxPredDrawSpr1 = Check(pnlSborka, "cbxPredDrawSpr1", "Предварительное построение");
+  for (QWidget* w : std::initializer_list<QWidget*>{rgpTypDocument2DS, rgpViewSPR, cbnDrawRazmer, cbnDrawOsi,
+                                                    cbnDrawSpecification2D, cbxPredDrawSpr1})
+    assembly->addWidget(w);
+  left->addWidget(pnlSborka);
+
+  // Solid model.
+  pnl3DDetal = new QWidget(leftColumn);
+  pnl3DDetal->setObjectName(QStringLiteral("pnl3DDetal"));
+  auto* model = new QVBoxLayout(pnl3DDetal);
+  model->setContentsMargins(0, 0, 0, 0);
+  rgpTypDocument3D = RadioGroup(pnl3DDetal, "rgpTypDocument3D", "Документ", {"Создать новый документ", "В текущем  документе"});
+  rbn3DModelNew = new QRadioButton(Q("Создание твердотельной модели"), pnl3DDetal);
+  rbn3DModelNew->setObjectName(QStringLiteral("rbn3DModelNew"));
+  rbn3DModelNew->setChecked(true);
+  rbn3DModelNew->hide();
+  cbnDrawSpecification3D = Check(pnl3DDetal, "cbnDrawSpecification3D", "Создать объект спецификации", true);
+  cbnDrawSpecification3D->hide();
+  cbnViewDraw = Check(pnl3DDetal, "cbnViewDraw", "Раздать угол закручивания");
+  cbnViewDraw->hide();
+  for (QWidget* w : std::initializer_list<QWidget*>{rgpTypDocument3D, rbn3DModelNew, cbnDrawSpecification3D, cbnViewDraw})
+    model->addWidget(w);
+  left->addWidget(pnl3DDetal);
+
+  // Scale and twist, in the same place.
+  pnlScale = new QWidget(leftColumn);
+  pnlScale->setObjectName(QStringLiteral("pnlScale"));
+  auto* scale = new QHBoxLayout(pnlScale);
+  scale->setContentsMargins(0, 0, 0, 0);
+  auto* scaleLabel = new QLabel(Q("Масштаб"), pnlScale);
+  scaleLabel->setObjectName(QStringLiteral("lblScale"));
+  cbxScale = new QComboBox(pnlScale);
+  cbxScale->setObjectName(QStringLiteral("cbxScale"));
+  for (const char* s : {"1:100", "1:75", "1:50", "1:40", "1:25", "1:20", "1:15", "1:10", "1:5", "1:4", "1:2.5", "1:2",
+                        "1:1", "2:1", "2.5:1", "4:1", "5:1", "10:1", "15:1", "20:1", "25:1", "40:1", "50:1", "75:1",
+                        "100:1", "В текущий масштаб"})
+    cbxScale->addItem(Q(s));
+  scale->addWidget(scaleLabel);
+  scale->addWidget(cbxScale, 1);
+  left->addWidget(pnlScale);
+
+  pnlXodSring = new QWidget(leftColumn);
+  pnlXodSring->setObjectName(QStringLiteral("pnlXodSring"));
+  auto* twist = new QHBoxLayout(pnlXodSring);
+  twist->setContentsMargins(0, 0, 0, 0);
+  auto* twistLabel = new QLabel(Q("Ход пружины,\nмм"), pnlXodSring);
+  twistLabel->setObjectName(QStringLiteral("lblXod"));
+  ScrollBarXod = new QScrollBar(Qt::Horizontal, pnlXodSring);
+  ScrollBarXod->setObjectName(QStringLiteral("ScrollBarXod"));
+  ScrollBarXod->setRange(1, 250);
+  edtXod = new QLineEdit(pnlXodSring);
+  edtXod->setObjectName(QStringLiteral("edtXod"));
+  edtXod->setFixedWidth(60);
+  wizard::NumericKeyFilter::Install(edtXod, 8);
+  twist->addWidget(twistLabel);
+  twist->addWidget(ScrollBarXod, 1);
+  twist->addWidget(edtXod);
+  pnlXodSring->hide();
+  left->addWidget(pnlXodSring);
+
+  chaScale = Check(leftColumn, "chaScale", "", true);
+  chaScale->hide();
+  chaDiagramm = Check(leftColumn, "chaDiagramm", "");
+  chaDiagramm->hide();
+  left->addStretch(1);
+
+  // The right-hand panels: at most one shows.
+  auto* right = new QVBoxLayout();
+  right->setContentsMargins(0, 0, 0, 0);
+  pnlZazepParamL = BuildHookPanel(true);
+  pnlZazepParamR = BuildHookPanel(false);
+  pnlOrientationZazep = new QWidget(this);
+  pnlOrientationZazep->setObjectName(QStringLiteral("pnlOrientationZazep"));
+  pnlOrientationZazep->setFixedWidth(kRightWidth);
+  {
+    auto* l = new QVBoxLayout(pnlOrientationZazep);
+    auto* caption = new QLabel(Q("Ориентация зацепов"), pnlOrientationZazep);
+    caption->setObjectName(QStringLiteral("lblOrientation"));
+    imgOrientation = new QLabel(pnlOrientationZazep);
+    imgOrientation->setObjectName(QStringLiteral("imgOrientation"));
+    imgOrientation->setFixedSize(141, 97);
+    sbrOrientation = new QScrollBar(Qt::Horizontal, pnlOrientationZazep);
+    sbrOrientation->setObjectName(QStringLiteral("sbrOrientation"));
+    sbrOrientation->setRange(0, 3);
+    sbrOrientation->setPageStep(1);
+    l->addWidget(caption);
+    l->addWidget(imgOrientation, 0, Qt::AlignHCenter);
+    l->addWidget(sbrOrientation);
+    l->addStretch(1);
+  }
+  pnlDiagramm = new QWidget(this);
+  pnlDiagramm->setObjectName(QStringLiteral("pnlDiagramm"));
+  pnlDiagramm->setFixedWidth(kRightWidth);
+  {
+    auto* l = new QVBoxLayout(pnlDiagramm);
+    auto spin = [this](const char* name) {
+      auto* s = new QSpinBox(pnlDiagramm);
+      s->setObjectName(QString::fromLatin1(name));
+      s->setRange(1, 3);
+      s->setValue(1);
+      return s;
+    };
+    spnGeomt_Prec = spin("spnGeomt_Prec");
+    spnForce_Prec = spin("spnForce_Prec");
+    auto* g = new QLabel(Q("Группа точности по геометрическим параметрам"), pnlDiagramm);
+    g->setObjectName(QStringLiteral("lblGeomt_Prec"));
+    g->setWordWrap(true);
+    auto* f = new QLabel(Q("Группа точности по силовым параметрам и деформациям"), pnlDiagramm);
+    f->setObjectName(QStringLiteral("lblForce_Prec"));
+    f->setWordWrap(true);
+    rgDopusk = RadioGroup(pnlDiagramm, "rgDopusk", "Задание допусков", {"На усилия", "На деформации"});
+    rgDefor = RadioGroup(pnlDiagramm, "rgDefor", "Задание деформаций", {"Деформации пружины", "Длины пружины"});
+    rgDefor->hide();
+    rgDeviation = RadioGroup(pnlDiagramm, "rgDeviation", "Отклонение от перпендикулярности",
+                             {"В долях диаметра пружины", "В долях длины пружины"});
+    rgDeviation->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{g, spnGeomt_Prec, f, spnForce_Prec, rgDopusk, rgDefor, rgDeviation})
+      l->addWidget(w);
+    l->addStretch(1);
+  }
+  for (QWidget* p : {pnlZazepParamL, pnlZazepParamR, pnlOrientationZazep, pnlDiagramm}) {
+    right->addWidget(p);
+    p->hide();
+  }
+  right->addStretch(1);
+  outer->addLayout(right);
+
+  // Help contexts: the form, the hook panels, the orientation panel, the tolerance panel.
+  wizard::SetHelpContext(this, 360);
+  wizard::SetHelpContext(pnlZazepParamL, 385);
+  wizard::SetHelpContext(pnlZazepParamR, 385);
+  wizard::SetHelpContext(pnlOrientationZazep, 380);
+  wizard::SetHelpContext(pnlDiagramm, 390);
+
+  // ---- signals ----
+  connect(cmbTypDrawSPR, &QComboBox::currentIndexChanged, this, [this] { cmbTypDrawSPRChange(); });
+  connect(sbrLeft, &QScrollBar::valueChanged, this, [this] { sbrLeftChange(); });
+  connect(sbrRight, &QScrollBar::valueChanged, this, [this] { sbrRightChange(); });
+  connect(sbrOrientation, &QScrollBar::valueChanged, this, [this] { sbrOrientationChange(); });
+  for (QLineEdit* e : {EditParamRL, EditParamR1L, EditParamAL, EditParamLL, EditParamL1L, EditParamRR, EditParamR1R,
+                       EditParamAR, EditParamLR, EditParamL1R})
+    connect(e, &QLineEdit::textChanged, this, [this, e] { HookParamChange(e); });
+  connect(cbxPredDrawSpr, &QCheckBox::toggled, this, [this] { cbxPredDrawSprClick(); });
+  connect(cbxPredDrawSpr1, &QCheckBox::toggled, this, [this](bool on) { cbxPredDrawSpr->setChecked(on); });
+  connect(ScrollBarXod, &QScrollBar::valueChanged, this, [this] { ScrollBarXodChange(); });
+  connect(edtXod, &QLineEdit::textChanged, this, [this] { edtXodChange(); });
+  connect(cbxScale, &QComboBox::currentIndexChanged, this, [this] { cbxScaleChange(); });
+  connect(cbnViewDraw, &QCheckBox::toggled, this, [this] { cbnViewDrawClick(); });
+  connect(spnGeomt_Prec, &QSpinBox::valueChanged, this, [this] { RunPreviewIfWanted(); });
+  connect(spnForce_Prec, &QSpinBox::valueChanged, this, [this] { RunPreviewIfWanted(); });
+  connect(ButtonsOf(rgDopusk), &QButtonGroup::idToggled, this, [this](int, bool on) {
+    if (on) RunPreviewIfWanted();
+  });
+
+  // ---- creation ----
+  // The library's folder, from its own file (kept when the wizard has set it already: the same module).
+  static const int anchor = 0;
+  if (LibraryFolder.empty()) LibraryFolder = ModuleFolderOf(&anchor);
+  DrawOptions& o = Options();
+  o.ScaleNumerator = o.ScaleDenominator = 1.0;
+  {
+    const QSignalBlocker blockScale(cbxScale);
+    cbxScale->setCurrentIndex(12);
+  }
+  cmbTypDrawSPR->setCurrentIndex(0);
+  ScrollBarXod->setMinimum(0);
+  imScaleView->setChecked(true);
+  cbnViewDraw->setEnabled(true);
+  {
+    const QSignalBlocker blockLeft(EditParamRL);  // filled below from the parameters kept while loaded
+    const HookParams& l = HookParamsLeft();
+    const HookParams& r = HookParamsRight();
+    const std::pair<QLineEdit*, double> fields[] = {
+        {EditParamRL, l.R}, {EditParamR1L, l.R1}, {EditParamAL, l.A}, {EditParamLL, l.L}, {EditParamL1L, l.L1},
+        {EditParamRR, r.R}, {EditParamR1R, r.R1}, {EditParamAR, r.A}, {EditParamLR, r.L}, {EditParamL1R, r.L1}};
+    restoring_ = true;
+    for (const auto& [edit, value] : fields) edit->setText(NumberText(value));
+    restoring_ = false;
+  }
+  if (SpringKind == kTorsionKind) {
+    ScrollBarXod->setMaximum(static_cast<int>(CurrentSpring.TwistAngle3));
+    ScrollBarXod->setValue(static_cast<int>(CurrentSpring.TwistAngle2));
+    edtXod->setText(QString::fromStdString(GeneralText(CurrentSpring.TwistAngle2, '.')));
+    Flags().FixedHook = 0;
+  }
+  RestoreFormState();
+  TranslateForm(this);
+  cmbTypDrawSPRChange();
+  LoadPictures();
+  if (!OrientationPictures.empty() && Flags().OrientationTouched) sbrOrientationChange();
+}
+
+TfrDialogDraw::~TfrDialogDraw() = default;
+
+void TfrDialogDraw::BuildToolBar() {
+  tlbDraw = new QToolBar(this);
+  tlbDraw->setObjectName(QStringLiteral("tlbDraw"));
+  tlbDraw->setIconSize(QSize(20, 20));
+  auto action = [this](const char* name, const char* text, QStyle::StandardPixmap glyph, const QKeySequence& key,
+                       void (TfrDialogDraw::*handler)()) {
+    auto* a = new QAction(style()->standardIcon(glyph), Q(text), this);
+    a->setObjectName(QString::fromLatin1(name));
+    a->setToolTip(Q(text));
+    if (!key.isEmpty()) a->setShortcut(key);
+    a->setShortcutContext(Qt::WindowShortcut);
+    addAction(a);
+    if (handler) connect(a, &QAction::triggered, this, handler);
+    return a;
+  };
+  // Where two commands share a key, the first of them takes it.
+  imActivCursor = action("imActivCursor", "Активизировать курсор", QStyle::SP_ArrowUp, QKeySequence(Qt::CTRL | Qt::Key_F5),
+                         &TfrDialogDraw::imActivCursorClick);
+  imListUndo = action("imListUndo", "Обновить изображение", QStyle::SP_BrowserReload, QKeySequence(Qt::CTRL | Qt::Key_F10),
+                      &TfrDialogDraw::imListUndoClick);
+  imListZoom = action("imListZoom", "Увеличить масштабной рамкой", QStyle::SP_FileDialogContentsView,
+                      QKeySequence(Qt::SHIFT | Qt::Key_F6), &TfrDialogDraw::imListZoomClick);
+  imListAll = action("imListAll", "Показать все", QStyle::SP_TitleBarMaxButton, QKeySequence(Qt::Key_F9),
+                     &TfrDialogDraw::imListAllClick);
+  imNewDoc2D = action("imNewDoc2D", "Новый документ-чертеж", QStyle::SP_FileIcon, QKeySequence(Qt::SHIFT | Qt::Key_F2),
+                      &TfrDialogDraw::imNewDoc2DClick);
+  imNewDoc3D = action("imNewDoc3D", "Новый документ-деталь", QStyle::SP_FileDialogNewFolder, QKeySequence(),
+                      &TfrDialogDraw::imNewDoc3DClick);
+  inDrawSpring = action("inDrawSpring", "Построение пружины", QStyle::SP_DialogApplyButton, QKeySequence(),
+                        &TfrDialogDraw::inDrawSpringClick);
+  inOrientation = action("inOrientation", "Ориентация зацепов", QStyle::SP_BrowserReload, QKeySequence(),
+                         &TfrDialogDraw::inOrientationClick);
+  inZazepLeft = action("inZazepLeft", "Левый зацеп", QStyle::SP_ArrowLeft, QKeySequence(Qt::SHIFT | Qt::Key_F7),
+                       &TfrDialogDraw::inZazepLeftClick);
+  inZazepRight = action("inZazepRight", "Правый зацеп", QStyle::SP_ArrowRight, QKeySequence(Qt::SHIFT | Qt::Key_F8),
+                        &TfrDialogDraw::inZazepRightClick);
+  imScaleView = action("imScaleView", "Масштаб вида", QStyle::SP_DesktopIcon, QKeySequence(Qt::SHIFT | Qt::Key_F4),
+                       &TfrDialogDraw::imScaleViewClick);
+  imParamDiagramm = action("imParamDiagramm", "Параметры размеров и диаграммы", QStyle::SP_FileDialogDetailedView,
+                           QKeySequence(Qt::SHIFT | Qt::Key_F5), &TfrDialogDraw::imParamDiagrammClick);
+  actRefresh = action("actRefresh", "Обновить изображение", QStyle::SP_BrowserReload, QKeySequence(Qt::CTRL | Qt::Key_F9),
+                      &TfrDialogDraw::imListUndoClick);
+  disconnect(actRefresh, &QAction::triggered, this, nullptr);
+  connect(actRefresh, &QAction::triggered, this, [] { tvRefreshActiveWindow(); });
+  imHelp = action("imHelp", "Справка", QStyle::SP_DialogHelpButton, QKeySequence(), &TfrDialogDraw::imHelpClick);
+  imExit = action("imExit", "Выход", QStyle::SP_DialogCloseButton, QKeySequence(), nullptr);
+  connect(imExit, &QAction::triggered, this, &QDialog::close);
+  for (QAction* a : {inOrientation, inZazepLeft, inZazepRight, imScaleView, imParamDiagramm}) a->setCheckable(true);
+
+  ppmViewParam = new QMenu(this);
+  ppmViewParam->setObjectName(QStringLiteral("ppmViewParam"));
+  ppmViewParam->addActions({imActivCursor, imListUndo, imListZoom, imListAll});
+  ppmViewParam->addSeparator();
+  ppmViewParam->addActions({imNewDoc2D, imNewDoc3D});
+  itmViewParam = new QToolButton(tlbDraw);
+  itmViewParam->setObjectName(QStringLiteral("itmViewParam"));
+  itmViewParam->setText(Q("Вид"));
+  itmViewParam->setToolTip(Q("Вид"));
+  itmViewParam->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
+  itmViewParam->setMenu(ppmViewParam);
+  itmViewParam->setPopupMode(QToolButton::InstantPopup);
+
+  ppmParamZazep = new QMenu(this);
+  ppmParamZazep->setObjectName(QStringLiteral("ppmParamZazep"));
+  ppmParamZazep->addActions({inOrientation, inZazepLeft, inZazepRight});
+  itmParamZazep = new QToolButton(tlbDraw);
+  itmParamZazep->setObjectName(QStringLiteral("itmParamZazep"));
+  itmParamZazep->setText(Q("Параметры зацепов"));
+  itmParamZazep->setToolTip(Q("Параметры зацепов"));
+  itmParamZazep->setIcon(style()->standardIcon(QStyle::SP_FileDialogInfoView));
+  itmParamZazep->setMenu(ppmParamZazep);
+  itmParamZazep->setPopupMode(QToolButton::InstantPopup);
+
+  tlbDraw->addWidget(itmViewParam);
+  tlbDraw->addAction(inDrawSpring);
+  tlbDraw->addWidget(itmParamZazep);
+  tlbDraw->addAction(imScaleView);
+  tlbDraw->addAction(imParamDiagramm);
+  tlbDraw->addSeparator();
+  tlbDraw->addAction(imHelp);
+  tlbDraw->addAction(imExit);
+}
+
+QWidget* TfrDialogDraw::BuildHookPanel(bool left) {
+  const char* side = left ? "L" : "R";
+  auto name = [side](const char* stem) { return QString::fromLatin1(stem) + QString::fromLatin1(side); };
+  auto* panel = new QWidget(this);
+  panel->setObjectName(left ? QStringLiteral("pnlZazepParamL") : QStringLiteral("pnlZazepParamR"));
+  panel->setFixedWidth(kRightWidth);
+  auto* l = new QVBoxLayout(panel);
+  auto* caption = new QLabel(left ? Q("Левый зацеп") : Q("Правый зацеп"), panel);
+  caption->setObjectName(name("lblZazep"));
+  auto* picture = new QLabel(panel);
+  picture->setObjectName(left ? QStringLiteral("imgZazepL") : QStringLiteral("imgZazepR"));
+  picture->setFixedSize(141, 97);
+  picture->setAlignment(Qt::AlignCenter);
+  auto* shape = new QScrollBar(Qt::Horizontal, panel);
+  shape->setObjectName(left ? QStringLiteral("sbrLeft") : QStringLiteral("sbrRight"));
+  shape->setRange(0, 2);
+  shape->setPageStep(1);
+  l->addWidget(caption);
+  l->addWidget(picture, 0, Qt::AlignHCenter);
+  l->addWidget(shape);
+  auto* grid = new QGridLayout();
+  std::vector<QWidget*>& disabled = left ? leftDisabled_ : rightDisabled_;
+  auto field = [&](const char* stem, const char* label, int row, bool dependsOnShape) {
+    auto* lab = new QLabel(Q(label), panel);
+    lab->setObjectName(QStringLiteral("lbl") + QString::fromLatin1(stem + 4) + QString::fromLatin1(side));
+    auto* edit = new QLineEdit(panel);
+    edit->setObjectName(name(stem));
+    wizard::NumericKeyFilter::Install(edit, 8);
+    grid->addWidget(lab, row, 0);
+    grid->addWidget(edit, row, 1);
+    if (dependsOnShape) {
+      disabled.push_back(lab);
+      disabled.push_back(edit);
+    }
+    return edit;
+  };
+  QLineEdit* R = field("EditParamR", "R, мм", 0, false);
+  QLineEdit* R1 = field("EditParamR1", "R1, мм", 1, true);
+  QLineEdit* A = field("EditParamA", "A, град", 2, true);
+  QLineEdit* L = field("EditParamL", "L, мм", 3, false);
+  QLineEdit* L1 = field("EditParamL1", "L1, мм", 4, true);
+  auto readOnly = [&](const char* objectName, const char* label, int row) {
+    auto* lab = new QLabel(Q(label), panel);
+    auto* edit = new QLineEdit(panel);
+    edit->setObjectName(QString::fromLatin1(objectName) + QString::fromLatin1(side));
+    edit->setReadOnly(true);
+    grid->addWidget(lab, row, 0);
+    grid->addWidget(edit, row, 1);
+    return edit;
+  };
+  QLineEdit* diameter = readOnly("edtDiameter", "Диаметр пружины", 5);
+  QLineEdit* wire = readOnly("edtWire", "Диаметр проволоки", 6);
+  l->addLayout(grid);
+  l->addStretch(1);
+  if (left) {
+    sbrLeft = shape;
+    imgZazepL = picture;
+    EditParamRL = R, EditParamR1L = R1, EditParamAL = A, EditParamLL = L, EditParamL1L = L1;
+    edtDiameterL = diameter, edtWireL = wire;
+  } else {
+    sbrRight = shape;
+    imgZazepR = picture;
+    EditParamRR = R, EditParamR1R = R1, EditParamAR = A, EditParamLR = L, EditParamL1R = L1;
+    edtDiameterR = diameter, edtWireR = wire;
+  }
+  return panel;
+}
+
+// Each file is one strip of pictures of the list's width; its bottom-left pixel is the transparent colour.
+void TfrDialogDraw::LoadPictures() {
+  auto load = [](const char* file, int width, std::vector<QPixmap>& list) {
+    list.clear();
+    QImage strip(QString::fromStdString(LibraryFolder + file));
+    if (strip.isNull() || strip.width() < width) return;
+    const QRgb transparent = strip.pixel(0, strip.height() - 1);
+    for (int x = 0; x + width <= strip.width(); x += width) {
+      const QImage piece = strip.copy(x, 0, width, strip.height());
+      QPixmap pixmap = QPixmap::fromImage(piece);
+      pixmap.setMask(QBitmap::fromImage(piece.createMaskFromColor(transparent, Qt::MaskInColor)));
+      list.push_back(pixmap);
+    }
+  };
+  load("Forms/Plus/spr_crsl0.bmp", 141, HookPicturesLeft0);
+  load("Forms/Plus/spr_crsl1.bmp", 79, HookPicturesLeft1);
+  load("Forms/Plus/spr_crsr0.bmp", 141, HookPicturesRight0);
+  load("Forms/Plus/spr_crsr1.bmp", 79, HookPicturesRight1);
+  load("Forms/Plus/spr_crso.bmp", 141, OrientationPictures);
+}
+
+void TfrDialogDraw::SetPicture(QLabel* label, const std::vector<QPixmap>& list, int index, int& shown) {
+  if (index >= 0 && index < static_cast<int>(list.size())) {
+    label->setPixmap(list[static_cast<std::size_t>(index)]);
+    shown = index;
+  } else {
+    label->clear();
+    shown = -1;
+  }
+}
+
+// ---- the form-state store ----
+
+namespace {
+QSettings Store() {
+  return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("TORVAL-SPRING"), QStringLiteral("spr_dial"));
+}
+}  // namespace
+
+void TfrDialogDraw::SaveFormState() {
+  QSettings settings = Store();
+  settings.beginGroup(QStringLiteral("TfrDialogDraw"));
+  for (QLineEdit* e : findChildren<QLineEdit*>())
+    if (e->objectName().startsWith(QLatin1String("EditParam"))) settings.setValue(e->objectName(), e->text());
+  for (QCheckBox* c : {cbnDrawDiagramm, cbnDrawOsi, cbnDrawRazmer, cbnDrawSpecification2D, cbnDrawSpecification3D,
+                       cbnDrawStamp, cbnDrawTexnish, cbnViewDraw, cbxPredDrawSpr, cbxPredDrawSpr1})
+    settings.setValue(c->objectName(), c->isChecked());
+  settings.endGroup();
+}
+
+void TfrDialogDraw::RestoreFormState() {
+  QSettings settings = Store();
+  settings.beginGroup(QStringLiteral("TfrDialogDraw"));
+  restoring_ = true;
+  for (QLineEdit* e : findChildren<QLineEdit*>()) {
+    if (!e->objectName().startsWith(QLatin1String("EditParam"))) continue;
+    const QVariant v = settings.value(e->objectName());
+    if (v.isValid()) e->setText(v.toString());
+    HookParamChange(e);
+  }
+  for (QCheckBox* c : {cbnDrawDiagramm, cbnDrawOsi, cbnDrawRazmer, cbnDrawSpecification2D, cbnDrawSpecification3D,
+                       cbnDrawStamp, cbnDrawTexnish, cbnViewDraw, cbxPredDrawSpr, cbxPredDrawSpr1}) {
+    const QVariant v = settings.value(c->objectName());
+    if (v.isValid()) c->setChecked(v.toBool());
+  }
+  restoring_ = false;
+  settings.endGroup();
+  Flags().PreviewEnabled = cbxPredDrawSpr->isChecked();
+}
+
+void TfrDialogDraw::closeEvent(QCloseEvent* event) {
+  SaveFormState();
+  QDialog::closeEvent(event);
+}
+
+void TfrDialogDraw::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F1) {
+    wizard::SetHelpContext(this, 360);
+    QWidget* focus = focusWidget() ? focusWidget() : this;
+    wizard::ShowHelpContext(this, wizard::ResolveHelpContext(focus));
+    return;
+  }
+  if (event->key() == Qt::Key_Escape) {
+    SaveFormState();
+    reject();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+}  // namespace spr::drawing

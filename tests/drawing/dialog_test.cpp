@@ -1,0 +1,239 @@
+// The drawing dialog driven as a user drives it: keys and clicks on widgets found by name, a scripted host
+// cursor, the preview followed in the host document.
+#include "drawing_fixture.h"
+
+#include "DrawFlags.h"
+#include "DrawOptions.h"
+#include "DrawingState.h"
+#include "TfrDialogDraw.h"
+#include "host_control.h"
+#include "library_state.h"
+#include "message_service.h"
+#include "tvAPI2D5.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSettings>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <memory>
+
+using namespace drawing_test;
+namespace sd = spr::drawing;
+
+namespace {
+
+class DialogTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    QStandardPaths::setTestModeEnabled(true);
+    static int argc = 1;
+    static char name[] = "drawing_tests";
+    static char* argv[] = {name, nullptr};
+    if (!QApplication::instance()) new QApplication(argc, argv);
+  }
+  void SetUp() override {
+    doc = &FreshDrawing();
+    tvhost::control::SetInputSource(&input);
+    spr::SetMessageService(&messages);
+    spr::SpringKind = spr::kTorsionKind;
+    spr::CurrentSpring = Spring(20, 2, 10, 3, 40);
+    spr::CurrentSpring.TurnsFraction = 0;
+    spr::CurrentSpring.TwistAngle2 = 60;
+    spr::CurrentSpring.TwistAngle3 = 90;
+    spr::LibraryFolder = SPRING_LIBRARY_FOLDER;
+    QSettings(QSettings::IniFormat, QSettings::UserScope, "TORVAL-SPRING", "spr_dial").clear();
+    dialog = std::make_unique<sd::TfrDialogDraw>();
+    dialog->show();
+  }
+  void TearDown() override {
+    dialog.reset();
+    tvhost::control::SetInputSource(nullptr);
+    spr::SetMessageService(nullptr);
+  }
+  template <class T>
+  T* Find(const char* name) {
+    T* w = dialog->findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+  void Type(QLineEdit* edit, const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, text);
+  }
+  std::size_t SpringCurves() const {
+    const tvhost::Ref group = sd::State().SpringGroup;
+    return group ? CurvesOf(*doc, group).size() : 0;
+  }
+  tvhost::Document* doc = nullptr;
+  tvhost::ScriptedInputSource input;
+  spr::RecordingMessageService messages;
+  std::unique_ptr<sd::TfrDialogDraw> dialog;
+};
+
+}  // namespace
+
+TEST_F(DialogTest, OpensWithTheDefaultsAndEveryNamedControl) {
+  EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("Построение пружины"));
+  for (const char* name : {"cmbTypDrawSPR", "pnlDetali", "pnlSborka", "pnl3DDetal", "pnlScale", "pnlXodSring",
+                           "cbxScale", "ScrollBarXod", "edtXod", "pnlZazepParamL", "pnlZazepParamR",
+                           "pnlOrientationZazep", "pnlDiagramm", "sbrLeft", "sbrRight", "sbrOrientation",
+                           "spnGeomt_Prec", "spnForce_Prec", "rgDopusk", "cbnDrawStamp", "cbnDrawTexnish",
+                           "cbnDrawDiagramm", "cbxPredDrawSpr", "cbxPredDrawSpr1", "cbnDrawOsi",
+                           "cbnDrawSpecification2D", "EditParamRL", "EditParamL1R", "itmViewParam", "itmParamZazep"})
+    EXPECT_NE(dialog->findChild<QObject*>(QString::fromLatin1(name)), nullptr) << name;
+  auto* scale = Find<QComboBox>("cbxScale");
+  ASSERT_EQ(scale->count(), 26);
+  EXPECT_EQ(scale->currentText(), "1:1");
+  EXPECT_EQ(scale->itemText(25), QString::fromUtf8("В текущий масштаб"));
+  EXPECT_TRUE(dialog->pnlDetali->isVisible());
+  EXPECT_FALSE(dialog->pnlSborka->isVisible());
+  EXPECT_TRUE(dialog->pnlScale->isVisible());
+  // The twist control runs to the largest angle and starts at the working one.
+  EXPECT_EQ(dialog->ScrollBarXod->maximum(), 90);
+  EXPECT_EQ(dialog->ScrollBarXod->value(), 60);
+  EXPECT_EQ(dialog->edtXod->text(), "60");
+  EXPECT_EQ(dialog->EditParamAL->text(), "180.00");
+}
+
+TEST_F(DialogTest, HookChoiceFollowsTheTablesOfFractionAndOrientation) {
+  struct Case {
+    double f;
+    int orientation, leftShape, rightShape;
+    int sideLeft, pictureLeft, sideRight, pictureRight, typeLeft, typeRight;
+  };
+  const Case cases[] = {
+      {0.25, 0, 0, 0, 1, 1, 0, 0, 1, 0},  // the left hook after a half coil with its leg at the middle
+      {0.0, 0, 1, 2, 0, 0, 0, 0, 2, 4},
+      {0.0, 3, 2, 1, 1, 1, 0, 1, 5, 3},
+      {0.5, 1, 1, 1, 0, 1, 0, 1, 3, 3},
+      {0.75, 1, 0, 2, 0, 1, 0, 0, 1, 4},
+      {0.75, 2, 2, 0, 1, 0, 1, 1, 4, 1},
+  };
+  for (const Case& c : cases) {
+    spr::CurrentSpring.TurnsFraction = c.f;
+    dialog->sbrLeft->setValue(c.leftShape);
+    dialog->sbrRight->setValue(c.rightShape);
+    dialog->sbrOrientation->setValue(c.orientation);
+    dialog->sbrOrientationChange();
+    const auto& flags = sd::Flags();
+    const std::string label = "f " + std::to_string(c.f) + " o " + std::to_string(c.orientation);
+    EXPECT_EQ(flags.HookSideLeft, c.sideLeft) << label;
+    EXPECT_EQ(flags.HookPictureLeft, c.pictureLeft) << label;
+    EXPECT_EQ(flags.HookSideRight, c.sideRight) << label;
+    EXPECT_EQ(flags.HookPictureRight, c.pictureRight) << label;
+    EXPECT_EQ(sd::Options().HookTypeLeft, c.typeLeft) << label;
+    EXPECT_EQ(sd::Options().HookTypeRight, c.typeRight) << label;
+    EXPECT_EQ(sd::Options().Orientation, c.orientation) << label;
+    // R1, A and L1 belong to shape 0 only.
+    EXPECT_EQ(dialog->EditParamAL->isEnabled(), c.leftShape == 0) << label;
+  }
+}
+
+TEST_F(DialogTest, PreviewFollowsTheOptionsOnlyWhenSwitchedOn) {
+  Type(dialog->EditParamLL, "9");
+  EXPECT_EQ(sd::HookParamsLeft().L, 9.0);
+  EXPECT_EQ(sd::State().SpringGroup, 0) << "no preview while it is switched off";
+  QTest::mouseClick(dialog->cbxPredDrawSpr, Qt::LeftButton);
+  ASSERT_TRUE(dialog->cbxPredDrawSpr->isChecked());
+  const tvhost::Ref first = sd::State().SpringGroup;
+  ASSERT_NE(first, 0);
+  const std::size_t before = SpringCurves();
+  EXPECT_GT(before, 20u);
+  dialog->sbrLeft->setValue(2);  // shape 2: a square cut end
+  EXPECT_NE(sd::State().SpringGroup, first);
+  EXPECT_EQ(doc->Find(first), nullptr) << "the previous preview is deleted";
+  EXPECT_NE(SpringCurves(), 0u);
+  // An emptied field counts as 0; an angle above 180 comes back as 180.
+  Type(dialog->EditParamRR, "");
+  EXPECT_EQ(sd::HookParamsRight().R, 0.0);
+  Type(dialog->EditParamAR, "200");
+  EXPECT_EQ(dialog->EditParamAR->text(), "180.00");
+  EXPECT_EQ(sd::HookParamsRight().A, 180.0);
+}
+
+TEST_F(DialogTest, CurrentScaleKeepsTheLastScale) {
+  dialog->cbxScale->setCurrentIndex(15);  // 4:1
+  EXPECT_DOUBLE_EQ(sd::Options().ScaleFactor, 4.0);
+  dialog->cbxScale->setCurrentIndex(25);
+  dialog->CollectOptions();
+  EXPECT_DOUBLE_EQ(sd::Options().ScaleNumerator, 4.0);
+  EXPECT_DOUBLE_EQ(sd::Options().ScaleDenominator, 1.0);
+  EXPECT_DOUBLE_EQ(sd::Options().ScaleFactor, 4.0);
+  EXPECT_EQ(sd::Options().ScaleIndex, 25);
+}
+
+TEST_F(DialogTest, ModelBuildWithAStraightHookShowsTheHookMessage) {
+  dialog->cmbTypDrawSPR->setCurrentIndex(2);
+  dialog->sbrLeft->setValue(0);
+  dialog->sbrRight->setValue(1);
+  const std::size_t objects = doc->objects().size();
+  dialog->inDrawSpring->trigger();
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].icon, spr::MessageIcon::Exclamation);
+  EXPECT_EQ(messages.shown[0].text,
+            "Внимание!\r\nНевозможно создать пружину c указанными зацепами.\r\nИзмените тип зацепа слева.");
+  EXPECT_EQ(doc->objects().size(), objects);
+  dialog->sbrRight->setValue(0);
+  dialog->inDrawSpring->trigger();
+  EXPECT_NE(messages.shown.back().text.find("слева и справа."), std::string::npos);
+}
+
+TEST_F(DialogTest, FinalBuildPlacesTheSpringAndTheDialogStaysUsable) {
+  dialog->rgpTypDocument2D->findChildren<QRadioButton*>()[1]->setChecked(true);  // the current document
+  input.PushPoint(100, 80);
+  dialog->inDrawSpring->trigger();
+  int macros = 0;
+  for (const auto& [ref, o] : doc->objects()) macros += o.type == tvhost::kObjectMacro;
+  EXPECT_EQ(macros, 1);
+  EXPECT_FALSE(sd::Flags().FinalBuild);
+  EXPECT_FALSE(sd::Flags().BuildRunning);
+  EXPECT_FALSE(dialog->isMinimized());
+  EXPECT_TRUE(dialog->isVisible());
+  // A second build while the first is placed starts again.
+  input.PushCancel();
+  dialog->inDrawSpring->trigger();
+  macros = 0;
+  for (const auto& [ref, o] : doc->objects()) macros += o.type == tvhost::kObjectMacro;
+  EXPECT_EQ(macros, 1);
+}
+
+TEST_F(DialogTest, ShortcutsRunTheNewDrawingAndTheZoomFrame) {
+  dialog->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+  const std::size_t documents = tvhost::control::Documents().size();
+  QTest::keyClick(dialog.get(), Qt::Key_F2, Qt::ShiftModifier);
+  EXPECT_EQ(tvhost::control::Documents().size(), documents + 1);
+  tvhost::Document* current = tvhost::control::CurrentDocument();
+  input.PushPoint(50, 40);
+  input.PushPoint(10, 90);
+  QTest::keyClick(dialog.get(), Qt::Key_F6, Qt::ShiftModifier);
+  ASSERT_EQ(input.requests.size(), 2u);
+  EXPECT_EQ(input.requests[1].phantom.Type, tvhost::kPhantomRectangle);
+  EXPECT_TRUE(current->zoom.valid);
+  EXPECT_DOUBLE_EQ(current->zoom.x1, 10);
+  EXPECT_DOUBLE_EQ(current->zoom.x2, 50);
+  EXPECT_TRUE(sd::Flags().CursorFree);
+}
+
+TEST_F(DialogTest, HookFieldsAndOptionsAreKeptForTheNextOpening) {
+  Type(dialog->EditParamL1R, "7.5");
+  dialog->cbnDrawStamp->setChecked(false);
+  dialog->close();
+  dialog.reset();
+  sd::HookParamsRight() = {};
+  dialog = std::make_unique<sd::TfrDialogDraw>();
+  EXPECT_EQ(dialog->EditParamL1R->text(), "7.5");
+  EXPECT_EQ(sd::HookParamsRight().L1, 7.5);
+  EXPECT_FALSE(dialog->cbnDrawStamp->isChecked());
+}

@@ -1,0 +1,198 @@
+// The preview and final builds of the detail and assembly drawings in the host, placed with a scripted
+// cursor: what each leaves in the document.
+#include "drawing_fixture.h"
+
+#include "DrawFlags.h"
+#include "DrawOptions.h"
+#include "DrawSpring.h"
+#include "DrawingState.h"
+#include "host_control.h"
+#include "message_service.h"
+#include "tvAPI2D5.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+using namespace drawing_test;
+namespace sd = spr::drawing;
+
+namespace {
+
+class DrawSpringTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    doc = &FreshDrawing();
+    tvhost::control::SetInputSource(&input);
+    spr::SetMessageService(&messages);
+    spring = Spring(20, 2, 10, 3, 40);
+    spring.TurnsFraction = 0.5;
+    sd::Flags().PreviewEnabled = true;
+  }
+  void TearDown() override {
+    tvhost::control::SetInputSource(nullptr);
+    spr::SetMessageService(nullptr);
+  }
+  int Count(std::int32_t type) const {
+    int n = 0;
+    for (const auto& [ref, o] : doc->objects())
+      if (o.type == type) ++n;
+    return n;
+  }
+  void Final() {
+    sd::Flags().FinalBuild = true;
+    sd::DrawSpring(sd::Options(), spring);
+    sd::Flags().FinalBuild = false;
+  }
+  tvhost::Document* doc = nullptr;
+  tvhost::ScriptedInputSource input;
+  spr::RecordingMessageService messages;
+  spr::SpringResult spring{};
+};
+
+}  // namespace
+
+TEST_F(DrawSpringTest, EachPreviewReplacesTheLastOnesGroupAndView) {
+  sd::Options().NewDocument2D = 1;
+  sd::DrawSpring(sd::Options(), spring);
+  const tvhost::Ref firstView = sd::State().View, firstGroup = sd::State().SpringGroup;
+  ASSERT_NE(firstView, 0);
+  ASSERT_NE(firstGroup, 0);
+  sd::DrawSpring(sd::Options(), spring);
+  EXPECT_EQ(doc->Find(firstView), nullptr);
+  EXPECT_EQ(doc->Find(firstGroup), nullptr);
+  EXPECT_EQ(Count(tvhost::kObjectView), 2);  // the sheet view and the spring's
+  EXPECT_EQ(Count(tvhost::kObjectGroup), 1);
+  // The view: origin (2 Lb + 70, 2 D + 20), scale 1, active, with the spring's name.
+  tvhost::ViewRecord v{};
+  ASSERT_EQ(GetObjParam(sd::State().View, &v, sizeof v, tvhost::kObjectView), 166);
+  EXPECT_EQ(v.State, tvhost::kViewActive);
+  EXPECT_DOUBLE_EQ(v.X, 90);
+  EXPECT_DOUBLE_EQ(v.Y, 60);
+  EXPECT_DOUBLE_EQ(v.Scale, 1);
+  EXPECT_EQ(v.Colour, 0x0A140Au);
+}
+
+TEST_F(DrawSpringTest, PreviewSwitchedOffStillMakesTheViewWithAnEmptyGroup) {
+  sd::Options().NewDocument2D = 1;
+  sd::Flags().PreviewEnabled = false;
+  sd::DrawSpring(sd::Options(), spring);
+  EXPECT_NE(sd::State().View, 0);
+  EXPECT_TRUE(CurvesOf(*doc, sd::State().SpringGroup).empty());
+}
+
+TEST_F(DrawSpringTest, CurrentScaleMakesNoViewAndReadsTheActiveOne) {
+  tvhost::ViewRecord v{};
+  v.State = 0;
+  v.Scale = 2.5;
+  v.X = 100;
+  v.Y = 100;
+  const tvhost::Ref view = CreateSheetView(&v, 0);
+  std::int32_t active = tvhost::kViewActive;
+  SetObjParam(view, &active, 4, tvhost::kObjectView);
+  sd::Options().NewDocument2D = 1;
+  sd::Options().ScaleIndex = 25;
+  sd::Options().ScaleNumerator = 4;
+  sd::Options().ScaleDenominator = 1;
+  sd::DrawSpring(sd::Options(), spring);
+  EXPECT_EQ(sd::State().View, 0);
+  EXPECT_EQ(Count(tvhost::kObjectView), 2);
+  EXPECT_DOUBLE_EQ(sd::Options().ScaleFactor, 2.5);
+  EXPECT_EQ(doc->Find(sd::State().SpringGroup)->view, view);
+}
+
+TEST_F(DrawSpringTest, FinalDetailBuildIsPlacedWithItsDimensionsAndBlock) {
+  sd::Options().NewDocument2D = 1;
+  sd::Options().GeometryAccuracy = 2;
+  input.PushRepeat();
+  input.PushPoint(15, -5);
+  Final();
+  ASSERT_EQ(input.requests.size(), 2u);
+  EXPECT_TRUE(input.requests[0].hasPhantom);
+  EXPECT_FALSE(input.requests[0].rotation);
+  EXPECT_EQ(input.requests[0].prompt, "Укажите точку привязки пружины");
+  EXPECT_EQ(Count(tvhost::kObjectMacro), 1);
+  EXPECT_EQ(Count(tvhost::kObjectLinearDimension), 4);
+  EXPECT_EQ(Count(tvhost::kObjectAngularDimension), 1);  // the hook scheme's angle (f = 0.5)
+  // No temporary group is left, and the macro holds the spring group with the parameter block.
+  tvhost::Ref macro = 0;
+  for (tvhost::Ref m : doc->members())
+    if (doc->Find(m)->type == tvhost::kObjectMacro) macro = m;
+  ASSERT_NE(macro, 0);
+  const auto& data = std::get<tvhost::MacroData>(doc->Find(macro)->data);
+  ASSERT_EQ(data.block.size(), 1480u);
+  spr::MacroBlock block{};
+  std::memcpy(&block, data.block.data(), sizeof block);
+  EXPECT_EQ(block.Spring.OuterDiameter, 20);
+  EXPECT_EQ(block.Spring.TurnsFraction, 0.5);
+  for (const auto& [ref, o] : doc->objects()) {
+    if (o.type == tvhost::kObjectGroup) {
+      EXPECT_FALSE(std::get<tvhost::GroupData>(o.data).temporary);
+    }
+  }
+  // The left end group's top arc is where the build put it: the view origin moved by the fixed point.
+  const std::vector<Piece> curves = CurvesOf(*doc, macro);
+  const bool moved = std::any_of(curves.begin(), curves.end(), [](const Piece& p) {
+    return p.curve.kind == tvhost::Curve::Kind::Circle && std::fabs(p.curve.xc - (15 - 1)) < 1e-9 &&
+           std::fabs(p.curve.yc - (-5 + 9)) < 1e-9;
+  });
+  EXPECT_TRUE(moved);
+  EXPECT_EQ(sd::State().SpringGroup, 0);
+  EXPECT_EQ(sd::State().View, 0);
+}
+
+TEST_F(DrawSpringTest, DimensionsOfTheDetailDrawing) {
+  sd::Options().NewDocument2D = 1;
+  sd::Options().GeometryAccuracy = 1;
+  sd::Options().Orientation = 2;
+  sd::Options().DrawStamp = 0;
+  input.PushPoint(0, 0);
+  Final();
+  std::string text;
+  for (const std::string& line : Normalised(*doc))
+    if (line.rfind("lindim", 0) == 0) text += line + "\n";
+  EXPECT_TRUE(MatchesGolden("d20_dimensions_o2.txt", text));
+  // The diameter dimension states what it measures: D with the deviations of D.
+  EXPECT_NE(text.find("[20] [0.8] [-0.8] [ ]"), std::string::npos) << text;
+}
+
+TEST_F(DrawSpringTest, EscDuringPlacementKeepsNothing) {
+  sd::Options().NewDocument2D = 1;
+  input.PushCancel();
+  Final();
+  EXPECT_EQ(Count(tvhost::kObjectMacro), 0);
+  EXPECT_EQ(Count(tvhost::kObjectLinearDimension), 0);
+  EXPECT_EQ(Count(tvhost::kObjectGroup), 0);
+}
+
+TEST_F(DrawSpringTest, AssemblyIsTurnedAsPlacedWithTheGapOfTheOrientation) {
+  struct Case {
+    int orientation;
+    double gap;  // A - (5 d + 3 c), A - (4 d + c), A - (6 d + c), A - (5 d + 3 c)
+  };
+  for (Case k : {Case{0, 21}, Case{1, 29}, Case{2, 25}, Case{3, 21}}) {
+    EXPECT_DOUBLE_EQ(sd::AssemblyGap(sd::SizesOf(spring), k.orientation), k.gap) << k.orientation;
+  }
+  sd::Options().Kind = 1;
+  sd::Options().NewDocumentAssembly = 1;
+  sd::Options().Orientation = 1;
+  sd::Options().DrawAxis = 0;
+  input.PushPlacement(50, 60, 90);
+  Final();
+  ASSERT_EQ(input.requests.size(), 1u);
+  EXPECT_TRUE(input.requests[0].rotation);
+  EXPECT_EQ(Count(tvhost::kObjectMacro), 1);
+  EXPECT_EQ(Count(tvhost::kObjectLinearDimension), 0);
+  // The right end group's line (x1, -Rm)-(x1, Rm) with x1 = 29, turned by 90 degrees about the point.
+  bool found = false;
+  for (const Piece& p : AllCurves(*doc)) {
+    const tvhost::Curve& c = p.curve;
+    if (c.kind == tvhost::Curve::Kind::Segment && std::fabs(c.x1 - 59) < 1e-9 && std::fabs(c.x2 + 9 - 50) < 1e-9 &&
+        std::fabs(c.y1 - 89) < 1e-9 && std::fabs(c.y2 - 89) < 1e-9)
+      found = true;
+  }
+  EXPECT_TRUE(found);
+  EXPECT_EQ(sd::State().SpringGroup, 0);
+}

@@ -1,0 +1,299 @@
+// DXF files as other programs read them: a drawing with every kind of object read by ezdxf (boundary loops,
+// measurements of a scaled view, paragraph lines, layouts, entity order) and rendered by LibreCAD.
+#include "dxf_writer.h"
+#include "host_control.h"
+#include "scene.h"
+#include "tvAPI2D5.h"
+
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+using namespace tvhost;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Shell(const std::string& command) {
+  std::string out;
+  FILE* p = ::popen(command.c_str(), "r");
+  if (!p) return out;
+  char buf[4096];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  ::pclose(p);
+  return out;
+}
+
+std::int32_t TextArray(std::initializer_list<const char*> items) {
+  std::int32_t array = CreateArray(kArrayText);
+  for (const char* s : items) AddArrayItem(array, s, static_cast<std::int32_t>(std::strlen(s) + 1));
+  return array;
+}
+
+class DxfReaders : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    control::Reset();
+    dir = fs::temp_directory_path() / ("tvhost_dxf_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    doc = control::CreateDocument(DocumentKind::Drawing);
+  }
+  void TearDown() override {
+    control::Reset();
+    if (HasFailure() || std::getenv("HOST_TEST_KEEP"))
+      fs::copy(dir, fs::temp_directory_path() / "host_test_output",
+               fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    fs::remove_all(dir);
+  }
+  std::string Path(const char* name) const { return (dir / name).string(); }
+  std::string Write(const char* name, dxf::Version version = dxf::Version::R2007) {
+    std::string error, path = Path(name);
+    EXPECT_TRUE(dxf::Export(*doc, path, error, version)) << error;
+    return path;
+  }
+  QJsonObject Read(const std::string& path) {
+    std::string json = Shell("/usr/bin/python3 " SPRING_TEST_DATA "read_dxf.py " + path + " 2>&1");
+    QJsonParseError perr{};
+    QJsonObject r = QJsonDocument::fromJson(QByteArray::fromStdString(json), &perr).object();
+    EXPECT_EQ(perr.error, QJsonParseError::NoError) << json;
+    return r;
+  }
+
+  // Hatches whose boundaries come in no particular order, a 2:1 view with a linear dimension, an angular
+  // dimension, a paragraph with an index and stacked deviations, a group and a macro.
+  void EveryKind() {
+    // Sides given bottom, top, left, right, one of them backwards.
+    Hatch(0, 45, 2, 0, 0, 0);
+    LineSeg(20, 20, 60, 20, kStyleMain);
+    LineSeg(60, 50, 20, 50, kStyleMain);
+    LineSeg(20, 20, 20, 50, kStyleMain);
+    LineSeg(60, 20, 60, 50, kStyleMain);
+    ASSERT_NE(EndObj(), 0);
+    // Two separate squares and a plate with a round notch, in one hatch: the notch runs clockwise in the
+    // plate's counter-clockwise loop.
+    Hatch(0, 135, 2, 0, 0, 0);
+    for (double x0 : {80.0, 110.0}) {
+      LineSeg(x0, 20, x0 + 20, 20, kStyleMain);
+      LineSeg(x0 + 20, 40, x0, 40, kStyleMain);
+      LineSeg(x0 + 20, 20, x0 + 20, 40, kStyleMain);
+      LineSeg(x0, 40, x0, 20, kStyleMain);
+    }
+    LineSeg(150, 40, 150, 20, kStyleMain);
+    ArcByAngle(165, 40, 5, 180, 0, 1, kStyleMain);  // given counter-clockwise, from the left end
+    LineSeg(180, 20, 150, 20, kStyleMain);
+    LineSeg(180, 40, 170, 40, kStyleMain);
+    LineSeg(160, 40, 150, 40, kStyleMain);
+    LineSeg(180, 20, 180, 40, kStyleMain);
+    ASSERT_NE(EndObj(), 0);
+    Circle(200, 30, 8, kStyleMain);
+    ArcByAngle(230, 30, 8, 0, 180, 1, kStyleThin);
+    NewGroup(0);
+    LineSeg(250, 20, 270, 20, kStyleMain);
+    EndGroup();
+    std::int32_t macro = Macro(0);
+    LineSeg(250, 30, 270, 30, kStyleMain);
+    EndObj();
+    std::uint8_t block[4] = {1, 2, 3, 4};
+    SetMacroParam(macro, block, 4, 0, 0, 7);
+
+    AngularDimensionRecord a{};
+    a.TextFlags = kDimMeasured;
+    a.Arrow1 = a.Arrow2 = kArrowFilled;
+    a.Xc = 300;
+    a.Yc = 30;
+    a.X1 = 330;
+    a.Y1 = 30;
+    a.X2 = 300;
+    a.Y2 = 60;
+    a.Radius = 20;
+    a.Sense = -1;
+    ASSERT_NE(AngDimension(&a, sizeof a), 0);
+
+    ParagraphRecord p{};
+    p.X = 30;
+    p.Y = 150;
+    ASSERT_NE(Paragraph(&p, sizeof p), 0);
+    TextLine(kTextNewLine, 0, 0, "M");
+    TextLine(kTextLowered, 0, 0, "1");
+    TextLine(6, 0, 0, "=12.50");
+    TextLine(kTextRaised, 0, 0, "+0.188");
+    TextLine(kTextLowered, 0, 0, "-1.0");
+    TextLine(6, 0, 0, " Nmm");
+    TextLine(kTextNewLine, 0, 0, "\xc2\xf2\xee\xf0\xe0\xff {line}");  // "Вторая {line}" in Windows-1251
+    ASSERT_NE(EndObj(), 0);
+
+    ViewRecord v{};
+    v.X = 100;
+    v.Y = 200;
+    v.Scale = 2;
+    ASSERT_NE(CreateSheetView(&v, 0), 0);
+    LinearDimensionRecord d{};
+    d.TextFlags = kDimMeasured;
+    d.TextArray = TextArray({});
+    d.Arrow1 = d.Arrow2 = kArrowFilled;
+    d.X2 = 30;
+    d.Dy = 10;
+    d.ExtensionLines = 1;
+    ASSERT_NE(LinDimension(&d, sizeof d), 0);
+    LineSeg(0, 0, 30, 0, kStyleMain);
+  }
+  fs::path dir;
+  Document* doc = nullptr;
+};
+
+TEST_F(DxfReaders, EzdxfReadsEveryKindAsDrawn) {
+  EveryKind();
+  for (dxf::Version version : {dxf::Version::R2007, dxf::Version::R2000}) {
+    const bool utf8 = version == dxf::Version::R2007;
+    std::string path = Write(utf8 ? "every.dxf" : "every2000.dxf", version);
+    QJsonObject r = Read(path);
+    if (!r["ezdxf"].toBool()) GTEST_SKIP() << "python3-ezdxf is not installed";
+    SCOPED_TRACE(utf8 ? "R2007" : "R2000");
+    EXPECT_EQ(r["version"].toString(), utf8 ? "AC1021" : "AC1015");
+    EXPECT_EQ(r["errors"].toInt(), 0) << QJsonDocument(r["error_messages"].toArray()).toJson().toStdString();
+
+    // Boundary paths: one per loop, each closed head to tail; a standard pattern, odd parity.
+    QJsonArray hatches = r["hatches"].toArray();
+    ASSERT_EQ(hatches.size(), 2);
+    const int loops[2] = {1, 3}, edges[2][3] = {{4, 0, 0}, {4, 4, 6}};
+    for (int h = 0; h < 2; ++h) {
+      QJsonObject hatch = hatches[h].toObject();
+      EXPECT_EQ(hatch["pattern"].toString(), "ANSI31");
+      EXPECT_EQ(hatch["style"].toInt(), 0);
+      QJsonArray paths = hatch["paths"].toArray();
+      ASSERT_EQ(paths.size(), loops[h]) << h;
+      for (int i = 0; i < paths.size(); ++i) {
+        EXPECT_TRUE(paths[i].toObject()["joined"].toBool()) << h << "/" << i;
+        EXPECT_EQ(paths[i].toObject()["edges"].toInt(), edges[h][i]) << h << "/" << i;
+      }
+    }
+    // Hatches come after every other entity of their block.
+    for (const QString& name : r["order"].toObject().keys()) {
+      QStringList types;
+      for (const auto& t : r["order"].toObject()[name].toArray()) types << t.toString();
+      qsizetype firstHatch = types.indexOf("HATCH");
+      if (firstHatch < 0) continue;
+      for (qsizetype i = firstHatch; i < types.size(); ++i) EXPECT_EQ(types[i], "HATCH") << name.toStdString();
+    }
+
+    // A reader measuring again gets the texts: 30 in the 2:1 view, 90 degrees between two lines.
+    bool linear = false, angular = false;
+    for (const auto& v : r["dimensions"].toArray()) {
+      QJsonObject d = v.toObject();
+      double text = d["text"].toString().remove(QChar(0xB0)).toDouble();
+      EXPECT_NEAR(d["measured"].toDouble(), text, 1e-6) << d["text"].toString().toStdString();
+      linear = linear || (d["type"].toInt() == 0 && text == 30);
+      angular = angular || (d["type"].toInt() == 2 && text == 90);
+    }
+    EXPECT_TRUE(linear);
+    EXPECT_TRUE(angular);
+
+    // One MTEXT per paragraph line, the deviations stacked inline.
+    QJsonArray mtexts = r["mtexts"].toArray();
+    ASSERT_EQ(mtexts.size(), 2);
+    EXPECT_EQ(mtexts[0].toObject()["raw"].toString(), "M\\S^1;=12.50\\S+0.188^-1.0; Nmm");
+    EXPECT_EQ(mtexts[1].toObject()["plain"].toString(), QString::fromUtf8("Вторая {line}"));
+    if (utf8) {
+      EXPECT_EQ(mtexts[1].toObject()["raw"].toString(), QString::fromUtf8("Вторая \\{line\\}"));
+    }
+
+    QStringList layouts;
+    for (const auto& v : r["layouts"].toArray()) layouts << v.toString();
+    EXPECT_TRUE(layouts.contains("Model") && layouts.contains("Layout1")) << layouts.join(",").toStdString();
+    // The file carries them itself (a reader would otherwise add its own).
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(text.find("ACAD_LAYOUT"), std::string::npos);
+    EXPECT_NE(text.find("\n0\nLAYOUT\n"), std::string::npos);
+    EXPECT_EQ(text.find("\\U+") == std::string::npos, utf8);
+  }
+}
+
+// The canvas, SVG and PDF hatch what the DXF does: a rectangle given side by side in any order is filled as
+// a rectangle, and a point between two separate squares stays empty.
+TEST_F(DxfReaders, HatchLinesFillTheChainedLoopsByTheEvenOddRule) {
+  EveryKind();
+  std::vector<scene::Item> items = scene::Build(*doc, scene::Options{});
+  // Hatch lines cross the vertical x = 40 (rectangle, both halves of the diagonal), x = 90 and x = 120
+  // (the squares), never x = 105 (between them).
+  auto crossings = [&](double x, double y1, double y2) {
+    int n = 0;
+    for (const scene::Item& it : items) {
+      if (it.kind != scene::Item::Kind::Line || it.style != kStyleThin) continue;
+      if ((it.a.x - x) * (it.b.x - x) < 0) {
+        double y = it.a.y + (x - it.a.x) * (it.b.y - it.a.y) / (it.b.x - it.a.x);
+        n += y > y1 && y < y2;
+      }
+    }
+    return n;
+  };
+  EXPECT_GE(crossings(22, 20, 50), 10);  // near the left side, low and high: the whole rectangle
+  EXPECT_GE(crossings(58, 20, 50), 10);
+  EXPECT_GE(crossings(90, 20, 40), 7);
+  EXPECT_GE(crossings(120, 20, 40), 7);
+  EXPECT_EQ(crossings(105, 20, 40), 0);
+  EXPECT_GE(crossings(165, 20, 35), 3);  // under the notch
+  EXPECT_EQ(crossings(165, 35.2, 40), 0);  // in it
+}
+
+// LibreCAD draws the hatches and the angular dimension (it renders neither a "_USER" pattern nor
+// three-point angular dimensions).
+TEST_F(DxfReaders, LibreCadRendersHatchesAndAngularDimensions) {
+  if (Shell("command -v librecad").empty()) GTEST_SKIP() << "LibreCAD is not installed";
+  if (Shell("command -v pdftoppm").empty()) GTEST_SKIP() << "poppler-utils are not installed";
+  doc->sheet().Document.Frame = 0;  // only the object itself on the page
+  struct Case {
+    const char* name;
+    void (*build)();
+  } cases[] = {
+      {"hatch",
+       [] {
+         Hatch(0, 45, 2, 0, 0, 0);
+         LineSeg(0, 0, 40, 0, 1);
+         LineSeg(40, 30, 0, 30, 1);
+         LineSeg(0, 0, 0, 30, 1);
+         LineSeg(40, 0, 40, 30, 1);
+         EndObj();
+       }},
+      {"angular",
+       [] {
+         AngularDimensionRecord a{};
+         a.TextFlags = kDimMeasured;
+         a.Arrow1 = a.Arrow2 = kArrowFilled;
+         a.X1 = 30;
+         a.Y2 = 30;
+         a.Radius = 20;
+         a.Sense = -1;
+         AngDimension(&a, sizeof a);
+       }},
+  };
+  for (const Case& c : cases) {
+    for (Ref r : std::vector<Ref>(doc->members()))
+      if (r != doc->SheetView()) DeleteObj(r);
+    c.build();
+    std::string dxfPath = Write((std::string(c.name) + ".dxf").c_str());
+    std::string pdf = Path((std::string(c.name) + ".pdf").c_str()), png = Path(c.name);
+    Shell("cd " + dir.string() + " && QT_QPA_PLATFORM=offscreen timeout 120 librecad dxf2pdf -a -m -o " + pdf +
+          " " + dxfPath + " >/dev/null 2>&1");
+    ASSERT_TRUE(fs::exists(pdf)) << c.name;
+    Shell("pdftoppm -r 100 -png -singlefile " + pdf + " " + png);
+    QImage image(QString::fromStdString(png + ".png"));
+    ASSERT_FALSE(image.isNull()) << c.name;
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 200) << c.name << ": nothing drawn";
+  }
+}
+
+}  // namespace

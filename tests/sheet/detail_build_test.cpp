@@ -1,0 +1,158 @@
+// The final builds as the drawing dialog runs them, placed by a scripted cursor: the detail drawing with
+// its complete sheet and the assembly drawing with its bill-of-materials entry, exported to DXF and PDF and
+// read back by ezdxf and pdftotext; PNG pictures of the sheets are left beside the build for a look.
+#include "DrawFlags.h"
+#include "DrawSpring.h"
+#include "DrawingState.h"
+#include "sheet_fixture.h"
+
+#include "export.h"
+#include "host_records.h"
+#include "library_state.h"
+#include "tvAPI2D5.h"
+
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+
+using namespace tvhost;
+namespace fs = std::filesystem;
+using spr::drawing::DrawOptions;
+
+namespace {
+
+std::string Shell(const std::string& command) {
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    std::array<char, 4096> buf{};
+    std::size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+    pclose(p);
+  }
+  return out;
+}
+
+class FinalBuild : public SheetTest {
+ protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "sheet_tests";
+    static char* argv[] = {name, nullptr};
+    if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
+  }
+  void SetUp() override {
+    SheetTest::SetUp();
+    control::Reset();  // the build makes its own document
+    control::SetInputSource(&input);
+    out = fs::path(SHEET_ACTUAL_DIR) / "final";
+    fs::create_directories(out);
+    spr::drawing::Flags() = {};
+  }
+  void TearDown() override {
+    spr::drawing::Flags() = {};
+    SheetTest::TearDown();
+  }
+  // Runs the final build of the dialog's kind with everything of the sheet asked for.
+  void Build(DrawOptions options) {
+    spr::CurrentSpring = SampleSpring();
+    spr::drawing::Flags().BuildRunning = spr::drawing::Flags().FinalBuild = true;
+    spr::drawing::Flags().PreviewEnabled = true;
+    spr::drawing::DrawSpring(options, spr::CurrentSpring);
+    spr::drawing::Flags().BuildRunning = spr::drawing::Flags().FinalBuild = false;
+    doc = control::CurrentDocument();
+  }
+  static DrawOptions Detail() {
+    DrawOptions o;
+    o.Kind = 0;
+    o.NewDocument2D = 0;
+    o.DrawStamp = o.DrawTechDemand = o.DrawDiagram = 1;
+    o.GeometryAccuracy = 2;
+    o.ToleranceOn = 0;
+    o.Orientation = 1;
+    return o;
+  }
+  int Count(std::int32_t type) const {
+    int n = 0;
+    for (const auto& [ref, object] : doc->objects()) n += object.type == type;
+    return n;
+  }
+  fs::path out;
+};
+
+TEST_F(FinalBuild, DetailDrawingCarriesTheWholeSheet) {
+  input.PushPoint(0, 0);
+  Build(Detail());
+  ASSERT_NE(doc, nullptr);
+  EXPECT_TRUE(messages.shown.empty()) << (messages.shown.empty() ? "" : messages.shown[0].text);
+  EXPECT_EQ(Count(kObjectMacro), 1);
+  EXPECT_EQ(Count(kObjectParagraph), 3);          // torque labels 1, 2, 3
+  EXPECT_EQ(Count(kObjectAngularDimension), 1);   // the hooks' angle
+  EXPECT_EQ(Count(kObjectTechnicalDemand), 1);
+  EXPECT_EQ(Count(kObjectLinearDimension), 4 + 3);  // the view's four, the diagram's three
+  EXPECT_EQ(Utf8(doc->stamp().at(3).front().text), "Сталь 60С2А ГОСТ 14959-79");
+
+  std::string error;
+  const std::string dxf = (out / "detail.dxf").string(), pdf = (out / "detail.pdf").string();
+  ASSERT_TRUE(exporting::ExportDocument(*doc, dxf, error)) << error;
+  ASSERT_TRUE(exporting::ExportDocument(*doc, pdf, error)) << error;
+  const QJsonObject r = QJsonDocument::fromJson(QByteArray::fromStdString(
+      Shell("/usr/bin/python3 " SPRING_SOURCE_DIR "tests/host/data/check_dxf.py " + dxf))).object();
+  if (r["ezdxf"].toBool()) {
+    EXPECT_EQ(r["errors"].toInt(), 0);
+    QStringList texts;
+    for (const auto& v : r["texts"].toArray()) texts << v.toString();
+    for (const char* expected : {"Пружина кручения", "Сталь 60С2А ГОСТ 14959-79", "1:1",
+                                 "2. Число рабочих витков n = 8.25."})
+      EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected;
+    EXPECT_EQ(texts.filter(QStringLiteral("Нмм")).size(), 3);
+  }
+  if (!Shell("command -v pdftotext").empty()) {
+    const std::string text = Shell("pdftotext -layout " + pdf + " -");
+    for (const char* expected : {"Пружина кручения", "Сталь 60С2А ГОСТ 14959-79", "0.01234",
+                                 "1. Направление навивки пружины правое.", "=300.00", "Нмм"})
+      EXPECT_NE(text.find(expected), std::string::npos) << expected << " not in\n" << text;
+    Shell("pdftoppm -r 90 -png " + pdf + " " + (out / "detail").string());
+  }
+}
+
+TEST_F(FinalBuild, EscDuringPlacementKeepsNoSheetObjects) {
+  input.PushCancel();
+  Build(Detail());
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(Count(kObjectMacro), 0);
+  EXPECT_EQ(Count(kObjectParagraph), 0);
+  EXPECT_EQ(Count(kObjectAngularDimension), 0);
+}
+
+TEST_F(FinalBuild, AssemblyDrawingWithItsBillOfMaterials) {
+  DrawOptions o;
+  o.Kind = 1;
+  o.NewDocumentAssembly = 1;  // into the drawing that is open
+  control::CreateDocument(DocumentKind::Drawing);
+  o.Specification2D = 1;
+  o.DrawAxis = 1;
+  input.PushPlacement(150, 150, 30);
+  input.PushSpecificationAnswer(true);
+  Build(o);
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(Count(kObjectMacro), 1);
+  ASSERT_EQ(Count(kObjectSpecification), 1);
+  EXPECT_EQ(Count(kObjectParagraph), 0);  // no diagram in an assembly
+  std::string error;
+  const std::string pdf = (out / "assembly.pdf").string(), csv = (out / "assembly.csv").string();
+  ASSERT_TRUE(exporting::ExportDocument(*doc, pdf, error)) << error;
+  ASSERT_TRUE(exporting::ExportDocument(*doc, csv, error)) << error;
+  if (!Shell("command -v pdftotext").empty()) {
+    const std::string page = Shell("pdftotext -f 2 -l 2 -layout " + pdf + " -");
+    EXPECT_NE(page.find("Пружина кручения"), std::string::npos) << page;
+    Shell("pdftoppm -r 60 -png " + pdf + " " + (out / "assembly").string());
+  }
+  EXPECT_EQ(Shell("cat " + csv), "Поз.,Обозначение,Наименование,Кол.\r\n1,,Пружина кручения,1\r\n");
+}
+
+}  // namespace

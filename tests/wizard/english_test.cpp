@@ -1,0 +1,250 @@
+// The English interface: with the shipped English dictionary laid into the installation folder as
+// "spring.dic", no page, menu, message or calculation sheet shows a Cyrillic letter; without it the texts are
+// the library's own Russian ones; and the springs the engine designs do not depend on the language.
+#include "wizard_fixture.h"
+
+#include "shown_texts.h"
+
+#include <QComboBox>
+#include <QLocale>
+#include <QMenu>
+#include <QMetaProperty>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QTableView>
+#include <QToolButton>
+
+#include <filesystem>
+#include <set>
+#include <vector>
+
+#include "Report.h"
+#include "TAboutForm.h"
+#include "THelpWindow.h"
+#include "TfrMaterial.h"
+#include "TfrProjekt.h"
+#include "TfrResulTable.h"
+#include "TfrVerify.h"
+#include "TfrViewCalc.h"
+#include "UserVariantPanel.h"
+
+namespace wizard_test {
+namespace {
+
+using shown_texts::Shown;
+
+void CollectTexts(const QObject* root, std::vector<Shown>& into) { shown_texts::Collect(root, into); }
+
+void CollectSheet(const spr::report::Report* report, std::vector<Shown>& into) {
+  ASSERT_NE(report, nullptr);
+  ASSERT_GT(report->Prepared().PageCount(), 0);
+  for (const spr::report::PreparedPage& page : report->Prepared().pages)
+    for (const spr::report::PageItem& item : page.items)
+      if (!item.text.trimmed().isEmpty()) into.push_back({QStringLiteral("sheet"), item.text});
+}
+
+using shown_texts::HasCyrillic;
+
+enum class Language { Russian, English };
+
+class LanguageWalk : public WizardTest, public ::testing::WithParamInterface<Language> {
+ protected:
+  void SetUp() override {
+    WizardTest::SetUp();
+    Use(Engine::Real);
+    std::filesystem::remove(folder + "spring.dic");
+    if (GetParam() == Language::English)
+      std::filesystem::copy_file(folder + "Lang/spring.en.dic", folder + "spring.dic");
+    // The user's language goes with the interface's (the about box picks its notice by it), whatever
+    // locale the suite runs under.
+    QLocale::setDefault(GetParam() == Language::English ? QLocale(QLocale::English, QLocale::UnitedKingdom)
+                                                        : QLocale(QLocale::Russian, QLocale::Russia));
+  }
+  void TearDown() override {
+    QLocale::setDefault(userLocale_);
+    WizardTest::TearDown();
+    std::filesystem::remove(folder + "spring.dic");
+  }
+  const QLocale userLocale_;
+
+  // Collects the texts of the window and keeps a picture of it (/tmp/wizard_<language>_<step>.png).
+  void Collect(QWidget* root, const char* step) {
+    CollectTexts(root, shown);
+    Grab(root, std::string(GetParam() == Language::English ? "english_" : "russian_") + step);
+  }
+  void CollectMessages() {
+    for (const spr::MessageRequest& box : messages.shown) {
+      shown.push_back({QStringLiteral("message caption"), QString::fromStdString(box.caption)});
+      shown.push_back({QStringLiteral("message"), QString::fromStdString(box.text)});
+    }
+    messages.shown.clear();
+  }
+
+  // Every page of the design chain, its material page and user variant panel, its sheet.
+  void WalkDesign() {
+    Open();
+    Collect(master.get(), "kind");
+    Click("sbnCalcProjekt");
+    Collect(master.get(), "class");
+    Type("EditDiam1", QStringLiteral("20"));
+    Next();
+    ASSERT_NE(qobject_cast<TfrProjekt*>(Page()), nullptr) << LastText();
+    Collect(master.get(), "design_input");
+    Type("EditF1", QStringLiteral("300"));
+    Type("EditF2", QStringLiteral("900"));
+    Find<QComboBox>("cmbAngleH")->setCurrentIndex(1);
+    Next();
+    auto* table = qobject_cast<TfrResulTable*>(Page());
+    ASSERT_NE(table, nullptr) << LastText();
+    Click("btnUser");
+    ASSERT_TRUE(table->UserPanelVisible());
+    Collect(master.get(), "variants");
+    Click("btnUser");
+    table->DBGridEh->selectRow(0);
+    Next();
+    ASSERT_NE(qobject_cast<TfrViewCalc*>(Page()), nullptr) << LastText();
+    Collect(master.get(), "sheet");
+    CollectSheet(master->frReportCRS, shown);
+    CollectMessages();
+    Close();
+  }
+
+  void WalkMaterial() {
+    Open();
+    Click("sbnCalcProjekt");
+    auto* combo = Find<QComboBox>("ComboBoxMat");
+    combo->setCurrentIndex(combo->count() - 1);
+    Click("BitBtnOth_Mat");
+    ASSERT_NE(master->findChild<TfrMaterial*>(), nullptr);
+    Collect(master.get(), "material");
+    CollectMessages();
+    Close();
+  }
+
+  void WalkVerification() {
+    Open();
+    Click("sbnCalcVerify");
+    Type("EditDiam1", QStringLiteral("20"));
+    Type("EditDpr1", QStringLiteral("2"));
+    Next();
+    ASSERT_NE(qobject_cast<TfrVerify*>(Page()), nullptr) << LastText();
+    Collect(master.get(), "verify_input");
+    Type("EditF1", QStringLiteral("20"));
+    Type("pedtNSPI", QStringLiteral("12"));
+    Find<QComboBox>("cmbAngleH")->setCurrentIndex(1);
+    messages.answers = {spr::MessageAnswer::Yes};
+    Next();
+    ASSERT_NE(qobject_cast<TfrViewCalc*>(Page()), nullptr) << LastText();
+    CollectSheet(master->frReportCRS, shown);
+    CollectMessages();
+    // An advice: the engine's verdict on a spring that is too slender.
+    Close();
+    Open();
+    Click("sbnCalcVerify");
+    Type("EditDiam1", QStringLiteral("40"));
+    Type("EditDpr1", QStringLiteral("2"));
+    Next();
+    Type("EditF1", QStringLiteral("10"));
+    Type("pedtNSPI", QStringLiteral("5"));
+    Next();
+    EXPECT_FALSE(messages.shown.empty());
+    CollectMessages();
+    Close();
+  }
+
+  void WalkWindows() {
+    Open();
+    {
+      TAboutForm about(master.get());
+      about.show();
+      Settle();
+      Collect(&about, "about");
+    }
+    // The help file's own topics are its text, not the library's; the window around them is.
+    THelpWindow* help = THelpWindow::Open(master.get(), QString::fromStdString(folder + "spring.hlp"));
+    ASSERT_NE(help, nullptr);
+    shown.push_back({QStringLiteral("help window"), help->windowTitle()});
+    help->close();
+    Close();
+  }
+
+  void WalkEverything() {
+    ASSERT_NO_FATAL_FAILURE(WalkDesign());
+    ASSERT_NO_FATAL_FAILURE(WalkMaterial());
+    ASSERT_NO_FATAL_FAILURE(WalkVerification());
+    ASSERT_NO_FATAL_FAILURE(WalkWindows());
+  }
+
+  std::vector<Shown> shown;
+};
+
+TEST_P(LanguageWalk, EveryShownTextIsInTheInterfaceLanguage) {
+  ASSERT_NO_FATAL_FAILURE(WalkEverything());
+  ASSERT_GT(shown.size(), 300u);
+  std::set<QString> russian;
+  for (const Shown& s : shown) {
+    if (!HasCyrillic(s.text)) continue;
+    russian.insert(s.text);
+    if (GetParam() == Language::English) ADD_FAILURE() << s.where.toStdString() << ": " << s.text.toStdString();
+  }
+  if (GetParam() == Language::English) return;
+  // Without a dictionary the library's own texts stand as they are written.
+  for (const char* text : {"Проектирование и расчет пружин кручения", "Далее", "Назад", "Закрыть", "Справка",
+                           "Проектный расчет", "Проверочный расчет", "Класс пружины", "Разряд пружины",
+                           "Материал пружины", "Модуль упругости", "Допускаемое напряжение при изгибе",
+                           "Момент силы пружины при\nрабочей деформации", "Относительный инерционный зазор",
+                           "Проектный расчет пружины кручения", "Проверочный расчет пружины кручения",
+                           "Коэффициент концентрации напряжений", "Жесткость пружины",
+                           "Сохранить исходные данные", "Печатать", "Страница целиком", "О программе"})
+    EXPECT_TRUE(russian.count(QString::fromUtf8(text))) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LanguageWalk, ::testing::Values(Language::Russian, Language::English),
+                         [](const ::testing::TestParamInfo<Language>& language) {
+                           return language.param == Language::English ? std::string("English")
+                                                                      : std::string("Russian");
+                         });
+
+// The rows of the variants table the engine offers for one design input.
+class DesignInLanguage : public WizardTest {
+ protected:
+  std::vector<std::string> Variants(bool english) {
+    Use(Engine::Real);
+    std::filesystem::remove(folder + "spring.dic");
+    if (english) std::filesystem::copy_file(folder + "Lang/spring.en.dic", folder + "spring.dic");
+    std::vector<std::string> rows;
+    Open();
+    Click("sbnCalcProjekt");
+    auto* combo = Find<QComboBox>("ComboBoxMat");
+    // The class page's first material of every list is a wire or steel the engine knows by its data.
+    combo->setCurrentIndex(0);
+    Type("EditDiam1", QStringLiteral("20"));
+    Next();
+    Type("EditF1", QStringLiteral("300"));
+    Type("EditF2", QStringLiteral("900"));
+    Find<QComboBox>("cmbAngleH")->setCurrentIndex(1);
+    Next();
+    auto* table = qobject_cast<TfrResulTable*>(Page());
+    EXPECT_NE(table, nullptr) << LastText();
+    if (table) {
+      const QAbstractItemModel* model = table->DBGridEh->model();
+      for (int r = 0; r < model->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < model->columnCount(); ++c) cells << model->index(r, c).data().toString();
+        rows.push_back(cells.join(QLatin1Char('|')).toStdString());
+      }
+    }
+    Close();
+    std::filesystem::remove(folder + "spring.dic");
+    return rows;
+  }
+};
+
+TEST_F(DesignInLanguage, TheEnglishInterfaceDesignsTheSameSprings) {
+  const std::vector<std::string> russian = Variants(false);
+  ASSERT_FALSE(russian.empty());
+  EXPECT_EQ(Variants(true), russian);
+}
+
+}  // namespace
+}  // namespace wizard_test
