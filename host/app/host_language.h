@@ -29,7 +29,8 @@ QString HostText(const QString& text);
 // The other way: the Russian of a text HostText gave (the text itself when it is none of ours).
 QString RussianHostText(const QString& text);
 
-// The window's title and every menu title and action text, in the current language.
+// The window's title, its menus and actions, labels, buttons, group titles and table column titles, in the
+// current language (from either language; texts of neither table are left alone).
 void TranslateWindow(QWidget* window);
 
 // The spring library's dictionary "spring.dic" in its installation folder: for English a copy of
