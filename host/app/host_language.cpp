@@ -278,6 +278,13 @@ bool InstallLibraryLanguage(const QString& libraryFolder, Language language, QSt
 }
 
 void AddLanguageMenu(QMainWindow* window, std::function<QString()> libraryFolder, std::function<void()> changed) {
+  // A library folder new to this user (a fresh mirror, another installation) follows the kept choice; a
+  // dictionary already there, the user's own perhaps, is left as it is.
+  if (CurrentLanguage() == Language::English &&
+      !QFileInfo::exists(QDir(libraryFolder()).filePath(QStringLiteral("spring.dic")))) {
+    QString ignored;
+    InstallLibraryLanguage(libraryFolder(), Language::English, ignored);
+  }
   QMenu* menu = window->menuBar()->addMenu(HostText(QStringLiteral("&Язык")));
   menu->setObjectName(QStringLiteral("mnuLanguage"));
   auto* group = new QActionGroup(menu);

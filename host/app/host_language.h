@@ -39,7 +39,8 @@ void TranslateWindow(QWidget* window);
 bool InstallLibraryLanguage(const QString& libraryFolder, Language language, QString& error);
 
 // The menu "Язык" with both languages, before the window's last menu. `libraryFolder` answers the
-// installation folder of the library in use when a language is chosen; `changed` runs after a switch.
+// installation folder of the library in use when a language is chosen; `changed` runs after a switch. With
+// English kept from an earlier session, a folder without "spring.dic" gets the English one now.
 void AddLanguageMenu(QMainWindow* window, std::function<QString()> libraryFolder,
                      std::function<void()> changed = {});
 

@@ -99,9 +99,12 @@ TEST_F(HostLanguage, TheMenuLaysAndRemovesTheLibrarysDictionaryAndTheHostFollows
   EXPECT_EQ(MenuTitle("mnuLanguage"), QStringLiteral("&Language"));
   EXPECT_EQ(ActionText("actSaveAs"), QStringLiteral("Save as..."));
   EXPECT_EQ(ActionText("actEditMacro"), QStringLiteral("Edit library object"));
-  // The same texts in the next session, and Qt's own buttons in English (no Russian translation).
+  // The same texts in the next session, and Qt's own buttons in English (no Russian translation); a library
+  // folder that lost its dictionary meanwhile gets it again.
   window.reset();
+  ASSERT_TRUE(QFile::remove(dictionary));
   OpenWindow();
+  EXPECT_EQ(ReadFile(dictionary), english);
   EXPECT_EQ(MenuTitle("mnuView"), QStringLiteral("&View"));
   EXPECT_TRUE(window->findChild<QAction*>(QStringLiteral("actLanguageEnglish"))->isChecked());
   EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
