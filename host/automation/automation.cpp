@@ -651,7 +651,11 @@ TV5_EXPORT std::int32_t TV5_API tvInvoke(std::int32_t object, std::int32_t membe
   if (count < 0 || count > 16 || (count > 0 && !args)) return 0;
   try {
     tvhost::part::Call call{member, kind, {args, count}, result};
-    if (tvhost::part::Dispatch(object, call)) return 1;
+    if (tvhost::part::Dispatch(object, call)) {
+      // A call that answers nothing of its own answers success.
+      if (result && result->type == kTvEmpty) *result = TvVariant{kTvBoolean, 1, 0, nullptr};
+      return 1;
+    }
   } catch (...) {
   }
   if (result) *result = TvVariant{kTvEmpty, 0, 0, nullptr};

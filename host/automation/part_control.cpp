@@ -14,6 +14,9 @@
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
 #include <IFSelect_ReturnStatus.hxx>
+#include <Message.hxx>
+#include <Message_Messenger.hxx>
+#include <Message_PrinterOStream.hxx>
 #include <Interface_Static.hxx>
 #include <Poly_PolygonOnTriangulation.hxx>
 #include <Poly_Triangulation.hxx>
@@ -105,13 +108,13 @@ bool Features(Ref document, std::vector<FeatureInfo>& features, std::string& err
   return true;
 }
 
-SolidCheck Check(Ref document) {
+SolidCheck Check(Ref document, bool withBox) {
   SolidCheck c;
   try {
     TopoDS_Shape s = SolidOf(document, c.error);
     if (s.IsNull()) return c;
     c.hasSolid = true;
-    c.valid = BRepCheck_Analyzer(s).IsValid();
+    c.valid = BRepCheck_Analyzer(s, Standard_True, Standard_True).IsValid();
     c.closed = true;
     for (TopExp_Explorer x(s, TopAbs_SOLID); x.More(); x.Next()) ++c.solids;
     for (TopExp_Explorer x(s, TopAbs_SHELL); x.More(); x.Next())
@@ -120,7 +123,7 @@ SolidCheck Check(Ref document) {
     // The adaptive integration: the default one is several per cent off on long swept faces.
     BRepGProp::VolumeProperties(s, props, 1e-6, Standard_True);
     c.volume = props.Mass();
-    c.box = BoxOf(s, true);
+    if (withBox) c.box = BoxOf(s, true);
     std::string ignored;
     if (Model* m = ModelOf(document, ignored)) c.warnings = m->geometry.Warnings(m->data);
   } catch (const Standard_Failure& f) {
@@ -211,6 +214,12 @@ bool ExportPart(Ref document, const std::string& path, std::string& error) {
       writer.ASCIIMode() = Standard_False;
       ok = writer.Write(s, temporary.c_str());
     } else {
+      // The translators report to standard output; a host's batch run keeps its output for its own words.
+      static const bool quiet = [] {
+        Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_PrinterOStream));
+        return true;
+      }();
+      (void)quiet;
       STEPControl_Controller::Init();
       Interface_Static::SetCVal("write.step.schema", "AP214IS");
       Interface_Static::SetCVal("write.step.unit", "MM");

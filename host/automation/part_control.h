@@ -44,7 +44,8 @@ struct Mesh {
 // UTF-8 reason for a drawing, or when the section cannot be read.
 TVHOST_EXPORT bool Features(Ref document, std::vector<FeatureInfo>& features, std::string& error);
 TVHOST_EXPORT bool GetPartData(Ref document, PartData& data, std::string& error);
-TVHOST_EXPORT SolidCheck Check(Ref document);
+// `withBox` false leaves the bounding box out (it costs as much as the volume on long springs).
+TVHOST_EXPORT SolidCheck Check(Ref document, bool withBox = true);
 // `deflection`: the largest distance of the triangles from the surface, mm (0: chosen from the size).
 TVHOST_EXPORT bool Triangulate(Ref document, double deflection, Mesh& mesh, std::string& error);
 // ".step" / ".stp" (AP214) or ".stl" (binary) by the file's extension; written through a temporary file.

@@ -21,20 +21,15 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <cstring>
 
 using namespace spr::wizard;
 
 namespace {
 
-// The slot after the engine's 20 holds a user variant only in a full table, and the engine never clears
-// it. It belongs to the design whose first variant was this one when it was written; after another design
-// calculation it is stale and is dropped, after a return from the results view it is kept.
-spr::SpringResult userSlotDesign{};
-
-constexpr int kUserSlot = spr::kDesignVariantSlots - 1;
-
-bool SameSpring(const spr::SpringResult& a, const spr::SpringResult& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+// DesignVariants has one element more than the table has rows; the table never shows or writes it, and
+// whatever it holds is dropped when the table opens.
+constexpr int kBeyondTable = spr::kDesignVariantSlots - 1;
+static_assert(TfrResulTable::kMaxRows == kBeyondTable);
 
 }  // namespace
 
@@ -113,11 +108,11 @@ void TfrResulTable::SetTitles() {
 void TfrResulTable::ResulTableCreate(QObject* /*sender*/) {
   lastRow_ = -1;
   RxMDResult->Clear();
-  if (!SameSpring(userSlotDesign, spr::DesignVariants[0])) spr::DesignVariants[kUserSlot] = spr::SpringResult{};
+  spr::DesignVariants[kBeyondTable] = spr::SpringResult{};
   // Row k must show element k, since the shell takes element (row - 1) on Next: variants after an empty
   // element close up first.
   int filled = 0;
-  for (int element = 0; element < spr::kDesignVariantSlots; ++element) {
+  for (int element = 0; element < TfrResulTable::kMaxRows; ++element) {
     if (!(spr::DesignVariants[element].WireDiameter > 0.0001)) continue;
     if (element != filled) {
       spr::DesignVariants[filled] = spr::DesignVariants[element];
@@ -217,7 +212,6 @@ void TfrResulTable::ButtonApplyClick() {
     RxMDResult->Replace(lastRow_, spr::CurrentSpring);
   }
   spr::DesignVariants[lastRow_] = spr::CurrentSpring;
-  if (lastRow_ == kUserSlot) userSlotDesign = spr::DesignVariants[0];
   MakeCurrent(lastRow_);
   if (QWidget* master = MasterForm())
     if (auto* next = master->findChild<QPushButton*>(QStringLiteral("sbnbNext"))) next->setEnabled(true);

@@ -22,9 +22,9 @@ class TfrResulTable : public TfrBaseFrame {
  public:
   static constexpr int kHelpTable = 320;
   static constexpr int kHelpUserVariant = 330;
-  // Rows the table holds: the engine's 20 candidates and the further slot of DesignVariants for a user
-  // variant; a user variant calculated into a full table replaces the one in the last row.
-  static constexpr int kMaxRows = 21;
+  // Rows the table holds, engine candidates and user variants together; a user variant calculated into a
+  // full table replaces the one in the last row.
+  static constexpr int kMaxRows = 20;
 
   explicit TfrResulTable(QWidget* parent = nullptr);
 

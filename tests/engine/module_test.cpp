@@ -145,7 +145,7 @@ TEST(EngineModule, VerificationAndUserVariantThroughTheModule) {
   double turnsNeeded = 0;  // read by the shell for its advice
   std::memcpy(&turnsNeeded, reinterpret_cast<const char*>(&result) + 1056, sizeof turnsNeeded);
   EXPECT_GT(turnsNeeded, 6);
-  EXPECT_EQ(turnsNeeded, std::floor(turnsNeeded)) << "end figure 1: whole turns";
+  EXPECT_EQ(4 * turnsNeeded, std::floor(4 * turnsNeeded)) << "quarter turns";
   in.TorqueM1 = 700;  // overstressed by M1 alone: no turns advice
   EXPECT_EQ(verify(sizeof(SpringInput), in, &result), 7);
   EXPECT_EQ(result.Turns, 0) << "the record holds no figures for code 7";

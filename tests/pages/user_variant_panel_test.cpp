@@ -516,23 +516,31 @@ TEST_F(UserCalculationTest, MissingEngineIsReportedAndChangesNothing) {
 }
 
 TEST_F(UserCalculationTest, FullTableReplacesTheLastUserVariantAndSaysSo) {
-  // Fill the table up to its 21 rows with user variants.
+  // The engine's rows and user variants up to the table's 20 rows.
+  const int designed = page->RxMDResult->rowCount();
+  ASSERT_LT(designed, TfrResulTable::kMaxRows);
   while (page->RxMDResult->rowCount() < TfrResulTable::kMaxRows) {
     QTest::mouseClick(panel->ButtonApply, Qt::LeftButton);
     ASSERT_TRUE(messages_.shown.empty());
   }
-  EXPECT_EQ(page->LastRow(), 20);
+  EXPECT_EQ(TfrResulTable::kMaxRows, 20);
+  EXPECT_EQ(page->LastRow(), 19);
+  const spr::SpringResult before = DesignVariants[18];
   panel->EditNs->setText(QStringLiteral("15"));
   panel->EditNs_->setText(QStringLiteral("15"));
   QTest::mouseClick(panel->ButtonApply, Qt::LeftButton);
-  EXPECT_EQ(page->RxMDResult->rowCount(), TfrResulTable::kMaxRows);
+  EXPECT_EQ(page->RxMDResult->rowCount(), 20);
   ASSERT_EQ(messages_.shown.size(), 1u);
+  EXPECT_EQ(messages_.shown[0].text,
+            "Таблица вариантов заполнена.\r\nСвой вариант записан вместо последней строки.");
   EXPECT_EQ(messages_.shown[0].icon, spr::MessageIcon::Information);
-  EXPECT_EQ(std::memcmp(&DesignVariants[20], &spr::CurrentSpring, sizeof spr::CurrentSpring), 0);
-  EXPECT_EQ(page->CurrentRecordNumber(), 21);
+  EXPECT_EQ(std::memcmp(&DesignVariants[19], &spr::CurrentSpring, sizeof spr::CurrentSpring), 0);
+  EXPECT_EQ(std::memcmp(&DesignVariants[18], &before, sizeof before), 0) << "only the last row is replaced";
+  EXPECT_DOUBLE_EQ(DesignVariants[20].WireDiameter, 0);
+  EXPECT_EQ(page->CurrentRecordNumber(), 20);
   QApplication::processEvents();
-  EXPECT_TRUE(RowInView(20));
-  EXPECT_NEAR(DesignVariants[20].Turns, 15, 0.5);
+  EXPECT_TRUE(RowInView(19));
+  EXPECT_NEAR(DesignVariants[19].Turns, 15, 0.5);
   ExpectTableMatchesVariants();
 
   // Back from the results view: the same design, the user variants are still there.
@@ -541,14 +549,14 @@ TEST_F(UserCalculationTest, FullTableReplacesTheLastUserVariantAndSaysSo) {
   EXPECT_EQ(page->RxMDResult->rowCount(), TfrResulTable::kMaxRows);
   ExpectTableMatchesVariants();
 
-  // Another design calculation: the engine rewrites its 20 slots, the user slot does not come back.
+  // Another design calculation: the engine rewrites its 20 slots, no user variant comes back.
   Input.TorqueM2 *= 1.2;
   ASSERT_EQ(spr::fnCalcProjekt(), 0);
-  int designed = 0;
-  while (designed < spr::kDesignCapacity && DesignVariants[designed].WireDiameter > 0.0001) ++designed;
+  int redesigned = 0;
+  while (redesigned < spr::kDesignCapacity && DesignVariants[redesigned].WireDiameter > 0.0001) ++redesigned;
   delete page;
   Open();
-  EXPECT_EQ(page->RxMDResult->rowCount(), designed);
+  EXPECT_EQ(page->RxMDResult->rowCount(), redesigned);
   EXPECT_DOUBLE_EQ(DesignVariants[20].WireDiameter, 0);
   ExpectTableMatchesVariants();
 }

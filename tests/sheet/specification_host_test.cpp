@@ -165,7 +165,8 @@ TEST_F(HostSpecification, RequirementLinesAreNumbered) {
   CloseTechnicalDemand();
   std::vector<std::string> texts;
   for (const scene::Item& it : scene::Build(*doc, scene::Options{}))
-    if (it.kind == scene::Item::Kind::Text && it.a.x < 240 && it.a.y > 190) texts.push_back(it.text);
+    if (it.kind == scene::Item::Kind::Text && it.text.find("требование") != std::string::npos)
+      texts.push_back(it.text);
   ASSERT_EQ(texts.size(), 2u);
   EXPECT_EQ(texts[0], "1. Первое требование.");
   EXPECT_EQ(texts[1], "2. Второе требование.");

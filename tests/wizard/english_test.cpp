@@ -6,6 +6,11 @@
 #include "shown_texts.h"
 
 #include <QComboBox>
+#include <QLocale>
+#include <QMenu>
+#include <QMetaProperty>
+#include <QRegularExpression>
+#include <QTabBar>
 #include <QTableView>
 #include <QToolButton>
 
@@ -50,11 +55,17 @@ class LanguageWalk : public WizardTest, public ::testing::WithParamInterface<Lan
     std::filesystem::remove(folder + "spring.dic");
     if (GetParam() == Language::English)
       std::filesystem::copy_file(folder + "Lang/spring.en.dic", folder + "spring.dic");
+    // The user's language goes with the interface's (the about box picks its notice by it), whatever
+    // locale the suite runs under.
+    QLocale::setDefault(GetParam() == Language::English ? QLocale(QLocale::English, QLocale::UnitedKingdom)
+                                                        : QLocale(QLocale::Russian, QLocale::Russia));
   }
   void TearDown() override {
+    QLocale::setDefault(userLocale_);
     WizardTest::TearDown();
     std::filesystem::remove(folder + "spring.dic");
   }
+  const QLocale userLocale_;
 
   // Collects the texts of the window and keeps a picture of it (/tmp/wizard_<language>_<step>.png).
   void Collect(QWidget* root, const char* step) {
