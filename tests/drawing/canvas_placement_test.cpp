@@ -13,12 +13,12 @@
 
 namespace {
 
-QApplication& App() {
+// Made once and never destroyed: the host's state outlives every test.
+void App() {
   static int argc = 1;
   static char name[] = "drawing_canvas_tests";
   static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
+  if (!QApplication::instance()) new QApplication(argc, argv);
 }
 
 }  // namespace
