@@ -9,6 +9,7 @@
 #include "DrawingState.h"
 #include "HookTables.h"
 #include "SheetSupport.h"
+#include "SpringModel.h"
 #include "WizardHelp.h"
 #include "host_records.h"
 #include "library_state.h"
@@ -319,7 +320,7 @@ void TfrDialogDraw::prDrawSpringClick() {
     if (state.SpringGroup != 0) DeleteObj(state.SpringGroup);
     if (state.View != 0) DeleteObj(state.View);
     state.SpringGroup = state.View = 0;
-    // The solid model is built by the model component once it is installed.
+    BuildSpringModel(Options(), CurrentSpring);
   } catch (...) {
     ReportBuildFault("создания твердотельной модели пружины.");
   }
@@ -444,6 +445,7 @@ void TfrDialogDraw::imNewDoc3DClick() {
     CursorBusyMessage();
     return;
   }
+  CreateModelDocument("", "", false, false);
 }
 
 void TfrDialogDraw::imHelpClick() { wizard::ShowHelpTopic(this, QStringLiteral("Hlp_SprRol_constr")); }
