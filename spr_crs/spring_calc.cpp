@@ -232,20 +232,22 @@ SpringFigures Evaluate(double d, double D, double n, double gap, const Context& 
 
 bool TurnsInRange(double n) { return std::isfinite(n) && n >= kMinTurns && n <= kMaxTurns; }
 
-// The smallest number of working turns k + fraction (k whole, the fraction of the end figure) from 2 up to the
-// turn limit with which the spring of these diameters, loads and material carries its loads; 0 when none
-// does. More turns make a softer spring: the working angle is then reached with a smaller torque, so M2, M3,
-// sigma2 and sigma3 fall and the wound-up inner diameter grows; every check only gets easier with n. Hence
-// the largest number is tried first (a spring it does not cure, such as one overstressed by M1 alone, costs
-// one evaluation), and then the numbers from the smallest up.
-double SmallestCarryingTurns(double d, double D, double gap, const Context& cx, const Torques& torques,
-                             double fraction) {
-  const double first = std::ceil(kMinTurns - fraction);
-  const double last = std::floor(kMaxTurns - fraction);
-  if (last < first || !Evaluate(d, D, last + fraction, gap, cx, torques).Carries()) return 0.0;
-  for (double k = first; k < last; k += 1.0)
-    if (Evaluate(d, D, k + fraction, gap, cx, torques).Carries()) return k + fraction;
-  return last + fraction;
+// The smallest number of working turns in quarter turns (the steps in which the end figures let the total
+// come) from 2 up to the turn limit with which the spring of these diameters, loads and material carries its
+// loads; 0 when none does. More turns make a softer spring: the working angle is then reached with a smaller
+// torque, so M2, M3, sigma2 and sigma3 fall and the wound-up inner diameter grows; every check only gets
+// easier with n. Hence the largest number is tried first (a spring it does not cure, such as one
+// overstressed by M1 alone, costs one evaluation), then the whole numbers from the smallest up, and then the
+// quarters of the last whole step.
+double SmallestCarryingTurns(double d, double D, double gap, const Context& cx, const Torques& torques) {
+  constexpr double kQuarter = 0.25;
+  const auto carries = [&](double n) { return Evaluate(d, D, n, gap, cx, torques).Carries(); };
+  if (!carries(kMaxTurns)) return 0.0;
+  double whole = kMinTurns;
+  while (whole < kMaxTurns && !carries(whole)) whole += 1.0;
+  for (double n = std::max(kMinTurns, whole - 3 * kQuarter); n < whole; n += kQuarter)
+    if (carries(n)) return n;
+  return whole;
 }
 
 }  // namespace
@@ -365,7 +367,7 @@ CheckOutcome Verify(const SpringInput& in, std::span<const StrengthPoint> catalo
   // onto nothing: more coils cure each of them, up to a point. Code 8 comes with the number of turns that
   // cures the spring, which the shell's advice names; where no number up to the turn limit does (a stress
   // too high at M1 alone, say), the verdict is the plain "cannot calculate" of code 7.
-  const double needed = SmallestCarryingTurns(d, D, kCloseWound, cx, torques, FigureFraction(in));
+  const double needed = SmallestCarryingTurns(d, D, kCloseWound, cx, torques);
   if (needed <= 0.0) {
     out.code = kVerifyImpossible;
     out.spring = SpringFigures{};

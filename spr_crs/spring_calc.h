@@ -64,8 +64,8 @@ struct SpringFigures {
   bool materialTable = false;
   bool strengthKnown = false;       // Rm from the table or the catalogue, not an estimate
   double wireMin = 0, wireMax = 0;  // the material's diameter range; 0 for a material from the input alone
-  // Verification code 8 only: the smallest number of working turns (whole turns plus the end figure's
-  // fraction, 2 up to kMaxTurns) with which the same spring carries its loads; 0 otherwise.
+  // Verification code 8 only: the smallest number of working turns in quarter turns (2 up to kMaxTurns)
+  // with which the same spring carries its loads; 0 otherwise.
   double turnsNeeded = 0;
   // The checks: every figure finite, sigma3 within sigma_zul, the fatigue check, a positive inner diameter.
   bool finite = false, staticOk = false, fatigueOk = false, arborOk = false;

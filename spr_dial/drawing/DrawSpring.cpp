@@ -5,6 +5,7 @@
 #include "DrawingDocument.h"
 #include "DrawingState.h"
 #include "HookScheme.h"
+#include "HostInputWindow.h"
 #include "LoadDiagram.h"
 #include "SheetSupport.h"
 #include "SpecObject.h"
@@ -115,7 +116,10 @@ void Place(bool assembly, double gap) {
     EndGroup();
 
     double x = 0, y = 0, angle = 0;
-    result = assembly ? Placement(&request, &x, &y, &angle, &phantom) : Cursor(&request, &x, &y, &phantom);
+    {
+      const HostInputWindow input(static_cast<QWidget*>(GetHWindow()));
+      result = assembly ? Placement(&request, &x, &y, &angle, &phantom) : Cursor(&request, &x, &y, &phantom);
+    }
     if (result == tvhost::kCursorFixed) {
       MoveObj(phantom.Group, x, y);
       if (std::fabs(phantom.Angle) > 0.001) RotateObj(phantom.Group, x, y, phantom.Angle);

@@ -8,7 +8,9 @@
 #include "DrawingDocument.h"
 #include "DrawingState.h"
 #include "HookTables.h"
+#include "HostInputWindow.h"
 #include "SheetSupport.h"
+#include "SpringModel.h"
 #include "WizardHelp.h"
 #include "host_records.h"
 #include "library_state.h"
@@ -319,7 +321,7 @@ void TfrDialogDraw::prDrawSpringClick() {
     if (state.SpringGroup != 0) DeleteObj(state.SpringGroup);
     if (state.View != 0) DeleteObj(state.View);
     state.SpringGroup = state.View = 0;
-    // The solid model is built by the model component once it is installed.
+    BuildSpringModel(Options(), CurrentSpring);
   } catch (...) {
     ReportBuildFault("создания твердотельной модели пружины.");
   }
@@ -379,6 +381,7 @@ void TfrDialogDraw::imActivCursorClick() {
     request.Prompt = prompt.c_str();
     double x = 0, y = 0;
     std::int32_t result = 0;
+    const HostInputWindow input(static_cast<QWidget*>(GetHWindow()));
     do {
       tvSetCriticalProcess(1);
       result = Cursor(&request, &x, &y, nullptr);
@@ -395,6 +398,7 @@ void TfrDialogDraw::imListZoomClick() {
   Flags().CursorFree = false;
   SetHostWindowEnabled(true);
   if (IsEnableTaskAccess() != 0) {
+    const HostInputWindow input(static_cast<QWidget*>(GetHWindow()));
     const std::string first = HostText(Translate("Укажите верхнюю левую точку окна"));
     const std::string second = HostText(Translate("Укажите нижнюю правую точку окна"));
     tvhost::CursorRequest request;
@@ -444,6 +448,7 @@ void TfrDialogDraw::imNewDoc3DClick() {
     CursorBusyMessage();
     return;
   }
+  CreateModelDocument("", "", false, false);
 }
 
 void TfrDialogDraw::imHelpClick() { wizard::ShowHelpTopic(this, QStringLiteral("Hlp_SprRol_constr")); }

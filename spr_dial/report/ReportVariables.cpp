@@ -1,4 +1,4 @@
-// The variable scan of the exchange file: the first 49 lines, the last answer wins, "#" ends the entries.
+// The variable scan of the exchange file: the first 64 lines, the last answer wins, "#" ends the entries.
 #include "ReportVariables.h"
 
 #include "cp1251.h"
@@ -53,7 +53,8 @@ std::optional<QString> AnswerVariable(const QString& fileName, const QString& na
       if (wanted == "Mat_Spring") answer = value;
       continue;
     }
-    if (wanted == key) answer = RemoveBlanks(value);
+    // The material's standard and delivery condition are texts of several words.
+    if (wanted == key) answer = key == "MatStandard" || key == "MatCondition" ? value : RemoveBlanks(value);
     // A "#" line ends the entries, whether the mark stands as the key or as the value.
     if (key == "#" || RemoveBlanks(value) == "#") break;
   }
