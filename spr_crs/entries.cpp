@@ -1,5 +1,6 @@
 // The five C entries of spr_crs.so. Each checks the record size, runs its calculation and never lets an
 // exception out: the caller is a C interface that would end the host.
+#include "catalogue_strength.h"
 #include "data_writer.h"
 #include "diameter_base.h"
 #include "engine_abi.h"
@@ -27,6 +28,12 @@ std::string EngineFolder() {
   return spr::ModuleFolderOf(&anchor);
 }
 
+// The catalogue material's strength by diameter, for a material from the input that names one.
+std::vector<spr::engine::StrengthPoint> CatalogueStrength(const SpringInput& input) {
+  if (input.OtherMaterial == 0 || input.MaterialId.length == 0) return {};
+  return spr::engine::ReadCatalogueStrength(EngineFolder() + spr::engine::kCatalogueFile, input.MaterialId.text());
+}
+
 void ClearAll(SpringResult* records, int count) {
   for (int i = 0; i < count; ++i) std::memset(&records[i], 0, sizeof(SpringResult));
 }
@@ -45,7 +52,8 @@ SPR_CRS_EXPORT std::uint8_t SPR_STDCALL ECCRSPROJEKT(std::int32_t size, SpringIn
     // Without its diameter table the installation is broken, not the input: the structure message sends
     // the engineer to the developers, where "cannot calculate with such data" would mislead.
     if (!diameters) return engine::kDesignStructure;
-    const engine::DesignOutcome out = engine::Design(input, *diameters, slots);
+    const auto catalogue = CatalogueStrength(input);
+    const engine::DesignOutcome out = engine::Design(input, *diameters, slots, catalogue);
     if (out.code == engine::kDesignOk)
       for (std::size_t i = 0; i < out.springs.size(); ++i)
         variants[i] = engine::MakeResult(out.springs[i], input, spr::kCalcDesign, out.code, 0);
@@ -59,7 +67,8 @@ SPR_CRS_EXPORT std::uint8_t SPR_STDCALL ECCRSPROJEKT(std::int32_t size, SpringIn
 SPR_CRS_EXPORT std::uint8_t SPR_STDCALL ECCRSVERIFY(std::int32_t size, SpringInput input, SpringResult* result) {
   if (size != static_cast<std::int32_t>(sizeof(SpringInput)) || result == nullptr) return engine::kVerifySize;
   try {
-    const engine::CheckOutcome out = engine::Verify(input);
+    const auto catalogue = CatalogueStrength(input);
+    const engine::CheckOutcome out = engine::Verify(input, catalogue);
     // Code 8's advice is built from the spring's angle and turns, so the figures go back with it too.
     if (out.hasSpring)
       *result = engine::MakeResult(out.spring, input, spr::kCalcVerify, out.code, 0);
@@ -78,7 +87,8 @@ SPR_CRS_EXPORT std::uint8_t SPR_STDCALL ECCRSUSER(std::int32_t size, SpringInput
                                                   SpringResult* current) {
   if (size != static_cast<std::int32_t>(sizeof(SpringInput)) || current == nullptr) return engine::kUserSize;
   try {
-    const engine::CheckOutcome out = engine::UserVariant(input, tabIndex);
+    const auto catalogue = CatalogueStrength(input);
+    const engine::CheckOutcome out = engine::UserVariant(input, tabIndex, catalogue);
     // CurrentSpring is the spring the library reports and draws: it changes only for a valid variant.
     if (out.code == engine::kUserOk)
       *current = engine::MakeResult(out.spring, input, spr::kCalcDesign, out.code, tabIndex + 1);

@@ -73,7 +73,9 @@ std::string_view Trimmed(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
-double Interpolated(std::span<const StrengthPoint> table, double d) {
+}  // namespace
+
+double InterpolatedStrength(std::span<const StrengthPoint> table, double d) {
   if (d <= table.front().diameter) return table.front().rm;
   if (d >= table.back().diameter) return table.back().rm;
   const auto upper = std::upper_bound(table.begin(), table.end(), d,
@@ -83,8 +85,6 @@ double Interpolated(std::span<const StrengthPoint> table, double d) {
   return a.rm + (b.rm - a.rm) * (d - a.diameter) / (b.diameter - a.diameter);
 }
 
-}  // namespace
-
 const Material* FindMaterial(std::string_view utf8Name) {
   const std::string_view name = Trimmed(utf8Name);
   const auto it = std::find_if(kMaterials.begin(), kMaterials.end(),
@@ -93,7 +93,7 @@ const Material* FindMaterial(std::string_view utf8Name) {
 }
 
 double TensileStrength(const Material& material, double wire) {
-  if (!material.strengthTable.empty()) return Interpolated(material.strengthTable, wire);
+  if (!material.strengthTable.empty()) return InterpolatedStrength(material.strengthTable, wire);
   if (material.strengthM <= 0.0) return material.strengthA;
   return material.strengthA / std::pow(std::max(wire, material.minDiameter), material.strengthM);
 }

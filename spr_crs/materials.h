@@ -48,6 +48,9 @@ inline constexpr double kSteelDensity = 7850.0;           // kg/m3, EN 13906-3
 const Material* FindMaterial(std::string_view utf8Name);
 // Tensile strength of the material at wire diameter d, MPa.
 double TensileStrength(const Material& material, double wire);
+// Rm of a table of lower bounds at wire diameter d: linear between rows, the first row's value below it, the
+// last row's above it (callers keep d inside the rows).
+double InterpolatedStrength(std::span<const StrengthPoint> table, double wire);
 // True when d lies in the material's diameter range (a small allowance for the decimal forms of the
 // diameter table's values included).
 bool DiameterInRange(const Material& material, double wire);

@@ -29,6 +29,15 @@ struct MaterialSet {
   double E = 0, G = 0, density = 0, poisson = 0;
   double inputStatic = 0;  // the engineer's permissible bending stress: the static limit (class 2)
   FatigueRow fatigue = FatigueRow::ColdDrawnCarbon;
+  // A catalogue material's tensile strength by diameter (its rows give the range too); empty otherwise.
+  std::span<const StrengthPoint> catalogue;
+  // The diameter range of a table or catalogue material; none (0, 0) for a material from the input alone.
+  double wireMin = 0, wireMax = 0;
+  bool HasRange() const { return wireMax > 0; }
+  bool InRange(double d) const {
+    constexpr double kSlack = 1e-9;
+    return !HasRange() || (d >= wireMin - kSlack && d <= wireMax + kSlack);
+  }
 };
 
 // Largest deviation of a typed Poisson's ratio from E/(2G) - 1 that still counts as the same material: the
@@ -37,7 +46,7 @@ constexpr double kPoissonRounding = 0.0005;
 
 bool PoissonValid(double nu) { return std::isfinite(nu) && nu > 0.0 && nu < 0.5; }
 
-MaterialSet ResolveMaterial(const SpringInput& in) {
+MaterialSet ResolveMaterial(const SpringInput& in, std::span<const StrengthPoint> catalogue) {
   MaterialSet set;
   // "Другой материал" always takes the input's data, whatever its name field says.
   set.table = in.OtherMaterial != 0 ? nullptr : FindMaterial(in.MaterialName.text());
@@ -47,6 +56,8 @@ MaterialSet ResolveMaterial(const SpringInput& in) {
     set.density = kSteelDensity;
     set.fatigue = set.table->fatigue;
     set.poisson = set.E / (2.0 * set.G) - 1.0;
+    set.wireMin = set.table->minDiameter;
+    set.wireMax = set.table->maxDiameter;
   } else {
     set.E = Finite(in.ElasticModulus);
     set.density = Finite(in.Density);
@@ -64,6 +75,12 @@ MaterialSet ResolveMaterial(const SpringInput& in) {
       set.poisson = g > 0.0 ? set.E / (2.0 * g) - 1.0 : 0.0;
     }
     if (!std::isfinite(set.G) || !std::isfinite(set.poisson)) set.G = set.poisson = 0.0;
+    // A material chosen from the catalogue: its strength by diameter rates every wire, inside its rows.
+    if (!catalogue.empty()) {
+      set.catalogue = catalogue;
+      set.wireMin = catalogue.front().diameter;
+      set.wireMax = catalogue.back().diameter;
+    }
   }
   // The Material page puts the engineer's value into AllowStress; OtherAllowStress is only a copy the class
   // page makes when the entry is chosen (it may be stale) and serves where AllowStress is missing.
@@ -75,12 +92,19 @@ MaterialSet ResolveMaterial(const SpringInput& in) {
 bool MaterialUsable(const MaterialSet& set) { return Given(set.E) && Given(set.density); }
 
 // True when the calculation has a permissible stress: the table always, the input when it gives one.
-bool HasPermissibleStress(const MaterialSet& set) { return set.table != nullptr || Given(set.inputStatic); }
+bool HasPermissibleStress(const MaterialSet& set) {
+  return set.table != nullptr || !set.catalogue.empty() || Given(set.inputStatic);
+}
 
 // Rm and sigma_zul for wire diameter d.
 void PermissibleStress(const MaterialSet& set, int springClass, double d, double& rm, double& zul) {
   if (set.table != nullptr) {
     rm = TensileStrength(*set.table, d);
+    zul = StaticFactor(springClass) * rm;
+    return;
+  }
+  if (!set.catalogue.empty()) {
+    rm = InterpolatedStrength(set.catalogue, d);
     zul = StaticFactor(springClass) * rm;
     return;
   }
@@ -104,9 +128,9 @@ bool ClassAndGradeValid(const SpringInput& in) {
   return (in.SpringClass == 1 || in.SpringClass == 2) && in.SpringGrade >= 1 && in.SpringGrade <= 3;
 }
 
-Context MakeContext(const SpringInput& in) {
+Context MakeContext(const SpringInput& in, std::span<const StrengthPoint> catalogue) {
   Context cx;
-  cx.material = ResolveMaterial(in);
+  cx.material = ResolveMaterial(in, catalogue);
   cx.springClass = in.SpringClass;
   // The endurance is asked for by grades 1 and 3; the page keeps the field of grade 2 disabled.
   cx.fatigueAsked = (in.SpringGrade == 1 || in.SpringGrade == 3) && std::isfinite(in.Endurance) &&
@@ -128,6 +152,10 @@ bool Plausible(const SpringInput& in) {
   return Within(in.OuterDiameter, kMaxLength) && Within(in.WireDiameter, kMaxLength) &&
          Within(in.TorqueM1, kMaxTorque);
 }
+
+// Torsion springs are wound close, coil on coil (the usual practice: body length d (n + 1)), unless the user
+// variant II sets a pitch of its own. The relative clearance delta is a share of the torque, not a length.
+constexpr double kCloseWound = 0.0;
 
 bool ClearanceValid(double delta) { return std::isfinite(delta) && delta >= 0.0 && delta < 1.0; }
 
@@ -188,10 +216,9 @@ SpringFigures Evaluate(double d, double D, double n, double gap, const Context& 
   f.density = mat.density;
   f.poisson = mat.poisson;
   f.materialTable = mat.table != nullptr;
-  if (mat.table != nullptr) {
-    f.wireMin = mat.table->minDiameter;
-    f.wireMax = mat.table->maxDiameter;
-  }
+  f.strengthKnown = mat.table != nullptr || !mat.catalogue.empty();
+  f.wireMin = mat.wireMin;
+  f.wireMax = mat.wireMax;
 
   f.finite = AllFinite({f.w, f.q, f.rate, f.m1, f.m2, f.m3, f.alpha1, f.alpha2, f.alpha3, f.sigma1, f.sigma2,
                         f.sigma3, f.rm, f.sigmaZul, f.safetyStatic, f.fatigueStrength, f.safetyFatigue, f.dm3,
@@ -234,7 +261,8 @@ double FigureFraction(const SpringInput& input) {
 
 double RoundTurns(double n, double fraction) { return std::max(0.0, std::round(n - fraction)) + fraction; }
 
-DesignOutcome Design(const SpringInput& in, std::span<const double> diameters, int capacity) {
+DesignOutcome Design(const SpringInput& in, std::span<const double> diameters, int capacity,
+                     std::span<const StrengthPoint> catalogue) {
   DesignOutcome out;
   if (in.KindCode != kTorsionKindCode || in.CalcKindCopy != kCalcDesign) {
     out.code = kDesignStructure;
@@ -248,7 +276,7 @@ DesignOutcome Design(const SpringInput& in, std::span<const double> diameters, i
     out.code = kDesignImpossible;
     return out;
   }
-  const Context cx = MakeContext(in);
+  const Context cx = MakeContext(in, catalogue);
   if (!MaterialUsable(cx.material)) {
     out.code = kDesignImpossible;
     return out;
@@ -264,14 +292,12 @@ DesignOutcome Design(const SpringInput& in, std::span<const double> diameters, i
     out.code = kDesignImpossible;
     return out;
   }
-  const Material* table = cx.material.table;
   for (const double d : diameters) {
     // A wire outside its material's range has no rated strength: the design never proposes it.
-    if (!Given(d) || !RatioValid(D, d) || (table != nullptr && !DiameterInRange(*table, d))) continue;
+    if (!Given(d) || !RatioValid(D, d) || !cx.material.InRange(d)) continue;
     const double n = RoundTurns(TurnsForRate(requiredRate, cx.material.E, d, D - d), fraction);
     if (!TurnsInRange(n)) continue;
-    // Designed springs are wound with the coil gap a = delta (mm), the pitch the user variant offers: d + delta.
-    SpringFigures f = Evaluate(d, D, n, delta, cx, {Torques::Given3, m1, m2, m3, 0.0});
+    SpringFigures f = Evaluate(d, D, n, kCloseWound, cx, {Torques::Given3, m1, m2, m3, 0.0});
     if (f.Carries()) out.springs.push_back(f);
   }
   // The lightest spring first (least wire, least cost); of two equally heavy the shorter body.
@@ -285,7 +311,7 @@ DesignOutcome Design(const SpringInput& in, std::span<const double> diameters, i
   return out;
 }
 
-CheckOutcome Verify(const SpringInput& in) {
+CheckOutcome Verify(const SpringInput& in, std::span<const StrengthPoint> catalogue) {
   CheckOutcome out;
   if (in.KindCode != kTorsionKindCode || in.CalcKindCopy != kCalcVerify) {
     out.code = kVerifyStructure;
@@ -308,15 +334,15 @@ CheckOutcome Verify(const SpringInput& in) {
     out.code = kVerifyStocky;
     return out;
   }
-  const Context cx = MakeContext(in);
+  const Context cx = MakeContext(in, catalogue);
   if (!MaterialUsable(cx.material)) {
     out.code = kVerifyImpossible;
     return out;
   }
-  if (const Material* table = cx.material.table; table != nullptr && !DiameterInRange(*table, d)) {
+  if (!cx.material.InRange(d)) {
     out.code = kVerifyWireRange;
-    out.spring.wireMin = table->minDiameter;
-    out.spring.wireMax = table->maxDiameter;
+    out.spring.wireMin = cx.material.wireMin;
+    out.spring.wireMax = cx.material.wireMax;
     return out;
   }
   if (!HasPermissibleStress(cx.material)) {
@@ -327,7 +353,7 @@ CheckOutcome Verify(const SpringInput& in) {
   torques.kind = Torques::FromAngle;
   torques.m1 = m1;
   torques.angle = phi;
-  out.spring = Evaluate(d, D, n, delta, cx, torques);
+  out.spring = Evaluate(d, D, n, kCloseWound, cx, torques);
   if (!out.spring.finite) {
     out.code = kVerifyImpossible;
     return out;
@@ -341,7 +367,7 @@ CheckOutcome Verify(const SpringInput& in) {
   // onto nothing: more coils cure each of them, up to a point. Code 8 comes with the number of turns that
   // cures the spring, which the shell's advice names; where no number up to the turn limit does (a stress
   // too high at M1 alone, say), the verdict is the plain "cannot calculate" of code 7.
-  const double needed = SmallestCarryingTurns(d, D, delta, cx, torques);
+  const double needed = SmallestCarryingTurns(d, D, kCloseWound, cx, torques);
   if (needed <= 0.0) {
     out.code = kVerifyImpossible;
     out.spring = SpringFigures{};
@@ -353,7 +379,7 @@ CheckOutcome Verify(const SpringInput& in) {
   return out;
 }
 
-CheckOutcome UserVariant(const SpringInput& in, int tabIndex) {
+CheckOutcome UserVariant(const SpringInput& in, int tabIndex, std::span<const StrengthPoint> catalogue) {
   CheckOutcome out;
   if (in.KindCode != kTorsionKindCode || in.CalcKindCopy != kCalcDesign || tabIndex < 0 || tabIndex > 2) {
     out.code = kUserStructure;
@@ -366,12 +392,12 @@ CheckOutcome UserVariant(const SpringInput& in, int tabIndex) {
       !ClearanceValid(delta) || !ClassAndGradeValid(in) || !RatioValid(D, d) || !Plausible(in) ||
       !Within(m2, kMaxTorque))
     return out;
-  const Context cx = MakeContext(in);
+  const Context cx = MakeContext(in, catalogue);
   if (!MaterialUsable(cx.material) || !HasPermissibleStress(cx.material)) return out;
-  if (cx.material.table != nullptr && !DiameterInRange(*cx.material.table, d)) return out;
+  if (!cx.material.InRange(d)) return out;
 
   double n = in.WorkTurns;
-  double gap = delta;
+  double gap = kCloseWound;
   Torques torques{Torques::Given3, m1, m2, m2 / (1.0 - delta), 0.0};
   if (tabIndex == 1) {
     // Variant II: the pitch t sets the coil gap a = t - d of the wire chosen before.
@@ -407,7 +433,7 @@ SpringResult MakeResult(const SpringFigures& f, const SpringInput& in, std::int3
                         int userVariant) {
   EngineResult r{};
   // Rm only where the material table gives it; an input material's estimate is no figure to print.
-  r.TensileStrength = f.materialTable ? f.rm : 0.0;
+  r.TensileStrength = f.strengthKnown ? f.rm : 0.0;
   r.AllowStress = Finite(in.AllowStress);
   r.OtherAllowStress = Finite(in.OtherAllowStress);
   r.ShearModulus = f.G;

@@ -62,7 +62,8 @@ struct SpringFigures {
   double l0 = 0, bodyDrawn = 0, wireLength = 0, mass = 0;
   double E = 0, G = 0, density = 0, poisson = 0;
   bool materialTable = false;
-  double wireMin = 0, wireMax = 0;  // the table material's diameter range; 0 for a material from the input
+  bool strengthKnown = false;       // Rm from the table or the catalogue, not an estimate
+  double wireMin = 0, wireMax = 0;  // the material's diameter range; 0 for a material from the input alone
   // Verification code 8 only: the smallest number of working turns in quarter turns (2 up to kMaxTurns)
   // with which the same spring carries its loads; 0 otherwise.
   double turnsNeeded = 0;
@@ -86,9 +87,12 @@ double FigureFraction(const SpringInput& input);
 // The number of turns k + fraction (k whole) nearest to n.
 double RoundTurns(double n, double fraction);
 
-DesignOutcome Design(const SpringInput& input, std::span<const double> diameters, int capacity);
-CheckOutcome Verify(const SpringInput& input);
-CheckOutcome UserVariant(const SpringInput& input, int tabIndex);
+// `catalogue`: the strength by diameter of the catalogue material the input names by its MaterialId (used
+// for a material from the input only; empty when there is none).
+DesignOutcome Design(const SpringInput& input, std::span<const double> diameters, int capacity,
+                     std::span<const StrengthPoint> catalogue = {});
+CheckOutcome Verify(const SpringInput& input, std::span<const StrengthPoint> catalogue = {});
+CheckOutcome UserVariant(const SpringInput& input, int tabIndex, std::span<const StrengthPoint> catalogue = {});
 
 // The record of verification code 9: zero but for the block's marker, kind, code and the diameter range.
 SpringResult MakeRangeResult(const SpringFigures& spring, std::int32_t calcKind, std::uint8_t code);

@@ -1,7 +1,8 @@
-// Speed of the sheet around the spring's side view in the final detail build: load diagram, hook scheme,
-// title block and technical requirements drawn into the placement's temporary group, and the phantom that
-// group makes painted on a screen-sized frame. Target for the whole final build until the phantom shows:
-// under 30 ms.
+// Speed of the final detail build: the sheet around the spring's side view (load diagram, hook scheme, title
+// block, technical requirements) on its own, and the whole build from the new document until the phantom
+// shows on a screen-sized frame (target: under 30 ms).
+#include "DrawFlags.h"
+#include "DrawSpring.h"
 #include "DrawingDocument.h"
 #include "DrawingState.h"
 #include "HookScheme.h"
@@ -14,6 +15,7 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 
 #include <benchmark/benchmark.h>
 
@@ -89,5 +91,57 @@ void BM_SheetOfTheDetailBuild(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SheetOfTheDetailBuild)->Unit(benchmark::kMillisecond);
+
+// The first point the final build asks for: the sheet is painted as the canvas paints it, the phantom on top
+// at the pointer; then the user cancels, so every iteration builds the same drawing from an empty host.
+class PhantomFrame : public InputSource {
+ public:
+  Answer GetPoint(const Request& request) override {
+    const Document* doc = control::FindDocument(request.document);
+    frame.fill(Qt::white);
+    QTransform toFrame;
+    toFrame.translate(0, frame.height());
+    toFrame.scale(frame.width() / 420.0, -frame.width() / 420.0);
+    scene::Options options;
+    options.skip = request.phantom.Group;
+    paint::PaintImage(frame, scene::Build(*doc, options), toFrame, paint::Style{});
+    scene::Phantom phantom{request.phantom.Group, 120, 90, 0};
+    std::vector<scene::Item> items;
+    scene::EmitObject(*doc, phantom.group, items, phantom.group, &phantom);
+    QPainter painter(&frame);
+    paint::Paint(painter, items, toFrame, paint::Style{});
+    shown = !items.empty();
+    return {};  // cancelled
+  }
+  QImage frame{1600, 1000, QImage::Format_ARGB32_Premultiplied};
+  bool shown = false;
+};
+
+void BM_FinalDetailBuildUntilThePhantomShows(benchmark::State& state) {
+  EnsureApplication();
+  spr::LibraryFolder = SPRING_LIBRARY_FOLDER;
+  const spr::SpringResult spring = Spring();
+  spr::drawing::DrawOptions options;
+  options.DrawStamp = options.DrawTechDemand = options.DrawDiagram = 1;
+  options.GeometryAccuracy = 2;
+  options.Orientation = 1;
+  PhantomFrame input;
+  for (auto _ : state) {
+    state.PauseTiming();
+    control::Reset();
+    control::SetInputSource(&input);
+    control::CreateDocument(DocumentKind::Drawing);
+    spr::drawing::State() = {};
+    spr::drawing::Flags() = {};
+    spr::drawing::Flags().PreviewEnabled = spr::drawing::Flags().BuildRunning = true;
+    spr::drawing::Flags().FinalBuild = true;
+    input.shown = false;
+    state.ResumeTiming();
+    spr::drawing::DrawSpring(options, spring);
+    if (!input.shown) state.SkipWithError("the build showed no phantom");
+  }
+  control::SetInputSource(nullptr);
+}
+BENCHMARK(BM_FinalDetailBuildUntilThePhantomShows)->Unit(benchmark::kMillisecond);
 
 }  // namespace

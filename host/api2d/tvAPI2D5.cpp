@@ -168,7 +168,7 @@ Ref AddDimension(const void* record, std::int32_t size) {
 template <typename Data>
 bool SetDimension(Object& o, const void* buffer, std::int32_t size) {
   decltype(Data::record) r;
-  if (!ReadRecord(buffer, size, r) || !FiniteRecord(r)) return false;
+  if (!ReadRecord(buffer, size, r) || !FiniteRecord(r) || !ValidOrientation(r)) return false;
   auto& d = std::get<Data>(o.data);
   if (r.TextArray != 0 && r.TextArray != d.record.TextArray) d.items = TakeTextArray(r.TextArray);
   r.TextArray = 0;
@@ -607,7 +607,8 @@ std::int32_t TV_API SetObjParam(std::int32_t ref, const void* buffer, std::int32
         break;
       case kObjectParagraph: {
         ParagraphRecord r;
-        if (!ReadRecord(buffer, size, r) || !Finite({r.X, r.Y, r.Height, r.Angle})) return Fail(kErrBadRecord);
+        if (!ReadRecord(buffer, size, r) || !Finite({r.X, r.Y, r.Height, r.Angle}) || r.Height < 0)
+          return Fail(kErrBadRecord);
         std::get<ParagraphData>(o->data).record = r;
         break;
       }

@@ -2,6 +2,7 @@
 #include "command_line.h"
 
 #include "export.h"
+#include "spring_batch.h"
 #include "host_control.h"
 
 #include <cstdio>
@@ -28,6 +29,9 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         return line;
       }
       line.library = arguments[++i];
+    } else if (a == QLatin1String("--spring")) {
+      ParseSpringArguments(arguments, i, line);  // takes the rest of the line
+      return line;
     } else if (a.startsWith(QLatin1String("--"))) {
       line.error = QStringLiteral("неизвестный ключ: %1").arg(a);
       return line;

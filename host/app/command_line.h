@@ -12,6 +12,11 @@ struct CommandLine {
   QString document, output;
   QString library;  // --library FILE
   QString error;    // non-empty: print it and stop
+  // --spring FILE ...: a spring built from its input file (spring_batch.h); the library's items and the
+  // drawing's output file.
+  bool springBatch = false;
+  QStringList springItems;
+  QString springOutput;
 };
 
 CommandLine ParseCommandLine(const QStringList& arguments);

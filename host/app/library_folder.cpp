@@ -48,6 +48,12 @@ void RemoveStaleLinks(const QDir& installed, const QDir& mirror) {
 
 }  // namespace
 
+bool MirrorLibraryFolder(const QString& installed, const QString& mirror) {
+  if (!QDir().mkpath(mirror)) return false;
+  RemoveStaleLinks(QDir(installed), QDir(mirror));
+  return LinkFiles(QDir(installed), QDir(mirror));
+}
+
 QString UserLibraryFolder() {
   QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
   if (data.isEmpty()) data = QDir::homePath() + QStringLiteral("/.local/share");
@@ -58,12 +64,9 @@ QString UsableLibraryPath(const QString& library, const QString& userFolder) {
   const QFileInfo info(library);
   const QString folder = info.absolutePath();
   if (!info.exists() || Writable(folder)) return library;
-  const QDir installed(folder), mirror(userFolder);
   if (QFileInfo(userFolder).absoluteFilePath() == QFileInfo(folder).absoluteFilePath()) return library;
-  if (!QDir().mkpath(userFolder) || !Writable(userFolder)) return library;
-  RemoveStaleLinks(installed, mirror);
-  if (!LinkFiles(installed, mirror)) return library;
-  return mirror.filePath(info.fileName());
+  if (!MirrorLibraryFolder(folder, userFolder) || !Writable(userFolder)) return library;
+  return QDir(userFolder).filePath(info.fileName());
 }
 
 }  // namespace tvhost::app

@@ -13,6 +13,11 @@ namespace tvhost::app {
 // installed removed, the user's own files kept). `library` when the mirror cannot be made.
 QString UsableLibraryPath(const QString& library, const QString& userFolder);
 
+// Brings `mirror` up to date with `installed`: a link for every installed file (folders made as needed),
+// links to files no longer installed removed, every other file of the mirror kept. False when a link
+// cannot be made.
+bool MirrorLibraryFolder(const QString& installed, const QString& mirror);
+
 // The user's mirror folder of the installed spring library ($XDG_DATA_HOME/tvhost/spring).
 QString UserLibraryFolder();
 

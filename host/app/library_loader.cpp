@@ -87,4 +87,6 @@ void ApplicationLibrary::RunEntry() const {
   if (entry_) entry_();
 }
 
+void* ApplicationLibrary::Symbol(const char* name) const { return handle_ ? ::dlsym(handle_, name) : nullptr; }
+
 }  // namespace tvhost::app

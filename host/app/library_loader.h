@@ -28,6 +28,8 @@ class ApplicationLibrary {
   std::int32_t id() const { return id_; }       // from LIBRARYID, else 0
   // Runs the entry; the host's edit-macro mode and input source are set up by the caller.
   void RunEntry() const;
+  // A further export of the library by name, or null.
+  void* Symbol(const char* name) const;
 
  private:
   void* handle_ = nullptr;

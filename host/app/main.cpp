@@ -3,7 +3,9 @@
 #include "host_language.h"
 #include "library_folder.h"
 #include "main_window.h"
+#include "model_progress.h"
 #include "qt_translation.h"
+#include "spring_batch.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,11 +21,24 @@ int main(int argc, char** argv) {
   tvhost::app::CommandLine line = tvhost::app::ParseCommandLine(args);
   if (!line.error.isEmpty()) {
     std::fprintf(stderr, "tvhost: %s\n", qPrintable(line.error));
-    return 1;
+    return line.springBatch ? 2 : 1;
   }
   if (line.version) {
     std::printf("tvhost %s\n", TVHOST_VERSION);
     return 0;
+  }
+  if (line.springBatch) {
+    // The spring library needs widgets; no window is shown.
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
+      ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+      if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(text));
+    });
+    QApplication app(argc, argv);
+    const QString library = line.library.isEmpty() ? QDir(QCoreApplication::applicationDirPath())
+                                                          .filePath(QStringLiteral("../spring/spr_dial.so"))
+                                                    : line.library;
+    return tvhost::app::RunSpringBatch(line, QDir::cleanPath(library));
   }
   if (line.exportOnly) {
     // A batch run reports in the host's own words only: Qt's notes for developers (in English) stay out of
@@ -54,6 +69,8 @@ int main(int argc, char** argv) {
                         : line.library;
   auto window = std::make_unique<tvhost::app::MainWindow>(QDir::cleanPath(library));
   window->show();
+  // A model that builds for longer than half a second shows a progress window.
+  tvhost::app::ModelProgress progress(window.get());
   // After show: a refused document's message then stands over the window, not alone on the screen.
   if (!line.document.isEmpty()) window->OpenFile(line.document);
   return app.exec();

@@ -412,6 +412,7 @@ bool Geometry::Build(const PartData& data, const Entity& e, Result& r, std::stri
       TopoDS_Wire profile = TopoDS::Wire(BRepBuilderAPI_Transform(section->loop, move, Standard_True).Shape());
       BRepOffsetAPI_MakePipeShell pipe(spine);
       pipe.SetMode(Standard_True);
+      pipe.SetTolerance(1e-5, 1e-5, 1e-4);
       pipe.Add(profile, Standard_False, Standard_False);
       pipe.Build();
       if (!pipe.IsDone()) {

@@ -303,6 +303,9 @@ void TfrMaterial::edtPlonostPropertiesChange() {
 }
 
 void TfrMaterial::edtPowerTGPropertiesChange() {
+  // A permissible stress the engineer types is the engineer's: the engine no longer rates the wires with the
+  // catalogue material's strength by diameter.
+  if (edtPowerTG->isModified()) spr::Input.MaterialId = spr::ShortString{};
   spr::Input.AllowStress = spr::wizard::ReadEdit(edtPowerTG->text());
   UpdateNext();
 }
@@ -471,6 +474,8 @@ void TfrMaterial::FillFromCatalogue() {
   // The shear modulus is not shown, but the calculation should use the chosen material's.
   if (g && *g > 0.0001) spr::Input.ShearModulus = *g;
   lblMaterialID->setText(QString::fromStdString(m.ObjectId));
+  // The engine reads the material's strength by diameter from the catalogue by this identifier.
+  spr::Input.MaterialId.assign(m.ObjectId);
   ShowBeginnings();
 }
 

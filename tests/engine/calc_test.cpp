@@ -1,5 +1,6 @@
 // Design, verification and user variants in process: the springs proposed carry their loads, the codes
 // follow the inputs that cause them, and no record ever holds a value that is not a number.
+#include "catalogue_strength.h"
 #include "engine_fixture.h"
 #include "materials.h"
 #include "result_layout.h"
@@ -279,6 +280,55 @@ TEST(EngineDesign, TypedMaterialKeepsItsPoissonRatioAndEveryFigureFinite) {
   }
 }
 
+// A catalogue material: the engine reads its strength by diameter from the shipped catalogue and rates every
+// candidate wire at its own diameter, inside the table's rows. With the one permissible stress taken at 2 mm
+// (the catalogue's 0.7 Rm(2 mm) typed into the record) the thick wires would be rated far too high.
+TEST(EngineCatalogueMaterial, EveryCandidateIsRatedAtItsOwnDiameter) {
+  const std::string catalogue = std::string(SPRING_LIBRARY_FOLDER) + kCatalogueFile;
+  const std::string sm = "V5F20DFB699A7BFE370F335C3FC521EA9";  // EN 10270-1 SM
+  const std::vector<StrengthPoint> points = ReadCatalogueStrength(catalogue, sm);
+  ASSERT_FALSE(points.empty());
+  EXPECT_EQ(points.front().diameter, 0.3);
+  EXPECT_EQ(points.back().diameter, 20);
+  EXPECT_DOUBLE_EQ(InterpolatedStrength(points, 6.0), 1400);
+  EXPECT_DOUBLE_EQ(InterpolatedStrength(points, 2.0), 1760);
+  EXPECT_TRUE(ReadCatalogueStrength(catalogue, "VNOSUCHMATERIAL").empty());
+  EXPECT_TRUE(ReadCatalogueStrength(catalogue, "x' OR '1'='1").empty());
+  EXPECT_TRUE(ReadCatalogueStrength(catalogue + ".missing", sm).empty());
+
+  SpringInput in = DesignInput();
+  in.OtherMaterial = 1;
+  in.MaterialName.assign("EN 10270-1 SM");
+  in.MaterialId.assign(sm);
+  in.SpringClass = 2;
+  in.AllowStress = 1232;  // 0.7 Rm at 2 mm, as the Material page takes it from the catalogue
+  in.OuterDiameter = 50;
+  in.TorqueM1 = 5000;
+  in.TorqueM2 = 40000;
+  const DesignOutcome typed = Design(in, StandardDiameters(), 256);
+  bool overrated = false;
+  for (const SpringFigures& f : typed.springs) overrated |= f.sigma3 > 0.7 * InterpolatedStrength(points, f.d);
+  EXPECT_TRUE(overrated) << "the case must show the fault of one stress for every wire";
+
+  const DesignOutcome rated = Design(in, StandardDiameters(), 256, points);
+  ASSERT_EQ(rated.code, kDesignOk);
+  for (const SpringFigures& f : rated.springs) {
+    SCOPED_TRACE(f.d);
+    EXPECT_DOUBLE_EQ(f.rm, InterpolatedStrength(points, f.d));
+    EXPECT_DOUBLE_EQ(f.sigmaZul, 0.7 * f.rm);
+    EXPECT_LE(f.sigma3, f.sigmaZul);
+    EXPECT_EQ(ToEngine(MakeResult(f, in, kCalcDesign, 0, 0)).TensileStrength, f.rm);
+  }
+  // Outside the rows the wire is refused, and the range goes back with code 9.
+  SpringInput check = AsVerification(in, rated.springs.front());
+  check.WireDiameter = 0.25;
+  check.OuterDiameter = 2;
+  const CheckOutcome outside = Verify(check, points);
+  EXPECT_EQ(outside.code, kVerifyWireRange);
+  EXPECT_EQ(outside.spring.wireMin, 0.3);
+  EXPECT_EQ(outside.spring.wireMax, 20);
+}
+
 TEST(EngineDesign, Codes) {
   struct Case {
     const char* what;
@@ -323,7 +373,9 @@ TEST(EngineVerify, WorkedExampleSpring) {
   EXPECT_NEAR(f.q, 1.0886, 5e-5);
   EXPECT_NEAR(f.rm, 2010, 1e-9);  // ГОСТ 9389-75, class 1 at 2.00 mm
   EXPECT_NEAR(f.sigmaZul, 0.7 * f.rm, 1e-9);
-  EXPECT_NEAR(f.l0, 6 * 2.05 + 2, 1e-12);
+  EXPECT_NEAR(f.l0, (6 + 1) * 2.0, 1e-12);  // close wound: the relative clearance is no coil gap
+  EXPECT_EQ(f.a, 0);
+  EXPECT_EQ(f.t, 2);
 }
 
 TEST(EngineVerify, Codes) {
@@ -470,8 +522,9 @@ TEST(EngineUserVariant, TheThreeVariants) {
   EXPECT_DOUBLE_EQ(out.spring.rate, chosen.rate);
   EXPECT_DOUBLE_EQ(out.spring.alpha3, chosen.alpha3);
 
-  // II: the pitch the panel offers (d + delta) is the designed one; a wider pitch opens the coil gap.
-  in.EngineValue936 = chosen.d + design.Clearance;
+  // II: the pitch d of the close-wound design gives it back; a wider pitch opens the coil gap.
+  EXPECT_EQ(chosen.a, 0);
+  in.EngineValue936 = chosen.d;
   out = UserVariant(in, 1);
   ASSERT_EQ(out.code, kUserOk);
   EXPECT_NEAR(out.spring.l0, chosen.l0, 1e-12);
@@ -511,8 +564,8 @@ TEST(EngineResultRecord, RecordCarriesFiguresAndTheInputItRestores) {
   EXPECT_EQ(record.TorqueM3, f.m3);
   EXPECT_EQ(record.TwistAngle3, f.alpha3);
   EXPECT_EQ(record.AssemblyLength, f.l0);
-  EXPECT_EQ(record.HookGap, in.Clearance);
-  EXPECT_DOUBLE_EQ(record.BodyLength, 1.5 * (f.d + in.Clearance));
+  EXPECT_EQ(record.HookGap, 0);  // close wound
+  EXPECT_DOUBLE_EQ(record.BodyLength, 1.5 * f.d);
   EXPECT_EQ(record.EngineValue64, f.sigma3);
   EXPECT_EQ(record.EngineValue72, f.sigmaZul);
   EXPECT_EQ(record.MaterialName.text(), "Проволока Б-2");

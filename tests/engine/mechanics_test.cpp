@@ -129,8 +129,15 @@ TEST(EngineStrength, GoodmanMeetsTheRepeatedStrengthAndFallsWithPreload) {
   // A cycle from zero up to the repeated strength is exactly at the limit.
   EXPECT_NEAR(GoodmanSafety(0, sr, sr, rm), 1.0, 1e-12);
   EXPECT_NEAR(GoodmanSafety(0, sr / 2, sr, rm), 2.0, 1e-12);
-  // The same range on a preload is worse than from zero.
+  // The same range on a preload is worse than from zero; the same largest stress on a preload is better.
   EXPECT_LT(GoodmanSafety(300, 300 + sr / 2, sr, rm), 2.0);
+  EXPECT_GT(GoodmanSafety(300, sr, sr, rm), 1.0);
+  // The fatigue check binds for class 1 too: a carbon wire loaded from zero up to the class 1 static limit
+  // (sigma2 = 0.525 Rm (1 - delta), delta 0.05) does not last 1e7 cycles.
+  const double sr7 = RepeatedBendingShare(FatigueRow::ColdDrawnCarbon, 1e7) * rm;
+  const double safety = GoodmanSafety(0, StaticFactor(1) * rm * 0.95, sr7, rm);
+  EXPECT_LT(safety, 1.0);
+  EXPECT_NEAR(safety, 0.47 / (0.525 * 0.95), 1e-9);
 }
 
 }  // namespace

@@ -121,6 +121,24 @@ TEST_F(Hostile, ASaveTheReaderWouldRefuseFailsAndWritesNothing) {
   EXPECT_TRUE(fs::is_empty(dir));
 }
 
+// What the reader refuses in a file is refused when a record is changed, too.
+TEST_F(Hostile, ChangedRecordsAreCheckedLikeNewOnes) {
+  ParagraphRecord p{};
+  std::int32_t paragraph = Paragraph(&p, sizeof p);
+  TextLine(kTextNewLine, 0, 0, "x");
+  EndObj();
+  p.Height = -2;
+  EXPECT_EQ(SetObjParam(paragraph, &p, sizeof p, kObjectParagraph), 0);
+  LinearDimensionRecord d{};
+  d.X2 = 10;
+  std::int32_t dimension = LinDimension(&d, sizeof d);
+  ASSERT_NE(dimension, 0);
+  d.Orientation = 2;
+  EXPECT_EQ(SetObjParam(dimension, &d, sizeof d, kObjectLinearDimension), 0);
+  std::string error;
+  EXPECT_NE(Reopen(error), nullptr) << error;
+}
+
 TEST_F(Hostile, HugeAnglesTurnByTheirRemainderAndOverflowChangesNothing) {
   std::int32_t seg = LineSeg(10, 0, 20, 0, kStyleMain);
   std::int32_t group = NewGroup(0);

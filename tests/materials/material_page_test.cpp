@@ -338,6 +338,18 @@ TEST_F(MaterialPage, CatalogueSteelFillsThePageInMegapascalsAndKilogramsPerCubic
   EXPECT_EQ(created_, 2);  // a finished query releases its provider
 }
 
+// The chosen material's identifier goes to the engine, which rates each wire with the catalogue's strength
+// by diameter; a permissible stress the engineer types instead is the engineer's, and the identifier goes.
+TEST_F(MaterialPage, CatalogueChoiceNamesTheMaterialUntilTheEngineerTypesAStress) {
+  Choose("EN 10270-1 SM");
+  EXPECT_EQ(spr::Input.MaterialId.text(), "V5F20DFB699A7BFE370F335C3FC521EA9");
+  Retype(Edit("edtRo"), "7800");
+  EXPECT_EQ(spr::Input.MaterialId.text(), "V5F20DFB699A7BFE370F335C3FC521EA9");
+  Retype(Edit("edtPowerTG"), "900");
+  EXPECT_TRUE(spr::Input.MaterialId.text().empty());
+  EXPECT_DOUBLE_EQ(spr::Input.AllowStress, 900);
+}
+
 TEST_F(MaterialPage, NonSteelIsRefusedAndChangesNothing) {
   Type(Edit("edtNameMaterial"), QStringLiteral("Своя"));
   Choose("EN 10270-1 SH");  // a steel first: its mark must not carry over

@@ -23,7 +23,7 @@ QByteArray ReadAll(const QString& fileName) {
 QStringList KeysOf(const QString& fileName) {
   QStringList keys;
   const QList<QByteArray> lines = ReadAll(fileName).split('\n');
-  for (qsizetype i = 0; i < lines.size() && i < 49; ++i) {
+  for (qsizetype i = 0; i < lines.size() && i < 64; ++i) {
     const QString line = QString::fromStdString(spr::cp1251::toUtf8(lines[i].trimmed().toStdString()));
     keys.push_back(line.section(QLatin1Char(' '), 0, 0));
   }
@@ -149,6 +149,53 @@ TEST(TemplateParser, RefusesMalformedTemplates) {
     EXPECT_EQ(ParseTemplate(QByteArray(c.text), &error), nullptr) << c.what;
     EXPECT_TRUE(error.contains(QString::fromUtf8(c.mentions))) << c.what << ": " << error.toStdString();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The fixed texts of a template pass through a translation before its variables are answered: variables
+// may move within a translated text, a running text is translated part by part, and a translation whose
+// references are no valid ones is not taken.
+TEST(TemplateTranslation, FixedTextsTranslatedVariablesKept) {
+  const QByteArray source = R"(<report title="Расчет">
+      <header><text>Лист [#page]|[#date]</text></header>
+      <body>
+        <heading>Исходные данные</heading>
+        <text>Момент M1 = [TorqueM1:1] Нмм</text>
+        <table widths="1,1"><head>Параметр|Значение</head><row>Угол|[Alpha1:2]</row><group>Группа</group></table>
+        <text>Сломанный</text>
+      </body></report>)";
+  QString error;
+  auto t = ParseTemplate(source, &error);
+  ASSERT_NE(t, nullptr) << error.toStdString();
+  const QMap<QString, QString> english = {
+      {QStringLiteral("Расчет"), QStringLiteral("Calculation")},
+      {QStringLiteral("Лист [#page]"), QStringLiteral("Sheet [#page]")},
+      {QStringLiteral("Исходные данные"), QStringLiteral("Input data")},
+      {QStringLiteral("Момент M1 = [TorqueM1:1] Нмм"), QStringLiteral("[TorqueM1:1] N·mm is the torque M1")},
+      {QStringLiteral("Параметр"), QStringLiteral("Parameter")},
+      {QStringLiteral("Угол"), QStringLiteral("Angle")},
+      {QStringLiteral("Группа"), QStringLiteral("Group")},
+      {QStringLiteral("Сломанный"), QStringLiteral("Broken [A*B]")},
+  };
+  QStringList asked;
+  spr::report::TranslateTemplate(*t, [&](const QString& text) {
+    asked << text;
+    return english.value(text, text);
+  });
+  EXPECT_EQ(t->title, QStringLiteral("Calculation"));
+  EXPECT_EQ(t->header.at(0).text, QStringLiteral("Sheet [#page]|[#date]"));
+  ASSERT_GE(t->body.size(), 4u);
+  EXPECT_EQ(t->body[0].text, QStringLiteral("Input data"));
+  EXPECT_EQ(t->body[1].text, QStringLiteral("[TorqueM1:1] N·mm is the torque M1"));
+  EXPECT_EQ(t->body[2].header, (QStringList{QStringLiteral("Parameter"), QStringLiteral("Значение")}));
+  EXPECT_EQ(t->body[2].rows.at(0).cells, (QStringList{QStringLiteral("Angle"), QStringLiteral("[Alpha1:2]")}));
+  EXPECT_EQ(t->body[2].rows.at(1).cells.value(0), QStringLiteral("Group"));
+  EXPECT_EQ(t->body[3].text, QStringLiteral("Сломанный"));
+  EXPECT_TRUE(t->Variables().contains(QStringLiteral("TorqueM1")));
+  EXPECT_FALSE(asked.contains(QStringLiteral("Лист [#page]|[#date]")));  // parts, not the whole
 }
 
 }  // namespace

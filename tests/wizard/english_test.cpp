@@ -3,7 +3,8 @@
 // the library's own Russian ones; and the springs the engine designs do not depend on the language.
 #include "wizard_fixture.h"
 
-#include <QAbstractItemView>
+#include "shown_texts.h"
+
 #include <QComboBox>
 #include <QLocale>
 #include <QMenu>
@@ -30,45 +31,9 @@
 namespace wizard_test {
 namespace {
 
-struct Shown {
-  QString where;  // object name (or "message", "sheet")
-  QString text;
-};
+using shown_texts::Shown;
 
-// Every text a widget tree shows or can show: its text properties (captions, titles, hints, values), the
-// items of lists and combo boxes, tabs, column and row titles and cells of item views, menu actions.
-void CollectTexts(const QObject* root, std::vector<Shown>& into) {
-  QList<const QObject*> objects{root};
-  for (const QObject* child : root->findChildren<const QObject*>()) objects << child;
-  for (const QObject* o : objects) {
-    const QString where = o->objectName().isEmpty() ? QString::fromLatin1(o->metaObject()->className())
-                                                    : o->objectName();
-    auto add = [&](const QString& text) {
-      if (!text.trimmed().isEmpty()) into.push_back({where, text});
-    };
-    const QMetaObject* meta = o->metaObject();
-    for (int i = 0; i < meta->propertyCount(); ++i) {
-      const QMetaProperty property = meta->property(i);
-      const QByteArray name = property.name();
-      if (property.typeId() != QMetaType::QString || name == "objectName" || name == "styleSheet") continue;
-      add(property.read(o).toString());
-    }
-    if (const auto* combo = qobject_cast<const QComboBox*>(o))
-      for (int i = 0; i < combo->count(); ++i) add(combo->itemText(i));
-    if (const auto* tabs = qobject_cast<const QTabBar*>(o))
-      for (int i = 0; i < tabs->count(); ++i) add(tabs->tabText(i));
-    if (const auto* view = qobject_cast<const QAbstractItemView*>(o); view && view->model()) {
-      const QAbstractItemModel* model = view->model();
-      for (int c = 0; c < model->columnCount(); ++c) add(model->headerData(c, Qt::Horizontal).toString());
-      for (int r = 0; r < model->rowCount(); ++r) {
-        add(model->headerData(r, Qt::Vertical).toString());
-        for (int c = 0; c < model->columnCount(); ++c) add(model->index(r, c).data().toString());
-      }
-    }
-    if (const auto* menu = qobject_cast<const QMenu*>(o))
-      for (const QAction* action : menu->actions()) add(action->text());
-  }
-}
+void CollectTexts(const QObject* root, std::vector<Shown>& into) { shown_texts::Collect(root, into); }
 
 void CollectSheet(const spr::report::Report* report, std::vector<Shown>& into) {
   ASSERT_NE(report, nullptr);
@@ -78,10 +43,7 @@ void CollectSheet(const spr::report::Report* report, std::vector<Shown>& into) {
       if (!item.text.trimmed().isEmpty()) into.push_back({QStringLiteral("sheet"), item.text});
 }
 
-bool HasCyrillic(const QString& text) {
-  static const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
-  return text.contains(cyrillic);
-}
+using shown_texts::HasCyrillic;
 
 enum class Language { Russian, English };
 
@@ -105,7 +67,11 @@ class LanguageWalk : public WizardTest, public ::testing::WithParamInterface<Lan
   }
   const QLocale userLocale_;
 
-  void Collect(const QObject* root) { CollectTexts(root, shown); }
+  // Collects the texts of the window and keeps a picture of it (/tmp/wizard_<language>_<step>.png).
+  void Collect(QWidget* root, const char* step) {
+    CollectTexts(root, shown);
+    Grab(root, std::string(GetParam() == Language::English ? "english_" : "russian_") + step);
+  }
   void CollectMessages() {
     for (const spr::MessageRequest& box : messages.shown) {
       shown.push_back({QStringLiteral("message caption"), QString::fromStdString(box.caption)});
@@ -117,13 +83,13 @@ class LanguageWalk : public WizardTest, public ::testing::WithParamInterface<Lan
   // Every page of the design chain, its material page and user variant panel, its sheet.
   void WalkDesign() {
     Open();
-    Collect(master.get());
+    Collect(master.get(), "kind");
     Click("sbnCalcProjekt");
-    Collect(master.get());
+    Collect(master.get(), "class");
     Type("EditDiam1", QStringLiteral("20"));
     Next();
     ASSERT_NE(qobject_cast<TfrProjekt*>(Page()), nullptr) << LastText();
-    Collect(master.get());
+    Collect(master.get(), "design_input");
     Type("EditF1", QStringLiteral("300"));
     Type("EditF2", QStringLiteral("900"));
     Find<QComboBox>("cmbAngleH")->setCurrentIndex(1);
@@ -132,14 +98,13 @@ class LanguageWalk : public WizardTest, public ::testing::WithParamInterface<Lan
     ASSERT_NE(table, nullptr) << LastText();
     Click("btnUser");
     ASSERT_TRUE(table->UserPanelVisible());
-    Collect(master.get());
+    Collect(master.get(), "variants");
     Click("btnUser");
     table->DBGridEh->selectRow(0);
     Next();
     ASSERT_NE(qobject_cast<TfrViewCalc*>(Page()), nullptr) << LastText();
-    Collect(master.get());
+    Collect(master.get(), "sheet");
     CollectSheet(master->frReportCRS, shown);
-    Grab(master.get(), GetParam() == Language::English ? "english_design_sheet" : "russian_design_sheet");
     CollectMessages();
     Close();
   }
@@ -151,7 +116,7 @@ class LanguageWalk : public WizardTest, public ::testing::WithParamInterface<Lan
     combo->setCurrentIndex(combo->count() - 1);
     Click("BitBtnOth_Mat");
     ASSERT_NE(master->findChild<TfrMaterial*>(), nullptr);
-    Collect(master.get());
+    Collect(master.get(), "material");
     CollectMessages();
     Close();
   }
@@ -163,7 +128,7 @@ class LanguageWalk : public WizardTest, public ::testing::WithParamInterface<Lan
     Type("EditDpr1", QStringLiteral("2"));
     Next();
     ASSERT_NE(qobject_cast<TfrVerify*>(Page()), nullptr) << LastText();
-    Collect(master.get());
+    Collect(master.get(), "verify_input");
     Type("EditF1", QStringLiteral("20"));
     Type("pedtNSPI", QStringLiteral("12"));
     Find<QComboBox>("cmbAngleH")->setCurrentIndex(1);
@@ -182,7 +147,15 @@ class LanguageWalk : public WizardTest, public ::testing::WithParamInterface<Lan
     Type("EditF1", QStringLiteral("10"));
     Type("pedtNSPI", QStringLiteral("5"));
     Next();
-    EXPECT_FALSE(messages.shown.empty());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    // Pieces translated one by one still read as one message.
+    EXPECT_EQ(messages.shown[0].text,
+              GetParam() == Language::English
+                  ? "Warning!\r\nThe spring is in an unstable state.\r\n"
+                    "Recommended: a spring diameter below 22,00\r\nor a wire diameter above 3,64."
+                  : "Внимание!\r\nПружина находится в неустойчивом состоянии.\r\n"
+                    "Рекомендуется диаметр пружины принять меньше 22,00\r\nили диаметр проволоки принять больше 3,64.");
+    EXPECT_EQ(messages.shown[0].caption, "TORVAL-SPRING");
     CollectMessages();
     Close();
   }
@@ -193,7 +166,7 @@ class LanguageWalk : public WizardTest, public ::testing::WithParamInterface<Lan
       TAboutForm about(master.get());
       about.show();
       Settle();
-      Collect(&about);
+      Collect(&about, "about");
     }
     // The help file's own topics are its text, not the library's; the window around them is.
     THelpWindow* help = THelpWindow::Open(master.get(), QString::fromStdString(folder + "spring.hlp"));

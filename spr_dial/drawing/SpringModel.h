@@ -1,0 +1,34 @@
+// The solid part model of the torsion spring, built through the host's automation interface: the wire's
+// section, the two hook paths in sketches, the helix of the coils and one sweep along hook, helix and hook.
+#pragma once
+
+#include "DrawOptions.h"
+#include "records.h"
+
+#include <string>
+
+namespace spr::drawing {
+
+// The drawing dialog's entry for kind 2: a new part document (ModelDocument 0) or the active one (1), then
+// the features. Refuses silently when a hook shape is 0 (the dialog's hook check says why, see
+// ModelHookMessage). For a shape-1 hook the side's A becomes 90 and stays so.
+void BuildSpringModel(const DrawOptions& options, const spr::SpringResult& spring);
+
+// A new part document with the comment "ЛОРАНТ. Пружина кручения" and the names given (empty unless their
+// flags are set); false when the host gives no document or refuses to create it.
+bool CreateModelDocument(const std::string& fileName, const std::string& author, bool useFileName,
+                         bool useAuthor);
+
+// The construction in the current part document (the one CreateModelDocument made, else the host's active
+// part document). True when the sweep, and so the solid, was created.
+bool BuildModelFeatures(const DrawOptions& options, const spr::SpringResult& spring);
+
+// The hook check of a model build: empty when both shapes are non-zero, else the whole translated message
+// ("Внимание!", "Невозможно создать пружину c указанными зацепами." and which side to change).
+std::string ModelHookMessage(const DrawOptions& options);
+
+// The model of a batch run (no window): the hook check, a new part document and the features. 0 built, 2 a
+// hook of shape 0 (`error` holds the hook message, lines joined by line feeds), 3 the solid not built.
+int BuildModelBatch(const DrawOptions& options, const spr::SpringResult& spring, std::string& error);
+
+}  // namespace spr::drawing

@@ -1,0 +1,249 @@
+// From the wizard to a drawing file, with the real engine and the host: design a spring, open the drawing
+// dialog from the kind page, follow the preview, place the detail drawing with a scripted cursor, save and
+// reopen the document, edit the placed spring, export DXF (read by ezdxf) and PDF. Then the same library
+// code from the host's command line.
+#include "wizard_fixture.h"
+
+#include "DrawFlags.h"
+#include "DrawingState.h"
+#include "TfrCreate.h"
+#include "TfrDialogDraw.h"
+#include "TfrResulTable.h"
+#include "engine_interface.h"
+#include "export.h"
+#include "host_control.h"
+#include "library_state.h"
+#include "tvAPI2D5.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QProcess>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTimer>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+
+using namespace wizard_test;
+namespace sd = spr::drawing;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kOut = fs::temp_directory_path() / "spring_drawing_e2e";
+
+int Macros(const tvhost::Document& doc) {
+  int n = 0;
+  for (tvhost::Ref m : doc.members()) n += doc.Find(m)->type == tvhost::kObjectMacro;
+  return n;
+}
+
+std::size_t Curves(const tvhost::Document& doc, tvhost::Ref ref) {
+  const tvhost::Object* o = doc.Find(ref);
+  if (!o) return 0;
+  std::size_t n = std::holds_alternative<tvhost::Curve>(o->data) ? 1 : 0;
+  if (const auto* members = doc.MembersOf(ref))
+    for (tvhost::Ref m : *members) n += Curves(doc, m);
+  return n;
+}
+
+bool HaveEzdxf() {
+  return QProcess::execute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import ezdxf")}) == 0;
+}
+
+class EndToEnd : public WizardTest {
+ protected:
+  void SetUp() override {
+    WizardTest::SetUp();
+    Use(Engine::Real);
+    fs::create_directories(kOut);
+    tvhost::control::Reset();
+    tvhost::control::SetInputSource(&input);
+    sd::Flags() = {};
+    sd::State() = {};
+  }
+  void TearDown() override {
+    tvhost::control::SetInputSource(nullptr);
+    WizardTest::TearDown();
+  }
+  // Kind page -> class page -> design input (D 20, M1 300, M2 900 N*mm) -> variants -> results -> kind page.
+  void Design() {
+    Click("sbnCalcProjekt");
+    Type("EditDiam1", QStringLiteral("20"));
+    Next();
+    Type("EditF1", QStringLiteral("300"));
+    Type("EditF2", QStringLiteral("900"));
+    Find<QComboBox>("cmbAngleH")->setCurrentIndex(1);
+    Next();
+    auto* table = qobject_cast<TfrResulTable*>(Page());
+    ASSERT_NE(table, nullptr) << LastText();
+    table->DBGridEh->selectRow(0);
+    Next();
+    Next();
+    ASSERT_NE(qobject_cast<TfrCreate*>(Page()), nullptr) << LastText();
+  }
+  // Presses "Построение пружины" on the kind page and works the dialog it opens with `work`.
+  void InDrawingDialog(const std::function<void(sd::TfrDialogDraw&)>& work) {
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<sd::TfrDialogDraw*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      opened = true;
+      work(*dialog);
+      dialog->reject();
+    });
+    Click("sbnDrawSpring");
+    EXPECT_TRUE(opened);
+  }
+  tvhost::ScriptedInputSource input;
+};
+
+}  // namespace
+
+TEST_F(EndToEnd, DesignDrawPlaceSaveEditExport) {
+  tvhost::Document* doc = tvhost::control::CreateDocument(tvhost::DocumentKind::Drawing);
+  Open();
+  ASSERT_NO_FATAL_FAILURE(Design());
+  const spr::SpringResult designed = spr::CurrentSpring;
+  ASSERT_GT(designed.WireDiameter, 0);
+
+  InDrawingDialog([&](sd::TfrDialogDraw& dialog) {
+    dialog.cbxPredDrawSpr->click();  // the preview follows every change from now on
+    const tvhost::Ref first = sd::State().SpringGroup;
+    ASSERT_NE(first, 0);
+    dialog.sbrLeft->setValue(1);
+    dialog.sbrRight->setValue(2);
+    EXPECT_NE(sd::State().SpringGroup, first);
+    EXPECT_EQ(doc->Find(first), nullptr);
+    EXPECT_GT(Curves(*doc, sd::State().SpringGroup), 30u);
+    dialog.rgpTypDocument2D->findChildren<QRadioButton*>()[1]->setChecked(true);
+    input.PushPoint(160, 110);
+    dialog.inDrawSpring->trigger();
+  });
+  EXPECT_EQ(Macros(*doc), 1) << LastText();
+  EXPECT_TRUE(messages.shown.empty()) << LastText();
+  Close();
+
+  // Saved and opened again, the spring is still the library's.
+  const std::string file = (kOut / "detail.tvd").string();
+  std::string error;
+  ASSERT_TRUE(tvhost::control::SaveDocument(doc->ref(), file, error)) << error;
+  tvhost::control::CloseDocument(doc->ref());
+  doc = tvhost::control::OpenDocument(file, error);
+  ASSERT_NE(doc, nullptr) << error;
+  tvhost::Ref macro = 0;
+  for (tvhost::Ref m : doc->members())
+    if (doc->Find(m)->type == tvhost::kObjectMacro) macro = m;
+  ASSERT_NE(macro, 0);
+
+  // Edited: the host's edit mode hands the block back; the wizard opens with it and the new build replaces
+  // the placed spring.
+  ASSERT_TRUE(tvhost::control::BeginEditMacro(macro));
+  spr::MacroBlock block{};
+  ASSERT_EQ(GetMacroParam(0, &block, sizeof block), 1480);
+  EXPECT_EQ(std::memcmp(&block.Spring, &designed, sizeof designed), 0);
+  spr::CurrentSpring = block.Spring;
+  spr::EditMode = 1;
+  Open();
+  ASSERT_NE(qobject_cast<TfrCreate*>(Page()), nullptr);
+  InDrawingDialog([&](sd::TfrDialogDraw& dialog) {
+    dialog.rgpTypDocument2D->findChildren<QRadioButton*>()[1]->setChecked(true);
+    dialog.sbrOrientation->setValue(2);
+    input.PushPoint(160, 110);
+    dialog.inDrawSpring->trigger();
+  });
+  Close();
+  spr::EditMode = 0;
+  const tvhost::Ref replaced = tvhost::control::EndEditMacro(true);
+  EXPECT_NE(replaced, 0);
+  EXPECT_EQ(doc->Find(macro), nullptr);
+  EXPECT_EQ(Macros(*doc), 1);
+
+  // DXF read by an independent reader: audited clean, the spring's geometry in the macro's block.
+  const std::string dxf = (kOut / "detail.dxf").string();
+  ASSERT_TRUE(tvhost::exporting::ExportDocument(*doc, dxf, error)) << error;
+  ASSERT_TRUE(tvhost::exporting::ExportDocument(*doc, (kOut / "detail.pdf").string(), error)) << error;
+  if (!HaveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  const QString script = QStringLiteral(
+      "import sys, ezdxf\n"
+      "doc = ezdxf.readfile(sys.argv[1])\n"
+      "auditor = doc.audit()\n"
+      "blocks = [b for b in doc.blocks if b.name.startswith('MACRO_')]\n"
+      "kinds = set()\n"
+      "def walk(layout):\n"
+      "    for e in layout:\n"
+      "        kinds.add(e.dxftype())\n"
+      "        if e.dxftype() == 'INSERT': walk(doc.blocks[e.dxf.name])\n"
+      "for b in blocks: walk(b)\n"
+      "inserts = [e for e in doc.modelspace() if e.dxftype() == 'INSERT' and e.dxf.name.startswith('MACRO_')]\n"
+      "print(len(auditor.errors), len(blocks), len(inserts), ' '.join(sorted(kinds)))\n");
+  QProcess python;
+  python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, QString::fromStdString(dxf)});
+  ASSERT_TRUE(python.waitForFinished(60000));
+  const QString out = QString::fromUtf8(python.readAllStandardOutput()).trimmed();
+  ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+  const QStringList fields = out.split(QLatin1Char(' '));
+  ASSERT_GE(fields.size(), 4) << out.toStdString();
+  EXPECT_EQ(fields[0], "0") << "audit errors: " << out.toStdString();
+  EXPECT_EQ(fields[1], "1") << out.toStdString();
+  EXPECT_EQ(fields[2], "1") << out.toStdString();
+  for (const char* kind : {"ARC", "CIRCLE", "LINE", "HATCH"})
+    EXPECT_TRUE(fields.contains(QString::fromLatin1(kind))) << kind << " in " << out.toStdString();
+}
+
+// The command line builds through the same library code: exit 0 with the file written, 2 for bad input
+// with a Russian message and no file, 3 when the file cannot be written.
+TEST_F(EndToEnd, CommandLineBuildsDrawingsAndReports) {
+  const fs::path data = kOut / "batch design.dat_crs";
+  Open();
+  ASSERT_NO_FATAL_FAILURE(Design());
+  ASSERT_TRUE(spr::fnSaveUse(spr::CurrentSpring, spr::CalcKind, data.string()));
+  Close();
+  const QString host = QStringLiteral(SPRING_HOST_FOLDER "tvhost");
+  struct Case {
+    const char* name;
+    QStringList arguments;
+    int exitCode;
+    fs::path output;
+  };
+  const QString dataFile = QString::fromStdString(data.string());
+  auto out = [](const char* name) { return kOut / name; };
+  auto q = [](const fs::path& p) { return QString::fromStdString(p.string()); };
+  const Case cases[] = {
+      {"detail dxf", {"--spring", dataFile, "--detail", q(out("batch_detail.dxf")), "--hook-left", "1", "--hook-right", "2"}, 0,
+       out("batch_detail.dxf")},
+      {"detail tvd", {"--spring", dataFile, "--detail", q(out("batch_detail.tvd")), "--scale", "2:1", "--no-stamp"}, 0,
+       out("batch_detail.tvd")},
+      {"assembly pdf", {"--spring", dataFile, "--assembly", q(out("batch_assembly.pdf")), "--orientation", "2", "--bom"}, 0,
+       out("batch_assembly.pdf")},
+      {"report", {"--spring", dataFile, "--report", q(out("batch_report.pdf"))}, 0, out("batch_report.pdf")},
+      {"missing input", {"--spring", q(out("nothing.dat_crs")), "--detail", q(out("bad1.dxf"))}, 2, out("bad1.dxf")},
+      {"variant not proposed", {"--spring", dataFile, "--variant", "21", "--detail", q(out("bad2.dxf"))}, 2, out("bad2.dxf")},
+      {"bad hook shape", {"--spring", dataFile, "--hook-left", "3", "--detail", q(out("bad3.dxf"))}, 2, out("bad3.dxf")},
+      {"unknown suffix", {"--spring", dataFile, "--detail", q(out("bad4.doc"))}, 2, out("bad4.doc")},
+      {"folder missing", {"--spring", dataFile, "--detail", q(out("no/such/folder/x.dxf"))}, 3, out("no/such/folder/x.dxf")},
+  };
+  for (const Case& c : cases) {
+    fs::remove(c.output);
+    QProcess run;
+    run.start(host, c.arguments);
+    ASSERT_TRUE(run.waitForFinished(120000)) << c.name;
+    const std::string err = run.readAllStandardError().toStdString();
+    EXPECT_EQ(run.exitCode(), c.exitCode) << c.name << ": " << err;
+    EXPECT_EQ(fs::exists(c.output), c.exitCode == 0) << c.name;
+    if (c.exitCode != 0) {
+      EXPECT_NE(err.find("tvhost: "), std::string::npos) << c.name << ": " << err;
+    } else {
+      EXPECT_GT(fs::file_size(c.output), 1000u) << c.name;
+    }
+  }
+  // The tvd opens in the host again with one placed spring.
+  std::string error;
+  tvhost::Document* doc = tvhost::control::OpenDocument(out("batch_detail.tvd").string(), error);
+  ASSERT_NE(doc, nullptr) << error;
+  EXPECT_EQ(Macros(*doc), 1);
+}

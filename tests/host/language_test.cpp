@@ -1,0 +1,198 @@
+// The interface language of the host: its menu lays the library's English dictionary into the library's
+// folder or removes it, the host's own texts and Qt's translation follow; and the mirror through which a
+// read-only installation of the library runs.
+#include "host_dialogs.h"
+#include "host_language.h"
+#include "library_folder.h"
+#include "main_window.h"
+#include "specification_dialog.h"
+#include "specification_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "host_control.h"
+#include "shown_texts.h"
+
+using namespace tvhost;
+using namespace tvhost::app;
+
+namespace {
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+QByteArray ReadFile(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class HostLanguage : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "host_app_tests";
+    static char* argv[] = {name, nullptr};
+    // The language choice is kept in the settings: the tests' own, not the user's.
+    QStandardPaths::setTestModeEnabled(true);
+    if (!QApplication::instance()) new QApplication(argc, argv);
+  }
+  void SetUp() override {
+    control::Reset();
+    SetHostDialogs(&dialogs);
+    SetCurrentLanguage(Language::Russian);
+    library = QDir(folder.path()).filePath(QStringLiteral("spr_dial.so"));
+    dictionary = QDir(folder.path()).filePath(QStringLiteral("spring.dic"));
+  }
+  void TearDown() override {
+    window.reset();
+    SetCurrentLanguage(Language::Russian);
+    SetHostDialogs(nullptr);
+    control::Reset();
+  }
+  void OpenWindow() {
+    window = std::make_unique<MainWindow>(library);
+    window->show();
+    QApplication::processEvents();
+  }
+  void Trigger(const char* name) {
+    auto* action = window->findChild<QAction*>(QString::fromLatin1(name));
+    ASSERT_NE(action, nullptr) << name;
+    action->trigger();
+    QApplication::processEvents();
+  }
+  QString MenuTitle(const char* name) const { return window->findChild<QMenu*>(QString::fromLatin1(name))->title(); }
+  QString ActionText(const char* name) const { return window->findChild<QAction*>(QString::fromLatin1(name))->text(); }
+
+  QTemporaryDir folder;
+  QString library, dictionary;
+  ScriptedHostDialogs dialogs;
+  std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(HostLanguage, TheMenuLaysAndRemovesTheLibrarysDictionaryAndTheHostFollows) {
+  const QByteArray english("\"\xC4\xE0\xEB\xE5\xE5\"=\"Next\"\r\n", 17);  // "Далее"="Next" in Windows-1251
+  WriteFile(QDir(folder.path()).filePath(QStringLiteral("Lang/spring.en.dic")), english);
+  OpenWindow();
+  EXPECT_EQ(MenuTitle("mnuFile"), QStringLiteral("&Файл"));
+  EXPECT_TRUE(window->findChild<QAction*>(QStringLiteral("actLanguageRussian"))->isChecked());
+
+  Trigger("actLanguageEnglish");
+  EXPECT_EQ(ReadFile(dictionary), english);
+  EXPECT_EQ(CurrentLanguage(), Language::English);
+  EXPECT_EQ(StoredLanguage(), Language::English);
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("CAD Host"));
+  EXPECT_EQ(MenuTitle("mnuFile"), QStringLiteral("&File"));
+  EXPECT_EQ(MenuTitle("mnuLanguage"), QStringLiteral("&Language"));
+  EXPECT_EQ(ActionText("actSaveAs"), QStringLiteral("Save as..."));
+  EXPECT_EQ(ActionText("actEditMacro"), QStringLiteral("Edit library object"));
+  // The same texts in the next session, and Qt's own buttons in English (no Russian translation); a library
+  // folder that lost its dictionary meanwhile gets it again.
+  window.reset();
+  ASSERT_TRUE(QFile::remove(dictionary));
+  OpenWindow();
+  EXPECT_EQ(ReadFile(dictionary), english);
+  EXPECT_EQ(MenuTitle("mnuView"), QStringLiteral("&View"));
+  EXPECT_TRUE(window->findChild<QAction*>(QStringLiteral("actLanguageEnglish"))->isChecked());
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+  Trigger("actNewDrawing");
+  // Nothing of the window (Qt's own parts made in English too) is Russian but the name of the language itself.
+  std::vector<shown_texts::Shown> shown;
+  shown_texts::Collect(window.get(), shown);
+  {
+    SpecificationWindow bom(*control::CurrentDocument(), window.get());
+    shown_texts::Collect(&bom, shown);
+    SpecificationDialog entry(SpecificationData{}, window.get());
+    shown_texts::Collect(&entry, shown);
+  }
+  for (const auto& s : shown) {
+    if (s.text == QStringLiteral("Русский")) continue;
+    EXPECT_FALSE(shown_texts::HasCyrillic(s.text)) << s.where.toStdString() << ": " << s.text.toStdString();
+  }
+
+  Trigger("actLanguageRussian");
+  EXPECT_FALSE(QFileInfo::exists(dictionary));
+  EXPECT_EQ(MenuTitle("mnuView"), QStringLiteral("&Вид"));
+  EXPECT_EQ(ActionText("actSaveAs"), QStringLiteral("Сохранить как..."));
+  EXPECT_EQ(StoredLanguage(), Language::Russian);
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Отмена"));
+  EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'\n').toStdString();
+}
+
+TEST_F(HostLanguage, WithoutTheEnglishDictionaryNothingChanges) {
+  OpenWindow();
+  Trigger("actLanguageEnglish");
+  ASSERT_EQ(dialogs.messages.size(), 1);
+  EXPECT_TRUE(dialogs.messages[0].contains(QStringLiteral("Язык библиотеки не изменён."))) << dialogs.messages[0].toStdString();
+  EXPECT_FALSE(QFileInfo::exists(dictionary));
+  EXPECT_EQ(CurrentLanguage(), Language::Russian);
+  EXPECT_TRUE(window->findChild<QAction*>(QStringLiteral("actLanguageRussian"))->isChecked());
+  EXPECT_EQ(MenuTitle("mnuFile"), QStringLiteral("&Файл"));
+}
+
+TEST_F(HostLanguage, HostTextsTranslateLineByLineWithTheirRunTimeParts) {
+  struct Case {
+    const char* name;
+    const char* russian;
+    const char* english;
+  };
+  const Case cases[] = {
+      {"one line", "Сохранить изменения документа?", "Save the changes to the document?"},
+      {"a message and its reason", "Документ не открыт.\nФайл не найден", "The document was not opened.\nFile not found"},
+      {"run-time parts kept, %1 in the text not read as a mark",
+       "Документ не сохранён: файл /tmp/%1 50%.tvd открыт в другой вкладке.",
+       "The document was not saved: the file /tmp/%1 50%.tvd is open in another tab."},
+      {"two parts", "Не найдена библиотека libx.so, нужная библиотеке spr_dial.so",
+       "The library libx.so needed by the library spr_dial.so was not found"},
+      {"a line of no table entry stays", "Документ не открыт.\nдокумент повреждён: файл обрывается",
+       "The document was not opened.\nдокумент повреждён: файл обрывается"},
+      {"a tab title", "Чертёж 3", "Drawing 3"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HostText(QString::fromUtf8(c.russian)), QString::fromUtf8(c.russian)) << c.name;
+  SetCurrentLanguage(Language::English);
+  for (const Case& c : cases) {
+    EXPECT_EQ(HostText(QString::fromUtf8(c.russian)).toStdString(), c.english) << c.name;
+    EXPECT_EQ(RussianHostText(HostText(QString::fromUtf8(c.russian))), QString::fromUtf8(c.russian)) << c.name;
+  }
+}
+
+// A read-only installation runs from the user's mirror: links to the installed files, the user's own files
+// (the dictionary of his language, the engine's exchange file) kept, links to files gone removed.
+TEST_F(HostLanguage, TheUsersMirrorFollowsTheInstallation) {
+  QTemporaryDir installedDir, mirrorDir;
+  const QDir installed(installedDir.path()), mirror(mirrorDir.path());
+  WriteFile(installed.filePath(QStringLiteral("spr_dial.so")), "library");
+  WriteFile(installed.filePath(QStringLiteral("Base/spring.dat_brs")), "defaults");
+  WriteFile(installed.filePath(QStringLiteral("old.txt")), "old");
+  ASSERT_TRUE(MirrorLibraryFolder(installed.path(), mirror.path()));
+  EXPECT_EQ(QFileInfo(mirror.filePath(QStringLiteral("Base/spring.dat_brs"))).symLinkTarget(),
+            installed.filePath(QStringLiteral("Base/spring.dat_brs")));
+  EXPECT_EQ(ReadFile(mirror.filePath(QStringLiteral("spr_dial.so"))), "library");
+
+  WriteFile(mirror.filePath(QStringLiteral("spring.dic")), "mine");
+  ASSERT_TRUE(QFile::remove(installed.filePath(QStringLiteral("old.txt"))));
+  WriteFile(installed.filePath(QStringLiteral("Lang/spring.en.dic")), "english");
+  ASSERT_TRUE(MirrorLibraryFolder(installed.path(), mirror.path()));
+  EXPECT_FALSE(QFileInfo(mirror.filePath(QStringLiteral("old.txt"))).isSymLink());
+  EXPECT_EQ(ReadFile(mirror.filePath(QStringLiteral("spring.dic"))), "mine");
+  EXPECT_EQ(ReadFile(mirror.filePath(QStringLiteral("Lang/spring.en.dic"))), "english");
+
+  // A writable installation is used as it is.
+  const QString installedLibrary = installed.filePath(QStringLiteral("spr_dial.so"));
+  EXPECT_EQ(UsableLibraryPath(installedLibrary, mirror.path()), installedLibrary);
+}
+
+}  // namespace

@@ -1,0 +1,187 @@
+// The spring's part model end to end through the host's automation interface: one valid closed solid whose
+// volume is the wire's section times its centre line (helix plus both hook paths, computed here), for few
+// and many turns, every pair of hook shapes and every quarter the coil can end on.
+#include "DrawOptions.h"
+#include "SpringModel.h"
+#include "host_control.h"
+#include "message_service.h"
+#include "part_control.h"
+#include "records.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+using namespace spr::drawing;
+using namespace tvhost;
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+struct Spring {
+  double d = 2, D = 20, pitch = 2.1, turns = 5;
+  spr::SpringResult Record() const {
+    spr::SpringResult s{};
+    s.WireDiameter = d;
+    s.OuterDiameter = D;
+    s.Turns = turns;
+    s.AssemblyLength = pitch * turns;
+    s.BodyLength = 1.5 * pitch;
+    return s;
+  }
+};
+
+// The centre line of a hook path: shape 1 the half-turn bend, the leg, a quarter loop and the end; shape 2
+// the quarter bend and the leg.
+double HookLength(int shape, const HookParams& h, double r) {
+  if (shape == 1) return kPi * (h.R + r) + h.L + kPi / 2 * (h.R1 + r) + h.L1;
+  return kPi / 2 * (h.R + r) + h.L;
+}
+
+// How far a hook's wire reaches along the axis beyond the coil's end: the outside of the half-turn bend of
+// shape 1; the quarter bend and the leg of shape 2, whose flat end adds nothing (the hooks lean by the small
+// helix angle: half a millimetre of slack).
+double AxialReach(int shape, const HookParams& h, double r) {
+  return shape == 1 ? 2 * (h.R + r) + r : h.R + r + h.L;
+}
+
+class Model : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    control::Reset();
+    spr::SetMessageService(&messages);
+    Options() = DrawOptions{};
+    Options().Kind = 2;
+    HookParamsLeft() = HookParams{};
+    HookParamsRight() = HookParams{};
+    HookParamsLeft().L = HookParamsRight().L = 20;
+  }
+  void TearDown() override {
+    spr::SetMessageService(nullptr);
+    control::Reset();
+  }
+  spr::RecordingMessageService messages;
+};
+
+TEST_F(Model, OneSolidOfTheWiresVolumeForEveryHookPairAndLength) {
+  struct Case {
+    double turns;
+    std::vector<std::pair<int, int>> shapes;
+  };
+  const std::vector<std::pair<int, int>> all = {{1, 1}, {1, 2}, {2, 1}, {2, 2}};
+  const Case cases[] = {{2, all}, {5, all}, {5.25, all}, {5.5, all}, {5.75, all}, {20, all}, {100, all}, {300, {{1, 2}}}};
+  for (const Case& c : cases) {
+    for (auto [left, right] : c.shapes) {
+      SCOPED_TRACE(testing::Message() << "n " << c.turns << " hooks " << left << right);
+      control::Reset();
+      Spring spring;
+      spring.turns = c.turns;
+      Options().HookShapeLeft = static_cast<std::uint8_t>(left);
+      Options().HookShapeRight = static_cast<std::uint8_t>(right);
+      BuildSpringModel(Options(), spring.Record());
+      ASSERT_NE(control::CurrentDocument(), nullptr);
+      part::SolidCheck check = part::Check(control::CurrentDocument()->ref());
+      ASSERT_TRUE(check.hasSolid) << check.error;
+      EXPECT_TRUE(check.valid);
+      EXPECT_TRUE(check.closed);
+      EXPECT_EQ(check.solids, 1);
+      const double r = spring.d / 2, H = spring.pitch * spring.turns;
+      const double helix = std::hypot(kPi * (spring.D - spring.d) * spring.turns, H);
+      const double length = helix + HookLength(left, HookParamsLeft(), r) + HookLength(right, HookParamsRight(), r);
+      EXPECT_NEAR(check.volume / (kPi * r * r * length), 1.0, 1e-6);
+      // The coil fills its outer diameter about the axis (y); the hooks' legs may stand out further.
+      EXPECT_LE(check.box[0], -spring.D / 2 + 1e-3);
+      EXPECT_GE(check.box[3], spring.D / 2 - 1e-3);
+      EXPECT_LE(check.box[2], -spring.D / 2 + 1e-3);
+      EXPECT_GE(check.box[5], spring.D / 2 - 1e-3);
+      // Along the axis the hooks reach as far as their bends (shape 1) or their legs (shape 2) go.
+      EXPECT_NEAR(check.box[4], AxialReach(left, HookParamsLeft(), r), 0.5);
+      EXPECT_NEAR(check.box[1], -H - AxialReach(right, HookParamsRight(), r), 0.5);
+      EXPECT_TRUE(check.warnings.empty());
+    }
+  }
+  messages.shown.clear();
+}
+
+TEST_F(Model, AShapeOneHookKeepsAnAngleOfNinetyAfterwards) {
+  HookParamsLeft().A = 135;
+  HookParamsRight().A = 120;
+  Options().HookShapeLeft = 1;
+  Options().HookShapeRight = 2;
+  BuildSpringModel(Options(), Spring{}.Record());
+  EXPECT_EQ(HookParamsLeft().A, 90);
+  EXPECT_EQ(HookParamsRight().A, 120);
+}
+
+TEST_F(Model, TheFeatureListCarriesTheNamesAndHiddenFlags) {
+  Options().HookShapeLeft = 2;
+  Options().HookShapeRight = 1;
+  BuildSpringModel(Options(), Spring{}.Record());
+  Document* doc = control::CurrentDocument();
+  ASSERT_NE(doc, nullptr);
+  part::PartData data;
+  std::string error;
+  ASSERT_TRUE(part::GetPartData(doc->ref(), data, error));
+  EXPECT_EQ(data.name, "Пружина кручения");
+  EXPECT_EQ(data.comment, "ЛОРАНТ. Пружина кручения");
+  EXPECT_EQ(data.documentParameter, 3);
+  EXPECT_EQ(data.appearance.colour, 0xFF8057u);
+  EXPECT_DOUBLE_EQ(data.appearance.emission, 0.55);
+  std::vector<std::pair<std::string, bool>> named;
+  for (std::int32_t id : data.order) {
+    const part::Entity* e = data.Find(id);
+    if (e->type != part::kEntityBasePlane && e->type != part::kEntitySketch && e->type != part::kEntitySweep)
+      named.emplace_back(e->name, e->hidden);
+  }
+  const std::vector<std::pair<std::string, bool>> expected = {
+      {"Плоскость расположения эскиза", true}, {"Ось по двум плоскостям", true},
+      {"Плоскость под углом к другой плоскости", true}, {"Смещенная плоскость", true},
+      {"Смещенная плоскость", true}, {"Спираль пружины", true}};
+  EXPECT_EQ(named, expected);
+  const part::Entity* sweep = data.Find(data.order.back());
+  EXPECT_EQ(sweep->type, part::kEntitySweep);
+  ASSERT_EQ(sweep->path.size(), 3u);
+  EXPECT_EQ(data.Find(sweep->path[1])->name, "Спираль пружины");
+  // The right hook of a whole number of turns lies on the plane offset from base plane 1, not reversed.
+  const part::Entity* right = data.Find(sweep->path[2]);
+  const part::Entity* plane = data.Find(right->Link(part::key::kSketchPlane));
+  EXPECT_EQ(plane->Link(part::key::kOffsetBase), 1);
+  EXPECT_EQ(plane->Value(part::key::kOffsetReverse), 0);
+}
+
+TEST_F(Model, TheCurrentDocumentMustBeAPart) {
+  Options().HookShapeLeft = 1;
+  Options().HookShapeRight = 1;
+  Options().ModelDocument = 1;
+  control::CreateDocument(DocumentKind::Drawing);
+  BuildSpringModel(Options(), Spring{}.Record());
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].text, "Внимание!\r\nДокумент не активизирован или не является деталью.");
+  EXPECT_EQ(messages.shown[0].icon, spr::MessageIcon::Exclamation);
+  EXPECT_EQ(control::Documents().size(), 1u);
+  // With a part document active the model goes into it.
+  Document* part = control::CreateDocument(DocumentKind::Part);
+  BuildSpringModel(Options(), Spring{}.Record());
+  EXPECT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(control::Documents().size(), 2u);
+  EXPECT_TRUE(part::Check(part->ref()).hasSolid);
+}
+
+TEST_F(Model, AHookOfShapeZeroRefusesTheBuild) {
+  Options().HookShapeLeft = 0;
+  Options().HookShapeRight = 2;
+  EXPECT_EQ(ModelHookMessage(Options()),
+            "Внимание!\r\nНевозможно создать пружину c указанными зацепами.\r\nИзмените тип зацепа слева.");
+  Options().HookShapeRight = 0;
+  EXPECT_NE(ModelHookMessage(Options()).find("слева и справа."), std::string::npos);
+  BuildSpringModel(Options(), Spring{}.Record());
+  EXPECT_TRUE(control::Documents().empty());
+  Options().HookShapeLeft = 1;
+  EXPECT_NE(ModelHookMessage(Options()).find("справа."), std::string::npos);
+  Options().HookShapeRight = 1;
+  EXPECT_TRUE(ModelHookMessage(Options()).empty());
+}
+
+}  // namespace
