@@ -3,6 +3,7 @@
 #include "host_language.h"
 #include "library_folder.h"
 #include "main_window.h"
+#include "model_progress.h"
 #include "qt_translation.h"
 #include "spring_batch.h"
 
@@ -68,6 +69,8 @@ int main(int argc, char** argv) {
                         : line.library;
   auto window = std::make_unique<tvhost::app::MainWindow>(QDir::cleanPath(library));
   window->show();
+  // A model that builds for longer than half a second shows a progress window.
+  tvhost::app::ModelProgress progress(window.get());
   // After show: a refused document's message then stands over the window, not alone on the screen.
   if (!line.document.isEmpty()) window->OpenFile(line.document);
   return app.exec();
