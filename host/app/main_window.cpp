@@ -275,7 +275,8 @@ bool MainWindow::SaveDocument(Ref document, bool askName) {
   QString path = QString::fromStdString(d->fileName);
   if (askName || path.isEmpty()) {
     path = Dialogs().SaveFile(this, QStringLiteral("Сохранить документ"),
-                              path.isEmpty() ? QStringLiteral("чертёж.tvd") : path, kDocumentFilter);
+                              path.isEmpty() ? (d->kind() == DocumentKind::Part ? QStringLiteral("деталь.tvd") : QStringLiteral("чертёж.tvd")) : path,
+                              kDocumentFilter);
     if (path.isEmpty()) return false;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".tvd");
   }
