@@ -2,7 +2,11 @@
 // spr_crs.tmp"); the library's positional reader and the report depend on it, so it changes only with it.
 #include "data_writer.h"
 
+#include "materials.h"
 #include "result_layout.h"
+#include "torsion_mechanics.h"
+
+#include "cp1251.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -79,6 +83,40 @@ EngineBlock InputEcho(const EngineResult& r) {
   return b;
 }
 
+// Figures of the sheet that the record gives only in parts.
+struct SheetFigures {
+  double index = 0, arbor = 0, utilisation = 0;
+  double amplitude = 0, mean = 0, fatigueStrength = 0, amplitudeAllowed = 0;
+  double bodyPerDiameter = 0;
+  std::string standard, condition;  // Windows-1251
+};
+
+double Ratio(double x, double y) { return std::isfinite(x) && std::isfinite(y) && y > 0 ? x / y : 0.0; }
+
+SheetFigures SheetFiguresOf(const EngineResult& r, const EngineBlock& in) {
+  SheetFigures f;
+  f.index = Ratio(r.MeanDiameter, r.WireDiameter);
+  // An arbor must stay clear of the coils wound up to the largest angle: about 0.9 of that inner diameter.
+  f.arbor = r.InnerDiameter3 > 0 ? kArborShare * r.InnerDiameter3 : 0.0;
+  f.utilisation = Ratio(r.Stress3, r.PermissibleStress);
+  f.amplitude = (r.Stress2 - r.Stress1) / 2.0;
+  f.mean = (r.Stress2 + r.Stress1) / 2.0;
+  if (in.fatigueChecked != 0) {
+    f.fatigueStrength = r.FatigueStrength;
+    // Along the load line (the same ratio of amplitude to mean) the Goodman line allows S times the amplitude.
+    f.amplitudeAllowed = r.SafetyFatigue * f.amplitude;
+  }
+  f.bodyPerDiameter = Ratio(r.AssemblyLength, r.OuterDiameter);
+  if (const Material* m = in.materialTable != 0 ? FindMaterial(cp1251::toUtf8(r.MaterialName.bytes())) : nullptr) {
+    f.standard = cp1251::fromUtf8(m->standard);
+    f.condition = cp1251::fromUtf8(m->condition);
+  }
+  for (double* x : {&f.index, &f.arbor, &f.utilisation, &f.amplitude, &f.mean, &f.fatigueStrength,
+                    &f.amplitudeAllowed, &f.bodyPerDiameter})
+    if (!std::isfinite(*x)) *x = 0.0;
+  return f;
+}
+
 }  // namespace
 
 std::string FormatSpringData(const SpringResult& spring, std::int32_t calcKind) {
@@ -144,8 +182,24 @@ std::string FormatSpringData(const SpringResult& spring, std::int32_t calcKind) 
   line("Di3", Fixed(r.InnerDiameter3, 3));
   line("L0", Fixed(r.AssemblyLength, 3));
   line("Mass", Fixed(r.Mass, 5));
-  line("Sigma1", Fixed(r.Stress1, 1));  // 49, the last line the report reads
-  line("#", "#");                       // 50: the end mark needs no place among the 49
+  line("Sigma1", Fixed(r.Stress1, 1));  // 49
+  // The calculation sheet's further figures (lines 50..63); the positional reader never gets here.
+  const SheetFigures sheet = SheetFiguresOf(r, in);
+  line("CoilGap", Fixed(r.HookGap, 3));
+  line("CoilPitch", Fixed(r.WireDiameter + r.HookGap, 3));
+  line("Index", Fixed(sheet.index, 3));
+  line("Di0", Fixed(r.OuterDiameter - 2.0 * r.WireDiameter, 3));
+  line("Arbor", Fixed(sheet.arbor, 3));
+  line("Utilisation", Fixed(sheet.utilisation, 3));
+  line("SigmaAmp", Fixed(sheet.amplitude, 1));
+  line("SigmaMean", Fixed(sheet.mean, 1));
+  line("FatigueStrength", Fixed(sheet.fatigueStrength, 1));
+  line("SigmaAmpAllowed", Fixed(sheet.amplitudeAllowed, 1));
+  line("BodyPerD", Fixed(sheet.bodyPerDiameter, 2));
+  line("MassGrams", Fixed(r.Mass * 1000.0, 3));
+  line("MatStandard", sheet.standard);
+  line("MatCondition", sheet.condition);
+  line("#", "#");  // 64: the end of the entries
   return text;
 }
 

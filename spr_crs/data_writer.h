@@ -9,7 +9,7 @@
 
 namespace spr::engine {
 
-// The file's text (Windows-1251, CR LF), 49 lines ending with "# #"; empty when the kind is neither 1001
+// The file's text (Windows-1251, CR LF), 64 lines ending with "# #"; empty when the kind is neither 1001
 // nor 1002 or the record holds no spring (wire diameter not above 0.0001).
 std::string FormatSpringData(const SpringResult& spring, std::int32_t calcKind);
 // Writes the text to a temporary file beside `path` and renames it over `path`; false on any failure.

@@ -6,6 +6,9 @@ namespace spr::engine {
 
 // 64 * 180 / pi: turns the bending deflection of the coils (radians) into degrees.
 inline constexpr double kAngleConstant = 3667.0;
+// The largest arbor: about 0.9 of the inner diameter wound up to the largest angle (EN 13906-3 rule of thumb
+// as stated for the sheet; not confirmed by a source at hand).
+inline constexpr double kArborShare = 0.9;
 
 // Spring index w = Dm / d (mean coil diameter over wire diameter).
 double SpringIndex(double meanDiameter, double wire);

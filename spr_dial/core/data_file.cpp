@@ -217,7 +217,11 @@ constexpr std::string_view kFileKeys[] = {
 };
 constexpr int kFileLines = 42;
 // Later lines the engine writes: a key of these at one of the 42 positions is out of place too.
-constexpr std::string_view kLaterKeys[] = {"Alpha3", "Sigma2", "Dm", "Di3", "L0", "Mass", "Sigma1"};
+constexpr std::string_view kLaterKeys[] = {
+    "Alpha3",    "Sigma2",      "Dm",        "Di3",       "L0",        "Mass",           "Sigma1",
+    "CoilGap",   "CoilPitch",   "Index",     "Di0",       "Arbor",     "Utilisation",    "SigmaAmp",
+    "SigmaMean", "FatigueStrength", "SigmaAmpAllowed", "BodyPerD", "MassGrams", "MatStandard",
+    "MatCondition"};
 constexpr std::size_t kMaxUserFileBytes = std::size_t{1} << 20;
 
 // The coded values and their ranges, by line.

@@ -8,6 +8,7 @@
 #include "DrawingDocument.h"
 #include "DrawingState.h"
 #include "HookTables.h"
+#include "HostInputWindow.h"
 #include "SheetSupport.h"
 #include "SpringModel.h"
 #include "WizardHelp.h"
@@ -51,10 +52,6 @@ std::uint8_t Bit(const QCheckBox* c) { return c->isChecked() ? 1 : 0; }
 double FieldValue(const QLineEdit* edit) {
   const std::string text = TrimBlanks(edit->text().toStdString());
   return text.empty() ? 0.0 : ReadNumber(text);
-}
-
-void SetHostWindowEnabled(bool enabled) {
-  if (auto* window = static_cast<QWidget*>(GetHWindow())) window->setEnabled(enabled);
 }
 
 void CursorBusyMessage() {
@@ -371,7 +368,6 @@ bool TfrDialogDraw::CursorCommandAllowed() {
 void TfrDialogDraw::imActivCursorClick() {
   if (!CursorCommandAllowed()) return;
   Flags().CursorFree = false;
-  SetHostWindowEnabled(true);
   if (IsEnableTaskAccess() != 0) {
     showMinimized();
     const std::string prompt = HostText(Translate("Активизирован курсор"));
@@ -380,6 +376,7 @@ void TfrDialogDraw::imActivCursorClick() {
     request.Prompt = prompt.c_str();
     double x = 0, y = 0;
     std::int32_t result = 0;
+    const HostInputWindow input(static_cast<QWidget*>(GetHWindow()));
     do {
       tvSetCriticalProcess(1);
       result = Cursor(&request, &x, &y, nullptr);
@@ -387,15 +384,14 @@ void TfrDialogDraw::imActivCursorClick() {
     showNormal();
   }
   Flags().CursorFree = true;
-  SetHostWindowEnabled(false);
 }
 
 void TfrDialogDraw::imListZoomClick() {
   if (!CursorCommandAllowed()) return;
   Flags().OrientationTouched = true;
   Flags().CursorFree = false;
-  SetHostWindowEnabled(true);
   if (IsEnableTaskAccess() != 0) {
+    const HostInputWindow input(static_cast<QWidget*>(GetHWindow()));
     const std::string first = HostText(Translate("Укажите верхнюю левую точку окна"));
     const std::string second = HostText(Translate("Укажите нижнюю правую точку окна"));
     tvhost::CursorRequest request;
@@ -419,7 +415,6 @@ void TfrDialogDraw::imListZoomClick() {
     }
   }
   Flags().CursorFree = true;
-  SetHostWindowEnabled(false);
 }
 
 void TfrDialogDraw::imListUndoClick() {
@@ -451,11 +446,11 @@ void TfrDialogDraw::imNewDoc3DClick() {
 void TfrDialogDraw::imHelpClick() { wizard::ShowHelpTopic(this, QStringLiteral("Hlp_SprRol_constr")); }
 
 void ShowDrawingDialog(QWidget* owner) {
+  // Modal: the host's window takes no input while the dialog is open, except during point requests
+  // (HostInputWindow). Disabling the host's window instead would disable its child windows too, this one
+  // and the wizard among them.
   TfrDialogDraw dialog(owner);
-  // While the dialog is open the host's window takes no input, except during cursor commands.
-  SetHostWindowEnabled(false);
   dialog.exec();
-  SetHostWindowEnabled(true);
 }
 
 }  // namespace spr::drawing

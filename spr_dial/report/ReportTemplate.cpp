@@ -17,7 +17,25 @@ struct ParseError {
   throw ParseError{QStringLiteral("строка %1: %2").arg(xml.lineNumber()).arg(text)};
 }
 
-QString CollapseBlanks(const QString& text) { return text.simplified(); }
+// Runs of the template's layout blanks (space, tab, line ends) become one space; a no-break space stays, so
+// that a template can keep "N = 300000" together on one line.
+QString CollapseBlanks(const QString& text) {
+  QString out;
+  out.reserve(text.size());
+  bool blank = false;
+  for (const QChar ch : text) {
+    const bool layoutBlank = ch == QLatin1Char(' ') || ch == QLatin1Char('\t') || ch == QLatin1Char('\n') ||
+                             ch == QLatin1Char('\r');
+    if (layoutBlank) {
+      blank = !out.isEmpty();
+      continue;
+    }
+    if (blank) out += QLatin1Char(' ');
+    blank = false;
+    out += ch;
+  }
+  return out;
+}
 
 // A syntax fault of the XML itself is reported as such, before any check of the template's content.
 void ThrowIfBroken(const QXmlStreamReader& xml) {

@@ -1,4 +1,4 @@
-// The variable scan of the exchange file: the first 49 lines, the last answer wins, "#" ends the entries.
+// The variable scan of the exchange file: the first 64 lines, the last answer wins, "#" ends the entries.
 #include "ReportVariables.h"
 
 #include "cp1251.h"
@@ -41,7 +41,8 @@ std::optional<QString> AnswerVariable(const QString& fileName, const QString& na
     std::string value = rest;
     // The engine names a material by its list entry as written ("Проволока Б-2", "Другой материал"); the
     // sheet shows it as the interface does.
-    if (key == "InpMat_Spring" || key == "Mat_Spring") value = Translate(value);
+    if (key == "InpMat_Spring" || key == "Mat_Spring" || key == "MatStandard" || key == "MatCondition")
+      value = Translate(value);
     // An empty name is no material: completing it would answer "-2" for the material of the spring.
     const bool named = !RemoveBlanks(value).empty();
     if (key == "InpMat_Spring" && value != other && named) {
@@ -53,7 +54,8 @@ std::optional<QString> AnswerVariable(const QString& fileName, const QString& na
       if (wanted == "Mat_Spring") answer = value;
       continue;
     }
-    if (wanted == key) answer = RemoveBlanks(value);
+    // The material's standard and delivery condition are texts of several words.
+    if (wanted == key) answer = key == "MatStandard" || key == "MatCondition" ? value : RemoveBlanks(value);
     // A "#" line ends the entries, whether the mark stands as the key or as the value.
     if (key == "#" || RemoveBlanks(value) == "#") break;
   }

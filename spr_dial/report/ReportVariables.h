@@ -8,8 +8,8 @@
 
 namespace spr::report {
 
-// The exchange file is scanned over at most this many lines.
-inline constexpr int kVariableScanLines = 49;
+// The exchange file is scanned over at most this many lines (the engine writes 63 entries and the end mark).
+inline constexpr int kVariableScanLines = 64;
 
 // The wire diameter appended to a material name: FixedTextComma(3, 0, d) for a whole number, else
 // FixedTextComma(3, 3, d).

@@ -492,8 +492,12 @@ void TfrMaster::sbnbNextClick() {
 void TfrMaster::NextStep(QObject* sender) {
   QWidget* page = flags.CurrentPage.data();
   if (flags.StepMaterial == 1) {
-    if (auto* material = qobject_cast<TfrMaterial*>(page))
-      spr::Input.OtherMaterialName.assign(material->edtNameMaterial->text().toStdString());
+    auto* material = qobject_cast<TfrMaterial*>(page);
+    if (material && !material->ConfirmPlausibleValues()) {
+      sbnbBack->setEnabled(false);  // as long as the material page is open
+      return;
+    }
+    if (material) spr::Input.OtherMaterialName.assign(material->edtNameMaterial->text().toStdString());
     sbnbBack->setEnabled(true);
     sbnbNext->setEnabled(true);
     ReturnFromMaterial(page);

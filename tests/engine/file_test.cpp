@@ -55,12 +55,12 @@ std::vector<std::string> Lines(const std::string& text) {
 std::string Key(const std::string& line) { return line.substr(0, line.find(' ')); }
 std::string Value(const std::string& line) { return line.substr(line.find(' ') + 1); }
 
-// The value the report finds for a key: the last line with it among the first 49, up to a "#" value.
+// The value the report finds for a key: the last line with it among the first 64, up to a "#" value.
 std::string ReportValue(const std::string& text, const std::string& key) {
   std::string found;
   int count = 0;
   for (const std::string& line : Lines(text)) {
-    if (++count > 49) break;
+    if (++count > 64) break;
     if (Key(line) == key) found = Value(line);
     if (Value(line) == "#") break;
   }
@@ -68,7 +68,7 @@ std::string ReportValue(const std::string& text, const std::string& key) {
 }
 
 // The material the report's sheet names (without the appended wire diameter), by the report's own rules:
-// in the first 49 lines a "Mat_Spring" line answers unless it is "Другой материал" spelt with its blank
+// in the first 64 lines a "Mat_Spring" line answers unless it is "Другой материал" spelt with its blank
 // (then without the blank), and an "InpMat_Spring" line that is neither empty nor "Другой материал"
 // answers as well; a later answer replaces an earlier one.
 std::string ReportMaterial(const std::string& text) {
@@ -76,7 +76,7 @@ std::string ReportMaterial(const std::string& text) {
   std::string found;
   int count = 0;
   for (const std::string& line : Lines(text)) {
-    if (++count > 49) break;
+    if (++count > 64) break;
     const std::string key = Key(line), value = line.find(' ') == std::string::npos ? "" : Value(line);
     if (key == "InpMat_Spring" && !value.empty() && value != other) found = value;
     if (key == "Mat_Spring") found = value == other ? cp1251::fromUtf8("Другойматериал") : value;
@@ -121,7 +121,9 @@ TEST(EngineDataFile, LayoutOfTheLines) {
       "Clearance", "Pitch", "WireDiameter", "OuterDiameter", "WorkAngle", "WireLength", "Endurance", "q",
       "AngleIndex", "TorqueM1Copy", "TorqueM1", "TorqueM2", "TorqueMax", "Rate", "d", "n", "M3", "AngleMax",
       "WorkTurns", "AddTurns", "TurnsChange", "M2", "Alpha1", "Alpha2", "Mat_Spring", "InpMat_Spring",
-      "OtherMaterial", "FigurePosition", "Alpha3", "Sigma2", "Dm", "Di3", "L0", "Mass", "Sigma1", "#"};
+      "OtherMaterial", "FigurePosition", "Alpha3", "Sigma2", "Dm", "Di3", "L0", "Mass", "Sigma1",
+      "CoilGap", "CoilPitch", "Index", "Di0", "Arbor", "Utilisation", "SigmaAmp", "SigmaMean", "FatigueStrength",
+      "SigmaAmpAllowed", "BodyPerD", "MassGrams", "MatStandard", "MatCondition", "#"};
   ASSERT_EQ(lines.size(), keys.size());
   for (std::size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(Key(lines[i]), keys[i]) << "line " << i + 1;
   EXPECT_EQ(lines.front(), "typCalc 1001");
@@ -133,10 +135,39 @@ TEST(EngineDataFile, LayoutOfTheLines) {
   EXPECT_EQ(Value(lines[38]), "\xCF\xF0\xEE\xE2\xEE\xEB\xEE\xEA\xE0 \xC1-2");
   // Every value is a plain number with a point, or a name.
   for (std::size_t i = 1; i < lines.size() - 1; ++i) {
-    if (i == 38 || i == 39) continue;
+    if (i == 38 || i == 39 || i == 61 || i == 62) continue;  // the names, the standard and the condition
     const std::string v = Value(lines[i]);
     EXPECT_EQ(v.find_first_not_of("-0123456789.e+"), std::string::npos) << lines[i];
   }
+}
+
+// The sheet's further figures: close-wound pitch and gap, the index, the inner diameters and the arbor, the
+// utilisation, the fatigue stresses and the material's standard, each agreeing with the spring's figures.
+TEST(EngineDataFile, SheetFiguresAgreeWithTheSpring) {
+  SpringInput in = FullDesignInput();
+  in.MaterialName.assign("65Г");
+  in.SpringGrade = 1;
+  in.Endurance = 1e5;
+  const DesignOutcome out = Design(in, StandardDiameters(), 20);
+  ASSERT_EQ(out.code, kDesignOk);
+  const SpringFigures& f = out.springs.front();
+  const std::string text = FormatSpringData(MakeResult(f, in, kCalcDesign, 0, 0), kCalcDesign);
+  const auto number = [&](const char* key) { return std::stod(ReportValue(text, key)); };
+  EXPECT_EQ(number("CoilGap"), 0);
+  EXPECT_NEAR(number("CoilPitch"), f.d, 5e-4);
+  EXPECT_NEAR(number("Index"), f.w, 5e-4);
+  EXPECT_NEAR(number("Di0"), f.D - 2 * f.d, 5e-4);
+  EXPECT_NEAR(number("Arbor"), 0.9 * f.di3, 5e-4);
+  EXPECT_NEAR(number("Utilisation"), f.sigma3 / f.sigmaZul, 5e-4);
+  EXPECT_LE(number("Utilisation"), 1.0);
+  EXPECT_NEAR(number("SigmaAmp"), (f.sigma2 - f.sigma1) / 2, 0.05);
+  EXPECT_NEAR(number("SigmaMean"), (f.sigma2 + f.sigma1) / 2, 0.05);
+  EXPECT_NEAR(number("FatigueStrength"), f.fatigueStrength, 0.05);
+  EXPECT_NEAR(number("SigmaAmpAllowed"), f.safetyFatigue * (f.sigma2 - f.sigma1) / 2, 0.05);
+  EXPECT_NEAR(number("BodyPerD"), f.l0 / f.D, 5e-3);
+  EXPECT_NEAR(number("MassGrams"), f.mass * 1000, 5e-4);
+  EXPECT_EQ(cp1251::toUtf8(ReportValue(text, "MatStandard")), "ГОСТ 14959-79");
+  EXPECT_EQ(cp1251::toUtf8(ReportValue(text, "MatCondition")), "закалка и отпуск после навивки");
 }
 
 TEST(EngineDataFile, ReportFindsTheFiguresOfTheSpring) {
@@ -182,7 +213,7 @@ TEST(EngineDataFile, ReportNamesTheMaterialComputedWith) {
     in.OtherMaterialName.assign("EN 10270-1 DM");
     const std::string text = Format(in);
     const std::vector<std::string> lines = Lines(text);
-    ASSERT_EQ(lines.size(), 50u) << c.what;
+    ASSERT_EQ(lines.size(), 64u) << c.what;
     EXPECT_EQ(lines[38], "Mat_Spring " + cp1251::fromUtf8(c.line39)) << c.what;
     EXPECT_EQ(lines[39], "InpMat_Spring " + cp1251::fromUtf8(c.line40)) << c.what;
     EXPECT_EQ(ReportMaterial(text), c.sheet) << c.what;
@@ -286,7 +317,7 @@ TEST(EngineDataFile, RecordsThatDescribeNoSpringOrAForeignOne) {
   std::memset(record.Engine88, 0, sizeof record.Engine88);
   record.MaterialName.assign("Проволока\r\nБ-2");
   const std::string text = FormatSpringData(record, kCalcDesign);
-  ASSERT_EQ(Lines(text).size(), 50u);
+  ASSERT_EQ(Lines(text).size(), 64u);
   EXPECT_DOUBLE_EQ(std::stod(ReportValue(text, "WireDiameter")), record.WireDiameter);
   EXPECT_DOUBLE_EQ(std::stod(ReportValue(text, "WorkTurns")), record.Turns);
   EXPECT_EQ(ReportValue(text, "Mat_Spring").find_first_of("\r\n"), std::string::npos);

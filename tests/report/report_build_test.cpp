@@ -60,7 +60,7 @@ TEST_F(ReportBuild, DesignSheetCarriesTheValues) {
   EXPECT_EQ(CellsAfter(report, QStringLiteral("Рабочий угол закручивания, заданный"), 3), "φ|90,00|град");
   EXPECT_EQ(CellsAfter(report, QStringLiteral("Рабочий угол закручивания, достигнутый"), 3), "α₂ − α₁|90,12|град");
   // Rows of values the engine left at zero are not shown: no user variant, no fatigue check.
-  for (const char* absent : {"Шаг витков", "Коэффициент запаса", "не выполняется", "(задано)"})
+  for (const char* absent : {"Вариант пользователя по шагу витков", "Коэффициент запаса", "не выполняется", "(задано)"})
     EXPECT_FALSE(text.contains(QString::fromUtf8(absent))) << absent;
 }
 
@@ -100,6 +100,37 @@ TEST_F(ReportBuild, DesignSheetOfAUserVariantThatFails) {
   for (const char* number : {"1.10", "1.11", "1.12", "1.13"})
     EXPECT_TRUE(text.contains(QLatin1String(number) + QLatin1Char('\n'))) << number;
   EXPECT_FALSE(text.contains(QStringLiteral("1.14\n")));
+}
+
+// What a spring maker looks for beyond the checks: pitch and gap, the inner diameters and the arbor, the
+// material's standard and condition, the utilisation, the fatigue stresses with the method, a small mass in
+// grams, and the warnings of an index below EN 13906-3's scope and of a body much longer than the spring.
+TEST_F(ReportBuild, DesignSheetCarriesTheMakersFiguresAndWarnings) {
+  for (const bool odd : {false, true}) {
+    SCOPED_TRACE(odd);
+    Design();
+    std::map<QByteArray, QByteArray> values{{"Endurance", "300000"}, {"SafetyFatigue", "1.35"},
+                                            {"SigmaAmp", "209.9"},   {"SigmaMean", "489.9"},
+                                            {"FatigueStrength", "851.5"}, {"SigmaAmpAllowed", "283.4"}};
+    if (odd) {
+      values.insert({{"Index", "3.5"}, {"BodyPerD", "17.4"}, {"Mass", "0.00042"}, {"MassGrams", "0.420"}});
+    }
+    ReplaceValues(Library("spr_crs.tmp"), values);
+    Report report;
+    ASSERT_TRUE(report.BuildReport(nullptr));
+    const QString text = AllText(report);
+    for (const char* expected : {"Шаг витков", "навивка виток к витку", "Внутренний диаметр пружины в свободном",
+                                 "Наибольший диаметр оправки", "ГОСТ 14959-79", "закалка и отпуск после навивки",
+                                 "σ₃/[σ]", "Амплитуда напряжения цикла", "209,9", "489,9", "851,5", "283,4",
+                                 "прямой Гудмана", "в направлении навивки"})
+      EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+    EXPECT_EQ(text.contains(QString::fromUtf8("вне области применения EN 13906-3")), odd);
+    EXPECT_EQ(text.contains(QString::fromUtf8("направляющая оправка по всей длине")), odd);
+    EXPECT_EQ(CellsAfter(report, QStringLiteral("Масса пружины (без зацепов)"), 3),
+              odd ? "m|0,42|г" : "m|0,0209|кг");
+    // "N = 300000" stays on one line.
+    EXPECT_TRUE(text.contains(QString::fromUtf8("N\u00a0=\u00a0300000"))) << "no break inside N = 300000";
+  }
 }
 
 // The end figure is a fraction of a turn: a plain number with the unit in its own column, on both sheets.

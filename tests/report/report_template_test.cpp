@@ -23,7 +23,7 @@ QByteArray ReadAll(const QString& fileName) {
 QStringList KeysOf(const QString& fileName) {
   QStringList keys;
   const QList<QByteArray> lines = ReadAll(fileName).split('\n');
-  for (qsizetype i = 0; i < lines.size() && i < 49; ++i) {
+  for (qsizetype i = 0; i < lines.size() && i < 64; ++i) {
     const QString line = QString::fromStdString(spr::cp1251::toUtf8(lines[i].trimmed().toStdString()));
     keys.push_back(line.section(QLatin1Char(' '), 0, 0));
   }

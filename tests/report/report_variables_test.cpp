@@ -71,12 +71,12 @@ TEST_F(VariableScan, AnswersByName) {
   }
 }
 
-TEST_F(VariableScan, OnlyTheFirst49LinesAreRead) {
+TEST_F(VariableScan, OnlyTheFirst64LinesAreRead) {
   QByteArray file;
-  for (int i = 1; i <= 48; ++i) file += "filler" + QByteArray::number(i) + " x\r\n";
-  file += "line49 yes\r\nline50 no\r\n";
-  EXPECT_EQ(Ask(file, "line49"), QStringLiteral("yes"));
-  EXPECT_EQ(Ask(file, "line50"), std::nullopt);
+  for (int i = 1; i <= 63; ++i) file += "filler" + QByteArray::number(i) + " x\r\n";
+  file += "line64 yes\r\nline65 no\r\n";
+  EXPECT_EQ(Ask(file, "line64"), QStringLiteral("yes"));
+  EXPECT_EQ(Ask(file, "line65"), std::nullopt);
 }
 
 TEST_F(VariableScan, MissingFileGivesNoAnswer) {
