@@ -56,10 +56,6 @@ void LinearDimension(std::int32_t kind, std::int32_t flags, std::initializer_lis
   LinDimension(&record, sizeof record);
 }
 
-void SetHostWindowEnabled(bool enabled) {
-  if (auto* window = static_cast<QWidget*>(GetHWindow())) window->setEnabled(enabled);
-}
-
 void DeletePreview() {
   DrawingState& state = State();
   if (state.SpringGroup != 0) DeleteObj(state.SpringGroup);
@@ -91,7 +87,6 @@ void DetailSheet(const spr::SpringResult& spring) {
 // of materials.
 void Place(bool assembly, double gap) {
   const spr::SpringResult spring = Body().spring;
-  SetHostWindowEnabled(true);
   const std::string prompt = HostText(Translate("Укажите точку привязки пружины"));
   tvhost::CursorRequest request;
   std::memset(&request, 0, sizeof request);
@@ -140,7 +135,6 @@ void Place(bool assembly, double gap) {
   State().Macro = 0;
   State().SpringGroup = 0;
   State().View = 0;
-  SetHostWindowEnabled(false);
 }
 
 }  // namespace

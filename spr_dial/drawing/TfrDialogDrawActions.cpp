@@ -54,10 +54,6 @@ double FieldValue(const QLineEdit* edit) {
   return text.empty() ? 0.0 : ReadNumber(text);
 }
 
-void SetHostWindowEnabled(bool enabled) {
-  if (auto* window = static_cast<QWidget*>(GetHWindow())) window->setEnabled(enabled);
-}
-
 void CursorBusyMessage() {
   ShowMessage(Translate("Завершите текущую операцию, отмените команду \"Активизировать курсор\"."), MessageIcon::Stop);
 }
@@ -372,7 +368,6 @@ bool TfrDialogDraw::CursorCommandAllowed() {
 void TfrDialogDraw::imActivCursorClick() {
   if (!CursorCommandAllowed()) return;
   Flags().CursorFree = false;
-  SetHostWindowEnabled(true);
   if (IsEnableTaskAccess() != 0) {
     showMinimized();
     const std::string prompt = HostText(Translate("Активизирован курсор"));
@@ -389,14 +384,12 @@ void TfrDialogDraw::imActivCursorClick() {
     showNormal();
   }
   Flags().CursorFree = true;
-  SetHostWindowEnabled(false);
 }
 
 void TfrDialogDraw::imListZoomClick() {
   if (!CursorCommandAllowed()) return;
   Flags().OrientationTouched = true;
   Flags().CursorFree = false;
-  SetHostWindowEnabled(true);
   if (IsEnableTaskAccess() != 0) {
     const HostInputWindow input(static_cast<QWidget*>(GetHWindow()));
     const std::string first = HostText(Translate("Укажите верхнюю левую точку окна"));
@@ -422,7 +415,6 @@ void TfrDialogDraw::imListZoomClick() {
     }
   }
   Flags().CursorFree = true;
-  SetHostWindowEnabled(false);
 }
 
 void TfrDialogDraw::imListUndoClick() {
@@ -454,11 +446,11 @@ void TfrDialogDraw::imNewDoc3DClick() {
 void TfrDialogDraw::imHelpClick() { wizard::ShowHelpTopic(this, QStringLiteral("Hlp_SprRol_constr")); }
 
 void ShowDrawingDialog(QWidget* owner) {
+  // Modal: the host's window takes no input while the dialog is open, except during point requests
+  // (HostInputWindow). Disabling the host's window instead would disable its child windows too, this one
+  // and the wizard among them.
   TfrDialogDraw dialog(owner);
-  // While the dialog is open the host's window takes no input, except during cursor commands.
-  SetHostWindowEnabled(false);
   dialog.exec();
-  SetHostWindowEnabled(true);
 }
 
 }  // namespace spr::drawing

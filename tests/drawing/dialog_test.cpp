@@ -313,3 +313,27 @@ TEST_F(DialogTest, HostWindowTakesInputOnlyDuringAPointRequest) {
   EXPECT_EQ(during, 1);
   EXPECT_EQ(after, 1);
 }
+
+// Opened over the host's window, the dialog takes input itself; the host's window stays enabled (modality,
+// not disabling, keeps it from input: a disabled host would disable its child windows, this dialog too).
+TEST_F(DialogTest, OpenedOverTheHostWindowTheDialogIsEnabled) {
+  QWidget host;
+  host.show();
+  tvhost::control::SetMainWindow(&host);
+  bool enabled = false, hostEnabled = false, opened = false;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* shown = qobject_cast<sd::TfrDialogDraw*>(w);
+      if (!shown || !shown->isVisible()) continue;
+      opened = true;
+      enabled = shown->isEnabled() && shown->inDrawSpring->isEnabled();
+      hostEnabled = host.isEnabled();
+      shown->reject();
+    }
+  });
+  sd::ShowDrawingDialog(&host);
+  tvhost::control::SetMainWindow(nullptr);
+  EXPECT_TRUE(opened);
+  EXPECT_TRUE(enabled);
+  EXPECT_TRUE(hostEnabled);
+}

@@ -143,17 +143,22 @@ TEST_F(DrawSpringTest, FinalDetailBuildIsPlacedWithItsDimensionsAndBlock) {
   EXPECT_EQ(sd::State().View, 0);
 }
 
-TEST_F(DrawSpringTest, DimensionsOfTheDetailDrawing) {
-  sd::Options().NewDocument2D = 1;
-  sd::Options().GeometryAccuracy = 1;
-  sd::Options().Orientation = 2;
-  sd::Options().DrawStamp = 0;
-  input.PushPoint(0, 0);
-  Final();
+TEST_F(DrawSpringTest, DimensionsOfTheDetailDrawingForEveryOrientation) {
   std::string text;
-  for (const std::string& line : Normalised(*doc))
-    if (line.rfind("lindim", 0) == 0) text += line + "\n";
-  EXPECT_TRUE(MatchesGolden("d20_dimensions_o2.txt", text));
+  for (int orientation = 0; orientation < 4; ++orientation) {
+    doc = &FreshDrawing();
+    tvhost::control::SetInputSource(&input);
+    sd::Flags().PreviewEnabled = true;
+    sd::Options().NewDocument2D = 1;
+    sd::Options().GeometryAccuracy = 1;
+    sd::Options().Orientation = static_cast<std::uint8_t>(orientation);
+    input.PushPoint(0, 0);
+    Final();
+    text += "# orientation " + std::to_string(orientation) + "\n";
+    for (const std::string& line : Normalised(*doc))
+      if (line.rfind("lindim", 0) == 0) text += line + "\n";
+  }
+  EXPECT_TRUE(MatchesGolden("d20_dimensions.txt", text));
   // The diameter dimension states what it measures: D with the deviations of D.
   EXPECT_NE(text.find("[20] [0.8] [-0.8] [ ]"), std::string::npos) << text;
 }

@@ -3,6 +3,10 @@
 // and the progress window of a long build. Pictures are written beside the test for a look.
 #include "DrawOptions.h"
 #include "SpringModel.h"
+#include "TfrDialogDraw.h"
+#include "data_file.h"
+#include "engine_interface.h"
+#include "library_state.h"
 #include "host_control.h"
 #include "main_window.h"
 #include "message_service.h"
@@ -12,12 +16,16 @@
 #include "solid_view.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QProgressDialog>
+#include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 using namespace tvhost;
@@ -145,6 +153,54 @@ TEST_F(ModelView, ALongBuildShowsTheProgressWindowAndClosesIt) {
   EXPECT_GE(progress.timesShown(), 1);
   EXPECT_EQ(window->findChild<QProgressDialog*>(QStringLiteral("dlgModelProgress")), nullptr);
   ASSERT_NE(CurrentPartView(), nullptr);
+}
+
+// From the drawing dialog with the engine's spring: kind "Твердотельная модель", hooks of shapes 1 and 2,
+// the build command; the part's tab shows the spring. "Новый документ-деталь" makes an empty part document.
+TEST_F(ModelView, TheDialogBuildsTheEnginesSpringIntoANewPartDocument) {
+  spr::ResetLibraryState();
+  spr::LibraryFolder = SPRING_LIBRARY_FOLDER;
+  spr::SetTorsionKind();
+  ASSERT_TRUE(spr::fnNamPathR(spr::LibraryFolder + spr::kDefaultsFile, spr::DataFileMode::Defaults));
+  spr::Input.OuterDiameter = 20;
+  spr::Input.TorqueM1 = 300;
+  spr::Input.TorqueM2 = 900;
+  spr::CalcKind = spr::Input.CalcKindCopy = spr::kCalcDesign;
+  ASSERT_EQ(spr::fnCalcProjekt(), 0);
+  spr::CurrentSpring = spr::DesignVariants[0];
+  spr::CurrentSpring.TurnsFraction = spr::CurrentSpring.Turns - std::floor(spr::CurrentSpring.Turns);
+  ASSERT_GT(spr::CurrentSpring.WireDiameter, 0);
+
+  auto dialog = std::make_unique<TfrDialogDraw>(window.get());
+  dialog->show();
+  dialog->cmbTypDrawSPR->setCurrentIndex(2);
+  dialog->sbrLeft->setValue(1);
+  dialog->sbrRight->setValue(2);
+  dialog->inDrawSpring->trigger();
+  EXPECT_TRUE(messages.shown.empty()) << messages.shown.front().text;
+  QApplication::processEvents();
+  PartView* view = CurrentPartView();
+  ASSERT_NE(view, nullptr);
+  view->Refresh();
+  part::SolidCheck check = part::Check(view->document(), false);
+  ASSERT_TRUE(check.hasSolid) << check.error;
+  EXPECT_TRUE(check.valid);
+  EXPECT_EQ(check.solids, 1);
+  QImage picture = view->grab().toImage();
+  picture.save(QStringLiteral(SPRING_TEST_OUTPUT "engine_spring_tab.png"));
+  EXPECT_GT(Look(view->view()->grab().toImage()).blue, 1000);
+  EXPECT_EQ(HookParamsLeft().A, 90);
+
+  const std::size_t documents = control::Documents().size();
+  dialog->imNewDoc3D->trigger();
+  EXPECT_EQ(control::Documents().size(), documents + 1);
+  part::PartData data;
+  std::string error;
+  ASSERT_TRUE(part::GetPartData(control::CurrentDocument()->ref(), data, error));
+  EXPECT_EQ(data.comment, "ЛОРАНТ. Пружина кручения");
+  EXPECT_EQ(data.order.size(), 3u);  // the base planes only
+  dialog.reset();
+  spr::ResetLibraryState();
 }
 
 }  // namespace
