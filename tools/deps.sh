@@ -7,7 +7,7 @@ packages=(
   libsqlite3-dev zlib1g-dev qt6-translations-l10n libgtest-dev libgmock-dev libbenchmark-dev
   python3-ezdxf python3-dbfread python3-dbf poppler-utils fonts-dejavu-core librecad locales
   libocct-modeling-algorithms-dev libocct-data-exchange-dev libtbb-dev
-  dpkg-dev
+  dpkg-dev shared-mime-info desktop-file-utils
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -76,6 +76,7 @@ void Canvas::BeginInput(const InputSource::Request& request) {
 
 void Canvas::EndInput() {
   request_.reset();
+  turning_ = false;
   update();
 }
 
@@ -177,6 +178,14 @@ void Canvas::resizeEvent(QResizeEvent*) {
 }
 
 void Canvas::mouseMoveEvent(QMouseEvent* e) {
+  if (turning_) {
+    const QPointF d = e->position() - turnAnchor_;
+    if (std::hypot(d.x(), d.y()) > 3) {
+      angle_ = std::atan2(-d.y(), d.x()) * 180.0 / 3.14159265358979323846;
+      update();
+    }
+    return;
+  }
   if (panning_) {
     QPointF d = e->position() - panStart_;
     panStart_ = e->position();
@@ -193,6 +202,11 @@ void Canvas::mousePressEvent(QMouseEvent* e) {
     panStart_ = e->position();
     return;
   }
+  if (e->button() == Qt::RightButton && request_ && request_->rotation) {
+    turning_ = true;
+    turnAnchor_ = e->position();
+    return;
+  }
   if (e->button() != Qt::LeftButton) return;
   if (request_) {
     Point v = pointerInView();
@@ -204,6 +218,7 @@ void Canvas::mousePressEvent(QMouseEvent* e) {
 
 void Canvas::mouseReleaseEvent(QMouseEvent* e) {
   if (e->button() == Qt::MiddleButton || e->button() == Qt::LeftButton) panning_ = false;
+  if (e->button() == Qt::RightButton) turning_ = false;
 }
 
 void Canvas::mouseDoubleClickEvent(QMouseEvent* e) {

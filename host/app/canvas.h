@@ -90,6 +90,10 @@ class Canvas : public QWidget {
   QPointF cacheCentre_;
   std::optional<InputSource::Request> request_;
   double angle_ = 0;
+  // Placement: while the right button is held the phantom stays where it was pressed and turns towards
+  // the pointer.
+  bool turning_ = false;
+  QPointF turnAnchor_;
 };
 
 }  // namespace tvhost::app

@@ -4,18 +4,22 @@
 #include "host_dialogs.h"
 #include "qt_translation.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QActionGroup>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSettings>
+#include <QTableWidget>
 #include <QTranslator>
 
 #include <utility>
@@ -82,6 +86,20 @@ const std::vector<std::pair<QString, QString>>& Table() {
       {QStringLiteral("Графа"), QStringLiteral("Column")},
       {QStringLiteral("Строка"), QStringLiteral("Line")},
       {QStringLiteral("Значение"), QStringLiteral("Value")},
+      {QStringLiteral("Спецификация документа..."), QStringLiteral("Bill of materials...")},
+      {QStringLiteral("Спецификация документа"), QStringLiteral("Bill of materials")},
+      {QStringLiteral("Спецификация CSV (*.csv)"), QStringLiteral("Bill of materials CSV (*.csv)")},
+      {QStringLiteral("Изменить..."), QStringLiteral("Edit...")},
+      {QStringLiteral("Поз."), QStringLiteral("Item")},
+      {QStringLiteral("Позиция"), QStringLiteral("Item")},
+      {QStringLiteral("Формат"), QStringLiteral("Size")},
+      {QStringLiteral("Зона"), QStringLiteral("Zone")},
+      {QStringLiteral("Обозначение"), QStringLiteral("Designation")},
+      {QStringLiteral("Наименование"), QStringLiteral("Name")},
+      {QStringLiteral("Кол."), QStringLiteral("Qty")},
+      {QStringLiteral("Количество"), QStringLiteral("Quantity")},
+      {QStringLiteral("Примечание"), QStringLiteral("Note")},
+      {QStringLiteral("деталь"), QStringLiteral("part")},
       {QStringLiteral("Язык библиотеки не изменён."), QStringLiteral("The library's language was not changed.")},
       {QStringLiteral("Нет словаря %1"), QStringLiteral("There is no dictionary %1")},
       {QStringLiteral("Файл %1 не записан: %2"), QStringLiteral("The file %1 was not written: %2")},
@@ -216,12 +234,19 @@ QString RussianHostText(const QString& text) { return TranslateLines(text, false
 
 void TranslateWindow(QWidget* window) {
   if (!window) return;
-  window->setWindowTitle(HostText(RussianHostText(window->windowTitle())));
+  const auto again = [](const QString& text) { return HostText(RussianHostText(text)); };
+  window->setWindowTitle(again(window->windowTitle()));
   for (QMenu* menu : window->findChildren<QMenu*>()) {
-    menu->setTitle(HostText(RussianHostText(menu->title())));
+    menu->setTitle(again(menu->title()));
     for (QAction* action : menu->actions())
       if (!action->isSeparator() && !action->menu()) TranslateAction(action);
   }
+  for (QLabel* label : window->findChildren<QLabel*>()) label->setText(again(label->text()));
+  for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) button->setText(again(button->text()));
+  for (QGroupBox* box : window->findChildren<QGroupBox*>()) box->setTitle(again(box->title()));
+  for (QTableWidget* table : window->findChildren<QTableWidget*>())
+    for (int c = 0; c < table->columnCount(); ++c)
+      if (QTableWidgetItem* item = table->horizontalHeaderItem(c)) item->setText(again(item->text()));
 }
 
 bool InstallLibraryLanguage(const QString& libraryFolder, Language language, QString& error) {
@@ -253,6 +278,13 @@ bool InstallLibraryLanguage(const QString& libraryFolder, Language language, QSt
 }
 
 void AddLanguageMenu(QMainWindow* window, std::function<QString()> libraryFolder, std::function<void()> changed) {
+  // A library folder new to this user (a fresh mirror, another installation) follows the kept choice; a
+  // dictionary already there, the user's own perhaps, is left as it is.
+  if (CurrentLanguage() == Language::English &&
+      !QFileInfo::exists(QDir(libraryFolder()).filePath(QStringLiteral("spring.dic")))) {
+    QString ignored;
+    InstallLibraryLanguage(libraryFolder(), Language::English, ignored);
+  }
   QMenu* menu = window->menuBar()->addMenu(HostText(QStringLiteral("&Язык")));
   menu->setObjectName(QStringLiteral("mnuLanguage"));
   auto* group = new QActionGroup(menu);

@@ -29,7 +29,8 @@ QString HostText(const QString& text);
 // The other way: the Russian of a text HostText gave (the text itself when it is none of ours).
 QString RussianHostText(const QString& text);
 
-// The window's title and every menu title and action text, in the current language.
+// The window's title, its menus and actions, labels, buttons, group titles and table column titles, in the
+// current language (from either language; texts of neither table are left alone).
 void TranslateWindow(QWidget* window);
 
 // The spring library's dictionary "spring.dic" in its installation folder: for English a copy of
@@ -38,7 +39,8 @@ void TranslateWindow(QWidget* window);
 bool InstallLibraryLanguage(const QString& libraryFolder, Language language, QString& error);
 
 // The menu "Язык" with both languages, before the window's last menu. `libraryFolder` answers the
-// installation folder of the library in use when a language is chosen; `changed` runs after a switch.
+// installation folder of the library in use when a language is chosen; `changed` runs after a switch. With
+// English kept from an earlier session, a folder without "spring.dic" gets the English one now.
 void AddLanguageMenu(QMainWindow* window, std::function<QString()> libraryFolder,
                      std::function<void()> changed = {});
 

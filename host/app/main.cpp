@@ -3,6 +3,7 @@
 #include "host_language.h"
 #include "library_folder.h"
 #include "main_window.h"
+#include "model_progress.h"
 #include "qt_translation.h"
 #include "spring_batch.h"
 
@@ -34,9 +35,13 @@ int main(int argc, char** argv) {
       if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(text));
     });
     QApplication app(argc, argv);
-    const QString library = line.library.isEmpty() ? QDir(QCoreApplication::applicationDirPath())
-                                                          .filePath(QStringLiteral("../spring/spr_dial.so"))
-                                                    : line.library;
+    // As in a window: a read-only installation runs from the user's mirror, where the library may write.
+    const QString library = line.library.isEmpty()
+                                ? tvhost::app::UsableLibraryPath(
+                                      QDir::cleanPath(QDir(QCoreApplication::applicationDirPath())
+                                                          .filePath(QStringLiteral("../spring/spr_dial.so"))),
+                                      tvhost::app::UserLibraryFolder())
+                                : line.library;
     return tvhost::app::RunSpringBatch(line, QDir::cleanPath(library));
   }
   if (line.exportOnly) {
@@ -68,6 +73,8 @@ int main(int argc, char** argv) {
                         : line.library;
   auto window = std::make_unique<tvhost::app::MainWindow>(QDir::cleanPath(library));
   window->show();
+  // A model that builds for longer than half a second shows a progress window.
+  tvhost::app::ModelProgress progress(window.get());
   // After show: a refused document's message then stands over the window, not alone on the screen.
   if (!line.document.isEmpty()) window->OpenFile(line.document);
   return app.exec();

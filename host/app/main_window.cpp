@@ -5,6 +5,8 @@
 #include "canvas_input_source.h"
 #include "export.h"
 #include "host_dialogs.h"
+#include "part_view.h"
+#include "solid_view.h"
 #include "host_language.h"
 #include "specification_window.h"
 
@@ -87,6 +89,7 @@ MainWindow::MainWindow(const QString& libraryPath, QWidget* parent)
   action(view, "actZoomAll", QStringLiteral("Показать всё"), QKeySequence(Qt::Key_F9), [this] {
     if (Document* d = control::CurrentDocument()) d->zoom = Box{};
     if (Canvas* c = CurrentCanvas()) c->ShowAll();
+    if (auto* p = qobject_cast<PartView*>(tabs_->currentWidget())) p->view()->FitAll();
   });
   action(view, "actZoomIn", QStringLiteral("Крупнее"), QKeySequence::ZoomIn, [this] {
     if (Canvas* c = CurrentCanvas()) c->ZoomBy(1.25, c->rect().center());
@@ -111,12 +114,12 @@ MainWindow::MainWindow(const QString& libraryPath, QWidget* parent)
 
   connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
     if (syncing_ || index < 0) return;
-    if (auto* c = qobject_cast<Canvas*>(tabs_->widget(index))) control::SetCurrentDocument(c->document());
+    if (Ref document = DocumentOfTab(tabs_->widget(index))) control::SetCurrentDocument(document);
     UpdateActions();
   });
   connect(tabs_, &QTabWidget::tabCloseRequested, this, [this](int index) {
-    if (auto* c = qobject_cast<Canvas*>(tabs_->widget(index))) {
-      if (ConfirmClose(c->document())) control::CloseDocument(c->document());
+    if (Ref document = DocumentOfTab(tabs_->widget(index))) {
+      if (ConfirmClose(document)) control::CloseDocument(document);
     }
   });
 
@@ -157,14 +160,18 @@ void MainWindow::DocumentsChanged() {
   std::vector<Document*> docs = control::Documents();
   // Tabs of closed documents go, new documents get a tab.
   for (int i = tabs_->count() - 1; i >= 0; --i) {
-    auto* c = qobject_cast<Canvas*>(tabs_->widget(i));
-    if (c && !control::FindDocument(c->document())) {
+    QWidget* tab = tabs_->widget(i);
+    if (Ref document = DocumentOfTab(tab); document && !control::FindDocument(document)) {
       tabs_->removeTab(i);
-      c->deleteLater();
+      tab->deleteLater();
     }
   }
   for (Document* d : docs) {
-    if (CanvasFor(d->ref())) continue;
+    if (TabOfDocument(tabs_, d->ref())) continue;
+    if (d->kind() == DocumentKind::Part) {
+      tabs_->addTab(new PartView(d->ref(), tabs_), QString());
+      continue;
+    }
     auto* c = new Canvas(d->ref(), tabs_);
     connect(c, &Canvas::selectionChanged, this, [this](Ref) { UpdateActions(); });
     connect(c, &Canvas::editRequested, this, [this](Ref) { EditSelected(); });
@@ -175,15 +182,15 @@ void MainWindow::DocumentsChanged() {
   }
   syncing_ = false;
   if (Document* d = control::CurrentDocument())
-    if (Canvas* c = CanvasFor(d->ref())) tabs_->setCurrentWidget(c);
+    if (QWidget* tab = TabOfDocument(tabs_, d->ref())) tabs_->setCurrentWidget(tab);
   UpdateTitles();
   UpdateActions();
 }
 
 void MainWindow::CurrentDocumentChanged(Ref document) {
-  if (Canvas* c = CanvasFor(document)) {
+  if (QWidget* tab = TabOfDocument(tabs_, document)) {
     syncing_ = true;
-    tabs_->setCurrentWidget(c);
+    tabs_->setCurrentWidget(tab);
     syncing_ = false;
   }
   UpdateActions();
@@ -203,8 +210,7 @@ void MainWindow::InputStateChanged() { UpdateActions(); }
 void MainWindow::UpdateTitles() {
   int drawings = 0, parts = 0;
   for (int i = 0; i < tabs_->count(); ++i) {
-    auto* c = qobject_cast<Canvas*>(tabs_->widget(i));
-    Document* d = c ? control::FindDocument(c->document()) : nullptr;
+    Document* d = control::FindDocument(DocumentOfTab(tabs_->widget(i)));
     if (!d) continue;
     QString title = d->fileName.empty()
                         ? (d->kind() == DocumentKind::Drawing ? QStringLiteral("Чертёж %1").arg(++drawings)
@@ -268,8 +274,9 @@ bool MainWindow::SaveDocument(Ref document, bool askName) {
   if (!d) return false;
   QString path = QString::fromStdString(d->fileName);
   if (askName || path.isEmpty()) {
-    path = Dialogs().SaveFile(this, QStringLiteral("Сохранить документ"),
-                              path.isEmpty() ? QStringLiteral("чертёж.tvd") : path, kDocumentFilter);
+    const QString fresh = d->kind() == DocumentKind::Part ? QStringLiteral("деталь.tvd") : QStringLiteral("чертёж.tvd");
+    path = Dialogs().SaveFile(this, QStringLiteral("Сохранить документ"), path.isEmpty() ? fresh : path,
+                              kDocumentFilter);
     if (path.isEmpty()) return false;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".tvd");
   }

@@ -1,6 +1,7 @@
 // Editing window of a bill-of-materials entry.
 #include "specification_dialog.h"
 
+#include "host_language.h"
 #include "specification_table.h"
 #include "text_codec.h"
 
@@ -40,6 +41,7 @@ SpecificationDialog::SpecificationDialog(const SpecificationData& entry, QWidget
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);
   resize(520, sizeHint().height());
+  TranslateWindow(this);
 }
 
 void SpecificationDialog::Apply(SpecificationData& entry) const {

@@ -2,6 +2,7 @@
 #include "specification_window.h"
 
 #include "host_control.h"
+#include "host_language.h"
 #include "specification_table.h"
 
 #include <QDialogButtonBox>
@@ -36,6 +37,7 @@ SpecificationWindow::SpecificationWindow(Document& document, QWidget* parent)
   layout->addWidget(buttons);
   resize(560, 320);
   Reload();
+  TranslateWindow(this);
 }
 
 void SpecificationWindow::Reload() {

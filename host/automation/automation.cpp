@@ -4,6 +4,7 @@
 #include "tvAPI5.h"
 
 #include "host_control.h"
+#include "part_control.h"
 #include "part_store.h"
 #include "tvAPI2D5.h"
 
@@ -276,7 +277,9 @@ bool PartCall(Context& ctx, const Call& c) {
       if (!c.Method(0)) return false;
       std::string error;
       bool ok = true;
-      for (std::int32_t id : data.order) ok = ctx.model->geometry.Evaluate(data, id, error) && ok;
+      RunLong([&] {
+        for (std::int32_t id : data.order) ok = ctx.model->geometry.Evaluate(data, id, error) && ok;
+      });
       ctx.changed = true;
       return ReturnBool(c.result, ok);
     }
@@ -328,7 +331,9 @@ bool EntityCall(Context& ctx, const Call& c) {
       e.created = true;
       data.order.push_back(e.id);
       std::string error;
-      if (!ctx.model->geometry.Evaluate(data, e.id, error)) {
+      bool built = false;
+      RunLong([&] { built = ctx.model->geometry.Evaluate(data, e.id, error) != nullptr; });
+      if (!built) {
         e.created = false;
         data.order.pop_back();
         return false;
@@ -341,7 +346,9 @@ bool EntityCall(Context& ctx, const Call& c) {
       ctx.model->geometry.Invalidate(data, e.id);
       std::string error;
       ctx.changed = true;
-      return ReturnBool(c.result, ctx.model->geometry.Evaluate(data, e.id, error) != nullptr);
+      bool built = false;
+      RunLong([&] { built = ctx.model->geometry.Evaluate(data, e.id, error) != nullptr; });
+      return ReturnBool(c.result, built);
     }
     default:
       return false;
@@ -648,7 +655,7 @@ TV5_EXPORT std::int32_t TV5_API CreateTorvalObject() {
 TV5_EXPORT std::int32_t TV5_API tvInvoke(std::int32_t object, std::int32_t member, std::int32_t kind,
                                          const TvVariant* args, std::int32_t count, TvVariant* result) {
   if (result) *result = TvVariant{kTvEmpty, 0, 0, nullptr};
-  if (count < 0 || count > 16 || (count > 0 && !args)) return 0;
+  if (count < 0 || count > 16 || (count > 0 && !args) || tvhost::part::Busy()) return 0;
   try {
     tvhost::part::Call call{member, kind, {args, count}, result};
     if (tvhost::part::Dispatch(object, call)) {

@@ -6,7 +6,11 @@
 #include "host_control.h"
 #include "part_store.h"
 
+#include <BRepAdaptor_Curve.hxx>
 #include <BRepBndLib.hxx>
+#include <BRep_Builder.hxx>
+#include <GCPnts_QuasiUniformDeflection.hxx>
+#include <TopoDS_Compound.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
@@ -32,6 +36,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <future>
 #include <fcntl.h>
 #include <unistd.h>
 #include <memory>
@@ -66,9 +72,40 @@ TopoDS_Shape SolidOf(Ref document, std::string& error) {
   return s;
 }
 
+ProgressHook& Hook() {
+  static ProgressHook hook;
+  return hook;
+}
+bool& BusyFlag() {
+  static bool busy = false;
+  return busy;
+}
+
 }  // namespace
 
+void SetProgressHook(ProgressHook hook) { Hook() = std::move(hook); }
+bool Busy() { return BusyFlag(); }
+
+void RunLong(const std::function<void()>& work) {
+  if (!Hook()) {
+    work();
+    return;
+  }
+  BusyFlag() = true;
+  const auto start = std::chrono::steady_clock::now();
+  auto seconds = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+  std::future<void> done = std::async(std::launch::async, work);
+  while (done.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) Hook()(seconds(), false);
+  BusyFlag() = false;
+  Hook()(seconds(), true);
+  done.get();  // hands on what the work threw
+}
+
 Model* ModelOf(Ref document, std::string& error) {
+  if (Busy()) {
+    error = "деталь строится";
+    return nullptr;
+  }
   Document* d = control::FindDocument(document);
   if (!d || d->kind() != DocumentKind::Part) {
     error = "документ не является деталью";
@@ -108,6 +145,23 @@ bool Features(Ref document, std::vector<FeatureInfo>& features, std::string& err
   return true;
 }
 
+bool SetHidden(Ref document, std::int32_t feature, bool hidden) {
+  std::string error;
+  Model* m = ModelOf(document, error);
+  if (!m) return false;
+  Entity* e = m->data.Find(feature);
+  if (!e || !e->created) return false;
+  e->hidden = hidden;
+  Store(document, *m);
+  return true;
+}
+
+std::vector<std::string> Notes(Ref document) {
+  std::string error;
+  Model* m = ModelOf(document, error);
+  return m ? m->geometry.Warnings(m->data) : std::vector<std::string>{};
+}
+
 SolidCheck Check(Ref document, bool withBox) {
   SolidCheck c;
   try {
@@ -134,10 +188,41 @@ SolidCheck Check(Ref document, bool withBox) {
 
 bool Triangulate(Ref document, double deflection, Mesh& mesh, std::string& error) {
   try {
-    TopoDS_Shape s = SolidOf(document, error);
-    if (s.IsNull()) return false;
+    Model* m = ModelOf(document, error);
+    if (!m) return false;
     mesh = Mesh{};
-    mesh.box = BoxOf(s, false);
+    // What is not hidden: the sweeps' solids, the path curves of sketches and helices.
+    TopoDS_Compound s;
+    BRep_Builder builder;
+    builder.MakeCompound(s);
+    bool any = false;
+    for (std::int32_t id : m->data.order) {
+      const Entity* e = m->data.Find(id);
+      if (e->hidden || (e->type != kEntitySweep && e->type != kEntitySketch && e->type != kEntityHelix)) continue;
+      std::string ignored;
+      const Result* r = m->geometry.Evaluate(m->data, id, ignored);
+      if (!r) continue;
+      if (e->type == kEntitySweep) {
+        builder.Add(s, r->solid);
+        any = true;
+        continue;
+      }
+      for (const TopoDS_Edge& edge : r->edges) {
+        BRepAdaptor_Curve curve(edge);
+        GCPnts_QuasiUniformDeflection points(curve, 0.02);
+        if (!points.IsDone()) continue;
+        std::vector<float> line;
+        for (int k = 1; k <= points.NbPoints(); ++k)
+          for (double v : {points.Value(k).X(), points.Value(k).Y(), points.Value(k).Z()})
+            line.push_back(static_cast<float>(v));
+        mesh.curves.push_back(std::move(line));
+      }
+    }
+    if (!any && mesh.curves.empty()) {
+      error = "в детали нет видимых элементов";
+      return false;
+    }
+    if (any) mesh.box = BoxOf(s, false);
     BRepMesh_IncrementalMesh(s, deflection > 0 ? deflection : 0.05, Standard_False, 0.3, Standard_True);
     for (TopExp_Explorer x(s, TopAbs_FACE); x.More(); x.Next()) {
       const TopoDS_Face& face = TopoDS::Face(x.Current());

@@ -6,6 +6,7 @@
 #include "part_model.h"
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,12 +32,14 @@ struct SolidCheck {
   std::string error;                  // UTF-8, when there is no solid
 };
 
-// Triangles of the solid's faces and the polylines of its edges (seams left out), in mm.
+// Triangles of the visible solids' faces, the polylines of their edges (seams left out) and of the visible
+// path curves, in mm.
 struct Mesh {
   std::vector<float> positions;      // x, y, z per vertex
   std::vector<float> normals;        // per vertex, unit length
   std::vector<std::uint32_t> triangles;  // three vertex indices each
   std::vector<std::vector<float>> edges;  // x, y, z per point
+  std::vector<std::vector<float>> curves; // visible sketches and helices, x, y, z per point
   std::array<double, 6> box{};
 };
 
@@ -46,8 +49,20 @@ TVHOST_EXPORT bool Features(Ref document, std::vector<FeatureInfo>& features, st
 TVHOST_EXPORT bool GetPartData(Ref document, PartData& data, std::string& error);
 // `withBox` false leaves the bounding box out (it costs as much as the volume on long springs).
 TVHOST_EXPORT SolidCheck Check(Ref document, bool withBox = true);
+// The host's notes on the features computed so far (no check run), UTF-8.
+TVHOST_EXPORT std::vector<std::string> Notes(Ref document);
 // `deflection`: the largest distance of the triangles from the surface, mm (0: chosen from the size).
 TVHOST_EXPORT bool Triangulate(Ref document, double deflection, Mesh& mesh, std::string& error);
+// Shows or hides a feature (as the entity's hidden property does); false for an unknown feature.
+TVHOST_EXPORT bool SetHidden(Ref document, std::int32_t feature, bool hidden);
+
+// Long computations (creating or updating a feature, updating a part) run on a worker thread while the
+// calling thread calls the hook about every 50 ms with the seconds elapsed, and once more with `finished`
+// set: the host shows its progress from there. Meanwhile every part call refuses (Busy is true).
+using ProgressHook = std::function<void(double seconds, bool finished)>;
+TVHOST_EXPORT void SetProgressHook(ProgressHook hook);
+TVHOST_EXPORT bool Busy();
+
 // ".step" / ".stp" (AP214) or ".stl" (binary) by the file's extension; written through a temporary file.
 TVHOST_EXPORT bool ExportPart(Ref document, const std::string& path, std::string& error);
 TVHOST_EXPORT bool IsPartExport(const std::string& path);

@@ -179,7 +179,9 @@ bool Deserialize(const std::vector<std::uint8_t>& bytes, PartData& out, std::str
       e.created = flags & 2u;
       for (std::uint32_t n = in.Count(12); n > 0; --n) {
         std::int32_t k = in.I32();
-        if (!e.values.emplace(k, in.F64()).second) throw Bad{"параметр повторяется"};
+        // Written in increasing order of their keys; anything else was not written by us.
+        if (!e.values.empty() && k <= e.values.rbegin()->first) throw Bad{"параметры не по порядку"};
+        e.values.emplace(k, in.F64());
       }
       for (std::uint32_t n = in.Count(4); n > 0; --n) {
         std::int32_t p = in.I32();

@@ -5,6 +5,7 @@
 #include "part_geometry.h"
 #include "part_model.h"
 
+#include <functional>
 #include <string>
 
 namespace tvhost::part {
@@ -17,6 +18,8 @@ struct Model {
 // The model of a part document, made (from the document's section, when it has one) on first use; null
 // with a UTF-8 reason for a drawing or an unreadable section.
 Model* ModelOf(Ref document, std::string& error);
+// Runs `work` on a worker thread with the progress hook called meanwhile (directly when no hook is set).
+void RunLong(const std::function<void()>& work);
 // Writes the feature list back into the document's section and marks the document changed.
 void Store(Ref document, const Model& model);
 

@@ -431,7 +431,8 @@ class Writer {
       // the angle between them that is measured. Readers draw this kind, not all of them the three-point one.
       tvhost::Point q1 = span.fromFirst ? p1 : p2, q2 = span.fromFirst ? p2 : p1;
       auto ray = [&](double deg, double length) {
-        return tvhost::Point{c.x + length * std::cos(geometry::Rad(deg)), c.y + length * std::sin(geometry::Rad(deg))};
+        const double turn = geometry::Rad(deg);
+        return tvhost::Point{c.x + length * std::cos(turn), c.y + length * std::sin(turn)};
       };
       // A point given on the centre still needs a direction: the ray of the sweep's end stands for it.
       if (Distance(c, q1) < 1e-9) q1 = ray(start, rad);

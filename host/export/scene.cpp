@@ -728,9 +728,13 @@ void EmitSheet(const Document& doc, std::vector<Item>& out) {
     Box b = CellBox(doc, *p);
     if (cell == 7 || cell == 8) {
       // On the baseline of the label before it, in the normal height.
-      text::Layout lay = text::LayoutRuns(CellLines(runs).front(), d.height);
+      const std::vector<TextRun> first = CellLines(runs).front();
       double height = d.height;
-      while (lay.width > b.x2 - b.x1 - 1 && height > 1.8) lay = text::LayoutRuns(CellLines(runs).front(), height *= 0.85);
+      text::Layout lay = text::LayoutRuns(first, height);
+      while (lay.width > b.x2 - b.x1 - 1 && height > 1.8) {
+        height *= 0.85;
+        lay = text::LayoutRuns(first, height);
+      }
       EmitLayout(lay, {b.x1, Y(16)}, 0, 0, out);
       continue;
     }
@@ -747,9 +751,10 @@ void EmitSheet(const Document& doc, std::vector<Item>& out) {
     if (cell == 4) {
       // The litera, one to each of the three 5 mm cells from the left.
       std::vector<std::vector<TextRun>> lines = CellLines(runs);
-      for (std::size_t i = 0; i < lines.size() && i < 3; ++i)
-        PlaceInBox(lines[i], Box{b.x1 + 5.0 * static_cast<double>(i), b.y1, b.x1 + 5.0 * static_cast<double>(i + 1), b.y2, true},
-                   d.height, false, 0, out);
+      for (std::size_t i = 0; i < lines.size() && i < 3; ++i) {
+        const double x = b.x1 + 5.0 * static_cast<double>(i);
+        PlaceInBox(lines[i], Box{x, b.y1, x + 5, b.y2, true}, d.height, false, 0, out);
+      }
       continue;
     }
     PlaceInBox(runs, b, d.height, d.left, d.angle, out);

@@ -5,6 +5,7 @@
 #include "DrawingDocument.h"
 #include "DrawingState.h"
 #include "HookScheme.h"
+#include "HostInputWindow.h"
 #include "LoadDiagram.h"
 #include "SheetSupport.h"
 #include "SpecObject.h"
@@ -55,10 +56,6 @@ void LinearDimension(std::int32_t kind, std::int32_t flags, std::initializer_lis
   LinDimension(&record, sizeof record);
 }
 
-void SetHostWindowEnabled(bool enabled) {
-  if (auto* window = static_cast<QWidget*>(GetHWindow())) window->setEnabled(enabled);
-}
-
 void DeletePreview() {
   DrawingState& state = State();
   if (state.SpringGroup != 0) DeleteObj(state.SpringGroup);
@@ -90,7 +87,6 @@ void DetailSheet(const spr::SpringResult& spring) {
 // of materials.
 void Place(bool assembly, double gap) {
   const spr::SpringResult spring = Body().spring;
-  SetHostWindowEnabled(true);
   const std::string prompt = HostText(Translate("Укажите точку привязки пружины"));
   tvhost::CursorRequest request;
   std::memset(&request, 0, sizeof request);
@@ -115,7 +111,10 @@ void Place(bool assembly, double gap) {
     EndGroup();
 
     double x = 0, y = 0, angle = 0;
-    result = assembly ? Placement(&request, &x, &y, &angle, &phantom) : Cursor(&request, &x, &y, &phantom);
+    {
+      const HostInputWindow input(static_cast<QWidget*>(GetHWindow()));
+      result = assembly ? Placement(&request, &x, &y, &angle, &phantom) : Cursor(&request, &x, &y, &phantom);
+    }
     if (result == tvhost::kCursorFixed) {
       MoveObj(phantom.Group, x, y);
       if (std::fabs(phantom.Angle) > 0.001) RotateObj(phantom.Group, x, y, phantom.Angle);
@@ -136,7 +135,6 @@ void Place(bool assembly, double gap) {
   State().Macro = 0;
   State().SpringGroup = 0;
   State().View = 0;
-  SetHostWindowEnabled(false);
 }
 
 }  // namespace

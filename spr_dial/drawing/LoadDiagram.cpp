@@ -7,6 +7,7 @@
 #include "translation.h"
 #include "tvAPI2D5.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -17,6 +18,8 @@ constexpr double kAngleAxis = 100.0;   // drawing units for TwistAngle3
 constexpr double kTorqueAxis = 60.0;   // drawing units for TorqueM3
 constexpr double kNoTorque = 1e-4;     // N*mm: a torque this small counts as none
 constexpr std::int32_t kDiagramStyle = tvhost::kStyleThin;
+constexpr double kLabelWidth = 45.0;    // mm a torque label may take to the right of its start
+constexpr double kLabelSpacing = 6.0;   // mm between the baselines of labels above one another
 
 std::string Trimmed(int width, int decimals, double value) {
   return TrimBlanks(FixedText(width, decimals, value));
@@ -99,12 +102,21 @@ void DrawLoadDiagram(const spr::SpringResult& spring, int geometryAccuracy, int 
     const double a1 = spring.TwistAngle1 * kAngleAxis / a3, m1 = spring.TorqueM1 * kTorqueAxis / m3;
     const double a2 = spring.TwistAngle2 * kAngleAxis / a3, m2 = spring.TorqueM2 * kTorqueAxis / m3;
 
+    // Labels stand left of their points; a label that would run into the next one above it moves down
+    // below that one (points 2 and 3 of a spring worked almost to its limit lie close together).
+    const double y3 = yb + kTorqueAxis;
+    double y2 = yb + m2, y1 = yb + m1;
+    const bool second = spring.TorqueM2 > kNoTorque;
+    if (second && std::fabs(a2 - kAngleAxis) < kLabelWidth) y2 = std::min(y2, y3 - kLabelSpacing);
+    const double above1 = second ? y2 : y3, x1Above = second ? a2 : kAngleAxis;
+    if (std::fabs(a1 - x1Above) < kLabelWidth) y1 = std::min(y1, above1 - kLabelSpacing);
+
     Line(x0, yb, x0 + kAngleAxis, yb);
     Line(x0 + kAngleAxis, yb, x0 + kAngleAxis, yb + kTorqueAxis);
     if (spring.TorqueM1 > kNoTorque) {
       Line(x0, yb, x0 + a1, yb + m1);
       Line(x0 + a1, yb, x0 + a1, yb + m1);
-      DrawTorqueLabel("1", toleranceOn, geometryAccuracy, x0 + a1, yb + m1, spring.TorqueM1);
+      DrawTorqueLabel("1", toleranceOn, geometryAccuracy, x0 + a1, y1, spring.TorqueM1);
       DrawAngleDimension("1", toleranceOn, geometryAccuracy, 13, x0, yb, x0 + a1, yb, spring.TwistAngle1);
     }
     double offset3 = 18;
@@ -113,12 +125,12 @@ void DrawLoadDiagram(const spr::SpringResult& spring, int geometryAccuracy, int 
     } else {
       Line(x0 + a1, yb + m1, x0 + a2, yb + m2);
       Line(x0 + a2, yb, x0 + a2, yb + m2);
-      DrawTorqueLabel("2", toleranceOn, geometryAccuracy, x0 + a2, yb + m2, spring.TorqueM2);
+      DrawTorqueLabel("2", toleranceOn, geometryAccuracy, x0 + a2, y2, spring.TorqueM2);
       DrawAngleDimension("2", toleranceOn, geometryAccuracy, 18, x0, yb, x0 + a2, yb, spring.TwistAngle2);
       Line(x0 + a2, yb + m2, x0 + kAngleAxis, yb + kTorqueAxis);
       offset3 = 31;
     }
-    DrawTorqueLabel("3", toleranceOn, geometryAccuracy, x0 + kAngleAxis, yb + kTorqueAxis, spring.TorqueM3);
+    DrawTorqueLabel("3", toleranceOn, geometryAccuracy, x0 + kAngleAxis, y3, spring.TorqueM3);
     DrawAngleDimension("3", toleranceOn, geometryAccuracy, offset3, x0, yb, x0 + kAngleAxis, yb,
                        spring.TwistAngle3);
   } catch (...) {

@@ -3,6 +3,7 @@
 // hook path lies in the plane that touches the coil cylinder where the helix starts or ends.
 #include "SpringModel.h"
 
+#include "SheetSupport.h"
 #include "message_service.h"
 #include "translation.h"
 #include "tvAPI2D5.h"
@@ -97,6 +98,8 @@ void HookPath(const Object& d, int shape, const HookParams& h, double r, double 
   }
 }
 
+void BuildSpringModelSteps(const DrawOptions& options, const spr::SpringResult& spring);
+
 }  // namespace
 
 std::string ModelHookMessage(const DrawOptions& options) {
@@ -122,6 +125,16 @@ bool CreateModelDocument(const std::string& fileName, const std::string& author,
 }
 
 void BuildSpringModel(const DrawOptions& options, const spr::SpringResult& spring) {
+  try {
+    BuildSpringModelSteps(options, spring);
+  } catch (...) {
+    ReportBuildFault("создания твердотельной модели пружины.");
+  }
+}
+
+namespace {
+
+void BuildSpringModelSteps(const DrawOptions& options, const spr::SpringResult& spring) {
   if (options.HookShapeLeft == 0 || options.HookShapeRight == 0) return;
   if (options.ModelDocument == 1) {
     if (tvGetCurrentDocument(3) == 0) {
@@ -141,6 +154,8 @@ void BuildSpringModel(const DrawOptions& options, const spr::SpringResult& sprin
   }
   BuildModelFeatures(options, spring);
 }
+
+}  // namespace
 
 bool BuildModelFeatures(const DrawOptions& options, const spr::SpringResult& spring) {
   Object document = CurrentModelDocument();
@@ -271,6 +286,19 @@ bool BuildModelFeatures(const DrawOptions& options, const spr::SpringResult& spr
   part.Put(1, T("Пружина кручения"));
   part.Call(12);
   return built;
+}
+
+int BuildModelBatch(const DrawOptions& options, const spr::SpringResult& spring, std::string& error) {
+  error = ModelHookMessage(options);
+  if (!error.empty()) {
+    for (std::size_t at; (at = error.find("\r\n")) != std::string::npos;) error.replace(at, 2, "\n");
+    return 2;
+  }
+  if (!CreateModelDocument({}, {}, false, false) || !BuildModelFeatures(options, spring)) {
+    error = "Твердотельная модель пружины не построена";
+    return 3;
+  }
+  return 0;
 }
 
 }  // namespace spr::drawing

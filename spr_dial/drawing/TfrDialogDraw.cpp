@@ -308,6 +308,10 @@ TfrDialogDraw::TfrDialogDraw(QWidget* parent) : QDialog(parent) {
     Flags().FixedHook = 0;
   }
   RestoreFormState();
+  // Editing a placed spring rebuilds it where it stands: the build goes into the current document, where
+  // the host replaces the edited macro object with the new one.
+  if (EditMode == 1)
+    for (QGroupBox* documents : {rgpTypDocument2D, rgpTypDocument2DS}) ButtonsOf(documents)->button(1)->setChecked(true);
   TranslateForm(this);
   cmbTypDrawSPRChange();
   LoadPictures();

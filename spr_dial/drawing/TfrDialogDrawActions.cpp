@@ -8,7 +8,9 @@
 #include "DrawingDocument.h"
 #include "DrawingState.h"
 #include "HookTables.h"
+#include "HostInputWindow.h"
 #include "SheetSupport.h"
+#include "SpringModel.h"
 #include "WizardHelp.h"
 #include "host_records.h"
 #include "library_state.h"
@@ -50,10 +52,6 @@ std::uint8_t Bit(const QCheckBox* c) { return c->isChecked() ? 1 : 0; }
 double FieldValue(const QLineEdit* edit) {
   const std::string text = TrimBlanks(edit->text().toStdString());
   return text.empty() ? 0.0 : ReadNumber(text);
-}
-
-void SetHostWindowEnabled(bool enabled) {
-  if (auto* window = static_cast<QWidget*>(GetHWindow())) window->setEnabled(enabled);
 }
 
 void CursorBusyMessage() {
@@ -319,7 +317,7 @@ void TfrDialogDraw::prDrawSpringClick() {
     if (state.SpringGroup != 0) DeleteObj(state.SpringGroup);
     if (state.View != 0) DeleteObj(state.View);
     state.SpringGroup = state.View = 0;
-    // The solid model is built by the model component once it is installed.
+    BuildSpringModel(Options(), CurrentSpring);
   } catch (...) {
     ReportBuildFault("создания твердотельной модели пружины.");
   }
@@ -370,7 +368,6 @@ bool TfrDialogDraw::CursorCommandAllowed() {
 void TfrDialogDraw::imActivCursorClick() {
   if (!CursorCommandAllowed()) return;
   Flags().CursorFree = false;
-  SetHostWindowEnabled(true);
   if (IsEnableTaskAccess() != 0) {
     showMinimized();
     const std::string prompt = HostText(Translate("Активизирован курсор"));
@@ -379,6 +376,7 @@ void TfrDialogDraw::imActivCursorClick() {
     request.Prompt = prompt.c_str();
     double x = 0, y = 0;
     std::int32_t result = 0;
+    const HostInputWindow input(static_cast<QWidget*>(GetHWindow()));
     do {
       tvSetCriticalProcess(1);
       result = Cursor(&request, &x, &y, nullptr);
@@ -386,15 +384,14 @@ void TfrDialogDraw::imActivCursorClick() {
     showNormal();
   }
   Flags().CursorFree = true;
-  SetHostWindowEnabled(false);
 }
 
 void TfrDialogDraw::imListZoomClick() {
   if (!CursorCommandAllowed()) return;
   Flags().OrientationTouched = true;
   Flags().CursorFree = false;
-  SetHostWindowEnabled(true);
   if (IsEnableTaskAccess() != 0) {
+    const HostInputWindow input(static_cast<QWidget*>(GetHWindow()));
     const std::string first = HostText(Translate("Укажите верхнюю левую точку окна"));
     const std::string second = HostText(Translate("Укажите нижнюю правую точку окна"));
     tvhost::CursorRequest request;
@@ -418,7 +415,6 @@ void TfrDialogDraw::imListZoomClick() {
     }
   }
   Flags().CursorFree = true;
-  SetHostWindowEnabled(false);
 }
 
 void TfrDialogDraw::imListUndoClick() {
@@ -444,16 +440,17 @@ void TfrDialogDraw::imNewDoc3DClick() {
     CursorBusyMessage();
     return;
   }
+  CreateModelDocument("", "", false, false);
 }
 
 void TfrDialogDraw::imHelpClick() { wizard::ShowHelpTopic(this, QStringLiteral("Hlp_SprRol_constr")); }
 
 void ShowDrawingDialog(QWidget* owner) {
+  // Modal: the host's window takes no input while the dialog is open, except during point requests
+  // (HostInputWindow). Disabling the host's window instead would disable its child windows too, this one
+  // and the wizard among them.
   TfrDialogDraw dialog(owner);
-  // While the dialog is open the host's window takes no input, except during cursor commands.
-  SetHostWindowEnabled(false);
   dialog.exec();
-  SetHostWindowEnabled(true);
 }
 
 }  // namespace spr::drawing

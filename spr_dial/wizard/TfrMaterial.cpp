@@ -3,6 +3,7 @@
 // the page's edits, whose change handlers keep `Input` in step with what the page shows.
 #include "TfrMaterial.h"
 
+#include "MaterialPlausibility.h"
 #include "NumericKeyFilter.h"
 #include "PageTools.h"
 #include "TMathLabel.h"
@@ -24,6 +25,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QValidator>
 #include <QVBoxLayout>
@@ -315,6 +317,28 @@ void TfrMaterial::edtFactorGEPropertiesChange() {
 
 void TfrMaterial::edtFactorMuPropertiesChange() {
   spr::Input.PoissonRatio = spr::wizard::ReadEdit(edtFactorMu->text());
+}
+
+bool TfrMaterial::ConfirmPlausibleValues() {
+  const auto values = spr::wizard::ImplausibleMaterialValues(spr::Input);
+  if (values.empty()) return true;
+  const spr::MessageAnswer answer = spr::ShowMessage(spr::wizard::ImplausibleValuesQuestion(values),
+                                                     spr::MessageIcon::Exclamation, spr::MessageButtons::YesNo);
+  if (answer == spr::MessageAnswer::Yes) return true;
+  // The first doubtful value is where the engineer goes on.
+  QLineEdit* edit = edtPowerTG;
+  switch (values.front().field) {
+    case spr::wizard::MaterialField::ElasticModulus: edit = edtFactorGE; break;
+    case spr::wizard::MaterialField::Density: edit = edtRo; break;
+    case spr::wizard::MaterialField::AllowStress: edit = edtPowerTG; break;
+    case spr::wizard::MaterialField::PoissonRatio: edit = edtFactorMu; break;
+  }
+  // After the shell has finished with its Next button, which gives the focus to Close.
+  QTimer::singleShot(0, edit, [edit] {
+    edit->setFocus();
+    edit->selectAll();
+  });
+  return false;
 }
 
 void TfrMaterial::cxButton1Click() {

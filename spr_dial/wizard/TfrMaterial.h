@@ -70,6 +70,10 @@ class TfrMaterial : public TfrBaseFrame {
   // Fills the page from `Input`.
   void prMaterialCreate(QObject* sender);
 
+  // Before the shell's Next: true when every value lies within the range of spring materials, or when the
+  // engineer confirms the values outside it; false keeps the page open.
+  bool ConfirmPlausibleValues();
+
   // The catalogue query (ignored while one runs).
   void cxButton1Click();
   bool QueryRunning() const { return queryRunning_; }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -60,6 +61,29 @@ TEST_F(Solid, CoilsThatRunIntoEachOtherAreReported) {
   ASSERT_TRUE(c.hasSolid) << c.error;
   ASSERT_EQ(c.warnings.size(), 1u);
   EXPECT_NE(c.warnings[0].find("Витки пересекаются"), std::string::npos) << c.warnings[0];
+}
+
+TEST_F(Solid, ALongBuildReportsItsProgressAndRefusesCallsMeanwhile) {
+  std::vector<std::pair<double, bool>> calls;
+  bool refusedMeanwhile = true;
+  part::SetProgressHook([&](double seconds, bool done) {
+    calls.emplace_back(seconds, done);
+    if (!done) refusedMeanwhile = refusedMeanwhile && !tv5::Object::Application().Get(2) && part::Busy();
+  });
+  test5::PartDocument p = test5::NewPartDocument();
+  test5::HelixSpec spec;
+  spec.turns = 100;
+  spec.height = 210;
+  test5::SweepAlongHelix(p.part, spec);
+  part::SetProgressHook(nullptr);
+  EXPECT_FALSE(part::Busy());
+  EXPECT_TRUE(part::Check(CurrentPart()).hasSolid);
+  // The sweep of 100 turns takes longer than one 50 ms step: calls while it runs, then its finishing call.
+  const auto running = std::count_if(calls.begin(), calls.end(), [](const auto& c) { return !c.second; });
+  EXPECT_GE(running, 1);
+  ASSERT_FALSE(calls.empty());
+  EXPECT_TRUE(calls.back().second);
+  EXPECT_TRUE(refusedMeanwhile);
 }
 
 }  // namespace

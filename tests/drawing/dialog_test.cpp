@@ -5,6 +5,7 @@
 #include "DrawFlags.h"
 #include "DrawOptions.h"
 #include "DrawingState.h"
+#include "HostInputWindow.h"
 #include "TfrDialogDraw.h"
 #include "host_control.h"
 #include "library_state.h"
@@ -16,8 +17,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QPushButton>
+#include <QTimer>
 #include <QGroupBox>
+#include <QBitmap>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QRadioButton>
 #include <QSettings>
 #include <QScrollBar>
@@ -236,4 +242,119 @@ TEST_F(DialogTest, HookFieldsAndOptionsAreKeptForTheNextOpening) {
   EXPECT_EQ(dialog->EditParamL1R->text(), "7.5");
   EXPECT_EQ(sd::HookParamsRight().L1, 7.5);
   EXPECT_FALSE(dialog->cbnDrawStamp->isChecked());
+}
+
+TEST_F(DialogTest, HookPicturesAreCutFromTheirStripsAndShownForTheChoice) {
+  struct List {
+    const std::vector<QPixmap>* pictures;
+    std::size_t count;
+    int width;
+  };
+  for (const List& l : {List{&dialog->HookPicturesLeft0, 2, 141}, List{&dialog->HookPicturesLeft1, 4, 79},
+                        List{&dialog->HookPicturesRight0, 2, 141}, List{&dialog->HookPicturesRight1, 4, 79},
+                        List{&dialog->OrientationPictures, 16, 141}}) {
+    ASSERT_EQ(l.pictures->size(), l.count);
+    for (const QPixmap& p : *l.pictures) {
+      EXPECT_EQ(p.width(), l.width);
+      EXPECT_EQ(p.height(), 97);
+      EXPECT_FALSE(p.mask().isNull()) << "the background colour is transparent";
+    }
+  }
+  spr::CurrentSpring.TurnsFraction = 0.75;
+  dialog->sbrLeft->setValue(2);
+  dialog->sbrOrientation->setValue(1);
+  EXPECT_EQ(dialog->ShownLeft, 3);          // shape 2, picture 1: the second half of the shape-1/2 list
+  EXPECT_EQ(dialog->ShownRight, 0);         // shape 0, picture 0
+  EXPECT_EQ(dialog->ShownOrientation, 8);   // f 0.75, o 1
+
+  // Without the files the lists stay empty and nothing is shown.
+  const std::string empty = std::string(SPRING_LIBRARY_FOLDER) + "../no_pictures/";
+  spr::LibraryFolder = empty;
+  sd::TfrDialogDraw bare;
+  EXPECT_TRUE(bare.HookPicturesLeft0.empty());
+  EXPECT_TRUE(bare.OrientationPictures.empty());
+  bare.sbrLeft->setValue(1);
+  EXPECT_EQ(bare.ShownLeft, -1);
+}
+
+// While the host asks for a point its window takes the mouse, though the library's modal windows are open;
+// before and after, they block it as modal windows do.
+TEST_F(DialogTest, HostWindowTakesInputOnlyDuringAPointRequest) {
+  QWidget host;
+  auto* button = new QPushButton(QStringLiteral("x"), &host);
+  button->resize(100, 100);
+  host.resize(200, 200);
+  host.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+  int clicks = 0;
+  QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+  auto click = [&] { QTest::mouseClick(host.windowHandle(), Qt::LeftButton, {}, QPoint(50, 50)); };
+  QDialog wizard(&host);
+  int blocked = -1, during = -1, after = -1;
+  QTimer::singleShot(0, [&] {
+    QDialog drawing(&host);
+    QTimer::singleShot(0, [&] {
+      click();
+      blocked = clicks;
+      {
+        const sd::HostInputWindow letThrough(&host);
+        click();
+        during = clicks;
+      }
+      click();
+      after = clicks;
+      drawing.accept();
+    });
+    drawing.exec();
+    wizard.accept();
+  });
+  wizard.exec();
+  EXPECT_EQ(blocked, 0);
+  EXPECT_EQ(during, 1);
+  EXPECT_EQ(after, 1);
+}
+
+// Opened over the host's window, the dialog takes input itself; the host's window stays enabled (modality,
+// not disabling, keeps it from input: a disabled host would disable its child windows, this dialog too).
+TEST_F(DialogTest, OpenedOverTheHostWindowTheDialogIsEnabled) {
+  QWidget host;
+  host.show();
+  tvhost::control::SetMainWindow(&host);
+  bool enabled = false, hostEnabled = false, opened = false;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* shown = qobject_cast<sd::TfrDialogDraw*>(w);
+      if (!shown || !shown->isVisible()) continue;
+      opened = true;
+      enabled = shown->isEnabled() && shown->inDrawSpring->isEnabled();
+      hostEnabled = host.isEnabled();
+      shown->reject();
+    }
+  });
+  sd::ShowDrawingDialog(&host);
+  tvhost::control::SetMainWindow(nullptr);
+  EXPECT_TRUE(opened);
+  EXPECT_TRUE(enabled);
+  EXPECT_TRUE(hostEnabled);
+}
+
+TEST_F(DialogTest, TwistEditFollowsTheScrollBarAndTurnsRedAtTheLargestAngle) {
+  dialog->ScrollBarXod->setValue(75);
+  EXPECT_EQ(dialog->edtXod->text(), "75");
+  Type(dialog->edtXod, "89.6");  // rounds to 90, the largest twist angle
+  EXPECT_EQ(dialog->ScrollBarXod->value(), 90);
+  EXPECT_EQ(dialog->edtXod->text(), "89.6") << "the typed text stays";
+  EXPECT_EQ(dialog->DrawButtonImage, 11);
+  EXPECT_EQ(dialog->edtXod->palette().color(QPalette::Text), QColor(255, 0, 0));
+  Type(dialog->edtXod, "40");
+  EXPECT_EQ(dialog->DrawButtonImage, 10);
+  EXPECT_EQ(dialog->edtXod->palette().color(QPalette::Text), QColor(0, 0, 0));
+  // A hook panel shows the spring's diameters.
+  dialog->inZazepLeft->trigger();
+  EXPECT_TRUE(dialog->pnlZazepParamL->isVisible());
+  EXPECT_EQ(dialog->edtDiameterL->text(), "20.000");
+  EXPECT_EQ(dialog->edtWireR->text(), "2.000");
+  dialog->inOrientation->trigger();
+  EXPECT_FALSE(dialog->pnlZazepParamL->isVisible());
+  EXPECT_TRUE(dialog->pnlOrientationZazep->isVisible());
 }

@@ -68,11 +68,15 @@ TEST_F(DrawSpringTest, EachPreviewReplacesTheLastOnesGroupAndView) {
   // The view: origin (2 Lb + 70, 2 D + 20), scale 1, active, with the spring's name.
   tvhost::ViewRecord v{};
   ASSERT_EQ(GetObjParam(sd::State().View, &v, sizeof v, tvhost::kObjectView), 166);
-  EXPECT_EQ(v.State, tvhost::kViewActive);
-  EXPECT_DOUBLE_EQ(v.X, 90);
-  EXPECT_DOUBLE_EQ(v.Y, 60);
-  EXPECT_DOUBLE_EQ(v.Scale, 1);
-  EXPECT_EQ(v.Colour, 0x0A140Au);
+  // Copies: the packed record's fields are not aligned for references.
+  const std::int16_t state = v.State;
+  const double x = v.X, y = v.Y, scale = v.Scale;
+  const std::uint32_t colour = v.Colour;
+  EXPECT_EQ(state, tvhost::kViewActive);
+  EXPECT_DOUBLE_EQ(x, 90);
+  EXPECT_DOUBLE_EQ(y, 60);
+  EXPECT_DOUBLE_EQ(scale, 1);
+  EXPECT_EQ(colour, 0x0A140Au);
 }
 
 TEST_F(DrawSpringTest, PreviewSwitchedOffStillMakesTheViewWithAnEmptyGroup) {
@@ -143,17 +147,22 @@ TEST_F(DrawSpringTest, FinalDetailBuildIsPlacedWithItsDimensionsAndBlock) {
   EXPECT_EQ(sd::State().View, 0);
 }
 
-TEST_F(DrawSpringTest, DimensionsOfTheDetailDrawing) {
-  sd::Options().NewDocument2D = 1;
-  sd::Options().GeometryAccuracy = 1;
-  sd::Options().Orientation = 2;
-  sd::Options().DrawStamp = 0;
-  input.PushPoint(0, 0);
-  Final();
+TEST_F(DrawSpringTest, DimensionsOfTheDetailDrawingForEveryOrientation) {
   std::string text;
-  for (const std::string& line : Normalised(*doc))
-    if (line.rfind("lindim", 0) == 0) text += line + "\n";
-  EXPECT_TRUE(MatchesGolden("d20_dimensions_o2.txt", text));
+  for (int orientation = 0; orientation < 4; ++orientation) {
+    doc = &FreshDrawing();
+    tvhost::control::SetInputSource(&input);
+    sd::Flags().PreviewEnabled = true;
+    sd::Options().NewDocument2D = 1;
+    sd::Options().GeometryAccuracy = 1;
+    sd::Options().Orientation = static_cast<std::uint8_t>(orientation);
+    input.PushPoint(0, 0);
+    Final();
+    text += "# orientation " + std::to_string(orientation) + "\n";
+    for (const std::string& line : Normalised(*doc))
+      if (line.rfind("lindim", 0) == 0) text += line + "\n";
+  }
+  EXPECT_TRUE(MatchesGolden("d20_dimensions.txt", text));
   // The diameter dimension states what it measures: D with the deviations of D.
   EXPECT_NE(text.find("[20] [0.8] [-0.8] [ ]"), std::string::npos) << text;
 }

@@ -5,6 +5,8 @@
 #include "host_language.h"
 #include "library_folder.h"
 #include "main_window.h"
+#include "specification_dialog.h"
+#include "specification_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "host_control.h"
+#include "shown_texts.h"
 
 using namespace tvhost;
 using namespace tvhost::app;
@@ -96,12 +99,29 @@ TEST_F(HostLanguage, TheMenuLaysAndRemovesTheLibrarysDictionaryAndTheHostFollows
   EXPECT_EQ(MenuTitle("mnuLanguage"), QStringLiteral("&Language"));
   EXPECT_EQ(ActionText("actSaveAs"), QStringLiteral("Save as..."));
   EXPECT_EQ(ActionText("actEditMacro"), QStringLiteral("Edit library object"));
-  // The same texts in the next session, and Qt's own buttons in English (no Russian translation).
+  // The same texts in the next session, and Qt's own buttons in English (no Russian translation); a library
+  // folder that lost its dictionary meanwhile gets it again.
   window.reset();
+  ASSERT_TRUE(QFile::remove(dictionary));
   OpenWindow();
+  EXPECT_EQ(ReadFile(dictionary), english);
   EXPECT_EQ(MenuTitle("mnuView"), QStringLiteral("&View"));
   EXPECT_TRUE(window->findChild<QAction*>(QStringLiteral("actLanguageEnglish"))->isChecked());
   EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+  Trigger("actNewDrawing");
+  // Nothing of the window (Qt's own parts made in English too) is Russian but the name of the language itself.
+  std::vector<shown_texts::Shown> shown;
+  shown_texts::Collect(window.get(), shown);
+  {
+    SpecificationWindow bom(*control::CurrentDocument(), window.get());
+    shown_texts::Collect(&bom, shown);
+    SpecificationDialog entry(SpecificationData{}, window.get());
+    shown_texts::Collect(&entry, shown);
+  }
+  for (const auto& s : shown) {
+    if (s.text == QStringLiteral("Русский")) continue;
+    EXPECT_FALSE(shown_texts::HasCyrillic(s.text)) << s.where.toStdString() << ": " << s.text.toStdString();
+  }
 
   Trigger("actLanguageRussian");
   EXPECT_FALSE(QFileInfo::exists(dictionary));

@@ -1,5 +1,6 @@
 // The Material page in the real wizard form: opened from the spring class page with "Другой материал",
 // driven by objectName, with the catalogue's selection scripted.
+#include "MaterialPlausibility.h"
 #include "TMathLabel.h"
 #include "TfrMaster.h"
 #include "TfrMaterial.h"
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -221,6 +223,73 @@ TEST_F(MaterialPage, NextStoresTheNameAndCloseDropsIt) {
   EXPECT_EQ(master_->flags.StepMaterial, 0);
   EXPECT_TRUE(master_->isVisible());
   EXPECT_TRUE(master_->findChild<QComboBox*>("ComboBoxMat")->isVisible());
+}
+
+// A value in another unit (a density in g/cm3, a modulus in GPa) is asked about on Next; No stays on the
+// page at the first doubtful field, Yes goes on with the values as typed.
+TEST_F(MaterialPage, ImplausibleValuesAreAskedAboutOnNext) {
+  Type(Edit("edtNameMaterial"), QStringLiteral("МояСталь"));
+  Retype(Edit("edtFactorGE"), "206");
+  Retype(Edit("edtRo"), "7,85");
+  ASSERT_TRUE(NextEnabled());
+  messages_.answers = {spr::MessageAnswer::No};
+  QTest::mouseClick(Button("sbnbNext"), Qt::LeftButton);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_EQ(messages_.shown.size(), 1u);
+  EXPECT_EQ(messages_.shown[0].text,
+            "Внимание!\r\nЗначения вне диапазона пружинных материалов:\r\n"
+            "Модуль упругости 206 МПа (ожидается 90000 - 230000 МПа)\r\n"
+            "Плотность материала 7,85 кг/м³ (ожидается 4000 - 9500 кг/м³)\r\n"
+            "Проверьте единицы измерения.\r\nПродолжить с этими значениями?");
+  EXPECT_EQ(messages_.shown[0].buttons, spr::MessageButtons::YesNo);
+  EXPECT_EQ(messages_.shown[0].icon, spr::MessageIcon::Exclamation);
+  EXPECT_EQ(master_->flags.StepMaterial, 1);
+  ASSERT_EQ(master_->findChild<TfrMaterial*>(), page_);
+  QApplication::processEvents();
+  EXPECT_EQ(master_->focusWidget(), Edit("edtFactorGE"));
+  EXPECT_FALSE(Button("sbnbBack")->isEnabled());
+
+  Retype(Edit("edtFactorGE"), "206000");
+  messages_.shown.clear();
+  messages_.answers = {spr::MessageAnswer::Yes};
+  QTest::mouseClick(Button("sbnbNext"), Qt::LeftButton);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_EQ(messages_.shown.size(), 1u);
+  EXPECT_NE(messages_.shown[0].text.find("Плотность материала 7,85"), std::string::npos);
+  EXPECT_EQ(messages_.shown[0].text.find("Модуль упругости"), std::string::npos);
+  EXPECT_EQ(master_->flags.StepMaterial, 0);
+  EXPECT_DOUBLE_EQ(spr::Input.Density, 7.85);  // confirmed, kept as typed
+}
+
+// Values of spring materials pass without a question; each field has its own range.
+TEST(MaterialPlausibility, RangesOfSpringMaterials) {
+  using spr::wizard::MaterialField;
+  struct Case {
+    const char* what;
+    double e, density, stress, mu;
+    std::vector<MaterialField> flagged;
+  };
+  const Case cases[] = {
+      {"spring steel", 206000, 7850, 912, 0.3, {}},
+      {"titanium alloy", 103000, 4480, 600, 0.33, {}},
+      {"copper beryllium", 128000, 8250, 500, 0, {}},  // Poisson's ratio not given
+      {"modulus in GPa", 206, 7850, 912, 0.3, {MaterialField::ElasticModulus}},
+      {"density in g/cm3", 206000, 7.85, 912, 0.3, {MaterialField::Density}},
+      {"stress in Pa", 206000, 7850, 912e6, 0.3, {MaterialField::AllowStress}},
+      {"ratio in percent", 206000, 7850, 912, 30, {MaterialField::PoissonRatio}},
+      {"all at once", 206, 7.85, 1, 1, {MaterialField::ElasticModulus, MaterialField::Density,
+                                        MaterialField::AllowStress, MaterialField::PoissonRatio}},
+  };
+  for (const Case& c : cases) {
+    spr::SpringInput in{};
+    in.ElasticModulus = c.e;
+    in.Density = c.density;
+    in.AllowStress = c.stress;
+    in.PoissonRatio = c.mu;
+    std::vector<MaterialField> flagged;
+    for (const auto& v : spr::wizard::ImplausibleMaterialValues(in)) flagged.push_back(v.field);
+    EXPECT_EQ(flagged, c.flagged) << c.what;
+  }
 }
 
 TEST_F(MaterialPage, KeyFiltersOfNameAndNumbers) {

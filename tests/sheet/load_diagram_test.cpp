@@ -14,7 +14,7 @@ namespace {
 
 struct DiagramCase {
   const char* golden;
-  double m1, a1, m2;
+  double m1, a1, m2;  // the working angle follows M2 on the spring's straight characteristic
   int accuracy, toleranceOn;
 };
 
@@ -29,6 +29,7 @@ TEST_P(LoadDiagram, DrawsLinesLabelsAndDimensions) {
   spring.TorqueM1 = c.m1;
   spring.TwistAngle1 = c.a1;
   spring.TorqueM2 = c.m2;
+  if (c.m2 > 0) spring.TwistAngle2 = spring.TwistAngle3 * c.m2 / spring.TorqueM3;
   spr::drawing::DrawLoadDiagram(spring, c.accuracy, c.toleranceOn);
   ExpectGolden(Describe(), c.golden);
   EXPECT_TRUE(messages.shown.empty());
@@ -39,7 +40,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DiagramCase{"diagram_torque_tolerances.txt", 100, 30, 300, 2, 0},
                       DiagramCase{"diagram_angle_tolerances.txt", 100, 30, 300, 1, 1},
                       DiagramCase{"diagram_no_preload.txt", 0, 0, 300, 3, 0},
-                      DiagramCase{"diagram_no_working_torque.txt", 100, 30, 0, 2, 1}),
+                      DiagramCase{"diagram_no_working_torque.txt", 100, 30, 0, 2, 1},
+                      // Points 2 and 3 close together: label 2 moves below label 3.
+                      DiagramCase{"diagram_close_points.txt", 100, 30, 380, 2, 0}),
     [](const ::testing::TestParamInfo<DiagramCase>& param) {
       std::string name = param.param.golden;
       name = name.substr(0, name.find('.'));

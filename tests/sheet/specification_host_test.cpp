@@ -3,6 +3,8 @@
 #include "document_file.h"
 #include "export.h"
 #include "host_control.h"
+#include "host_dialogs.h"
+#include "main_window.h"
 #include "scene.h"
 #include "specification_dialog.h"
 #include "specification_table.h"
@@ -10,12 +12,14 @@
 #include "text_codec.h"
 #include "tvAPI2D5.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -170,6 +174,51 @@ TEST_F(HostSpecification, RequirementLinesAreNumbered) {
   ASSERT_EQ(texts.size(), 2u);
   EXPECT_EQ(texts[0], "1. Первое требование.");
   EXPECT_EQ(texts[1], "2. Второе требование.");
+}
+
+// In the application: View, "Спецификация документа..." lists the entries; "Изменить..." opens the entry's
+// editing window through the canvas, and what the user types there shows in the table and stays in the entry.
+TEST_F(HostSpecification, ApplicationWindowsEditAnEntry) {
+  control::Reset();
+  app::ScriptedHostDialogs hostDialogs;
+  app::SetHostDialogs(&hostDialogs);
+  app::MainWindow window(QString{});
+  window.show();
+  doc = control::CreateDocument(DocumentKind::Drawing);
+  QApplication::processEvents();
+  tvSpcObjectCreate("graphic.lyt", 1, 20, 0, 0, 0, 0);
+  const std::string name = Utf8ToWin1251("Пружина кручения");
+  tvSpcChangeValue(5, 1, name.c_str(), 8);
+  tvSpcChangeValue(6, 1, "1", 8);
+  const std::int32_t entry = tvSpcObjectEnd();
+  ASSERT_NE(entry, 0);
+
+  bool listed = false, edited = false;
+  QString after;
+  QTimer::singleShot(0, [&] {
+    auto* list = qobject_cast<app::SpecificationWindow*>(QApplication::activeModalWidget());
+    if (!list) return;
+    listed = list->table()->rowCount() == 1 && list->table()->item(0, 2)->text() == QStringLiteral("Пружина кручения");
+    list->table()->setCurrentCell(0, 0);
+    QTimer::singleShot(0, [&] {
+      auto* editor = qobject_cast<app::SpecificationDialog*>(QApplication::activeModalWidget());
+      if (!editor) return;
+      QLineEdit* quantity = editor->field(6);
+      quantity->selectAll();
+      QTest::keyClicks(quantity, QStringLiteral("5"));
+      editor->findChild<QDialogButtonBox*>(QStringLiteral("btnSpecification"))->button(QDialogButtonBox::Ok)->click();
+      edited = true;
+    });
+    list->findChild<QPushButton*>(QStringLiteral("btnEditSpecification"))->click();
+    after = list->table()->item(0, 3)->text();
+    list->reject();
+  });
+  window.findChild<QAction*>(QStringLiteral("actSpecification"))->trigger();
+  EXPECT_TRUE(listed);
+  EXPECT_TRUE(edited);
+  EXPECT_EQ(after, QStringLiteral("5"));
+  EXPECT_EQ(std::get<SpecificationData>(doc->Find(entry)->data).values.at({6, 1}).text, "5");
+  app::SetHostDialogs(nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,150 @@
+// Speed of the drawing builds in the host: a preview rebuild after one option change of the dialog (collect
+// the options, delete the last preview, draw the spring with both hooks, the host's canvas frame painted;
+// target under 5 ms), and the final detail build until the phantom is first shown on the canvas (the
+// dimensions, hook scheme, title block, requirements and load diagram drawn into the phantom; target under
+// 20 ms).
+#include "DrawFlags.h"
+#include "DrawOptions.h"
+#include "DrawSpring.h"
+#include "DrawingState.h"
+#include "TfrDialogDraw.h"
+#include "canvas.h"
+#include "host_control.h"
+#include "library_state.h"
+#include "translation.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QImage>
+#include <QScrollBar>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+
+namespace {
+
+namespace sd = spr::drawing;
+using Clock = std::chrono::steady_clock;
+
+void EnsureApplication() {
+  static int argc = 1;
+  static char name[] = "drawing_bench";
+  static char* argv[] = {name, nullptr};
+  if (!QApplication::instance()) {
+    if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    new QApplication(argc, argv);
+  }
+}
+
+// A designed spring of D 20, d 2, 8.25 turns, as the engine leaves it for the drawing.
+void ChosenSpring() {
+  spr::SpringKind = spr::kTorsionKind;
+  spr::SpringResult& s = spr::CurrentSpring;
+  s = {};
+  s.OuterDiameter = 20;
+  s.WireDiameter = 2;
+  s.BodyLength = 10;
+  s.HookGap = 3;
+  s.AssemblyLength = 40;
+  s.Turns = 8.25;
+  s.TurnsFraction = 0.25;
+  s.TorqueM1 = 300;
+  s.TorqueM2 = 900;
+  s.TorqueM3 = 950;
+  s.TwistAngle1 = 45;
+  s.TwistAngle2 = 136;
+  s.TwistAngle3 = 143;
+  spr::LibraryFolder = SPRING_LIBRARY_FOLDER;
+  spr::LoadDictionary(spr::LibraryFolder + spr::kDictionaryFile);
+}
+
+constexpr int kFrameWidth = 1600, kFrameHeight = 1000;
+
+void BM_PreviewAfterOneOptionChange(benchmark::State& state) {
+  EnsureApplication();
+  ChosenSpring();
+  tvhost::control::Reset();
+  tvhost::Document* doc = tvhost::control::CreateDocument(tvhost::DocumentKind::Drawing);
+  tvhost::app::Canvas canvas(doc->ref());
+  canvas.resize(kFrameWidth, kFrameHeight);
+  canvas.ShowAll();
+  QImage frame(kFrameWidth, kFrameHeight, QImage::Format_ARGB32_Premultiplied);
+  sd::TfrDialogDraw dialog;
+  dialog.cbxPredDrawSpr->setChecked(true);
+  int shape = 1;
+  for (auto _ : state) {
+    shape = shape == 1 ? 2 : 1;
+    dialog.sbrLeft->setValue(shape);  // runs the preview
+    canvas.render(&frame);
+    benchmark::DoNotOptimize(frame.bits());
+  }
+  state.counters["curves"] = static_cast<double>(doc->objects().size());
+}
+BENCHMARK(BM_PreviewAfterOneOptionChange)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The two halves of the above on their own: the preview build, and the frame after it.
+void BM_PreviewBuildOnly(benchmark::State& state) {
+  EnsureApplication();
+  ChosenSpring();
+  tvhost::control::Reset();
+  tvhost::control::CreateDocument(tvhost::DocumentKind::Drawing);
+  sd::TfrDialogDraw dialog;
+  dialog.cbxPredDrawSpr->setChecked(true);
+  int shape = 1;
+  for (auto _ : state) {
+    shape = shape == 1 ? 2 : 1;
+    dialog.sbrLeft->setValue(shape);
+  }
+}
+BENCHMARK(BM_PreviewBuildOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Shows the phantom on the canvas when asked for the point, then cancels: the time to the first phantom.
+class FirstPhantom : public tvhost::InputSource {
+ public:
+  explicit FirstPhantom(tvhost::app::Canvas& canvas) : canvas_(canvas), frame_(kFrameWidth, kFrameHeight, QImage::Format_ARGB32_Premultiplied) {}
+  Answer GetPoint(const Request& request) override {
+    canvas_.BeginInput(request);
+    canvas_.MovePointer(QPointF(600, 400));
+    canvas_.render(&frame_);
+    shown = Clock::now();
+    canvas_.EndInput();
+    return {};  // cancelled
+  }
+  Clock::time_point shown;
+
+ private:
+  tvhost::app::Canvas& canvas_;
+  QImage frame_;
+};
+
+void BM_FinalDetailBuildUntilThePhantomShows(benchmark::State& state) {
+  EnsureApplication();
+  ChosenSpring();
+  tvhost::control::Reset();
+  tvhost::Document* doc = tvhost::control::CreateDocument(tvhost::DocumentKind::Drawing);
+  tvhost::app::Canvas canvas(doc->ref());
+  canvas.resize(kFrameWidth, kFrameHeight);
+  canvas.ShowAll();
+  FirstPhantom input(canvas);
+  tvhost::control::SetInputSource(&input);
+  sd::DrawOptions& o = sd::Options();
+  o = {};
+  o.NewDocument2D = 1;
+  o.DrawStamp = o.DrawTechDemand = o.DrawDiagram = 1;
+  o.HookTypeLeft = 3;
+  o.HookTypeRight = 5;
+  sd::Flags().HookSideLeft = 1;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    sd::Flags().BuildRunning = sd::Flags().FinalBuild = sd::Flags().PreviewEnabled = true;
+    sd::DrawSpring(o, spr::CurrentSpring);
+    sd::Flags().BuildRunning = sd::Flags().FinalBuild = false;
+    state.SetIterationTime(std::chrono::duration<double>(input.shown - start).count());
+  }
+  tvhost::control::SetInputSource(nullptr);
+}
+BENCHMARK(BM_FinalDetailBuildUntilThePhantomShows)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+}  // namespace

@@ -1,0 +1,120 @@
+// The part document's tab: feature list, 3D view and notes, kept in step with the document's revision.
+#include "part_view.h"
+
+#include "canvas.h"
+#include "part_control.h"
+#include "solid_view.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace tvhost::app {
+
+namespace {
+
+QString TypeName(std::int32_t type) {
+  switch (type) {
+    case part::kEntityBasePlane: return QStringLiteral("Базовая плоскость");
+    case part::kEntitySketch: return QStringLiteral("Эскиз");
+    case part::kEntityAxisTwoPlanes: return QStringLiteral("Ось");
+    case part::kEntityOffsetPlane: return QStringLiteral("Смещённая плоскость");
+    case part::kEntityAngledPlane: return QStringLiteral("Плоскость под углом");
+    case part::kEntitySweep: return QStringLiteral("Протяжка");
+    case part::kEntityHelix: return QStringLiteral("Спираль");
+    default: return QStringLiteral("Элемент");
+  }
+}
+
+}  // namespace
+
+PartView::PartView(Ref document, QWidget* parent) : QWidget(parent), document_(document) {
+  setObjectName(QStringLiteral("PartView"));
+  auto* splitter = new QSplitter(Qt::Horizontal, this);
+  features_ = new QTreeWidget(splitter);
+  features_->setObjectName(QStringLiteral("lstPartFeatures"));
+  features_->setHeaderLabels({QStringLiteral("Дерево построения")});
+  features_->setRootIsDecorated(false);
+  features_->header()->setStretchLastSection(true);
+  view_ = new SolidView(splitter);
+  splitter->addWidget(features_);
+  splitter->addWidget(view_);
+  splitter->setStretchFactor(1, 1);
+  splitter->setSizes({240, 800});
+  status_ = new QLabel(this);
+  status_->setObjectName(QStringLiteral("lblPartStatus"));
+  status_->setWordWrap(true);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(splitter, 1);
+  layout->addWidget(status_);
+  connect(features_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) { FeatureToggled(item); });
+  // The automation interface changes the document behind the window's back: look for a new revision.
+  auto* timer = new QTimer(this);
+  connect(timer, &QTimer::timeout, this, [this] {
+    if (isVisible()) Refresh();
+  });
+  timer->start(200);
+}
+
+void PartView::showEvent(QShowEvent*) { Refresh(); }
+
+void PartView::Refresh() {
+  Document* doc = control::FindDocument(document_);
+  if (!doc || part::Busy() || doc->revision == shownRevision_) return;
+  shownRevision_ = doc->revision;
+  std::string error;
+  std::vector<part::FeatureInfo> list;
+  filling_ = true;
+  features_->clear();
+  if (part::Features(document_, list, error)) {
+    for (const part::FeatureInfo& f : list) {
+      QString name = f.name.empty() ? QStringLiteral("%1:%2").arg(TypeName(f.type)).arg(f.id)
+                                    : QString::fromStdString(f.name);
+      auto* item = new QTreeWidgetItem(features_, {name});
+      item->setData(0, Qt::UserRole, f.id);
+      item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+      item->setCheckState(0, f.hidden ? Qt::Unchecked : Qt::Checked);
+      item->setToolTip(0, f.hidden ? QStringLiteral("Скрыт") : QStringLiteral("Показан"));
+      if (f.hidden) item->setForeground(0, QColor(0x90, 0x90, 0x90));
+    }
+  }
+  filling_ = false;
+  part::Mesh mesh;
+  part::PartData partData;
+  if (part::Triangulate(document_, 0, mesh, error) && part::GetPartData(document_, partData, error)) {
+    view_->SetMesh(std::move(mesh), partData.appearance);
+    QStringList notes;
+    for (const std::string& w : part::Notes(document_)) notes << QString::fromStdString(w);
+    status_->setText(notes.join(QLatin1Char('\n')));
+    status_->setVisible(!notes.isEmpty());
+  } else {
+    view_->SetMessage(QStringLiteral("Нет тела для показа: %1").arg(QString::fromStdString(error)));
+    status_->setVisible(false);
+  }
+}
+
+void PartView::FeatureToggled(QTreeWidgetItem* item) {
+  if (filling_ || !item) return;
+  part::SetHidden(document_, item->data(0, Qt::UserRole).toInt(), item->checkState(0) != Qt::Checked);
+  // The list is filled anew; not while the item's own signal runs.
+  QTimer::singleShot(0, this, [this] { Refresh(); });
+}
+
+Ref DocumentOfTab(const QWidget* tab) {
+  if (auto* c = qobject_cast<const Canvas*>(tab)) return c->document();
+  if (auto* p = qobject_cast<const PartView*>(tab)) return p->document();
+  return 0;
+}
+
+QWidget* TabOfDocument(const QTabWidget* tabs, Ref document) {
+  for (int i = 0; i < tabs->count(); ++i)
+    if (DocumentOfTab(tabs->widget(i)) == document) return tabs->widget(i);
+  return nullptr;
+}
+
+}  // namespace tvhost::app

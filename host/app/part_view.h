@@ -1,0 +1,50 @@
+// The tab of a part document: its feature list (names, the hidden flag as a check box "shown") beside the
+// 3D view of what is not hidden, and the host's notes on the solid below.
+#pragma once
+
+#include "host_control.h"
+
+#include <QWidget>
+
+class QLabel;
+class QTabWidget;
+class QTimer;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace tvhost::app {
+
+class SolidView;
+
+class PartView : public QWidget {
+  Q_OBJECT
+
+ public:
+  PartView(Ref document, QWidget* parent = nullptr);
+
+  Ref document() const { return document_; }
+  SolidView* view() const { return view_; }
+  QTreeWidget* features() const { return features_; }
+  // Reads the feature list and the picture again when the document changed since the last time.
+  void Refresh();
+
+ protected:
+  void showEvent(QShowEvent*) override;
+
+ private:
+  void FeatureToggled(QTreeWidgetItem* item);
+
+  Ref document_;
+  std::uint64_t shownRevision_ = ~0ull;
+  QTreeWidget* features_ = nullptr;
+  SolidView* view_ = nullptr;
+  QLabel* status_ = nullptr;
+  bool filling_ = false;
+};
+
+// The document a tab of the main window shows: a drawing's canvas or a part's view; 0 for anything else.
+Ref DocumentOfTab(const QWidget* tab);
+// The tab showing `document`, or null.
+QWidget* TabOfDocument(const QTabWidget* tabs, Ref document);
+
+}  // namespace tvhost::app

@@ -1,0 +1,248 @@
+// The spring's part model as the host application shows it: its own tab with the feature list beside the
+// 3D view, shaded in the appearance colour with edges, hidden features left out, turned, zoomed and fitted;
+// and the progress window of a long build. Pictures are written beside the test for a look.
+#include "DrawOptions.h"
+#include "SpringModel.h"
+#include "TfrDialogDraw.h"
+#include "data_file.h"
+#include "engine_interface.h"
+#include "library_state.h"
+#include "host_control.h"
+#include "host_dialogs.h"
+#include "main_window.h"
+#include "message_service.h"
+#include "model_progress.h"
+#include "part_view.h"
+#include "records.h"
+#include "solid_view.h"
+
+#include <QApplication>
+#include <QAction>
+#include <QComboBox>
+#include <QProgressDialog>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
+using namespace tvhost;
+using namespace tvhost::app;
+using namespace spr::drawing;
+
+namespace {
+
+spr::SpringResult Spring(double turns) {
+  spr::SpringResult s{};
+  s.WireDiameter = 2;
+  s.OuterDiameter = 20;
+  s.Turns = turns;
+  s.AssemblyLength = 2.1 * turns;
+  return s;
+}
+
+// Pixels of the part's blue (red well below blue), of the edges (dark) and their extent.
+struct Picture {
+  int blue = 0, dark = 0;
+  QRect blueArea;
+};
+Picture Look(const QImage& image) {
+  Picture p;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (c.blue() > 120 && c.blue() > c.red() + 60) {
+        ++p.blue;
+        p.blueArea |= QRect(x, y, 1, 1);
+      }
+      if (c.lightness() < 60) ++p.dark;
+    }
+  return p;
+}
+
+class ModelView : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "model_view_tests";
+    static char* argv[] = {name, nullptr};
+    if (!QApplication::instance()) new QApplication(argc, argv);
+  }
+  void SetUp() override {
+    control::Reset();
+    spr::SetMessageService(&messages);
+    window = std::make_unique<MainWindow>(QStringLiteral("/nonexistent/spr_dial.so"));
+    window->resize(1000, 600);
+    window->show();
+    Options() = DrawOptions{};
+    Options().HookShapeLeft = 1;
+    Options().HookShapeRight = 2;
+    HookParamsLeft() = HookParams{};
+    HookParamsRight() = HookParams{};
+    HookParamsLeft().L = HookParamsRight().L = 20;
+  }
+  void TearDown() override {
+    window.reset();
+    spr::SetMessageService(nullptr);
+    control::Reset();
+  }
+  PartView* CurrentPartView() const {
+    return qobject_cast<PartView*>(window->findChild<QTabWidget*>(QStringLiteral("tabDocuments"))->currentWidget());
+  }
+  spr::RecordingMessageService messages;
+  std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(ModelView, ThePartShowsShadedWithEdgesAndItsFeatureList) {
+  BuildSpringModel(Options(), Spring(8));
+  QApplication::processEvents();
+  PartView* view = CurrentPartView();
+  ASSERT_NE(view, nullptr);
+  view->Refresh();
+  SolidView* solid = view->findChild<SolidView*>(QStringLiteral("SolidView"));
+  ASSERT_NE(solid, nullptr);
+  QImage picture = solid->grab().toImage();
+  picture.save(QStringLiteral(SPRING_TEST_OUTPUT "spring_view.png"));
+  Picture look = Look(picture);
+  EXPECT_GT(look.blue, picture.width() * picture.height() / 50);
+  EXPECT_GT(look.dark, 50);
+  // Fitted: the spring spans most of the view one way or the other.
+  EXPECT_TRUE(look.blueArea.width() > picture.width() * 0.7 || look.blueArea.height() > picture.height() * 0.7);
+
+  QTreeWidget* features = view->findChild<QTreeWidget*>(QStringLiteral("lstPartFeatures"));
+  ASSERT_NE(features, nullptr);
+  QTreeWidgetItem* helix = nullptr;
+  QTreeWidgetItem* sweep = features->topLevelItem(features->topLevelItemCount() - 1);
+  for (int i = 0; i < features->topLevelItemCount(); ++i)
+    if (features->topLevelItem(i)->text(0) == QStringLiteral("Спираль пружины")) helix = features->topLevelItem(i);
+  ASSERT_NE(helix, nullptr);
+  EXPECT_EQ(helix->checkState(0), Qt::Unchecked);  // hidden by the model
+  EXPECT_EQ(sweep->checkState(0), Qt::Checked);
+
+  // Hiding the sweep leaves no solid in the picture: the path curves that are shown remain.
+  sweep->setCheckState(0, Qt::Unchecked);
+  QApplication::processEvents();
+  QImage withoutSolid = solid->grab().toImage();
+  withoutSolid.save(QStringLiteral(SPRING_TEST_OUTPUT "spring_view_hidden.png"));
+  EXPECT_LT(Look(withoutSolid).blue, look.blue / 20);
+  sweep = features->topLevelItem(features->topLevelItemCount() - 1);
+  EXPECT_EQ(sweep->checkState(0), Qt::Unchecked);
+  sweep->setCheckState(0, Qt::Checked);
+  QApplication::processEvents();
+
+  // Turning, zooming and fitting again.
+  solid->setFocus();
+  QTest::keyClick(solid, Qt::Key_Up);
+  QTest::keyClick(solid, Qt::Key_Up);
+  QImage turned = solid->grab().toImage();
+  turned.save(QStringLiteral(SPRING_TEST_OUTPUT "spring_view_turned.png"));
+  EXPECT_NE(turned, picture);
+  const double before = solid->scale();
+  QTest::keyClick(solid, Qt::Key_Plus);
+  EXPECT_GT(solid->scale(), before);
+  QTest::mouseDClick(solid, Qt::LeftButton);
+  Picture fitted = Look(solid->grab().toImage());
+  EXPECT_TRUE(fitted.blueArea.width() > picture.width() * 0.7 || fitted.blueArea.height() > picture.height() * 0.7);
+}
+
+TEST_F(ModelView, ALongBuildShowsTheProgressWindowAndClosesIt) {
+  ModelProgress progress(window.get(), 0.0);
+  BuildSpringModel(Options(), Spring(100));
+  EXPECT_GE(progress.timesShown(), 1);
+  EXPECT_EQ(window->findChild<QProgressDialog*>(QStringLiteral("dlgModelProgress")), nullptr);
+  ASSERT_NE(CurrentPartView(), nullptr);
+}
+
+// File, "Экспорт...": a part offers STEP and STL (STEP first), a name without a suffix gets the chosen
+// type's; saving and opening again gives the same tab with the same solid.
+TEST_F(ModelView, FileMenuExportsAndSavesThePart) {
+  namespace fs = std::filesystem;
+  ScriptedHostDialogs dialogs;
+  SetHostDialogs(&dialogs);
+  const fs::path folder = fs::temp_directory_path() / ("model_view_" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  BuildSpringModel(Options(), Spring(5));
+  const double volume = part::Check(control::CurrentDocument()->ref(), false).volume;
+  auto trigger = [&](const char* name) { window->findChild<QAction*>(QString::fromLatin1(name))->trigger(); };
+
+  dialogs.files << QString::fromStdString((folder / "spring").string());
+  trigger("actExport");
+  ASSERT_EQ(dialogs.typedRequests.size(), 1);
+  EXPECT_EQ(dialogs.typedRequests[0].types.size(), 2);
+  EXPECT_TRUE(dialogs.typedRequests[0].types[0].contains(QStringLiteral("STEP")));
+  EXPECT_TRUE(fs::exists(folder / "spring.step")) << dialogs.messages.join(' ').toStdString();
+  dialogs.files << QString::fromStdString((folder / "spring.stl").string());
+  trigger("actExport");
+  EXPECT_TRUE(fs::exists(folder / "spring.stl"));
+
+  dialogs.files << QString::fromStdString((folder / "spring.tvd").string());
+  trigger("actSaveAs");
+  ASSERT_TRUE(fs::exists(folder / "spring.tvd")) << dialogs.messages.join(' ').toStdString();
+  trigger("actClose");
+  EXPECT_TRUE(control::Documents().empty());
+  ASSERT_TRUE(window->OpenFile(QString::fromStdString((folder / "spring.tvd").string())));
+  QApplication::processEvents();
+  PartView* view = CurrentPartView();
+  ASSERT_NE(view, nullptr);
+  view->Refresh();
+  EXPECT_GT(Look(view->view()->grab().toImage()).blue, 1000);
+  EXPECT_NEAR(part::Check(view->document(), false).volume, volume, volume * 1e-9);
+  EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(' ').toStdString();
+  SetHostDialogs(nullptr);
+  fs::remove_all(folder);
+}
+
+// From the drawing dialog with the engine's spring: kind "Твердотельная модель", hooks of shapes 1 and 2,
+// the build command; the part's tab shows the spring. "Новый документ-деталь" makes an empty part document.
+TEST_F(ModelView, TheDialogBuildsTheEnginesSpringIntoANewPartDocument) {
+  spr::ResetLibraryState();
+  spr::LibraryFolder = SPRING_LIBRARY_FOLDER;
+  spr::SetTorsionKind();
+  ASSERT_TRUE(spr::fnNamPathR(spr::LibraryFolder + spr::kDefaultsFile, spr::DataFileMode::Defaults));
+  spr::Input.OuterDiameter = 20;
+  spr::Input.TorqueM1 = 300;
+  spr::Input.TorqueM2 = 900;
+  spr::CalcKind = spr::Input.CalcKindCopy = spr::kCalcDesign;
+  ASSERT_EQ(spr::fnCalcProjekt(), 0);
+  spr::CurrentSpring = spr::DesignVariants[0];
+  spr::CurrentSpring.TurnsFraction = spr::CurrentSpring.Turns - std::floor(spr::CurrentSpring.Turns);
+  ASSERT_GT(spr::CurrentSpring.WireDiameter, 0);
+
+  auto dialog = std::make_unique<TfrDialogDraw>(window.get());
+  dialog->show();
+  dialog->cmbTypDrawSPR->setCurrentIndex(2);
+  dialog->sbrLeft->setValue(1);
+  dialog->sbrRight->setValue(2);
+  dialog->inDrawSpring->trigger();
+  EXPECT_TRUE(messages.shown.empty()) << messages.shown.front().text;
+  QApplication::processEvents();
+  PartView* view = CurrentPartView();
+  ASSERT_NE(view, nullptr);
+  view->Refresh();
+  part::SolidCheck check = part::Check(view->document(), false);
+  ASSERT_TRUE(check.hasSolid) << check.error;
+  EXPECT_TRUE(check.valid);
+  EXPECT_EQ(check.solids, 1);
+  QImage picture = view->grab().toImage();
+  picture.save(QStringLiteral(SPRING_TEST_OUTPUT "engine_spring_tab.png"));
+  EXPECT_GT(Look(view->view()->grab().toImage()).blue, 1000);
+  EXPECT_EQ(HookParamsLeft().A, 90);
+
+  const std::size_t documents = control::Documents().size();
+  dialog->imNewDoc3D->trigger();
+  EXPECT_EQ(control::Documents().size(), documents + 1);
+  part::PartData data;
+  std::string error;
+  ASSERT_TRUE(part::GetPartData(control::CurrentDocument()->ref(), data, error));
+  EXPECT_EQ(data.comment, "ЛОРАНТ. Пружина кручения");
+  EXPECT_EQ(data.order.size(), 3u);  // the base planes only
+  dialog.reset();
+  spr::ResetLibraryState();
+}
+
+}  // namespace
