@@ -19,8 +19,12 @@ constexpr double kGiven = 0.0001;
 bool Given(double x) { return std::isfinite(x) && x > kGiven; }
 // Input values copied into a result: a value that is not a number would fail the library's block test.
 double Finite(double x) { return std::isfinite(x) ? x : 0.0; }
+// x - x is 0 for a finite x and NaN otherwise, so the sum is 0 exactly when every value is finite: one
+// test instead of a branch per value (this runs for every candidate spring).
 bool AllFinite(std::initializer_list<double> values) {
-  return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+  double sum = 0.0;
+  for (const double v : values) sum += v - v;
+  return sum == 0.0;
 }
 
 // Material data for one calculation: the engine's table row, or the values the input carries.
@@ -49,7 +53,7 @@ bool PoissonValid(double nu) { return std::isfinite(nu) && nu > 0.0 && nu < 0.5;
 MaterialSet ResolveMaterial(const SpringInput& in, std::span<const StrengthPoint> catalogue) {
   MaterialSet set;
   // "Другой материал" always takes the input's data, whatever its name field says.
-  set.table = in.OtherMaterial != 0 ? nullptr : FindMaterial(in.MaterialName.text());
+  set.table = in.OtherMaterial != 0 ? nullptr : FindMaterialCp1251(in.MaterialName.bytes());
   if (set.table != nullptr) {
     set.E = kSteelElasticModulus;
     set.G = kSteelShearModulus;
@@ -121,7 +125,10 @@ struct Context {
   int springClass = 0;
   bool fatigueAsked = false;
   double endurance = 0;
+  double fatigueShare = 0;  // the repeated-bending share of Rm for the endurance, found once
   double clearance = 0;
+  // The strength of one wire, rated once for a chain that evaluates that wire many times (a verification).
+  double ratedWire = -1, ratedRm = 0, ratedZul = 0;
 };
 
 bool ClassAndGradeValid(const SpringInput& in) {
@@ -136,7 +143,17 @@ Context MakeContext(const SpringInput& in, std::span<const StrengthPoint> catalo
   cx.fatigueAsked = (in.SpringGrade == 1 || in.SpringGrade == 3) && std::isfinite(in.Endurance) &&
                     in.Endurance >= 1.0;
   cx.endurance = cx.fatigueAsked ? in.Endurance : 0.0;
+  cx.fatigueShare = cx.fatigueAsked ? RepeatedBendingShare(cx.material.fatigue, cx.endurance) : 0.0;
   cx.clearance = in.Clearance;
+  return cx;
+}
+
+// The context of a verification: as MakeContext, and the one wire's strength rated once for every
+// evaluation of the chain (the spring itself, the search for the turns that cure it).
+Context MakeVerificationContext(const SpringInput& in, std::span<const StrengthPoint> catalogue) {
+  Context cx = MakeContext(in, catalogue);
+  PermissibleStress(cx.material, cx.springClass, in.WireDiameter, cx.ratedRm, cx.ratedZul);
+  cx.ratedWire = in.WireDiameter;
   return cx;
 }
 
@@ -168,6 +185,14 @@ struct Torques {
   double angle = 0;               // FromAngle: M2 at alpha1 + angle, M3 = M2 / (1 - delta)
 };
 
+Torques VerificationTorques(const SpringInput& in) {
+  Torques torques;
+  torques.kind = Torques::FromAngle;
+  torques.m1 = in.TorqueM1;
+  torques.angle = in.WorkAngle;
+  return torques;
+}
+
 SpringFigures Evaluate(double d, double D, double n, double gap, const Context& cx, const Torques& torques) {
   SpringFigures f;
   const MaterialSet& mat = cx.material;
@@ -197,12 +222,17 @@ SpringFigures Evaluate(double d, double D, double n, double gap, const Context& 
   f.sigma1 = BendingStress(f.m1, d, f.q);
   f.sigma2 = BendingStress(f.m2, d, f.q);
   f.sigma3 = BendingStress(f.m3, d, f.q);
-  PermissibleStress(mat, cx.springClass, d, f.rm, f.sigmaZul);
+  if (d == cx.ratedWire) {
+    f.rm = cx.ratedRm;
+    f.sigmaZul = cx.ratedZul;
+  } else {
+    PermissibleStress(mat, cx.springClass, d, f.rm, f.sigmaZul);
+  }
   f.safetyStatic = f.sigmaZul / f.sigma3;
   f.fatigueChecked = cx.fatigueAsked;
   if (cx.fatigueAsked) {
     f.endurance = cx.endurance;
-    f.fatigueStrength = RepeatedBendingShare(mat.fatigue, cx.endurance) * f.rm;
+    f.fatigueStrength = cx.fatigueShare * f.rm;
     f.safetyFatigue = GoodmanSafety(f.sigma1, f.sigma2, f.fatigueStrength, f.rm);
   }
   f.dm3 = WoundMeanDiameter(f.Dm, n, f.alpha3);
@@ -334,7 +364,7 @@ CheckOutcome Verify(const SpringInput& in, std::span<const StrengthPoint> catalo
     out.code = kVerifyStocky;
     return out;
   }
-  const Context cx = MakeContext(in, catalogue);
+  const Context cx = MakeVerificationContext(in, catalogue);
   if (!MaterialUsable(cx.material)) {
     out.code = kVerifyImpossible;
     return out;
@@ -349,10 +379,7 @@ CheckOutcome Verify(const SpringInput& in, std::span<const StrengthPoint> catalo
     out.code = kVerifyNoAllowStress;
     return out;
   }
-  Torques torques;
-  torques.kind = Torques::FromAngle;
-  torques.m1 = m1;
-  torques.angle = phi;
+  const Torques torques = VerificationTorques(in);
   out.spring = Evaluate(d, D, n, kCloseWound, cx, torques);
   if (!out.spring.finite) {
     out.code = kVerifyImpossible;
@@ -377,6 +404,26 @@ CheckOutcome Verify(const SpringInput& in, std::span<const StrengthPoint> catalo
   out.code = kVerifyTurns;
   out.hasSpring = true;
   return out;
+}
+
+struct VerificationChain::State {
+  Context cx;
+  Torques torques;
+  double d = 0, D = 0;
+};
+
+VerificationChain::VerificationChain(const SpringInput& in, std::span<const StrengthPoint> catalogue)
+    : state_(std::make_unique<State>()) {
+  state_->cx = MakeVerificationContext(in, catalogue);
+  state_->torques = VerificationTorques(in);
+  state_->d = in.WireDiameter;
+  state_->D = in.OuterDiameter;
+}
+
+VerificationChain::~VerificationChain() = default;
+
+SpringFigures VerificationChain::Figures(double turns) const {
+  return Evaluate(state_->d, state_->D, turns, kCloseWound, state_->cx, state_->torques);
 }
 
 CheckOutcome UserVariant(const SpringInput& in, int tabIndex, std::span<const StrengthPoint> catalogue) {

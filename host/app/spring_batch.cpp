@@ -17,6 +17,7 @@ namespace {
 
 const QString kUsage = QStringLiteral(
     "использование: tvhost --spring ФАЙЛ.dat_crs --detail|--assembly ФАЙЛ(.tvd|.dxf|.svg|.pdf) | --report ФАЙЛ.pdf "
+    "| --model ФАЙЛ(.step|.stl|.tvd) "
     "[--variant K] [--hook-left S] [--hook-right S] [--orientation O] [--scale M:N] [--no-stamp] "
     "[--no-requirements] [--no-diagram] [--bom]");
 
@@ -42,7 +43,8 @@ void ParseSpringArguments(const QStringList& arguments, int i, CommandLine& line
   for (++i; i < arguments.size(); ++i) {
     const QString& a = arguments[i];
     const bool last = i + 1 >= arguments.size();
-    if (a == QLatin1String("--detail") || a == QLatin1String("--assembly") || a == QLatin1String("--report")) {
+    if (a == QLatin1String("--detail") || a == QLatin1String("--assembly") || a == QLatin1String("--report") ||
+        a == QLatin1String("--model")) {
       if (last || haveOutput) {
         line.error = kUsage;
         return;
@@ -52,10 +54,11 @@ void ParseSpringArguments(const QStringList& arguments, int i, CommandLine& line
       line.springItems << QStringLiteral("kind=") + a.mid(2);
       if (a == QLatin1String("--report")) line.springItems << QStringLiteral("output=") + line.springOutput;
       const QString suffix = QFileInfo(line.springOutput).suffix().toLower();
-      const QStringList allowed = a == QLatin1String("--report")
-                                      ? QStringList{QStringLiteral("pdf")}
-                                      : QStringList{QStringLiteral("tvd"), QStringLiteral("dxf"),
-                                                    QStringLiteral("svg"), QStringLiteral("pdf")};
+      const QStringList allowed =
+          a == QLatin1String("--report") ? QStringList{QStringLiteral("pdf")}
+          : a == QLatin1String("--model")
+              ? QStringList{QStringLiteral("step"), QStringLiteral("stp"), QStringLiteral("stl"), QStringLiteral("tvd")}
+              : QStringList{QStringLiteral("tvd"), QStringLiteral("dxf"), QStringLiteral("svg"), QStringLiteral("pdf")};
       if (!allowed.contains(suffix)) {
         line.error = QStringLiteral("неизвестный тип выходного файла: %1").arg(line.springOutput);
         return;

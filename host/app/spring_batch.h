@@ -1,7 +1,7 @@
-// tvhost --spring FILE.dat_crs --detail|--assembly|--report OUT [options]: a spring built from its input
+// tvhost --spring FILE.dat_crs --detail|--assembly|--report|--model OUT [options]: a spring built from its input
 // file without a window by the spring library's own code (its SPRINGBATCH export), placed at the origin by
 // the host's scripted input, and written to OUT (the drawing by the host: .tvd, .dxf, .svg, .pdf; the
-// report by the library: .pdf). Exit codes: 0 written, 2 bad input, 3 output not written.
+// report by the library: .pdf; the model by the host: .step, .stl, .tvd). Exit codes: 0 written, 2 bad input, 3 output not written.
 #pragma once
 
 #include "command_line.h"

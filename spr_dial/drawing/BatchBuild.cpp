@@ -8,6 +8,7 @@
 #include "DrawingState.h"
 #include "HookTables.h"
 #include "Report.h"
+#include "SpringModel.h"
 #include "ReportPrinting.h"
 #include "TfrCreate.h"
 #include "data_file.h"
@@ -55,6 +56,7 @@ bool ParseBatchRequest(const std::vector<std::string>& items, BatchRequest& r, s
       if (value == "detail") r.kind = BatchKind::Detail;
       else if (value == "assembly") r.kind = BatchKind::Assembly;
       else if (value == "report") r.kind = BatchKind::Report;
+      else if (value == "model") r.kind = BatchKind::Model;
       else ok = false;
     } else if (key == "variant") ok = ReadInt(value, 1, kDesignVariantSlots, r.variant);
     else if (key == "hook-left") ok = ReadInt(value, 0, 2, r.hookLeft);
@@ -163,6 +165,12 @@ BatchResult RunBatch(const BatchRequest& r, std::string& error) {
   flags.HookPictureRight = HookPictureRightOf(f, r.orientation);
   o.HookTypeLeft = HookTypeOf(r.hookLeft, flags.HookPictureLeft);
   o.HookTypeRight = HookTypeOf(r.hookRight, flags.HookPictureRight);
+
+  if (r.kind == BatchKind::Model) {
+    o.Kind = static_cast<std::uint8_t>(DrawKind::Model);
+    const int built = BuildModelBatch(o, CurrentSpring, error);
+    return built == 0 ? kBatchDone : built == 2 ? kBatchBadInput : kBatchNotWritten;
+  }
 
   // The assembly is placed into a drawing that exists: one is made for it.
   if (r.kind == BatchKind::Assembly) {

@@ -8,7 +8,7 @@
 
 namespace spr::drawing {
 
-enum class BatchKind { Detail, Assembly, Report };
+enum class BatchKind { Detail, Assembly, Report, Model };
 
 // What to build; every option not given stands as the drawing dialog opens.
 struct BatchRequest {
@@ -24,7 +24,7 @@ struct BatchRequest {
 
 enum BatchResult { kBatchDone = 0, kBatchBadInput = 2, kBatchNotWritten = 3 };
 
-// Reads "key=value" items (input, kind detail|assembly|report, output, variant, hook-left, hook-right,
+// Reads "key=value" items (input, kind detail|assembly|report|model, output, variant, hook-left, hook-right,
 // orientation, scale, stamp, requirements, diagram, bom); false with a message for a bad item.
 bool ParseBatchRequest(const std::vector<std::string>& items, BatchRequest& request, std::string& error);
 

@@ -288,4 +288,17 @@ bool BuildModelFeatures(const DrawOptions& options, const spr::SpringResult& spr
   return built;
 }
 
+int BuildModelBatch(const DrawOptions& options, const spr::SpringResult& spring, std::string& error) {
+  error = ModelHookMessage(options);
+  if (!error.empty()) {
+    for (std::size_t at; (at = error.find("\r\n")) != std::string::npos;) error.replace(at, 2, "\n");
+    return 2;
+  }
+  if (!CreateModelDocument({}, {}, false, false) || !BuildModelFeatures(options, spring)) {
+    error = "Твердотельная модель пружины не построена";
+    return 3;
+  }
+  return 0;
+}
+
 }  // namespace spr::drawing

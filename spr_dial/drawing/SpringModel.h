@@ -27,4 +27,8 @@ bool BuildModelFeatures(const DrawOptions& options, const spr::SpringResult& spr
 // ("Внимание!", "Невозможно создать пружину c указанными зацепами." and which side to change).
 std::string ModelHookMessage(const DrawOptions& options);
 
+// The model of a batch run (no window): the hook check, a new part document and the features. 0 built, 2 a
+// hook of shape 0 (`error` holds the hook message, lines joined by line feeds), 3 the solid not built.
+int BuildModelBatch(const DrawOptions& options, const spr::SpringResult& spring, std::string& error);
+
 }  // namespace spr::drawing

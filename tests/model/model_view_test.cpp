@@ -3,7 +3,12 @@
 // and the progress window of a long build. Pictures are written beside the test for a look.
 #include "DrawOptions.h"
 #include "SpringModel.h"
+#include "TfrDialogDraw.h"
+#include "data_file.h"
+#include "engine_interface.h"
+#include "library_state.h"
 #include "host_control.h"
+#include "host_dialogs.h"
 #include "main_window.h"
 #include "message_service.h"
 #include "model_progress.h"
@@ -12,12 +17,18 @@
 #include "solid_view.h"
 
 #include <QApplication>
+#include <QAction>
+#include <QComboBox>
 #include <QProgressDialog>
+#include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
 #include <memory>
 
 using namespace tvhost;
@@ -145,6 +156,93 @@ TEST_F(ModelView, ALongBuildShowsTheProgressWindowAndClosesIt) {
   EXPECT_GE(progress.timesShown(), 1);
   EXPECT_EQ(window->findChild<QProgressDialog*>(QStringLiteral("dlgModelProgress")), nullptr);
   ASSERT_NE(CurrentPartView(), nullptr);
+}
+
+// File, "Экспорт...": a part offers STEP and STL (STEP first), a name without a suffix gets the chosen
+// type's; saving and opening again gives the same tab with the same solid.
+TEST_F(ModelView, FileMenuExportsAndSavesThePart) {
+  namespace fs = std::filesystem;
+  ScriptedHostDialogs dialogs;
+  SetHostDialogs(&dialogs);
+  const fs::path folder = fs::temp_directory_path() / ("model_view_" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  BuildSpringModel(Options(), Spring(5));
+  const double volume = part::Check(control::CurrentDocument()->ref(), false).volume;
+  auto trigger = [&](const char* name) { window->findChild<QAction*>(QString::fromLatin1(name))->trigger(); };
+
+  dialogs.files << QString::fromStdString((folder / "spring").string());
+  trigger("actExport");
+  ASSERT_EQ(dialogs.typedRequests.size(), 1);
+  EXPECT_EQ(dialogs.typedRequests[0].types.size(), 2);
+  EXPECT_TRUE(dialogs.typedRequests[0].types[0].contains(QStringLiteral("STEP")));
+  EXPECT_TRUE(fs::exists(folder / "spring.step")) << dialogs.messages.join(' ').toStdString();
+  dialogs.files << QString::fromStdString((folder / "spring.stl").string());
+  trigger("actExport");
+  EXPECT_TRUE(fs::exists(folder / "spring.stl"));
+
+  dialogs.files << QString::fromStdString((folder / "spring.tvd").string());
+  trigger("actSaveAs");
+  ASSERT_TRUE(fs::exists(folder / "spring.tvd")) << dialogs.messages.join(' ').toStdString();
+  trigger("actClose");
+  EXPECT_TRUE(control::Documents().empty());
+  ASSERT_TRUE(window->OpenFile(QString::fromStdString((folder / "spring.tvd").string())));
+  QApplication::processEvents();
+  PartView* view = CurrentPartView();
+  ASSERT_NE(view, nullptr);
+  view->Refresh();
+  EXPECT_GT(Look(view->view()->grab().toImage()).blue, 1000);
+  EXPECT_NEAR(part::Check(view->document(), false).volume, volume, volume * 1e-9);
+  EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(' ').toStdString();
+  SetHostDialogs(nullptr);
+  fs::remove_all(folder);
+}
+
+// From the drawing dialog with the engine's spring: kind "Твердотельная модель", hooks of shapes 1 and 2,
+// the build command; the part's tab shows the spring. "Новый документ-деталь" makes an empty part document.
+TEST_F(ModelView, TheDialogBuildsTheEnginesSpringIntoANewPartDocument) {
+  spr::ResetLibraryState();
+  spr::LibraryFolder = SPRING_LIBRARY_FOLDER;
+  spr::SetTorsionKind();
+  ASSERT_TRUE(spr::fnNamPathR(spr::LibraryFolder + spr::kDefaultsFile, spr::DataFileMode::Defaults));
+  spr::Input.OuterDiameter = 20;
+  spr::Input.TorqueM1 = 300;
+  spr::Input.TorqueM2 = 900;
+  spr::CalcKind = spr::Input.CalcKindCopy = spr::kCalcDesign;
+  ASSERT_EQ(spr::fnCalcProjekt(), 0);
+  spr::CurrentSpring = spr::DesignVariants[0];
+  spr::CurrentSpring.TurnsFraction = spr::CurrentSpring.Turns - std::floor(spr::CurrentSpring.Turns);
+  ASSERT_GT(spr::CurrentSpring.WireDiameter, 0);
+
+  auto dialog = std::make_unique<TfrDialogDraw>(window.get());
+  dialog->show();
+  dialog->cmbTypDrawSPR->setCurrentIndex(2);
+  dialog->sbrLeft->setValue(1);
+  dialog->sbrRight->setValue(2);
+  dialog->inDrawSpring->trigger();
+  EXPECT_TRUE(messages.shown.empty()) << messages.shown.front().text;
+  QApplication::processEvents();
+  PartView* view = CurrentPartView();
+  ASSERT_NE(view, nullptr);
+  view->Refresh();
+  part::SolidCheck check = part::Check(view->document(), false);
+  ASSERT_TRUE(check.hasSolid) << check.error;
+  EXPECT_TRUE(check.valid);
+  EXPECT_EQ(check.solids, 1);
+  QImage picture = view->grab().toImage();
+  picture.save(QStringLiteral(SPRING_TEST_OUTPUT "engine_spring_tab.png"));
+  EXPECT_GT(Look(view->view()->grab().toImage()).blue, 1000);
+  EXPECT_EQ(HookParamsLeft().A, 90);
+
+  const std::size_t documents = control::Documents().size();
+  dialog->imNewDoc3D->trigger();
+  EXPECT_EQ(control::Documents().size(), documents + 1);
+  part::PartData data;
+  std::string error;
+  ASSERT_TRUE(part::GetPartData(control::CurrentDocument()->ref(), data, error));
+  EXPECT_EQ(data.comment, "ЛОРАНТ. Пружина кручения");
+  EXPECT_EQ(data.order.size(), 3u);  // the base planes only
+  dialog.reset();
+  spr::ResetLibraryState();
 }
 
 }  // namespace
