@@ -7,6 +7,8 @@
 #include "shown_texts.h"
 
 #include <QComboBox>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QLocale>
 #include <QMenu>
 #include <QMetaProperty>
@@ -41,12 +43,23 @@ using shown_texts::Shown;
 
 void CollectTexts(const QObject* root, std::vector<Shown>& into) { shown_texts::Collect(root, into); }
 
-void CollectSheet(const spr::report::Report* report, std::vector<Shown>& into) {
+// The sheet's texts, and the lines of its PDF as an independent reader finds them (the spring picture's
+// captions are painted, not laid out as texts).
+void CollectSheet(spr::report::Report* report, const std::string& pdf, std::vector<Shown>& into) {
   ASSERT_NE(report, nullptr);
   ASSERT_GT(report->Prepared().PageCount(), 0);
   for (const spr::report::PreparedPage& page : report->Prepared().pages)
     for (const spr::report::PageItem& item : page.items)
       if (!item.text.trimmed().isEmpty()) into.push_back({QStringLiteral("sheet"), item.text});
+  ASSERT_TRUE(report->ExportPdf(QString::fromStdString(pdf)));
+  QProcess reader;
+  reader.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")),
+               {QStringLiteral("-enc"), QStringLiteral("UTF-8"), QString::fromStdString(pdf), QStringLiteral("-")});
+  ASSERT_TRUE(reader.waitForFinished(30000));
+  const QString text = QString::fromUtf8(reader.readAllStandardOutput());
+  ASSERT_FALSE(text.trimmed().isEmpty());
+  for (const QString& line : text.split(u'\n')) into.push_back({QStringLiteral("sheet PDF"), line});
+  std::filesystem::remove(pdf);
 }
 
 using shown_texts::HasCyrillic;
@@ -110,7 +123,7 @@ class LanguageWalk : public WizardTest, public ::testing::WithParamInterface<Lan
     Next();
     ASSERT_NE(qobject_cast<TfrViewCalc*>(Page()), nullptr) << LastText();
     Collect(master.get(), "sheet");
-    CollectSheet(master->frReportCRS, shown);
+    CollectSheet(master->frReportCRS, folder + "walk_sheet.pdf", shown);
     CollectMessages();
     Close();
   }
@@ -141,7 +154,7 @@ class LanguageWalk : public WizardTest, public ::testing::WithParamInterface<Lan
     messages.answers = {spr::MessageAnswer::Yes};
     Next();
     ASSERT_NE(qobject_cast<TfrViewCalc*>(Page()), nullptr) << LastText();
-    CollectSheet(master->frReportCRS, shown);
+    CollectSheet(master->frReportCRS, folder + "walk_sheet.pdf", shown);
     CollectMessages();
     // An advice: the engine's verdict on a spring that is too slender.
     Close();
@@ -193,6 +206,8 @@ class LanguageWalk : public WizardTest, public ::testing::WithParamInterface<Lan
 };
 
 TEST_P(LanguageWalk, EveryShownTextIsInTheInterfaceLanguage) {
+  if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+    GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
   ASSERT_NO_FATAL_FAILURE(WalkEverything());
   ASSERT_GT(shown.size(), 300u);
   std::set<QString> russian;
@@ -207,7 +222,7 @@ TEST_P(LanguageWalk, EveryShownTextIsInTheInterfaceLanguage) {
                            "Проектный расчет", "Проверочный расчет", "Класс пружины", "Разряд пружины",
                            "Материал пружины", "Модуль упругости", "Допускаемое напряжение при изгибе",
                            "Момент силы пружины при\nрабочей деформации", "Относительный инерционный зазор",
-                           "Проектный расчет пружины кручения", "Проверочный расчет пружины кручения",
+                           "Проектный расчет пружины кручения", "Проверочный расчет пружины кручения", "Вид сбоку",
                            "Коэффициент концентрации напряжений", "Жесткость пружины",
                            "Сохранить исходные данные", "Печатать", "Страница целиком", "О программе"})
     EXPECT_TRUE(russian.count(QString::fromUtf8(text))) << text;
