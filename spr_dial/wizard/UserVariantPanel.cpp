@@ -184,7 +184,9 @@ void UserVariantPanel::Prepare(const SpringResult& spring) {
   Input.WorkTurns = spring.Turns;
   EditNs->setText(GeneralEditText(spring.Turns));
   EditNs_->setText(GeneralEditText(spring.Turns));
-  edtStep->setText(GeneralEditText(spring.WireDiameter + Input.Clearance));
+  // The chosen spring's own pitch d + a (close wound: d); the relative clearance is no length.
+  const double gap = std::isfinite(spring.HookGap) && spring.HookGap > 0 ? spring.HookGap : 0.0;
+  edtStep->setText(GeneralEditText(spring.WireDiameter + gap));
   edtF3->setText(FromStd(FixedTextComma(10, 3, spring.TorqueM3)));
   edtL3->setText(FromStd(FixedTextComma(10, 3, spring.TwistAngle3)));
   MarkStandard();

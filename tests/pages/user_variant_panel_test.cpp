@@ -110,7 +110,7 @@ TEST_F(UserPanelTest, OpensOnTheHighlightedRowAtVariantOne) {
   EXPECT_EQ(panel->EditDpr1->text(), panel->EditDpr->text());
   EXPECT_EQ(panel->EditNs->text(), QStringLiteral("8.5"));
   EXPECT_EQ(panel->EditNs_->text(), panel->EditNs->text());
-  EXPECT_EQ(panel->edtStep->text(), QStringLiteral("1.85"));  // d + δ
+  EXPECT_EQ(panel->edtStep->text(), QStringLiteral("1.8"));  // the spring's pitch d + a, close wound
   EXPECT_EQ(panel->edtF3->text(), QStringLiteral("512,250"));
   EXPECT_EQ(panel->edtL3->text(), QStringLiteral("110,500"));
   EXPECT_DOUBLE_EQ(Input.WireDiameter, 1.8);
