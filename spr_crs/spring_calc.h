@@ -107,6 +107,8 @@ class VerificationChain {
   VerificationChain(const VerificationChain&) = delete;
   VerificationChain& operator=(const VerificationChain&) = delete;
   SpringFigures Figures(double turns) const;
+  // Figures(turns).Carries(), without making the figures: the step the search for the curing turns repeats.
+  bool Carries(double turns) const;
 
  private:
   struct State;

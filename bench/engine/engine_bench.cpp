@@ -122,12 +122,28 @@ void BM_InnerVerification(benchmark::State& state) {
   double turns = 12;
   for (auto _ : state) {
     benchmark::DoNotOptimize(turns);
+    benchmark::DoNotOptimize(chain.Carries(turns));
+  }
+  state.counters["carries"] = chain.Carries(12) ? 1 : 0;
+}
+BENCHMARK(BM_InnerVerification)->Arg(1)->Arg(2)->Unit(benchmark::kNanosecond);
+
+// The same step with every figure of the spring made (what the verification returns once).
+void BM_InnerVerificationFigures(benchmark::State& state) {
+  spr::SpringInput in = DesignInput();
+  in.CalcKindCopy = spr::kCalcVerify;
+  in.OuterDiameter = 22;
+  in.WireDiameter = 2;
+  in.WorkAngle = 60;
+  const spr::engine::VerificationChain chain(in);
+  double turns = 12;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(turns);
     const spr::engine::SpringFigures f = chain.Figures(turns);
     benchmark::DoNotOptimize(f.Carries());
   }
-  state.counters["carries"] = chain.Figures(12).Carries() ? 1 : 0;
 }
-BENCHMARK(BM_InnerVerification)->Arg(1)->Arg(2)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_InnerVerificationFigures)->Unit(benchmark::kNanosecond);
 
 // The caller's cycle for every calculation: dlopen by path, dlsym, call, dlclose.
 void BM_LoadLookupCallUnload(benchmark::State& state) {
