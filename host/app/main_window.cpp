@@ -256,7 +256,14 @@ bool MainWindow::OpenFile(const QString& path) {
     return true;
   }
   std::string error;
-  if (!control::OpenDocument(path.toStdString(), error)) {
+  Document* opened = control::OpenDocument(path.toStdString(), error);
+  // A part's feature list is read as well: a damaged one refuses the file like any other fault.
+  if (opened && !PartReadable(opened->ref(), error)) {
+    control::CloseDocument(opened->ref());
+    error = path.toStdString() + ": " + error;
+    opened = nullptr;
+  }
+  if (!opened) {
     Dialogs().Message(this, QMessageBox::Critical, kTitle,
                       QStringLiteral("Документ не открыт.\n%1").arg(QString::fromStdString(error)));
     return false;

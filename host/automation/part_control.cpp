@@ -168,7 +168,10 @@ SolidCheck Check(Ref document, bool withBox) {
     TopoDS_Shape s = SolidOf(document, c.error);
     if (s.IsNull()) return c;
     c.hasSolid = true;
-    c.valid = BRepCheck_Analyzer(s, Standard_True, Standard_True).IsValid();
+    // In parallel for long springs only: for a few faces the threads cost more than they save.
+    int faces = 0;
+    for (TopExp_Explorer x(s, TopAbs_FACE); x.More() && faces <= 64; x.Next()) ++faces;
+    c.valid = BRepCheck_Analyzer(s, Standard_True, faces > 64).IsValid();
     c.closed = true;
     for (TopExp_Explorer x(s, TopAbs_SOLID); x.More(); x.Next()) ++c.solids;
     for (TopExp_Explorer x(s, TopAbs_SHELL); x.More(); x.Next())

@@ -197,6 +197,26 @@ TEST_F(ModelView, FileMenuExportsAndSavesThePart) {
   fs::remove_all(folder);
 }
 
+// A part document whose feature list is damaged is refused with a message naming the file and the fault.
+TEST_F(ModelView, APartWithADamagedFeatureListIsNotOpened) {
+  namespace fs = std::filesystem;
+  ScriptedHostDialogs dialogs;
+  SetHostDialogs(&dialogs);
+  const fs::path file = fs::temp_directory_path() / ("damaged_part_" + std::to_string(::getpid()) + ".tvd");
+  Document* doc = control::CreateDocument(DocumentKind::Part);
+  doc->sections()["part"] = {'T', 'V', 'P', 'A', 'R', 'T', '\r', '\n', 1, 0};
+  std::string error;
+  ASSERT_TRUE(control::SaveDocument(doc->ref(), file.string(), error)) << error;
+  control::CloseDocument(doc->ref());
+  EXPECT_FALSE(window->OpenFile(QString::fromStdString(file.string())));
+  EXPECT_TRUE(control::Documents().empty());
+  ASSERT_EQ(dialogs.messages.size(), 1);
+  EXPECT_TRUE(dialogs.messages[0].contains(QString::fromStdString(file.string()))) << dialogs.messages[0].toStdString();
+  EXPECT_TRUE(dialogs.messages[0].contains(QStringLiteral("обрывается"))) << dialogs.messages[0].toStdString();
+  SetHostDialogs(nullptr);
+  fs::remove(file);
+}
+
 // From the drawing dialog with the engine's spring: kind "Твердотельная модель", hooks of shapes 1 and 2,
 // the build command; the part's tab shows the spring. "Новый документ-деталь" makes an empty part document.
 TEST_F(ModelView, TheDialogBuildsTheEnginesSpringIntoANewPartDocument) {
