@@ -72,6 +72,15 @@ std::string DxfText(const std::string& utf8) {
   return out;
 }
 
+// The one text style of every text and dimension. LibreCAD takes the style's name for the name of one of
+// its own fonts, so the style is named after its single-stroke font of the drawing standard's narrow type A
+// letters, which has the Cyrillic letters and the signs of our dimensions; other readers take the TrueType
+// font of the same letters that the record names. The font is narrow itself and drawn at its own width:
+// LibreCAD applies no width factor to an MTEXT, and so TEXT and MTEXT come out alike, a little narrower
+// than the host lays them out.
+constexpr const char* kTextStyle = "lc_opengost-ar";
+constexpr const char* kTextFont = "OpenGostTypeA-Regular.ttf";
+
 const char* LayerOf(std::int32_t style) {
   switch (style) {
     case kStyleMain: return "MAIN";
@@ -206,10 +215,11 @@ class Writer {
         o.Tag(100, "AcDbText");
         o.Point(10, it.a.x, it.a.y);
         o.Real(40, it.height);
-        o.Tag(1, Text(it.text));
         if (it.angle != 0) o.Real(50, it.angle);
-        o.Real(41, 0.8);  // the narrow drawing font
-        o.Tag(7, "Standard");
+        o.Tag(7, kTextStyle);
+        // The text is the last value of its subclass: a reader that takes the entity as done at its text
+        // and looks for the next one line by line would otherwise take a value "0" for the next entity.
+        o.Tag(1, Text(it.text));
         o.Tag(100, "AcDbText");
         break;
       }
@@ -301,6 +311,18 @@ class Writer {
     const double cs = std::cos(geometry::Rad(angle)), sn = std::sin(geometry::Rad(angle));
     const tvhost::Point origin = doc_.ToSheet(obj.view, {p.record.X, p.record.Y});
     for (const text::RunLine& line : text::SplitLines(p.runs, p.record.Height)) {
+      // A line of one plain run with a brace or a backslash goes as a TEXT: readers disagree on how such
+      // signs are escaped inside an MTEXT (LibreCAD shows the escapes), a TEXT shows them as they are.
+      if (const std::string plain = PlainLine(line); plain.find_first_of("{}\\") != std::string::npos) {
+        Item it;
+        it.kind = Item::Kind::Text;
+        it.a = {origin.x - sn * line.baseline, origin.y + cs * line.baseline};
+        it.height = line.height;
+        it.angle = angle;
+        it.text = plain;
+        EmitItem(o, it, owner, "TEXT");
+        continue;
+      }
       std::string content = MTextContent(line);
       if (content.empty()) continue;
       // Attached at its top left: the line's baseline lies one height below.
@@ -312,7 +334,10 @@ class Writer {
       o.Real(40, line.height);
       o.Tag(71, 1);
       o.Tag(72, 1);
-      // Long contents go in chunks of 250 bytes, never inside a UTF-8 sequence.
+      o.Tag(7, kTextStyle);
+      o.Point(11, cs, sn);
+      // The contents come last (see the TEXT entity); long ones go in chunks of 250 bytes, never inside a
+      // UTF-8 sequence.
       std::size_t from = 0;
       while (content.size() - from > 250) {
         std::size_t n = 250;
@@ -321,13 +346,22 @@ class Writer {
         from += n;
       }
       o.Tag(1, content.substr(from));
-      o.Tag(7, "Standard");
-      o.Point(11, cs, sn);
     }
   }
 
-  // The inline form of one line: "\S+0.188^-1.0;" stacks a raised run over the lowered one after it, a
-  // raised or lowered run alone is a superscript or subscript, a run of another height gets \H.
+  // The text of a line whose runs all stand on the baseline at the line's height; empty otherwise.
+  static std::string PlainLine(const text::RunLine& line) {
+    std::string s;
+    for (const auto& part : line.parts) {
+      if (part.position != 0 || std::fabs(part.height - line.height) > 1e-9) return {};
+      s += part.text;
+    }
+    return s;
+  }
+
+  // The inline form of one line: "\S+0.188^ -1.0;" stacks a raised run over the lowered one after it, a
+  // raised or lowered run alone is a superscript or subscript, a run of another height gets \H. A caret
+  // is followed by a space, since a caret before any other sign stands for a control character.
   std::string MTextContent(const text::RunLine& line) const {
     auto escape = [](const std::string& t, bool stacked) {
       std::string out;
@@ -346,9 +380,9 @@ class Writer {
       if (part.position == kTextRaised) {
         std::string lower;
         if (i + 1 < parts.size() && parts[i + 1].position == kTextLowered) lower = escape(parts[++i].text, true);
-        body = "\\S" + escape(part.text, true) + "^" + lower + ";";
+        body = "\\S" + escape(part.text, true) + "^ " + lower + ";";
       } else if (part.position == kTextLowered) {
-        body = "\\S^" + escape(part.text, true) + ";";
+        body = "\\S^ " + escape(part.text, true) + ";";
       } else {
         body = escape(part.text, false);
       }
@@ -382,6 +416,17 @@ class Writer {
     Out body;
     for (const Item& it : items) EmitItem(body, it, record, "DIMENSIONS");
     blocks_.back().body = body.s;
+    // The middle of the text as drawn: a reader that draws the dimension itself puts its text there, above
+    // the line rather than across it.
+    Box textBox;
+    for (const Item& it : items) {
+      if (it.kind != Item::Kind::Text) continue;
+      const double cs = std::cos(geometry::Rad(it.angle)), sn = std::sin(geometry::Rad(it.angle));
+      for (double u : {0.0, it.width})
+        for (double v : {0.0, it.height}) textBox.Add(it.a.x + u * cs - v * sn, it.a.y + u * sn + v * cs);
+    }
+    const bool drawnText = textBox.valid;
+    const tvhost::Point textMiddle{(textBox.x1 + textBox.x2) / 2, (textBox.y1 + textBox.y2) / 2};
 
     EntityHead(o, "DIMENSION", owner, "DIMENSIONS");
     o.Tag(100, "AcDbDimension");
@@ -395,6 +440,7 @@ class Writer {
                                              : doc_.ToSheet(obj.view, {r.X1 + r.Dx, (r.Y1 + r.Y2) / 2});
       double measured = r.Orientation == 0 ? std::fabs(r.X2 - r.X1) : std::fabs(r.Y2 - r.Y1);
       text::DimensionText t = text::InterpretDimension(r.TextKind, r.TextFlags, d->items, measured, false);
+      if (drawnText) mid = textMiddle;
       o.Point(10, def.x, def.y);
       o.Point(11, mid.x, mid.y);
       o.Tag(70, 32);
@@ -438,7 +484,7 @@ class Writer {
       if (Distance(c, q1) < 1e-9) q1 = ray(start, rad);
       if (Distance(c, q2) < 1e-9) q2 = ray(start + sweep, rad);
       o.Point(10, q2.x, q2.y);
-      tvhost::Point text = ray(start + sweep / 2, rad + 3);
+      tvhost::Point text = drawnText ? textMiddle : ray(start + sweep / 2, rad + 3);
       o.Point(11, text.x, text.y);
       o.Tag(70, 32 + 2);
       o.Tag(1, Text(t.Plain()));
@@ -519,6 +565,22 @@ class Writer {
     o.Real(40, 1.0);
     o.Tag(9, "$DIMSTYLE");
     o.Tag(2, "Standard");
+    // The settings of the dimension style once more as the drawing's own: readers that draw dimensions
+    // themselves take them from here, the text above its line as the drawing standard has it.
+    o.Tag(9, "$DIMTXSTY");
+    o.Tag(7, kTextStyle);
+    o.Tag(9, "$DIMTXT");
+    o.Real(40, 3.5);
+    o.Tag(9, "$DIMASZ");
+    o.Real(40, 2.5);
+    o.Tag(9, "$DIMEXO");
+    o.Real(40, 0.0);
+    o.Tag(9, "$DIMEXE");
+    o.Real(40, 2.0);
+    o.Tag(9, "$DIMGAP");
+    o.Real(40, 1.0);
+    o.Tag(9, "$DIMTAD");
+    o.Tag(70, 1);
     o.Tag(0, "ENDSEC");
   }
 
@@ -606,15 +668,16 @@ class Writer {
     o.Tag(0, "ENDTAB");
 
     t = TableHead(o, "STYLE", 1);
-    RecordHead(o, "STYLE", t, "AcDbTextStyleTableRecord");
-    o.Tag(2, "Standard");
+    const unsigned textStyle = Next();
+    RecordHead(o, "STYLE", t, "AcDbTextStyleTableRecord", textStyle);
+    o.Tag(2, kTextStyle);
     o.Tag(70, 0);
     o.Real(40, 0);
-    o.Real(41, 0.8);
+    o.Real(41, 1.0);
     o.Real(50, 0);
     o.Tag(71, 0);
     o.Real(42, 3.5);
-    o.Tag(3, "txt");
+    o.Tag(3, kTextFont);
     o.Tag(4, "");
     o.Tag(0, "ENDTAB");
 
@@ -643,6 +706,8 @@ class Writer {
     o.Real(44, 2.0);   // extension beyond the dimension line
     o.Real(140, 3.5);  // text height
     o.Real(147, 1.0);  // gap
+    o.Tag(77, 1);      // text above the dimension line
+    o.Tag(340, Hex(textStyle));  // a reader that draws the dimension itself writes its text in our font
     o.Tag(0, "ENDTAB");
 
     t = TableHead(o, "BLOCK_RECORD", static_cast<int>(2 + blocks_.size()));
@@ -687,7 +752,9 @@ class Writer {
     o.Tag(2, "BLOCKS");
     Block(o, "*Model_Space", modelRecord_, false, "");
     Block(o, "*Paper_Space", paperRecord_, false, "");
-    for (const BlockDef& b : blocks_) Block(o, b.name, b.recordHandle, b.anonymous, b.body);
+    // A block is made after the block that inserts it; written the other way round, every block is defined
+    // before its first reference, which readers that insert the geometry as they meet an INSERT need.
+    for (auto b = blocks_.rbegin(); b != blocks_.rend(); ++b) Block(o, b->name, b->recordHandle, b->anonymous, b->body);
     o.Tag(0, "ENDSEC");
   }
 

@@ -3,6 +3,7 @@
 #include "dxf_writer.h"
 #include "host_control.h"
 #include "scene.h"
+#include "text_codec.h"
 #include "tvAPI2D5.h"
 
 #include <QImage>
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <unistd.h>
 
 using namespace tvhost;
@@ -198,14 +200,15 @@ TEST_F(DxfReaders, EzdxfReadsEveryKindAsDrawn) {
     EXPECT_TRUE(linear);
     EXPECT_TRUE(angular);
 
-    // One MTEXT per paragraph line, the deviations stacked inline.
+    // One MTEXT per paragraph line, the deviations stacked inline (a caret before anything but a space
+    // would be a control character); the line with braces is a TEXT, which every reader shows as it is.
     QJsonArray mtexts = r["mtexts"].toArray();
-    ASSERT_EQ(mtexts.size(), 2);
-    EXPECT_EQ(mtexts[0].toObject()["raw"].toString(), "M\\S^1;=12.50\\S+0.188^-1.0; Nmm");
-    EXPECT_EQ(mtexts[1].toObject()["plain"].toString(), QString::fromUtf8("Вторая {line}"));
-    if (utf8) {
-      EXPECT_EQ(mtexts[1].toObject()["raw"].toString(), QString::fromUtf8("Вторая \\{line\\}"));
-    }
+    ASSERT_EQ(mtexts.size(), 1);
+    EXPECT_EQ(mtexts[0].toObject()["raw"].toString(), "M\\S^ 1;=12.50\\S+0.188^ -1.0; Nmm");
+    EXPECT_EQ(mtexts[0].toObject()["plain"].toString(), "M^1=12.50+0.188^-1.0 Nmm");
+    QStringList texts;
+    for (const auto& v : r["texts"].toArray()) texts << v.toString();
+    EXPECT_TRUE(texts.contains(QString::fromUtf8("Вторая {line}"))) << texts.join("|").toStdString();
 
     QStringList layouts;
     for (const auto& v : r["layouts"].toArray()) layouts << v.toString();
@@ -246,53 +249,145 @@ TEST_F(DxfReaders, HatchLinesFillTheChainedLoopsByTheEvenOddRule) {
   EXPECT_EQ(crossings(165, 35.2, 40), 0);  // in it
 }
 
+// Letters and digits only: how a reader lays out indices and stacked deviations is its own affair.
+QString Letters(const QString& s) {
+  QString out;
+  for (QChar c : s)
+    if (c.isLetterOrNumber()) out += c;
+  return out;
+}
+
+// FreeCAD's own importer brings every curve of the model space and of the blocks, every dimension (it
+// draws them itself) and every text with its Cyrillic letters: of the sample with every kind of object and
+// of a spring's detail drawing (nested blocks, hatches, stacked deviations, the title block).
+TEST_F(DxfReaders, FreeCadImportsEveryEntity) {
+  if (Shell("command -v freecadcmd").empty()) GTEST_SKIP() << "FreeCAD is not installed";
+  EveryKind();
+  std::string error;
+  Document* detail = control::OpenDocument(SPRING_TEST_DATA "spring_detail.tvd", error);
+  ASSERT_NE(detail, nullptr) << error;
+  for (Document* drawing : {doc, detail}) {
+    const bool every = drawing == doc;
+    SCOPED_TRACE(every ? "every kind" : "spring detail");
+    std::string path = Path(every ? "every.dxf" : "detail.dxf");
+    ASSERT_TRUE(dxf::Export(*drawing, path, error, dxf::Version::R2007)) << error;
+    QJsonObject expected = Read(path);
+    if (!expected["ezdxf"].toBool()) GTEST_SKIP() << "python3-ezdxf is not installed";
+    const std::string json = path + ".freecad.json";
+    Shell("cd " + dir.string() + " && HOME=" + dir.string() + " FC_DXF=" + path + " FC_OUT=" + json +
+          " timeout 120 freecadcmd " SPRING_TEST_DATA "freecad_import.py >/dev/null 2>&1");
+    std::ifstream in(json);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    QJsonParseError perr{};
+    QJsonObject got = QJsonDocument::fromJson(QByteArray::fromStdString(text), &perr).object();
+    ASSERT_EQ(perr.error, QJsonParseError::NoError) << "FreeCAD wrote: " << text;
+
+    QJsonObject flat = expected["flat"].toObject();
+    EXPECT_GT(flat["HATCH"].toInt(), 0);  // in the file, after everything else (FreeCAD leaves them out)
+    EXPECT_GT(flat["DIMENSION"].toInt(), 0);
+    EXPECT_EQ(got["lines"].toInt(), flat["LINE"].toInt());
+    EXPECT_EQ(got["arcs"].toInt(), flat["ARC"].toInt());
+    EXPECT_EQ(got["circles"].toInt(), flat["CIRCLE"].toInt());
+    EXPECT_EQ(got["dimensions"].toInt(), flat["DIMENSION"].toInt());
+
+    QStringList want, have;
+    for (const auto& v : expected["texts"].toArray()) want << Letters(v.toString());
+    bool cyrillic = false;
+    for (const auto& v : got["texts"].toArray()) {
+      const QString t = v.toString();
+      EXPECT_FALSE(t.contains("\\U+") || t.contains(QChar(0xFFFD))) << t.toStdString();
+      cyrillic = cyrillic || t.contains(QString::fromUtf8(every ? "Вторая" : "Пружина кручения"));
+      have << Letters(t);
+    }
+    EXPECT_TRUE(cyrillic);
+    want.sort();
+    have.sort();
+    EXPECT_EQ(have.join("|").toStdString(), want.join("|").toStdString()) << "FreeCAD's texts, then the file's";
+  }
+  control::CloseDocument(detail->ref());
+}
+
 // LibreCAD draws the hatches and the angular dimension (it renders neither a "_USER" pattern nor
-// three-point angular dimensions).
-TEST_F(DxfReaders, LibreCadRendersHatchesAndAngularDimensions) {
+// three-point angular dimensions), and the Cyrillic letters of paragraph lines written as MTEXT and as
+// TEXT in the font of our text style, braces without the escapes of MTEXT.
+TEST_F(DxfReaders, LibreCadRendersHatchesAngularDimensionsAndCyrillicTexts) {
   if (Shell("command -v librecad").empty()) GTEST_SKIP() << "LibreCAD is not installed";
   if (Shell("command -v pdftoppm").empty()) GTEST_SKIP() << "poppler-utils are not installed";
   doc->sheet().Document.Frame = 0;  // only the object itself on the page
-  struct Case {
-    const char* name;
-    void (*build)();
-  } cases[] = {
-      {"hatch",
-       [] {
-         Hatch(0, 45, 2, 0, 0, 0);
-         LineSeg(0, 0, 40, 0, 1);
-         LineSeg(40, 30, 0, 30, 1);
-         LineSeg(0, 0, 0, 30, 1);
-         LineSeg(40, 0, 40, 30, 1);
-         EndObj();
-       }},
-      {"angular",
-       [] {
-         AngularDimensionRecord a{};
-         a.TextFlags = kDimMeasured;
-         a.Arrow1 = a.Arrow2 = kArrowFilled;
-         a.X1 = 30;
-         a.Y2 = 30;
-         a.Radius = 20;
-         a.Sense = -1;
-         AngDimension(&a, sizeof a);
-       }},
-  };
-  for (const Case& c : cases) {
+  auto render = [&](const std::string& name, const std::function<void()>& build) {
     for (Ref r : std::vector<Ref>(doc->members()))
       if (r != doc->SheetView()) DeleteObj(r);
-    c.build();
-    std::string dxfPath = Write((std::string(c.name) + ".dxf").c_str());
-    std::string pdf = Path((std::string(c.name) + ".pdf").c_str()), png = Path(c.name);
+    build();
+    std::string dxfPath = Write((name + ".dxf").c_str());
+    std::string pdf = Path((name + ".pdf").c_str()), png = Path(name.c_str());
     Shell("cd " + dir.string() + " && QT_QPA_PLATFORM=offscreen timeout 120 librecad dxf2pdf -a -m -o " + pdf +
           " " + dxfPath + " >/dev/null 2>&1");
-    ASSERT_TRUE(fs::exists(pdf)) << c.name;
+    EXPECT_TRUE(fs::exists(pdf)) << name;
     Shell("pdftoppm -r 100 -png -singlefile " + pdf + " " + png);
     QImage image(QString::fromStdString(png + ".png"));
-    ASSERT_FALSE(image.isNull()) << c.name;
-    int dark = 0;
-    for (int y = 0; y < image.height(); ++y)
-      for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 128;
-    EXPECT_GT(dark, 200) << c.name << ": nothing drawn";
+    EXPECT_FALSE(image.isNull()) << name;
+    return image.convertToFormat(QImage::Format_Grayscale8);
+  };
+  auto dark = [](const QImage& image, int y, int x) { return qGray(image.pixel(x, y)) < 128; };
+
+  const QImage hatch = render("hatch", [] {
+    Hatch(0, 45, 2, 0, 0, 0);
+    LineSeg(0, 0, 40, 0, 1);
+    LineSeg(40, 30, 0, 30, 1);
+    LineSeg(0, 0, 0, 30, 1);
+    LineSeg(40, 0, 40, 30, 1);
+    EndObj();
+  });
+  const QImage angular = render("angular", [] {
+    AngularDimensionRecord a{};
+    a.TextFlags = kDimMeasured;
+    a.Arrow1 = a.Arrow2 = kArrowFilled;
+    a.X1 = 30;
+    a.Y2 = 30;
+    a.Radius = 20;
+    a.Sense = -1;
+    AngDimension(&a, sizeof a);
+  });
+  for (const QImage* image : {&hatch, &angular}) {
+    int n = 0;
+    for (int y = 0; y < image->height(); ++y)
+      for (int x = 0; x < image->width(); ++x) n += dark(*image, y, x);
+    EXPECT_GT(n, 200) << (image == &hatch ? "hatch" : "angular") << ": nothing drawn";
+  }
+
+  // Two words of as many letters: a font without Cyrillic letters draws both as the same row of
+  // placeholders. Each in parentheses on an MTEXT line and in braces on a TEXT line, which come out as
+  // wide as each other unless escapes are shown.
+  auto words = [&](const char* name, const char* word) {
+    return render(name, [word] {
+      ParagraphRecord p{};
+      ASSERT_NE(Paragraph(&p, sizeof p), 0);
+      TextLine(kTextNewLine, 0, 0, Utf8ToWin1251("(" + std::string(word) + ")").c_str());
+      TextLine(kTextNewLine, 0, 0, Utf8ToWin1251("{" + std::string(word) + "}").c_str());
+      ASSERT_NE(EndObj(), 0);
+    });
+  };
+  const QImage first = words("words1", "Пружина"), second = words("words2", "Шайбовн");
+  EXPECT_NE(first, second) << "the Cyrillic letters are drawn alike";
+  for (const QImage* image : {&first, &second}) {
+    // The ink of each row of text, top down.
+    std::vector<std::pair<int, int>> rows;  // left and right end
+    bool inRow = false;
+    for (int y = 0; y < image->height(); ++y) {
+      int left = image->width(), right = -1;
+      for (int x = 0; x < image->width(); ++x)
+        if (dark(*image, y, x)) left = std::min(left, x), right = std::max(right, x);
+      if (right < 0) {
+        inRow = false;
+        continue;
+      }
+      if (!inRow) rows.push_back({left, right});
+      inRow = true;
+      rows.back() = {std::min(rows.back().first, left), std::max(rows.back().second, right)};
+    }
+    ASSERT_EQ(rows.size(), 2u);
+    const double mtext = rows[0].second - rows[0].first, text = rows[1].second - rows[1].first;
+    EXPECT_NEAR(text / mtext, 1.0, 0.1) << "in parentheses " << mtext << " px, in braces " << text << " px";
   }
 }
 

@@ -1,7 +1,7 @@
 # Reads a DXF file with ezdxf and reports, as JSON, what other programs rely on: the hatch boundary paths
 # and whether their edges join, the hatch pattern and style, each dimension's measurement as a reader
-# regenerates it (with the linear factor of its style override), the MTEXT lines, the layouts, and the order
-# of the entities in every block.
+# regenerates it (with the linear factor of its style override), the MTEXT lines, the layouts, the order
+# of the entities in every block, and what a reader that inserts the blocks shows.
 import json
 import sys
 
@@ -59,6 +59,26 @@ def walk(name, layout):
             mtexts.append({"raw": decode_dxf_unicode(e.text), "plain": decode_dxf_unicode(e.plain_text())})
 
 
+# What a reader that inserts blocks and draws dimensions itself shows: the curves of the model space and of
+# the blocks it inserts (not those of dimension pictures), the dimensions and the model space's texts.
+flat = {"LINE": 0, "ARC": 0, "CIRCLE": 0, "DIMENSION": 0, "HATCH": 0}
+texts = []
+
+
+def flatten(layout, top):
+    for e in layout:
+        t = e.dxftype()
+        if t == "INSERT":
+            flatten(doc.blocks[e.dxf.name], False)
+        elif t in flat:
+            flat[t] += 1
+        elif top and t == "TEXT":
+            texts.append(decode_dxf_unicode(e.dxf.text))
+        elif top and t == "MTEXT":
+            texts.append(decode_dxf_unicode(e.plain_text()))
+
+
+flatten(doc.modelspace(), True)
 walk("*Model_Space", doc.modelspace())
 for block in doc.blocks:
     if block.name.lower() not in ("*model_space", "*paper_space"):
@@ -74,4 +94,6 @@ print(json.dumps({
     "mtexts": mtexts,
     "layouts": list(doc.layouts.names()),
     "order": order,
+    "flat": flat,
+    "texts": texts,
 }, ensure_ascii=False))
