@@ -274,8 +274,9 @@ bool MainWindow::SaveDocument(Ref document, bool askName) {
   if (!d) return false;
   QString path = QString::fromStdString(d->fileName);
   if (askName || path.isEmpty()) {
-    path = Dialogs().SaveFile(this, QStringLiteral("Сохранить документ"),
-                              path.isEmpty() ? QStringLiteral("чертёж.tvd") : path, kDocumentFilter);
+    const QString fresh = d->kind() == DocumentKind::Part ? QStringLiteral("деталь.tvd") : QStringLiteral("чертёж.tvd");
+    path = Dialogs().SaveFile(this, QStringLiteral("Сохранить документ"), path.isEmpty() ? fresh : path,
+                              kDocumentFilter);
     if (path.isEmpty()) return false;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".tvd");
   }

@@ -182,6 +182,8 @@ SolidCheck Check(Ref document, bool withBox) {
     if (Model* m = ModelOf(document, ignored)) c.warnings = m->geometry.Warnings(m->data);
   } catch (const Standard_Failure& f) {
     c.error = std::string("ошибка геометрического ядра: ") + f.GetMessageString();
+  } catch (...) {
+    c.error = "внутренняя ошибка";
   }
   return c;
 }
@@ -271,6 +273,9 @@ bool Triangulate(Ref document, double deflection, Mesh& mesh, std::string& error
   } catch (const Standard_Failure& f) {
     error = std::string("ошибка геометрического ядра: ") + f.GetMessageString();
     return false;
+  } catch (...) {
+    error = "внутренняя ошибка";
+    return false;
   }
 }
 
@@ -326,6 +331,9 @@ bool ExportPart(Ref document, const std::string& path, std::string& error) {
     return file::CommitTemporary(temporary, path, ok, error) && ok;
   } catch (const Standard_Failure& f) {
     error = std::string("Деталь не экспортирована: ошибка геометрического ядра: ") + f.GetMessageString();
+    return false;
+  } catch (...) {
+    error = "Деталь не экспортирована: внутренняя ошибка";
     return false;
   }
 }

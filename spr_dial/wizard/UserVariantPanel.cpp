@@ -167,6 +167,8 @@ UserVariantPanel::UserVariantPanel(QWidget* parent) : QFrame(parent) {
   for (DropDownEdit* edit : {EditNs, EditNs_})
     connect(edit, &DropDownEdit::InitPopup, this, [this, edit] { EditNsPropertiesInitPopup(edit); });
   connect(pnlNSPI, &TurnsStrip::CellPicked, this, &UserVariantPanel::StringGridNClick);
+  for (QLineEdit* edit : std::initializer_list<QLineEdit*>{EditDpr, EditDpr1, EditNs, EditNs_, edtStep, edtF3, edtL3})
+    connect(edit, &QLineEdit::textChanged, this, &UserVariantPanel::UpdateCalculateButtons);
   hide();
 }
 
@@ -220,10 +222,14 @@ void UserVariantPanel::cmbVariantUserPropertiesChange(int index) {
 }
 
 void UserVariantPanel::pclVariantChange() {
+  UpdateCalculateButtons();
+  HideDropDowns();
+}
+
+void UserVariantPanel::UpdateCalculateButtons() {
   const bool valid = VariantValid();
   ButtonApply->setEnabled(valid);
   ButtonOK->setEnabled(valid);
-  HideDropDowns();
 }
 
 void UserVariantPanel::CopyIntoInput() const {
