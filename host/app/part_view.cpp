@@ -2,6 +2,7 @@
 #include "part_view.h"
 
 #include "canvas.h"
+#include "host_language.h"
 #include "part_control.h"
 #include "solid_view.h"
 
@@ -37,7 +38,6 @@ PartView::PartView(Ref document, QWidget* parent) : QWidget(parent), document_(d
   auto* splitter = new QSplitter(Qt::Horizontal, this);
   features_ = new QTreeWidget(splitter);
   features_->setObjectName(QStringLiteral("lstPartFeatures"));
-  features_->setHeaderLabels({QStringLiteral("Дерево построения")});
   features_->setRootIsDecorated(false);
   features_->header()->setStretchLastSection(true);
   view_ = new SolidView(splitter);
@@ -65,21 +65,25 @@ void PartView::showEvent(QShowEvent*) { Refresh(); }
 
 void PartView::Refresh() {
   Document* doc = control::FindDocument(document_);
-  if (!doc || part::Busy() || doc->revision == shownRevision_) return;
+  // A change of the interface language shows the list again in the new language.
+  if (!doc || part::Busy() || (doc->revision == shownRevision_ && CurrentLanguage() == shownLanguage_)) return;
   shownRevision_ = doc->revision;
+  shownLanguage_ = CurrentLanguage();
+  features_->setHeaderLabels({HostText(QStringLiteral("Дерево построения"))});
   std::string error;
   std::vector<part::FeatureInfo> list;
   filling_ = true;
   features_->clear();
   if (part::Features(document_, list, error)) {
     for (const part::FeatureInfo& f : list) {
-      QString name = f.name.empty() ? QStringLiteral("%1:%2").arg(TypeName(f.type)).arg(f.id)
-                                    : QString::fromStdString(f.name);
+      // The base planes carry the host's own Russian names; names the library gave are left as they stand.
+      QString name = f.name.empty() ? QStringLiteral("%1:%2").arg(HostText(TypeName(f.type))).arg(f.id)
+                                    : HostText(QString::fromStdString(f.name));
       auto* item = new QTreeWidgetItem(features_, {name});
       item->setData(0, Qt::UserRole, f.id);
       item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
       item->setCheckState(0, f.hidden ? Qt::Unchecked : Qt::Checked);
-      item->setToolTip(0, f.hidden ? QStringLiteral("Скрыт") : QStringLiteral("Показан"));
+      item->setToolTip(0, HostText(f.hidden ? QStringLiteral("Скрыт") : QStringLiteral("Показан")));
       if (f.hidden) item->setForeground(0, QColor(0x90, 0x90, 0x90));
     }
   }
@@ -93,7 +97,7 @@ void PartView::Refresh() {
     status_->setText(notes.join(QLatin1Char('\n')));
     status_->setVisible(!notes.isEmpty());
   } else {
-    view_->SetMessage(QStringLiteral("Нет тела для показа: %1").arg(QString::fromStdString(error)));
+    view_->SetMessage(HostText(QStringLiteral("Нет тела для показа: %1")).arg(QString::fromStdString(error)));
     status_->setVisible(false);
   }
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "host_control.h"
+#include "host_language.h"
 
 #include <QWidget>
 
@@ -38,6 +39,7 @@ class PartView : public QWidget {
 
   Ref document_;
   std::uint64_t shownRevision_ = ~0ull;
+  Language shownLanguage_ = Language::Russian;
   QTreeWidget* features_ = nullptr;
   SolidView* view_ = nullptr;
   QLabel* status_ = nullptr;

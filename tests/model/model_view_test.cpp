@@ -9,6 +9,7 @@
 #include "library_state.h"
 #include "host_control.h"
 #include "host_dialogs.h"
+#include "host_language.h"
 #include "main_window.h"
 #include "message_service.h"
 #include "model_progress.h"
@@ -156,6 +157,41 @@ TEST_F(ModelView, ALongBuildShowsTheProgressWindowAndClosesIt) {
   EXPECT_GE(progress.timesShown(), 1);
   EXPECT_EQ(window->findChild<QProgressDialog*>(QStringLiteral("dlgModelProgress")), nullptr);
   ASSERT_NE(CurrentPartView(), nullptr);
+}
+
+// The host's own names in the feature list (its title, the base planes, features the library left unnamed)
+// follow the interface language, also when the language is switched while the tab is open.
+TEST_F(ModelView, TheFeatureListFollowsTheInterfaceLanguage) {
+  BuildSpringModel(Options(), Spring(8));
+  QApplication::processEvents();
+  PartView* view = CurrentPartView();
+  ASSERT_NE(view, nullptr);
+  QTreeWidget* features = view->features();
+  const auto shown = [&] {
+    view->Refresh();
+    QStringList texts{features->headerItem()->text(0)};
+    for (int i = 0; i < features->topLevelItemCount(); ++i) texts << features->topLevelItem(i)->text(0);
+    return texts;
+  };
+  const QStringList russian = shown();
+  SetCurrentLanguage(Language::English);
+  const QStringList english = shown();
+  SetCurrentLanguage(Language::Russian);
+  const QStringList again = shown();
+
+  EXPECT_EQ(russian.first(), QStringLiteral("Дерево построения"));
+  EXPECT_TRUE(russian.contains(QStringLiteral("Плоскость XY")));
+  ASSERT_FALSE(russian.filter(QStringLiteral("Эскиз:")).isEmpty()) << russian.join(' ').toStdString();
+  EXPECT_EQ(english.first(), QStringLiteral("Feature tree"));
+  for (const char* name : {"XY plane", "ZX plane", "ZY plane"})
+    EXPECT_TRUE(english.contains(QString::fromLatin1(name))) << name;
+  EXPECT_FALSE(english.filter(QStringLiteral("Sketch:")).isEmpty()) << english.join(' ').toStdString();
+  // Names the library gave come through its own dictionary, which this test does not lay out.
+  for (const QString& text : english)
+    EXPECT_FALSE(text.startsWith(QStringLiteral("Плоскость Z")) || text == QStringLiteral("Плоскость XY") ||
+                 text.startsWith(QStringLiteral("Эскиз:")) || text.startsWith(QStringLiteral("Протяжка:")))
+        << text.toStdString();
+  EXPECT_EQ(again, russian);
 }
 
 // File, "Экспорт...": a part offers STEP and STL (STEP first), a name without a suffix gets the chosen
