@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -135,7 +136,11 @@ MainWindow::MainWindow(const QString& libraryPath, QWidget* parent)
                   [this] { UpdateTitles(); UpdateActions(); });
   TranslateWindow(this);
   DocumentsChanged();
-  resize(1200, 820);
+  // The usual size, smaller on a small screen: the window with its frame stays on the screen, and with it
+  // the status bar that shows the library's prompts.
+  QSize size(1200, 820);
+  if (const QScreen* where = screen()) size = size.boundedTo(where->availableGeometry().size() * 0.9);
+  resize(size);
 }
 
 MainWindow::~MainWindow() {

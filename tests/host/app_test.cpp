@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QLabel>
 #include <QLocale>
 #include <QTabWidget>
@@ -129,6 +130,20 @@ TEST_F(App, NewDocumentsGetTabsAndTheWindowIsTheHostWindow) {
   window->grab().save(QStringLiteral("/tmp/host_window.png"));
   Trigger("actClose");
   EXPECT_EQ(tabs->count(), 1);
+}
+
+// A new window fits on the screen it opens on, so its status bar (the prompts of the library) is in sight on
+// a small screen too; on a large screen it keeps its usual size.
+TEST_F(App, TheWindowOpensWithinTheScreen) {
+  MainWindow fresh(QString::fromStdString(library));
+  const QScreen* screen = fresh.screen();
+  ASSERT_NE(screen, nullptr);
+  const QSize available = screen->availableGeometry().size();
+  EXPECT_LE(fresh.width(), available.width());
+  EXPECT_LE(fresh.height(), available.height());
+  if (available.width() >= 1400 && available.height() >= 950) {
+    EXPECT_EQ(fresh.size(), QSize(1200, 820));
+  }
 }
 
 TEST_F(App, ClickFixesThePointAndThePhantomFollows) {
