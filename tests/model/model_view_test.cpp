@@ -23,6 +23,7 @@
 #include <QProgressDialog>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -73,6 +74,8 @@ class ModelView : public ::testing::Test {
     static char name[] = "model_view_tests";
     static char* argv[] = {name, nullptr};
     if (!QApplication::instance()) new QApplication(argc, argv);
+    // The language switched here is kept in the test's own settings, not in the user's.
+    QStandardPaths::setTestModeEnabled(true);
   }
   void SetUp() override {
     control::Reset();
