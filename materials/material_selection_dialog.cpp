@@ -10,10 +10,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <map>
 
 namespace materials {
@@ -31,7 +33,7 @@ MaterialSelectionDialog::MaterialSelectionDialog(const Catalogue& catalogue, int
     : QDialog(parent), catalogue_(catalogue) {
   setObjectName(QStringLiteral("MaterialSelectionDialog"));
   setWindowTitle(QStringLiteral("Материалы и сортаменты"));
-  resize(900, 560);
+  resize(1000, 560);
 
   edtSearch = new QLineEdit(this);
   edtSearch->setObjectName(QStringLiteral("edtSearch"));
@@ -41,6 +43,9 @@ MaterialSelectionDialog::MaterialSelectionDialog(const Catalogue& catalogue, int
   trvClasses = new QTreeWidget(this);
   trvClasses->setObjectName(QStringLiteral("trvClasses"));
   trvClasses->setHeaderLabel(QStringLiteral("Классы материалов"));
+  // The column takes its longest class name; a narrow window scrolls rather than cutting names off.
+  trvClasses->header()->setStretchLastSection(false);
+  trvClasses->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
 
   lvMaterials = new QTreeWidget(this);
   lvMaterials->setObjectName(QStringLiteral("lvMaterials"));
@@ -64,12 +69,11 @@ MaterialSelectionDialog::MaterialSelectionDialog(const Catalogue& catalogue, int
   tblProperties->setColumnWidth(1, 110);
   tblProperties->setColumnWidth(2, 80);
 
-  auto* splitter = new QSplitter(Qt::Horizontal, this);
+  splitter = new QSplitter(Qt::Horizontal, this);
   splitter->addWidget(trvClasses);
   splitter->addWidget(lvMaterials);
   splitter->setStretchFactor(0, 2);
   splitter->setStretchFactor(1, 3);
-  splitter->setSizes({370, 510});
 
   buttons = new QDialogButtonBox(this);
   btnSelect = buttons->addButton(QStringLiteral("Выбрать"), QDialogButtonBox::AcceptRole);
@@ -101,7 +105,18 @@ MaterialSelectionDialog::MaterialSelectionDialog(const Catalogue& catalogue, int
   });
 
   FillClasses(kind);
+  FitClassTree();
   edtSearch->setFocus();
+}
+
+void MaterialSelectionDialog::FitClassTree() {
+  // The tree as wide as its widest class name with its indentation, up to three fifths of the window.
+  const int total = width() - 2 * layout()->contentsMargins().left() - splitter->handleWidth();
+  trvClasses->resizeColumnToContents(0);
+  const int wanted = trvClasses->columnWidth(0) + 2 * trvClasses->frameWidth() +
+                     trvClasses->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+  const int tree = std::min(wanted, total * 3 / 5);
+  splitter->setSizes({tree, total - tree});
 }
 
 void MaterialSelectionDialog::FillClasses(int kind) {

@@ -10,6 +10,7 @@ class QDialogButtonBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSplitter;
 class QTableWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -34,9 +35,11 @@ class MaterialSelectionDialog : public QDialog {
   void FillMaterials();
   void ShowProperties();
   void ShowFailure(const std::string& text);
+  void FitClassTree();
 
   const Catalogue& catalogue_;
   QLineEdit* edtSearch = nullptr;
+  QSplitter* splitter = nullptr;
   QTreeWidget* trvClasses = nullptr;
   QTreeWidget* lvMaterials = nullptr;
   QTableWidget* tblProperties = nullptr;

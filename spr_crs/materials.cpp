@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
+
+#include "cp1251.h"
 
 namespace spr::engine {
 namespace {
@@ -90,6 +93,19 @@ const Material* FindMaterial(std::string_view utf8Name) {
   const auto it = std::find_if(kMaterials.begin(), kMaterials.end(),
                                [&](const Material& m) { return m.name == name; });
   return it == kMaterials.end() ? nullptr : &*it;
+}
+
+const Material* FindMaterialCp1251(std::string_view cp1251Name) {
+  // The table's names in the records' code page, made once.
+  static const std::array<std::string, kMaterials.size()> names = [] {
+    std::array<std::string, kMaterials.size()> encoded;
+    for (std::size_t i = 0; i < kMaterials.size(); ++i) encoded[i] = cp1251::fromUtf8(kMaterials[i].name);
+    return encoded;
+  }();
+  const std::string_view name = Trimmed(cp1251Name);
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (names[i] == name) return &kMaterials[i];
+  return nullptr;
 }
 
 double TensileStrength(const Material& material, double wire) {

@@ -46,6 +46,8 @@ inline constexpr double kSteelDensity = 7850.0;           // kg/m3, EN 13906-3
 
 // The material of that name, or null when the engine has no data for it ("Другой материал" included).
 const Material* FindMaterial(std::string_view utf8Name);
+// The same for a name in Windows-1251, as the records carry it; no allocation.
+const Material* FindMaterialCp1251(std::string_view cp1251Name);
 // Tensile strength of the material at wire diameter d, MPa.
 double TensileStrength(const Material& material, double wire);
 // Rm of a table of lower bounds at wire diameter d: linear between rows, the first row's value below it, the

@@ -19,8 +19,12 @@ constexpr double kGiven = 0.0001;
 bool Given(double x) { return std::isfinite(x) && x > kGiven; }
 // Input values copied into a result: a value that is not a number would fail the library's block test.
 double Finite(double x) { return std::isfinite(x) ? x : 0.0; }
+// x - x is 0 for a finite x and NaN otherwise, so the sum is 0 exactly when every value is finite: one
+// test instead of a branch per value (this runs for every candidate spring).
 bool AllFinite(std::initializer_list<double> values) {
-  return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+  double sum = 0.0;
+  for (const double v : values) sum += v - v;
+  return sum == 0.0;
 }
 
 // Material data for one calculation: the engine's table row, or the values the input carries.
@@ -49,7 +53,7 @@ bool PoissonValid(double nu) { return std::isfinite(nu) && nu > 0.0 && nu < 0.5;
 MaterialSet ResolveMaterial(const SpringInput& in, std::span<const StrengthPoint> catalogue) {
   MaterialSet set;
   // "Другой материал" always takes the input's data, whatever its name field says.
-  set.table = in.OtherMaterial != 0 ? nullptr : FindMaterial(in.MaterialName.text());
+  set.table = in.OtherMaterial != 0 ? nullptr : FindMaterialCp1251(in.MaterialName.bytes());
   if (set.table != nullptr) {
     set.E = kSteelElasticModulus;
     set.G = kSteelShearModulus;
@@ -121,7 +125,24 @@ struct Context {
   int springClass = 0;
   bool fatigueAsked = false;
   double endurance = 0;
+  double fatigueShare = 0;  // the repeated-bending share of Rm for the endurance, found once
   double clearance = 0;
+  double clearanceFactor = 1;  // 1 / (1 - delta)
+  // The strength of one wire, rated once for a chain that evaluates that wire many times (a verification).
+  double ratedWire = -1, ratedRm = 0, ratedZul = 0;
+};
+
+// What a spring of wire d and outer diameter D has whatever its number of turns: the index, the stress
+// correction, the stress per unit torque, the rate times the turns and the Goodman line of its strength. A
+// chain computes them once; every evaluation then needs multiplications and a few divisions only.
+struct WireConstants {
+  double d = 0, D = 0, Dm = 0, w = 0, q = 0;
+  double stressPerTorque = 0;  // q 32 / (pi d^3)
+  double rateTurns = 0;        // R n = E d^4 / (3667 Dm)
+  double inverseRateTurns = 0;
+  double rm = 0, zul = 0, fatigueStrength = 0;
+  double inverseEndurance = 0, inverseRm = 0;  // 1 / Se and 1 / Rm of the Goodman line
+  double wireLengthPerTurn = 0, massPerLength = 0, gap = 0;
 };
 
 bool ClassAndGradeValid(const SpringInput& in) {
@@ -136,7 +157,18 @@ Context MakeContext(const SpringInput& in, std::span<const StrengthPoint> catalo
   cx.fatigueAsked = (in.SpringGrade == 1 || in.SpringGrade == 3) && std::isfinite(in.Endurance) &&
                     in.Endurance >= 1.0;
   cx.endurance = cx.fatigueAsked ? in.Endurance : 0.0;
+  cx.fatigueShare = cx.fatigueAsked ? RepeatedBendingShare(cx.material.fatigue, cx.endurance) : 0.0;
   cx.clearance = in.Clearance;
+  cx.clearanceFactor = 1.0 / (1.0 - in.Clearance);
+  return cx;
+}
+
+// The context of a verification: as MakeContext, and the one wire's strength rated once for every
+// evaluation of the chain (the spring itself, the search for the turns that cure it).
+Context MakeVerificationContext(const SpringInput& in, std::span<const StrengthPoint> catalogue) {
+  Context cx = MakeContext(in, catalogue);
+  PermissibleStress(cx.material, cx.springClass, in.WireDiameter, cx.ratedRm, cx.ratedZul);
+  cx.ratedWire = in.WireDiameter;
   return cx;
 }
 
@@ -168,49 +200,92 @@ struct Torques {
   double angle = 0;               // FromAngle: M2 at alpha1 + angle, M3 = M2 / (1 - delta)
 };
 
-SpringFigures Evaluate(double d, double D, double n, double gap, const Context& cx, const Torques& torques) {
+Torques VerificationTorques(const SpringInput& in) {
+  Torques torques;
+  torques.kind = Torques::FromAngle;
+  torques.m1 = in.TorqueM1;
+  torques.angle = in.WorkAngle;
+  return torques;
+}
+
+WireConstants MakeWireConstants(double d, double D, double gap, const Context& cx) {
+  WireConstants c;
+  const MaterialSet& mat = cx.material;
+  c.d = d;
+  c.D = D;
+  c.gap = gap;
+  c.Dm = D - d;
+  c.w = SpringIndex(c.Dm, d);
+  c.q = StressCorrection(c.w);
+  c.stressPerTorque = BendingStress(1.0, d, c.q);
+  // The legs' lengths belong to the drawing, not to the input record: the coils alone deflect here.
+  c.rateTurns = Rate(mat.E, d, c.Dm, 1.0);
+  c.inverseRateTurns = 1.0 / c.rateTurns;
+  if (d == cx.ratedWire) {
+    c.rm = cx.ratedRm;
+    c.zul = cx.ratedZul;
+  } else {
+    PermissibleStress(mat, cx.springClass, d, c.rm, c.zul);
+  }
+  if (cx.fatigueAsked) {
+    // Goodman: Se = (Sr/2) / (1 - Sr/(2 Rm)); safety = 1 / (sa/Se + sm/Rm), as GoodmanSafety.
+    c.fatigueStrength = cx.fatigueShare * c.rm;
+    const double half = c.fatigueStrength / 2.0;
+    c.inverseEndurance = (1.0 - half / c.rm) / half;
+    c.inverseRm = 1.0 / c.rm;
+  }
+  c.wireLengthPerTurn = CoilWireLength(1.0, c.Dm, d + gap);
+  c.massPerLength = WireMass(1.0, d, mat.density);
+  return c;
+}
+
+SpringFigures Evaluate(const WireConstants& c, double n, const Context& cx, const Torques& torques) {
   SpringFigures f;
   const MaterialSet& mat = cx.material;
+  const double d = c.d;
   f.d = d;
-  f.D = D;
-  f.Dm = D - d;
+  f.D = c.D;
+  f.Dm = c.Dm;
   f.n = n;
-  f.a = gap;
-  f.t = d + gap;
-  f.w = SpringIndex(f.Dm, d);
-  f.q = StressCorrection(f.w);
-  // The legs' lengths belong to the drawing, not to the input record: the coils alone deflect here.
-  f.rate = Rate(mat.E, d, f.Dm, EffectiveTurns(n, f.Dm, 0.0, 0.0));
+  f.a = c.gap;
+  f.t = d + c.gap;
+  f.w = c.w;
+  f.q = c.q;
+  // Without legs (they belong to the drawing) the effective turns are the coils' n.
+  f.rate = c.rateTurns / n;
+  const double perRate = n * c.inverseRateTurns;  // 1 / R
   f.m1 = torques.m1;
   if (torques.kind == Torques::Given3) {
     f.m2 = torques.m2;
     f.m3 = torques.m3;
-    f.alpha1 = f.m1 / f.rate;
-    f.alpha2 = f.m2 / f.rate;
+    f.alpha1 = f.m1 * perRate;
+    f.alpha2 = f.m2 * perRate;
   } else {
-    f.alpha1 = f.m1 / f.rate;
+    f.alpha1 = f.m1 * perRate;
     f.alpha2 = f.alpha1 + torques.angle;
     f.m2 = f.rate * f.alpha2;
-    f.m3 = f.m2 / (1.0 - cx.clearance);
+    f.m3 = f.m2 * cx.clearanceFactor;
   }
-  f.alpha3 = f.m3 / f.rate;
-  f.sigma1 = BendingStress(f.m1, d, f.q);
-  f.sigma2 = BendingStress(f.m2, d, f.q);
-  f.sigma3 = BendingStress(f.m3, d, f.q);
-  PermissibleStress(mat, cx.springClass, d, f.rm, f.sigmaZul);
+  f.alpha3 = f.m3 * perRate;
+  f.sigma1 = c.stressPerTorque * f.m1;
+  f.sigma2 = c.stressPerTorque * f.m2;
+  f.sigma3 = c.stressPerTorque * f.m3;
+  f.rm = c.rm;
+  f.sigmaZul = c.zul;
   f.safetyStatic = f.sigmaZul / f.sigma3;
   f.fatigueChecked = cx.fatigueAsked;
   if (cx.fatigueAsked) {
     f.endurance = cx.endurance;
-    f.fatigueStrength = RepeatedBendingShare(mat.fatigue, cx.endurance) * f.rm;
-    f.safetyFatigue = GoodmanSafety(f.sigma1, f.sigma2, f.fatigueStrength, f.rm);
+    f.fatigueStrength = c.fatigueStrength;
+    const double alternating = (f.sigma2 - f.sigma1) / 2.0, mean = (f.sigma2 + f.sigma1) / 2.0;
+    f.safetyFatigue = 1.0 / (alternating * c.inverseEndurance + mean * c.inverseRm);
   }
-  f.dm3 = WoundMeanDiameter(f.Dm, n, f.alpha3);
+  f.dm3 = c.Dm * n / (n + f.alpha3 * (1.0 / 360.0));  // WoundMeanDiameter
   f.di3 = f.dm3 - d;
-  f.l0 = BodyLength(n, d, gap);
+  f.l0 = BodyLength(n, d, c.gap);
   f.bodyDrawn = 1.5 * f.t;
-  f.wireLength = CoilWireLength(n, f.Dm, f.t);
-  f.mass = WireMass(f.wireLength, d, mat.density);
+  f.wireLength = n * c.wireLengthPerTurn;
+  f.mass = f.wireLength * c.massPerLength;
   f.E = mat.E;
   f.G = mat.G;
   f.density = mat.density;
@@ -230,6 +305,48 @@ SpringFigures Evaluate(double d, double D, double n, double gap, const Context& 
   return f;
 }
 
+SpringFigures Evaluate(double d, double D, double n, double gap, const Context& cx, const Torques& torques) {
+  return Evaluate(MakeWireConstants(d, D, gap, cx), n, cx, torques);
+}
+
+// Evaluate(...).Carries() without the record of figures: the same formulas in the same order on local values,
+// for the searches that only need the verdict (kept equal to Evaluate by a test over many springs).
+bool Carries(const WireConstants& c, double n, const Context& cx, const Torques& torques) {
+  const double rate = c.rateTurns / n;
+  const double perRate = n * c.inverseRateTurns;
+  const double m1 = torques.m1;
+  double m2, m3, alpha1, alpha2;
+  if (torques.kind == Torques::Given3) {
+    m2 = torques.m2;
+    m3 = torques.m3;
+    alpha1 = m1 * perRate;
+    alpha2 = m2 * perRate;
+  } else {
+    alpha1 = m1 * perRate;
+    alpha2 = alpha1 + torques.angle;
+    m2 = rate * alpha2;
+    m3 = m2 * cx.clearanceFactor;
+  }
+  const double alpha3 = m3 * perRate;
+  const double sigma1 = c.stressPerTorque * m1, sigma2 = c.stressPerTorque * m2, sigma3 = c.stressPerTorque * m3;
+  const double safetyStatic = c.zul / sigma3;
+  double safetyFatigue = 0;
+  if (cx.fatigueAsked) {
+    const double alternating = (sigma2 - sigma1) / 2.0, mean = (sigma2 + sigma1) / 2.0;
+    safetyFatigue = 1.0 / (alternating * c.inverseEndurance + mean * c.inverseRm);
+  }
+  const double dm3 = c.Dm * n / (n + alpha3 * (1.0 / 360.0));
+  const double di3 = dm3 - c.d;
+  const double t = c.d + c.gap;
+  const double wireLength = n * c.wireLengthPerTurn;
+  const bool finite = AllFinite({c.w, c.q, rate, m1, m2, m3, alpha1, alpha2, alpha3, sigma1, sigma2, sigma3, c.rm,
+                                 c.zul, safetyStatic, c.fatigueStrength, safetyFatigue, dm3, di3,
+                                 BodyLength(n, c.d, c.gap), 1.5 * t, wireLength, wireLength * c.massPerLength,
+                                 cx.material.poisson}) &&
+                      rate > 0.0 && m2 >= m1 && m3 >= m2;
+  return finite && sigma3 <= c.zul && (!cx.fatigueAsked || safetyFatigue >= 1.0) && di3 > 0.0;
+}
+
 bool TurnsInRange(double n) { return std::isfinite(n) && n >= kMinTurns && n <= kMaxTurns; }
 
 // The smallest number of working turns in quarter turns (the steps in which the end figures let the total
@@ -241,7 +358,8 @@ bool TurnsInRange(double n) { return std::isfinite(n) && n >= kMinTurns && n <= 
 // quarters of the last whole step.
 double SmallestCarryingTurns(double d, double D, double gap, const Context& cx, const Torques& torques) {
   constexpr double kQuarter = 0.25;
-  const auto carries = [&](double n) { return Evaluate(d, D, n, gap, cx, torques).Carries(); };
+  const WireConstants wire = MakeWireConstants(d, D, gap, cx);  // once for the whole search
+  const auto carries = [&](double n) { return Carries(wire, n, cx, torques); };
   if (!carries(kMaxTurns)) return 0.0;
   double whole = kMinTurns;
   while (whole < kMaxTurns && !carries(whole)) whole += 1.0;
@@ -334,7 +452,7 @@ CheckOutcome Verify(const SpringInput& in, std::span<const StrengthPoint> catalo
     out.code = kVerifyStocky;
     return out;
   }
-  const Context cx = MakeContext(in, catalogue);
+  const Context cx = MakeVerificationContext(in, catalogue);
   if (!MaterialUsable(cx.material)) {
     out.code = kVerifyImpossible;
     return out;
@@ -349,10 +467,7 @@ CheckOutcome Verify(const SpringInput& in, std::span<const StrengthPoint> catalo
     out.code = kVerifyNoAllowStress;
     return out;
   }
-  Torques torques;
-  torques.kind = Torques::FromAngle;
-  torques.m1 = m1;
-  torques.angle = phi;
+  const Torques torques = VerificationTorques(in);
   out.spring = Evaluate(d, D, n, kCloseWound, cx, torques);
   if (!out.spring.finite) {
     out.code = kVerifyImpossible;
@@ -377,6 +492,29 @@ CheckOutcome Verify(const SpringInput& in, std::span<const StrengthPoint> catalo
   out.code = kVerifyTurns;
   out.hasSpring = true;
   return out;
+}
+
+struct VerificationChain::State {
+  Context cx;
+  Torques torques;
+  WireConstants wire;
+};
+
+VerificationChain::VerificationChain(const SpringInput& in, std::span<const StrengthPoint> catalogue)
+    : state_(std::make_unique<State>()) {
+  state_->cx = MakeVerificationContext(in, catalogue);
+  state_->torques = VerificationTorques(in);
+  state_->wire = MakeWireConstants(in.WireDiameter, in.OuterDiameter, kCloseWound, state_->cx);
+}
+
+VerificationChain::~VerificationChain() = default;
+
+bool VerificationChain::Carries(double turns) const {
+  return ::spr::engine::Carries(state_->wire, turns, state_->cx, state_->torques);
+}
+
+SpringFigures VerificationChain::Figures(double turns) const {
+  return Evaluate(state_->wire, turns, state_->cx, state_->torques);
 }
 
 CheckOutcome UserVariant(const SpringInput& in, int tabIndex, std::span<const StrengthPoint> catalogue) {

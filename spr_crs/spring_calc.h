@@ -6,6 +6,7 @@
 #include "records.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -96,6 +97,24 @@ CheckOutcome UserVariant(const SpringInput& input, int tabIndex, std::span<const
 
 // The record of verification code 9: zero but for the block's marker, kind, code and the diameter range.
 SpringResult MakeRangeResult(const SpringFigures& spring, std::int32_t calcKind, std::uint8_t code);
+// The inner step of a verification: the spring of the input's d, D, M1 and working angle evaluated for a
+// number of turns. The material, its strength at the wire and its fatigue row are found once, when the
+// chain is made, not by name for every evaluation (the search for the curing turns evaluates many).
+class VerificationChain {
+ public:
+  explicit VerificationChain(const SpringInput& input, std::span<const StrengthPoint> catalogue = {});
+  ~VerificationChain();
+  VerificationChain(const VerificationChain&) = delete;
+  VerificationChain& operator=(const VerificationChain&) = delete;
+  SpringFigures Figures(double turns) const;
+  // Figures(turns).Carries(), without making the figures: the step the search for the curing turns repeats.
+  bool Carries(double turns) const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
 // The result record of a spring: its figures, the input fields it restores, the code that made it.
 SpringResult MakeResult(const SpringFigures& spring, const SpringInput& input, std::int32_t calcKind,
                         std::uint8_t code, int userVariant);

@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,60 @@ void BM_VerifyTurnsSearch(benchmark::State& state) {
   state.counters["turns_needed"] = out.spring.turnsNeeded;
 }
 BENCHMARK(BM_VerifyTurnsSearch)->Arg(8)->Arg(7)->Unit(benchmark::kMicrosecond);
+
+// The verification of one spring that carries its loads (code 0): the input checks, the material found once,
+// the figures of the spring and its checks.
+void BM_VerifyOneSpring(benchmark::State& state) {
+  spr::SpringInput in = DesignInput();
+  in.CalcKindCopy = spr::kCalcVerify;
+  in.SpringGrade = static_cast<std::int32_t>(state.range(0));
+  in.OuterDiameter = 22;
+  in.WireDiameter = 2;
+  in.WorkTurns = 12;
+  in.WorkAngle = 60;
+  for (auto _ : state) {
+    const auto out = spr::engine::Verify(in);
+    benchmark::DoNotOptimize(out);
+  }
+  state.counters["code"] = spr::engine::Verify(in).code;
+}
+BENCHMARK(BM_VerifyOneSpring)->Arg(1)->Arg(2)->Unit(benchmark::kNanosecond);
+
+// The inner verification: the spring of the verification above evaluated for its number of turns, with the
+// material, its strength at the wire and its fatigue row found once for the chain (target under 20 ns).
+void BM_InnerVerification(benchmark::State& state) {
+  spr::SpringInput in = DesignInput();
+  in.CalcKindCopy = spr::kCalcVerify;
+  in.SpringGrade = static_cast<std::int32_t>(state.range(0));
+  in.OuterDiameter = 22;
+  in.WireDiameter = 2;
+  in.WorkAngle = 60;
+  const spr::engine::VerificationChain chain(in);
+  double turns = 12;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(turns);
+    benchmark::DoNotOptimize(chain.Carries(turns));
+  }
+  state.counters["carries"] = chain.Carries(12) ? 1 : 0;
+}
+BENCHMARK(BM_InnerVerification)->Arg(1)->Arg(2)->Unit(benchmark::kNanosecond);
+
+// The same step with every figure of the spring made (what the verification returns once).
+void BM_InnerVerificationFigures(benchmark::State& state) {
+  spr::SpringInput in = DesignInput();
+  in.CalcKindCopy = spr::kCalcVerify;
+  in.OuterDiameter = 22;
+  in.WireDiameter = 2;
+  in.WorkAngle = 60;
+  const spr::engine::VerificationChain chain(in);
+  double turns = 12;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(turns);
+    const spr::engine::SpringFigures f = chain.Figures(turns);
+    benchmark::DoNotOptimize(f.Carries());
+  }
+}
+BENCHMARK(BM_InnerVerificationFigures)->Unit(benchmark::kNanosecond);
 
 // The caller's cycle for every calculation: dlopen by path, dlsym, call, dlclose.
 void BM_LoadLookupCallUnload(benchmark::State& state) {

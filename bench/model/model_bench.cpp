@@ -81,6 +81,6 @@ void Parts(benchmark::State& state) {
   tvhost::control::Reset();
 }
 // Second argument: 0 build, 1 check and volume, 2 STEP export.
-BENCHMARK(Parts)->Args({300, 0})->Args({300, 1})->Args({300, 2})->Unit(benchmark::kMillisecond);
+BENCHMARK(Parts)->Args({5, 0})->Args({5, 1})->Args({5, 2})->Args({300, 0})->Args({300, 1})->Args({300, 2})->Unit(benchmark::kMillisecond);
 
 }  // namespace

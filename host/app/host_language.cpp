@@ -255,8 +255,7 @@ bool InstallLibraryLanguage(const QString& libraryFolder, Language language, QSt
   if (language == Language::Russian) {
     QFile existing(target);
     if (existing.exists() && !existing.remove()) {
-      error = HostText(QStringLiteral("Файл %1 не удалён: %2")).replace(QStringLiteral("%1"), target)
-                  .replace(QStringLiteral("%2"), existing.errorString());
+      error = HostText(QStringLiteral("Файл %1 не удалён: %2").arg(target, existing.errorString()));
       return false;
     }
     return true;
@@ -264,14 +263,13 @@ bool InstallLibraryLanguage(const QString& libraryFolder, Language language, QSt
   const QString source = folder.filePath(QStringLiteral("Lang/spring.en.dic"));
   QFile in(source);
   if (!in.open(QIODevice::ReadOnly)) {
-    error = HostText(QStringLiteral("Нет словаря %1")).replace(QStringLiteral("%1"), source);
+    error = HostText(QStringLiteral("Нет словаря %1").arg(source));
     return false;
   }
   const QByteArray bytes = in.readAll();
   QSaveFile out(target);
   if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-    error = HostText(QStringLiteral("Файл %1 не записан: %2")).replace(QStringLiteral("%1"), target)
-                .replace(QStringLiteral("%2"), out.errorString());
+    error = HostText(QStringLiteral("Файл %1 не записан: %2").arg(target, out.errorString()));
     return false;
   }
   return true;

@@ -35,9 +35,13 @@ int main(int argc, char** argv) {
       if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(text));
     });
     QApplication app(argc, argv);
-    const QString library = line.library.isEmpty() ? QDir(QCoreApplication::applicationDirPath())
-                                                          .filePath(QStringLiteral("../spring/spr_dial.so"))
-                                                    : line.library;
+    // As in a window: a read-only installation runs from the user's mirror, where the library may write.
+    const QString library = line.library.isEmpty()
+                                ? tvhost::app::UsableLibraryPath(
+                                      QDir::cleanPath(QDir(QCoreApplication::applicationDirPath())
+                                                          .filePath(QStringLiteral("../spring/spr_dial.so"))),
+                                      tvhost::app::UserLibraryFolder())
+                                : line.library;
     return tvhost::app::RunSpringBatch(line, QDir::cleanPath(library));
   }
   if (line.exportOnly) {

@@ -256,7 +256,14 @@ bool MainWindow::OpenFile(const QString& path) {
     return true;
   }
   std::string error;
-  if (!control::OpenDocument(path.toStdString(), error)) {
+  Document* opened = control::OpenDocument(path.toStdString(), error);
+  // A part's feature list is read as well: a damaged one refuses the file like any other fault.
+  if (opened && !PartReadable(opened->ref(), error)) {
+    control::CloseDocument(opened->ref());
+    error = path.toStdString() + ": " + error;
+    opened = nullptr;
+  }
+  if (!opened) {
     Dialogs().Message(this, QMessageBox::Critical, kTitle,
                       QStringLiteral("Документ не открыт.\n%1").arg(QString::fromStdString(error)));
     return false;
@@ -274,8 +281,9 @@ bool MainWindow::SaveDocument(Ref document, bool askName) {
   if (!d) return false;
   QString path = QString::fromStdString(d->fileName);
   if (askName || path.isEmpty()) {
-    path = Dialogs().SaveFile(this, QStringLiteral("Сохранить документ"),
-                              path.isEmpty() ? QStringLiteral("чертёж.tvd") : path, kDocumentFilter);
+    const QString fresh = d->kind() == DocumentKind::Part ? QStringLiteral("деталь.tvd") : QStringLiteral("чертёж.tvd");
+    path = Dialogs().SaveFile(this, QStringLiteral("Сохранить документ"), path.isEmpty() ? fresh : path,
+                              kDocumentFilter);
     if (path.isEmpty()) return false;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".tvd");
   }

@@ -111,6 +111,13 @@ Ref DocumentOfTab(const QWidget* tab) {
   return 0;
 }
 
+bool PartReadable(Ref document, std::string& error) {
+  Document* d = control::FindDocument(document);
+  if (!d || d->kind() != DocumentKind::Part) return true;
+  std::vector<part::FeatureInfo> features;
+  return part::Features(document, features, error);
+}
+
 QWidget* TabOfDocument(const QTabWidget* tabs, Ref document) {
   for (int i = 0; i < tabs->count(); ++i)
     if (DocumentOfTab(tabs->widget(i)) == document) return tabs->widget(i);

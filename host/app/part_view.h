@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include <string>
+
 class QLabel;
 class QTabWidget;
 class QTimer;
@@ -44,6 +46,8 @@ class PartView : public QWidget {
 
 // The document a tab of the main window shows: a drawing's canvas or a part's view; 0 for anything else.
 Ref DocumentOfTab(const QWidget* tab);
+// True for a drawing, and for a part whose feature list reads; else false with the reason (UTF-8).
+bool PartReadable(Ref document, std::string& error);
 // The tab showing `document`, or null.
 QWidget* TabOfDocument(const QTabWidget* tabs, Ref document);
 

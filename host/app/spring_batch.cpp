@@ -4,6 +4,7 @@
 #include "export.h"
 #include "host_control.h"
 #include "library_loader.h"
+#include "part_control.h"
 
 #include <QFileInfo>
 
@@ -144,6 +145,9 @@ int RunSpringBatch(const CommandLine& line, const QString& libraryPath) {
     std::fprintf(stderr, "tvhost: %s\n", error.c_str());
     return 3;
   }
+  // A model is written even when its coils touch; the host says so.
+  if (doc->kind() == DocumentKind::Part)
+    for (const std::string& note : part::Notes(doc->ref())) std::fprintf(stderr, "tvhost: %s\n", note.c_str());
   return 0;
 }
 

@@ -184,7 +184,7 @@ bool ValueProperty(Context& ctx, const Call& c, std::int32_t key, ValueKind kind
   if (c.Getter()) {
     double v = e.Value(key);
     if (kind == ValueKind::Bool) return ReturnBool(c.result, v != 0);
-    if (kind == ValueKind::Int) return ReturnInt(c.result, static_cast<std::int32_t>(v));
+    if (kind == ValueKind::Int) return ReturnInt(c.result, e.Integer(key));
     return ReturnDouble(c.result, v);
   }
   if (!c.Setter()) return false;

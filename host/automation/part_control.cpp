@@ -168,7 +168,10 @@ SolidCheck Check(Ref document, bool withBox) {
     TopoDS_Shape s = SolidOf(document, c.error);
     if (s.IsNull()) return c;
     c.hasSolid = true;
-    c.valid = BRepCheck_Analyzer(s, Standard_True, Standard_True).IsValid();
+    // In parallel for long springs only: for a few faces the threads cost more than they save.
+    int faces = 0;
+    for (TopExp_Explorer x(s, TopAbs_FACE); x.More() && faces <= 64; x.Next()) ++faces;
+    c.valid = BRepCheck_Analyzer(s, Standard_True, faces > 64).IsValid();
     c.closed = true;
     for (TopExp_Explorer x(s, TopAbs_SOLID); x.More(); x.Next()) ++c.solids;
     for (TopExp_Explorer x(s, TopAbs_SHELL); x.More(); x.Next())
@@ -182,6 +185,8 @@ SolidCheck Check(Ref document, bool withBox) {
     if (Model* m = ModelOf(document, ignored)) c.warnings = m->geometry.Warnings(m->data);
   } catch (const Standard_Failure& f) {
     c.error = std::string("ошибка геометрического ядра: ") + f.GetMessageString();
+  } catch (...) {
+    c.error = "внутренняя ошибка";
   }
   return c;
 }
@@ -271,6 +276,9 @@ bool Triangulate(Ref document, double deflection, Mesh& mesh, std::string& error
   } catch (const Standard_Failure& f) {
     error = std::string("ошибка геометрического ядра: ") + f.GetMessageString();
     return false;
+  } catch (...) {
+    error = "внутренняя ошибка";
+    return false;
   }
 }
 
@@ -326,6 +334,9 @@ bool ExportPart(Ref document, const std::string& path, std::string& error) {
     return file::CommitTemporary(temporary, path, ok, error) && ok;
   } catch (const Standard_Failure& f) {
     error = std::string("Деталь не экспортирована: ошибка геометрического ядра: ") + f.GetMessageString();
+    return false;
+  } catch (...) {
+    error = "Деталь не экспортирована: внутренняя ошибка";
     return false;
   }
 }

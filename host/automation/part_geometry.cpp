@@ -153,6 +153,8 @@ const Result* Geometry::Evaluate(const PartData& data, std::int32_t id, std::str
     ok = Build(data, *e, r, error);
   } catch (const Standard_Failure& f) {
     error = std::string("ошибка геометрического ядра: ") + f.GetMessageString();
+  } catch (...) {
+    error = "внутренняя ошибка геометрического ядра";
   }
   evaluating_.pop_back();
   if (!ok) return nullptr;
@@ -269,7 +271,7 @@ bool Geometry::Build(const PartData& data, const Entity& e, Result& r, std::stri
       }
       double turns = e.Value(key::kHelixTurns), height = e.Value(key::kHelixHeight),
              pitch = e.Value(key::kHelixPitch);
-      switch (static_cast<int>(e.Value(key::kHelixMode, 2))) {
+      switch (e.Integer(key::kHelixMode, 2)) {
         case 0: height = turns * pitch; break;   // turns and pitch
         case 1: turns = pitch > 0 ? height / pitch : 0; break;  // pitch and height
         case 2: break;                           // turns and height

@@ -65,7 +65,12 @@ struct Entity {
     auto it = values.find(k);
     return it == values.end() ? fallback : it->second;
   }
-  std::int32_t Link(std::int32_t k) const { return static_cast<std::int32_t>(Value(k)); }
+  // An integer parameter or link; 0 for a value no int32 holds (a file's values are not trusted).
+  std::int32_t Integer(std::int32_t k, double fallback = 0) const {
+    const double v = Value(k, fallback);
+    return v >= -2147483648.0 && v <= 2147483647.0 ? static_cast<std::int32_t>(v) : 0;
+  }
+  std::int32_t Link(std::int32_t k) const { return Integer(k); }
 };
 
 // Colour (0x00BBGGRR, as RGB() makes it) and the light factors 0..1 of the part's surface.

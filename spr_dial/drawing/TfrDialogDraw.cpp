@@ -6,7 +6,6 @@
 #include "NumericKeyFilter.h"
 #include "TranslateForm.h"
 #include "WizardHelp.h"
-#include "cp1251.h"
 #include "library_state.h"
 #include "module_path.h"
 #include "text_functions.h"
@@ -291,7 +290,7 @@ TfrDialogDraw::TfrDialogDraw(QWidget* parent) : QDialog(parent) {
   imScaleView->setChecked(true);
   cbnViewDraw->setEnabled(true);
   {
-    const QSignalBlocker blockLeft(EditParamRL);  // filled below from the parameters kept while loaded
+    // The hook fields from the parameters kept while the library is loaded (no preview meanwhile).
     const HookParams& l = HookParamsLeft();
     const HookParams& r = HookParamsRight();
     const std::pair<QLineEdit*, double> fields[] = {
@@ -308,6 +307,10 @@ TfrDialogDraw::TfrDialogDraw(QWidget* parent) : QDialog(parent) {
     Flags().FixedHook = 0;
   }
   RestoreFormState();
+  // Editing a placed spring rebuilds it where it stands: the build goes into the current document, where
+  // the host replaces the edited macro object with the new one.
+  if (EditMode == 1)
+    for (QGroupBox* documents : {rgpTypDocument2D, rgpTypDocument2DS}) ButtonsOf(documents)->button(1)->setChecked(true);
   TranslateForm(this);
   cmbTypDrawSPRChange();
   LoadPictures();

@@ -157,7 +157,6 @@ class TfrDialogDraw : public QDialog {
   QWidget* BuildHookPanel(bool left);
   void LoadPictures();
   void HookChange(bool left);
-  void HidePanel(QWidget* panel);
   void FillDiameterFields();
   void RunPreviewIfWanted();
   void SaveFormState();

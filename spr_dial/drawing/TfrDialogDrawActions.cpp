@@ -60,8 +60,6 @@ void CursorBusyMessage() {
 
 }  // namespace
 
-void TfrDialogDraw::HidePanel(QWidget* panel) { panel->hide(); }
-
 void TfrDialogDraw::cmbTypDrawSPRChange() {
   for (QWidget* p : {pnlDetali, pnlSborka, pnl3DDetal, pnlXodSring}) p->hide();
   imScaleView->setEnabled(true);

@@ -9,6 +9,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace spr::report {
@@ -230,7 +231,7 @@ class Layouter {
         for (std::size_t r = 0; r < table.rows.size() && r < 2; ++r) h += table.rows[r].height;
         return h;
       }
-      case TemplateBlock::Kind::Spring: return block.height;
+      case TemplateBlock::Kind::Spring: case TemplateBlock::Kind::Diagram: return block.height;
       case TemplateBlock::Kind::Space: case TemplateBlock::Kind::PageBreak: return 0;
       default: {
         const Style s = TextStyle(block);
@@ -405,15 +406,61 @@ class Layouter {
     y_ += SpaceAfter(block);
   }
 
-  void SpringBlock(const TemplateBlock& block) {
-    const auto number = [&](const char* key) {
-      QString text = Expand(block.values.value(QLatin1String(key)));
-      text.remove(QLatin1Char(' '));
-      text.replace(QLatin1Char(','), QLatin1Char('.'));
-      bool ok = false;
-      const double x = text.toDouble(&ok);
-      return ok ? x : 0.0;
+  // A picture's value: its text with the variables filled in, read as a number (0 when it is none).
+  double BlockNumber(const TemplateBlock& block, const char* key) {
+    QString text = Expand(block.values.value(QLatin1String(key)));
+    text.remove(QLatin1Char(' '));
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double x = text.toDouble(&ok);
+    return ok && std::isfinite(x) ? x : 0.0;
+  }
+
+  // The characteristic M(α) of the spring: a line from the free state through the points 1, 2, 3 (α_i, M_i),
+  // each with its projections to the axes and its values at them. Lines and texts only, so the screen, the
+  // printer, the PDF and the prepared report draw it as vectors alike.
+  void DiagramBlock(const TemplateBlock& block) {
+    const double m[3] = {BlockNumber(block, "m1"), BlockNumber(block, "m2"), BlockNumber(block, "m3")};
+    const double a[3] = {BlockNumber(block, "alpha1"), BlockNumber(block, "alpha2"), BlockNumber(block, "alpha3")};
+    EnsureRoom(block.height);
+    const QRectF frame(left_, y_, width_, block.height);
+    AddBox(frame, kThinRule, QColor());
+    y_ += block.height + SpaceAfter(block);
+    if (!(m[2] > 0) || !(a[2] > 0)) return;  // no characteristic to draw
+    const Style small{7, false, false};
+    const double lh = measure_.LineHeight(small);
+    // Plot area: room on the left for the torques, below for the angles, a margin above and to the right.
+    const double plotLeft = frame.left() + 22, plotRight = frame.right() - 24;
+    const double plotTop = frame.top() + 6, plotBottom = frame.bottom() - 3 * lh - 2;
+    const double sx = (plotRight - plotLeft) / (a[2] * 1.08), sy = (plotBottom - plotTop) / (m[2] * 1.08);
+    const auto at = [&](double alpha, double torque) {
+      return QPointF(plotLeft + alpha * sx, plotBottom - torque * sy);
     };
+    AddLine(QPointF(plotLeft, plotBottom), QPointF(plotRight, plotBottom), kThinRule);  // angle axis
+    AddLine(QPointF(plotLeft, plotBottom), QPointF(plotLeft, plotTop - 2), kThinRule);  // torque axis
+    const QString xLabel = block.header.value(0), yLabel = block.header.value(1);
+    AddText(QRectF(plotRight + 1, plotBottom - lh / 2, 23, lh), xLabel, small, Qt::AlignLeft | Qt::AlignVCenter);
+    AddText(QRectF(frame.left() + 1, plotTop - 2 - lh, 60, lh), yLabel, small, Qt::AlignLeft | Qt::AlignVCenter);
+    AddLine(at(0, 0), at(a[2], m[2]), kThickRule);  // the characteristic, linear from the free state
+    const auto value = [](double x) { return QString::number(x, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(',')); };
+    double lastLabel = plotBottom + lh;  // the torque captions climb; one too close to the last moves up
+    for (int i = 0; i < 3; ++i) {
+      const QPointF p = at(a[i], m[i]);
+      const double labelY = std::min(p.y(), lastLabel - lh);
+      lastLabel = labelY;
+      AddLine(QPointF(p.x(), plotBottom), p, kThinRule);
+      AddLine(QPointF(plotLeft, p.y()), p, kThinRule);
+      AddText(QRectF(p.x() - 6, p.y() - lh - 0.5, 5.5, lh), QString::number(i + 1), small,
+              Qt::AlignRight | Qt::AlignBottom);
+      // Values at the axes, staggered so that close points do not overprint each other.
+      AddText(QRectF(p.x() - 10, plotBottom + 0.5 + i * lh, 20, lh), value(a[i]), small, Qt::AlignHCenter | Qt::AlignTop);
+      AddText(QRectF(frame.left() + 1, labelY - lh / 2, plotLeft - frame.left() - 2, lh), value(m[i]), small,
+              Qt::AlignRight | Qt::AlignVCenter);
+    }
+  }
+
+  void SpringBlock(const TemplateBlock& block) {
+    const auto number = [&](const char* key) { return BlockNumber(block, key); };
     PageItem item;
     item.kind = PageItem::Kind::Spring;
     item.spring.outerDiameter = number("outer");
@@ -442,6 +489,7 @@ class Layouter {
       case TemplateBlock::Kind::Table:
       case TemplateBlock::Kind::Fields: TableBlock(block); break;
       case TemplateBlock::Kind::Spring: SpringBlock(block); break;
+      case TemplateBlock::Kind::Diagram: DiagramBlock(block); break;
       case TemplateBlock::Kind::Space:
         if (!AtPageTop()) y_ = std::min(y_ + block.height, bodyBottom_);
         break;

@@ -325,6 +325,22 @@ TemplateBlock ReadBlock(QXmlStreamReader& xml) {
       block.values.insert(QLatin1String(key), value);
     }
     xml.skipCurrentElement();
+  } else if (name == u"diagram") {
+    // The torque-angle characteristic with its points 1, 2, 3, drawn in lines and texts.
+    CheckAttributes(xml, {"if", "height", "m1", "m2", "m3", "alpha1", "alpha2", "alpha3", "xlabel", "ylabel"});
+    block.kind = TemplateBlock::Kind::Diagram;
+    // The axis captions travel as a header row, so that the dictionary translates them like any caption.
+    block.header = QStringList{CollapseBlanks(attributes.value(QLatin1String("xlabel")).toString()),
+                               CollapseBlanks(attributes.value(QLatin1String("ylabel")).toString())};
+    block.condition = ReadCondition(xml, attributes.value(QLatin1String("if")).toString());
+    block.height = ReadMm(xml, attributes.value(QLatin1String("height")).toString(), "height");
+    if (block.height < 30) Fail(xml, QStringLiteral("диаграмма ниже 30 мм"));
+    for (const char* key : {"m1", "m2", "m3", "alpha1", "alpha2", "alpha3"}) {
+      const QString value = attributes.value(QLatin1String(key)).toString();
+      CheckReferences(xml, value);
+      block.values.insert(QLatin1String(key), value);
+    }
+    xml.skipCurrentElement();
   } else if (name == u"space") {
     CheckAttributes(xml, {"height"});
     block.kind = TemplateBlock::Kind::Space;
@@ -422,7 +438,8 @@ std::unique_ptr<ReportTemplate> ParseTemplate(const QByteArray& data, QString* e
     for (const auto* part : {&report->header, &report->footer})
       for (const TemplateBlock& block : *part)
         if (block.kind == TemplateBlock::Kind::Table || block.kind == TemplateBlock::Kind::Fields ||
-            block.kind == TemplateBlock::Kind::Spring || block.kind == TemplateBlock::Kind::PageBreak)
+            block.kind == TemplateBlock::Kind::Spring || block.kind == TemplateBlock::Kind::Diagram ||
+            block.kind == TemplateBlock::Kind::PageBreak)
           throw ParseError{QStringLiteral("в колонтитуле допускаются только тексты и пробелы")};
     if (report->body.empty()) throw ParseError{QStringLiteral("в шаблоне нет содержимого")};
   } catch (const ParseError& fault) {

@@ -21,14 +21,14 @@ struct TemplateRow {
 };
 
 struct TemplateBlock {
-  enum class Kind { Title, Subtitle, Heading, Text, Table, Fields, Spring, Space, PageBreak };
+  enum class Kind { Title, Subtitle, Heading, Text, Table, Fields, Spring, Diagram, Space, PageBreak };
   Kind kind = Kind::Text;
   QString text;
   QString condition;
   double fontSize = 0;  // points; 0: the kind's default
   bool bold = false;
   int align = 0;        // Qt::Alignment bits; 0: the kind's default
-  double height = 0;    // Space and Spring: millimetres
+  double height = 0;    // Space, Spring and Diagram: millimetres
   // Table and Fields: relative column widths, column alignments, the header row, the rows.
   std::vector<double> widths;
   std::vector<int> aligns;
@@ -38,7 +38,7 @@ struct TemplateBlock {
   // hold one cell fewer than the header.
   QString numbering;
   // Spring: the picture's values as texts with variables (outer, wire, turns, body, leg1, leg2,
-  // alpha1, alpha2, alpha3).
+  // alpha1, alpha2, alpha3). Diagram: the torques m1, m2, m3 and the angles alpha1, alpha2, alpha3.
   QMap<QString, QString> values;
 };
 

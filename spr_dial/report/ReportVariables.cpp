@@ -41,6 +41,7 @@ std::optional<QString> AnswerVariable(const QString& fileName, const QString& na
     std::string value = rest;
     // The engine names a material by its list entry as written ("Проволока Б-2", "Другой материал"); the
     // sheet shows it as the interface does.
+    // So are its standard and delivery condition, which the engine writes in its own (Russian) words.
     if (key == "InpMat_Spring" || key == "Mat_Spring" || key == "MatStandard" || key == "MatCondition")
       value = Translate(value);
     // An empty name is no material: completing it would answer "-2" for the material of the spring.

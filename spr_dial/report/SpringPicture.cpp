@@ -3,6 +3,8 @@
 // second leg's positions under load, and the dimensions D, L0 and d in the manner of a part drawing.
 #include "SpringPicture.h"
 
+#include "TranslateForm.h"
+
 #include "SheetText.h"
 
 #include <QPainter>
@@ -104,7 +106,7 @@ void DrawSpringPicture(QPainter& painter, const QRectF& area, const SpringPictur
   painter.setRenderHint(QPainter::Antialiasing, true);
   Sheet sheet(painter, fontFamily);
   if (!data.IsDrawable()) {
-    sheet.Text(area, Qt::AlignCenter, QStringLiteral("Нет данных для рисунка пружины"), 9);
+    sheet.Text(area, Qt::AlignCenter, TranslateText(QStringLiteral("Нет данных для рисунка пружины")), 9);
     painter.restore();
     return;
   }
@@ -256,11 +258,11 @@ void DrawSpringPicture(QPainter& painter, const QRectF& area, const SpringPictur
   // Captions.
   const double captionY = area.bottom() - pad - caption;
   sheet.Text(QRectF(area.left() + pad, captionY, area.width() * 0.58 - 2 * pad, caption),
-             Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, QStringLiteral("Вид сбоку"), 7.5);
+             Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, TranslateText(QStringLiteral("Вид сбоку")), 7.5);
   sheet.Text(QRectF(area.left() + area.width() * 0.6, captionY, area.width() * 0.4 - pad, caption),
              Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
-             anyLoaded ? QStringLiteral("Вид по оси; 1, 2, 3 — положения зацепа под моментами M₁, M₂, M₃")
-                       : QStringLiteral("Вид по оси"),
+             TranslateText(anyLoaded ? QStringLiteral("Вид по оси; 1, 2, 3 — положения зацепа под моментами M₁, M₂, M₃")
+                                     : QStringLiteral("Вид по оси")),
              7.5);
   painter.restore();
 }

@@ -109,6 +109,8 @@ std::optional<std::string> QtFileDialogService::choose(const FileDialogRequest& 
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty()) return std::nullopt;
   QString file = chosen.front();
+  // A platform's own dialog may hand the proposed pattern back as the name: it names no file.
+  if (IsPattern(QFileInfo(file).fileName())) return std::nullopt;
   // A name typed without an extension gets the default one, as the system's save dialog does.
   if (save && !suffix.isEmpty() && !QFileInfo(file).fileName().contains(u'.'))
     file += u'.' + suffix;

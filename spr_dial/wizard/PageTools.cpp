@@ -29,8 +29,10 @@ QString Caption(std::string_view text) {
 QString FromStd(const std::string& text) { return QString::fromStdString(text); }
 std::string ToStd(const QString& text) { return text.toStdString(); }
 
-QString FixedEditText(int width, int decimals, double x) {
-  return FromStd(TrimBlanks(FixedText(width, decimals, x)));
+QString FixedEditText(int width, int decimals, double x, int maxLength) {
+  std::string text = TrimBlanks(FixedText(width, decimals, x));
+  while (static_cast<int>(text.size()) > maxLength && decimals > 0) text = TrimBlanks(FixedText(width, --decimals, x));
+  return FromStd(text);
 }
 
 double ReadEdit(const QString& text) { return ReadNumber(ToStd(text)); }

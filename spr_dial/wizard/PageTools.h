@@ -23,8 +23,9 @@ inline constexpr unsigned kInvalidRgb = 0xFF0000;
 QString Caption(std::string_view text);
 QString FromStd(const std::string& text);
 std::string ToStd(const QString& text);
-// FixedText(width, decimals, x) with the blanks trimmed (edits).
-QString FixedEditText(int width, int decimals, double x);
+// FixedText(width, decimals, x) with the blanks trimmed (edits); with fewer decimals where the text would
+// be longer than the edit takes typed (10 characters): 9999999999 rather than 9999999999.000.
+QString FixedEditText(int width, int decimals, double x, int maxLength = 10);
 // ReadNumber of a widget text.
 double ReadEdit(const QString& text);
 // The general floating-point text (up to 15 significant digits) for an edit. Always with a point: the key

@@ -43,8 +43,10 @@ TagURLLabel* MakeLink(QWidget* parent, const char* name) {
 TAboutForm::TAboutForm(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("AboutForm"));
   setWindowTitle(Q("О программе"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowCloseButtonHint);
+  // Only the title with its system menu and close button: without CustomizeWindowHint the window manager
+  // decorates the box as it likes, a minimise button included.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
   auto* pnlPicture = new QWidget(this);
   pnlPicture->setObjectName(QStringLiteral("pnlPicture"));

@@ -1,12 +1,16 @@
 // The help window over the parsed help file.
 #include "THelpWindow.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QSplitter>
+#include <QStyle>
 #include <QTextBrowser>
 
 #include "translation.h"
+
+#include <algorithm>
 
 QPointer<THelpWindow> THelpWindow::current;
 
@@ -15,17 +19,20 @@ THelpWindow::THelpWindow(QWidget* owner) : QDialog(owner, Qt::Window) {
   setAttribute(Qt::WA_DeleteOnClose);
   setModal(false);
   setWindowTitle(QString::fromStdString(spr::Translate("Справка")));
-  resize(720, 440);
-  auto* splitter = new QSplitter(this);
-  lstTopics = new QListWidget(splitter);
+  resize(800, 460);
+  splitter_ = new QSplitter(this);
+  lstTopics = new QListWidget(splitter_);
   lstTopics->setObjectName(QStringLiteral("lstTopics"));
-  txtTopic = new QTextBrowser(splitter);
+  lstTopics->setWordWrap(true);
+  lstTopics->setTextElideMode(Qt::ElideNone);
+  lstTopics->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  txtTopic = new QTextBrowser(splitter_);
   txtTopic->setObjectName(QStringLiteral("txtTopic"));
-  splitter->setStretchFactor(1, 1);
-  splitter->setSizes({250, 470});
+  splitter_->setStretchFactor(1, 1);
+  splitter_->setSizes({250, 470});
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
-  layout->addWidget(splitter);
+  layout->addWidget(splitter_);
   connect(lstTopics, &QListWidget::currentRowChanged, this, [this](int row) { ShowIndex(row); });
 }
 
@@ -53,6 +60,19 @@ void THelpWindow::Load(const QString& fileName) {
     lstTopics->item(lstTopics->count() - 1)->setToolTip(topic.title);
   }
   current_ = -1;
+  FitTopicList();
+}
+
+void THelpWindow::FitTopicList() {
+  int widest = 0;
+  const QFontMetrics metrics = lstTopics->fontMetrics();
+  for (const auto& topic : topics_) widest = std::max(widest, metrics.horizontalAdvance(topic.title));
+  // The item's own margins, the frame and a vertical scroll bar that a long list shows.
+  const int wanted = widest + 4 * lstTopics->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8 +
+                     2 * lstTopics->frameWidth() + lstTopics->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  const int total = std::max(splitter_->width(), width() - 8);
+  const int list = std::min(wanted, total / 2);
+  splitter_->setSizes({list, total - list});
 }
 
 void THelpWindow::ShowIndex(int index) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 class QListWidget;
+class QSplitter;
 class QTextBrowser;
 
 class THelpWindow : public QDialog {
@@ -32,7 +33,10 @@ class THelpWindow : public QDialog {
   explicit THelpWindow(QWidget* owner);
   void Load(const QString& fileName);
   void ShowIndex(int index);
+  // The topic list as wide as its longest title, up to half the window; longer titles wrap.
+  void FitTopicList();
 
+  QSplitter* splitter_ = nullptr;
   std::vector<spr::wizard::HelpTopic> topics_;
   QString fileName_;
   int current_ = -1;

@@ -38,7 +38,7 @@ class TfrInputPage : public TfrBaseFrame {
   QLineEdit* EditL2 = nullptr;
 
  protected:
-  static constexpr int kEditWidth = 74;
+  static constexpr int kEditWidth = 86;
   static constexpr int kLabelWidth = 200;  // captions wrap within it, a translation may be longer
 
   explicit TfrInputPage(QWidget* parent);

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -351,6 +352,9 @@ void TfrMaster::SavePlacement() {
                      QStringLiteral("spr_dial"));
   settings.setValue(QStringLiteral("TfrMaster/Position"), pos());
   settings.setValue(QStringLiteral("TfrMaster/Maximized"), isMaximized());
+  // Closed on the results view: the size it had there is the one the view opens with next time.
+  if (sizeBeforeResults_.isValid() && !isMaximized() && !isFullScreen())
+    settings.setValue(QStringLiteral("TfrMaster/ResultsSize"), size());
 }
 
 void TfrMaster::RestorePlacement() {
@@ -420,6 +424,7 @@ void TfrMaster::CloseViewCalc(QWidget* page) {
   if (auto* view = qobject_cast<TfrViewCalc*>(page)) view->HidePreview();
   flags.StepViewCalc = 0;
   DestroyPage(page);
+  ShrinkAfterResults();
 }
 
 void TfrMaster::ReturnFromMaterial(QWidget* page) {
@@ -465,7 +470,53 @@ void TfrMaster::CreateResulTable(QObject* sender) {
 
 void TfrMaster::OpenViewCalc(QObject* sender) {
   flags.StepViewCalc = 1;
+  GrowForResults();
   InstallPage<TfrViewCalc>()->prViewCalcShow(sender);
+}
+
+void TfrMaster::GrowForResults() {
+  sizeBeforeResults_ = QSize();
+  if (isMaximized() || isFullScreen()) return;
+  sizeBeforeResults_ = size();
+  QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("TORVAL-SPRING"),
+                     QStringLiteral("spr_dial"));
+  QSize wanted = settings.value(QStringLiteral("TfrMaster/ResultsSize")).toSize();
+  if (!wanted.isValid()) {
+    // An A4 page (210 mm) at 100 %, beside what the form keeps around its page area and the preview's
+    // gaps and scroll bar.
+    const int page = qRound(210.0 * logicalDpiX() / 25.4);
+    const int around = width() - pnlFramePlace->width() + 60;
+    wanted = QSize(page + around, qRound(page * 0.9));
+  }
+  if (const QScreen* where = screen()) {
+    // Within the screen, its window frame included.
+    const QSize frame = frameGeometry().size() - geometry().size();
+    wanted = wanted.boundedTo(where->availableGeometry().size() - frame);
+  }
+  wanted = wanted.expandedTo(minimumSize());
+  if (wanted == size()) return;
+  resize(wanted);
+  // Kept inside the screen after growing.
+  if (const QScreen* where = screen()) {
+    const QRect available = where->availableGeometry();
+    QRect frame = frameGeometry();
+    frame.moveRight(std::min(frame.right(), available.right()));
+    frame.moveBottom(std::min(frame.bottom(), available.bottom()));
+    frame.moveLeft(std::max(frame.left(), available.left()));
+    frame.moveTop(std::max(frame.top(), available.top()));
+    move(frame.topLeft());
+  }
+}
+
+void TfrMaster::ShrinkAfterResults() {
+  if (!sizeBeforeResults_.isValid()) return;
+  if (!isMaximized() && !isFullScreen()) {
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("TORVAL-SPRING"),
+                       QStringLiteral("spr_dial"));
+    settings.setValue(QStringLiteral("TfrMaster/ResultsSize"), size());
+    resize(sizeBeforeResults_);
+  }
+  sizeBeforeResults_ = QSize();
 }
 
 void TfrMaster::pnlFramePlaceResize() {

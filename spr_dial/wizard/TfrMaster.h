@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 
 #include <cstdint>
@@ -141,7 +142,13 @@ class TfrMaster : public QDialog {
   void ShowHelpFor(QWidget* control);
   void SavePlacement();
   void RestorePlacement();
+  // The results view needs room for a readable page width: the form grows to the size it had there last
+  // time (kept in the form-state store), or to an A4 page width at 100 %, within the screen; leaving the
+  // view gives the form its earlier size back.
+  void GrowForResults();
+  void ShrinkAfterResults();
 
+  QSize sizeBeforeResults_;
   bool shown_ = false;
   bool closed_ = false;
   bool helpQueued_ = false;

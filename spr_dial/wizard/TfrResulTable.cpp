@@ -173,8 +173,8 @@ void TfrResulTable::inUserDataClick() {
 }
 
 void TfrResulTable::ButtonApplyClick() {
-  // The buttons follow the variant check made when the variant was chosen; the fields may have been
-  // emptied since, and the engine is not asked about a spring the inputs cannot make.
+  // The buttons follow the variant's fields; a request that comes all the same is checked again, so the
+  // engine is not asked about a spring the inputs cannot make.
   if (!pnlUserData->VariantValid()) {
     pnlUserData->pclVariantChange();
     ShowCheckFailed();

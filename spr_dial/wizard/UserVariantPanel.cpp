@@ -167,6 +167,8 @@ UserVariantPanel::UserVariantPanel(QWidget* parent) : QFrame(parent) {
   for (DropDownEdit* edit : {EditNs, EditNs_})
     connect(edit, &DropDownEdit::InitPopup, this, [this, edit] { EditNsPropertiesInitPopup(edit); });
   connect(pnlNSPI, &TurnsStrip::CellPicked, this, &UserVariantPanel::StringGridNClick);
+  for (QLineEdit* edit : std::initializer_list<QLineEdit*>{EditDpr, EditDpr1, EditNs, EditNs_, edtStep, edtF3, edtL3})
+    connect(edit, &QLineEdit::textChanged, this, &UserVariantPanel::UpdateCalculateButtons);
   hide();
 }
 
@@ -182,7 +184,9 @@ void UserVariantPanel::Prepare(const SpringResult& spring) {
   Input.WorkTurns = spring.Turns;
   EditNs->setText(GeneralEditText(spring.Turns));
   EditNs_->setText(GeneralEditText(spring.Turns));
-  edtStep->setText(GeneralEditText(spring.WireDiameter + Input.Clearance));
+  // The chosen spring's own pitch d + a (close wound: d); the relative clearance is no length.
+  const double gap = std::isfinite(spring.HookGap) && spring.HookGap > 0 ? spring.HookGap : 0.0;
+  edtStep->setText(GeneralEditText(spring.WireDiameter + gap));
   edtF3->setText(FromStd(FixedTextComma(10, 3, spring.TorqueM3)));
   edtL3->setText(FromStd(FixedTextComma(10, 3, spring.TwistAngle3)));
   MarkStandard();
@@ -220,10 +224,14 @@ void UserVariantPanel::cmbVariantUserPropertiesChange(int index) {
 }
 
 void UserVariantPanel::pclVariantChange() {
+  UpdateCalculateButtons();
+  HideDropDowns();
+}
+
+void UserVariantPanel::UpdateCalculateButtons() {
   const bool valid = VariantValid();
   ButtonApply->setEnabled(valid);
   ButtonOK->setEnabled(valid);
-  HideDropDowns();
 }
 
 void UserVariantPanel::CopyIntoInput() const {

@@ -38,6 +38,8 @@ class UserVariantPanel : public QFrame {
   bool VariantValid() const;
   // The variant check: enables the calculate buttons exactly for a valid variant, closes the drop-downs.
   void pclVariantChange();
+  // The calculate buttons follow the active variant's fields as they are typed or picked.
+  void UpdateCalculateButtons();
   // Copies the active variant's fields into Input.
   void CopyIntoInput() const;
   void HideDropDowns();

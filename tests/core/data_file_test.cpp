@@ -369,5 +369,15 @@ TEST_F(DataFileTest, UserFileInUtf8ReadsAsUtf8) {
   }
 }
 
+// The example data file shipped with the package is one the library loads.
+TEST_F(DataFileTest, TheShippedExampleLoads) {
+  SpringInput in{};
+  const UserDataFile loaded = LoadUserDataFile(SPRING_SOURCE_DIR "install/Examples/torsion_spring.dat_crs", in);
+  ASSERT_TRUE(loaded.ok) << loaded.line << " " << loaded.reason << " " << loaded.detail;
+  EXPECT_EQ(loaded.kind, kCalcDesign);
+  EXPECT_EQ(in.OuterDiameter, 20);
+  EXPECT_EQ(in.MaterialName.text(), "Проволока Б-2");
+}
+
 }  // namespace
 }  // namespace spr

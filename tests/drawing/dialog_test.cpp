@@ -337,3 +337,24 @@ TEST_F(DialogTest, OpenedOverTheHostWindowTheDialogIsEnabled) {
   EXPECT_TRUE(enabled);
   EXPECT_TRUE(hostEnabled);
 }
+
+TEST_F(DialogTest, TwistEditFollowsTheScrollBarAndTurnsRedAtTheLargestAngle) {
+  dialog->ScrollBarXod->setValue(75);
+  EXPECT_EQ(dialog->edtXod->text(), "75");
+  Type(dialog->edtXod, "89.6");  // rounds to 90, the largest twist angle
+  EXPECT_EQ(dialog->ScrollBarXod->value(), 90);
+  EXPECT_EQ(dialog->edtXod->text(), "89.6") << "the typed text stays";
+  EXPECT_EQ(dialog->DrawButtonImage, 11);
+  EXPECT_EQ(dialog->edtXod->palette().color(QPalette::Text), QColor(255, 0, 0));
+  Type(dialog->edtXod, "40");
+  EXPECT_EQ(dialog->DrawButtonImage, 10);
+  EXPECT_EQ(dialog->edtXod->palette().color(QPalette::Text), QColor(0, 0, 0));
+  // A hook panel shows the spring's diameters.
+  dialog->inZazepLeft->trigger();
+  EXPECT_TRUE(dialog->pnlZazepParamL->isVisible());
+  EXPECT_EQ(dialog->edtDiameterL->text(), "20.000");
+  EXPECT_EQ(dialog->edtWireR->text(), "2.000");
+  dialog->inOrientation->trigger();
+  EXPECT_FALSE(dialog->pnlZazepParamL->isVisible());
+  EXPECT_TRUE(dialog->pnlOrientationZazep->isVisible());
+}

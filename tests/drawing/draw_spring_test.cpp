@@ -68,11 +68,15 @@ TEST_F(DrawSpringTest, EachPreviewReplacesTheLastOnesGroupAndView) {
   // The view: origin (2 Lb + 70, 2 D + 20), scale 1, active, with the spring's name.
   tvhost::ViewRecord v{};
   ASSERT_EQ(GetObjParam(sd::State().View, &v, sizeof v, tvhost::kObjectView), 166);
-  EXPECT_EQ(v.State, tvhost::kViewActive);
-  EXPECT_DOUBLE_EQ(v.X, 90);
-  EXPECT_DOUBLE_EQ(v.Y, 60);
-  EXPECT_DOUBLE_EQ(v.Scale, 1);
-  EXPECT_EQ(v.Colour, 0x0A140Au);
+  // Copies: the packed record's fields are not aligned for references.
+  const std::int16_t state = v.State;
+  const double x = v.X, y = v.Y, scale = v.Scale;
+  const std::uint32_t colour = v.Colour;
+  EXPECT_EQ(state, tvhost::kViewActive);
+  EXPECT_DOUBLE_EQ(x, 90);
+  EXPECT_DOUBLE_EQ(y, 60);
+  EXPECT_DOUBLE_EQ(scale, 1);
+  EXPECT_EQ(colour, 0x0A140Au);
 }
 
 TEST_F(DrawSpringTest, PreviewSwitchedOffStillMakesTheViewWithAnEmptyGroup) {

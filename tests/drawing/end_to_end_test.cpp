@@ -151,7 +151,8 @@ TEST_F(EndToEnd, DesignDrawPlaceSaveEditExport) {
   Open();
   ASSERT_NE(qobject_cast<TfrCreate*>(Page()), nullptr);
   InDrawingDialog([&](sd::TfrDialogDraw& dialog) {
-    dialog.rgpTypDocument2D->findChildren<QRadioButton*>()[1]->setChecked(true);
+    EXPECT_TRUE(dialog.rgpTypDocument2D->findChildren<QRadioButton*>()[1]->isChecked())
+        << "an edited spring is built into its own document";
     dialog.sbrOrientation->setValue(2);
     input.PushPoint(160, 110);
     dialog.inDrawSpring->trigger();

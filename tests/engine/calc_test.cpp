@@ -329,6 +329,32 @@ TEST(EngineCatalogueMaterial, EveryCandidateIsRatedAtItsOwnDiameter) {
   EXPECT_EQ(outside.spring.wireMax, 20);
 }
 
+// The verification's inner step answers exactly as the figures it does not make: over materials, grades,
+// loads and every quarter turn from 1 to 300, including the edges where the verdict changes.
+TEST(EngineVerificationChain, VerdictWithoutFiguresIsTheFiguresVerdict) {
+  int changes = 0;
+  for (const char* material : {"Проволока Б-2", "65Г", "Другой материал"})
+    for (const int grade : {1, 2})
+      for (const double torque : {0.0, 200.0, 650.0}) {
+        SpringInput in = VerifyInput();
+        in.MaterialName.assign(material);
+        in.OtherMaterial = std::string(material) == "Другой материал" ? 1 : 0;
+        in.SpringGrade = grade;
+        in.Endurance = grade == 1 ? 1e6 : 0;
+        in.TorqueM1 = torque;
+        in.WorkAngle = 150;
+        const VerificationChain chain(in);
+        bool last = false;
+        for (double n = 1; n <= 300; n += 0.25) {
+          const bool carries = chain.Figures(n).Carries();
+          ASSERT_EQ(chain.Carries(n), carries) << material << " grade " << grade << " M1 " << torque << " n " << n;
+          changes += carries != last;
+          last = carries;
+        }
+      }
+  EXPECT_GT(changes, 5) << "the cases must cross the verdict's edge";
+}
+
 TEST(EngineDesign, Codes) {
   struct Case {
     const char* what;

@@ -7,6 +7,10 @@
 #include "main_window.h"
 #include "qt_translation.h"
 #include "sample_drawing.h"
+#include "scene.h"
+#include "shown_texts.h"
+#include "specification_dialog.h"
+#include "specification_window.h"
 #include "tvAPI2D5.h"
 
 #include "russian_locale.h"
@@ -22,6 +26,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QLabel>
+#include <QLocale>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -30,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <tuple>
 
 #include <dlfcn.h>
@@ -154,6 +160,52 @@ TEST_F(App, ClickFixesThePointAndThePhantomFollows) {
   QApplication::processEvents();
   EXPECT_GT(canvas->scale(), 4 * before);
   canvas->grab().save(QStringLiteral("/tmp/host_canvas_zoom.png"));
+}
+
+// The numbers the host shows, a placed spring's dimension texts and the pointer's coordinates in the status
+// bar, its specification window and entry dialog among them, are the same on a Russian desktop (a decimal
+// comma in the C library's and in Qt's locale) as under the C locale.
+TEST_F(App, EveryNumberShownIsTheSameOnARussianDesktop) {
+  const auto walk = [this] {
+    Trigger("actNewDrawing");  // a drawing of its own for each walk
+    WhenAsked([this](Canvas* c) { QTest::mouseClick(c, Qt::LeftButton, Qt::NoModifier, WidgetPointOf(c, 40, 30)); });
+    EXPECT_NE(sample::DetailDrawing(), 0);
+    Canvas* canvas = CurrentCanvas();
+    QTest::mouseMove(canvas, WidgetPointOf(canvas, 12.5, 7.25));
+    QApplication::processEvents();
+    Document* doc = control::CurrentDocument();
+    std::vector<shown_texts::Shown> shown;
+    for (const scene::Item& it : scene::Build(*doc, scene::Options{}))
+      if (it.kind == scene::Item::Kind::Text) shown.push_back({QStringLiteral("drawing"), QString::fromStdString(it.text)});
+    shown_texts::Collect(window.get(), shown);
+    SpecificationWindow bom(*doc, window.get());
+    shown_texts::Collect(&bom, shown);
+    SpecificationData entry;
+    entry.values[{6, 1}].text = "2.5";
+    SpecificationDialog dialog(entry, window.get());
+    shown_texts::Collect(&dialog, shown);
+    static const QRegularExpression number(QStringLiteral("[0-9]+(?:[.,:][0-9]+)*"));
+    std::vector<std::string> numbers;
+    for (const auto& s : shown) {
+      if (s.where == u"qt_tabwidget_tabbar") continue;  // "Чертёж 1", "Чертёж 2": a tab for each walk
+      for (const QRegularExpressionMatch& m : number.globalMatch(s.text))
+        numbers.push_back(s.where.toStdString() + ": " + m.captured().toStdString());
+    }
+    return numbers;
+  };
+  std::vector<std::string> plain;
+  {
+    const spring_test::CLocaleScope c("C");
+    const QLocale before;
+    QLocale::setDefault(QLocale::c());
+    plain = walk();
+    QLocale::setDefault(before);
+  }
+  ASSERT_FALSE(HasFailure());
+  EXPECT_NE(std::find(plain.begin(), plain.end(), "drawing: 0.08"), plain.end()) << "a deviation is among them";
+  const spring_test::RussianDesktop russian;
+  if (!russian.ok()) GTEST_SKIP() << spring_test::kNoRussianLocale;
+  EXPECT_EQ(walk(), plain);
 }
 
 TEST_F(App, EscapeCancelsAndPlacementTurnsWithTheWheel) {

@@ -15,7 +15,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
-#include <QStandardPaths>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -46,9 +46,12 @@ class HostLanguage : public ::testing::Test {
     static int argc = 1;
     static char name[] = "host_app_tests";
     static char* argv[] = {name, nullptr};
-    // The language choice is kept in the settings: the tests' own, not the user's.
-    QStandardPaths::setTestModeEnabled(true);
     if (!QApplication::instance()) new QApplication(argc, argv);
+    // The language choice is kept in the settings: this process's own, neither the user's nor those of the
+    // tests running beside it.
+    static QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
   }
   void SetUp() override {
     control::Reset();
@@ -84,7 +87,7 @@ class HostLanguage : public ::testing::Test {
 };
 
 TEST_F(HostLanguage, TheMenuLaysAndRemovesTheLibrarysDictionaryAndTheHostFollows) {
-  const QByteArray english("\"\xC4\xE0\xEB\xE5\xE5\"=\"Next\"\r\n", 17);  // "Далее"="Next" in Windows-1251
+  const QByteArray english("\"\xC4\xE0\xEB\xE5\xE5\"=\"Next\"\r\n");  // "Далее"="Next" in Windows-1251
   WriteFile(QDir(folder.path()).filePath(QStringLiteral("Lang/spring.en.dic")), english);
   OpenWindow();
   EXPECT_EQ(MenuTitle("mnuFile"), QStringLiteral("&Файл"));

@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <QTreeWidgetItemIterator>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -39,6 +41,14 @@ TEST(SelectionDialog, SearchHighlightAndChoose) {
   EXPECT_EQ(properties->item(0, 2)->text(), QStringLiteral("кг/куб.дм"));
   EXPECT_FALSE(properties->item(0, 3)->text().isEmpty());  // the value's source
   materials_test::Grab(&dialog, "selection-dialog");
+  // Every class name is shown whole inside the tree's view.
+  auto* classes = dialog.findChild<QTreeWidget*>("trvClasses");
+  for (QTreeWidgetItemIterator it(classes); *it; ++it) {
+    const QRect cell = classes->visualItemRect(*it);
+    const int text = classes->fontMetrics().horizontalAdvance((*it)->text(0));
+    EXPECT_GE(cell.width(), text + 6) << (*it)->text(0).toStdString();
+    EXPECT_LE(cell.right(), classes->viewport()->width()) << (*it)->text(0).toStdString();
+  }
 
   QTest::mouseClick(select, Qt::LeftButton);
   EXPECT_EQ(dialog.result(), QDialog::Accepted);

@@ -71,6 +71,12 @@ TEST_F(ModelBatch, WritesStepStlAndTheDocumentAndRefusesAShapeZeroHook) {
   tvhost::part::SolidCheck check = tvhost::part::Check(doc->ref(), false);
   EXPECT_TRUE(check.hasSolid && check.valid && check.solids == 1) << check.error;
   tvhost::control::Reset();
+  // tvhost --export of the part document writes its STEP too.
+  std::string exportErr;
+  EXPECT_EQ(Run({"--export", QString::fromStdString((folder / "spring.tvd").string()),
+                 QString::fromStdString((folder / "again.step").string())}, exportErr), 0)
+      << exportErr;
+  EXPECT_GT(fs::file_size(folder / "again.step"), 1000u);
 
   const fs::path refused = folder / "refused.step";
   std::string err;

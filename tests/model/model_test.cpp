@@ -8,9 +8,18 @@
 #include "part_control.h"
 #include "records.h"
 
+#include <BRepGProp.hxx>
+#include <GProp_GProps.hxx>
+#include <IFSelect_ReturnStatus.hxx>
+#include <STEPControl_Reader.hxx>
+#include <TopExp_Explorer.hxx>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <numbers>
 
 using namespace spr::drawing;
@@ -103,6 +112,50 @@ TEST_F(Model, OneSolidOfTheWiresVolumeForEveryHookPairAndLength) {
     }
   }
   messages.shown.clear();
+}
+
+// The STEP file of a spring read by two independent readers: OpenCASCADE's and FreeCAD's (when installed).
+TEST_F(Model, StepOfTheSpringReadsBackWithTheSameVolume) {
+  namespace fs = std::filesystem;
+  Options().HookShapeLeft = 1;
+  Options().HookShapeRight = 2;
+  Spring spring;
+  spring.turns = 20.5;
+  BuildSpringModel(Options(), spring.Record());
+  const Ref doc = control::CurrentDocument()->ref();
+  const double volume = part::Check(doc, false).volume;
+  ASSERT_GT(volume, 0);
+  const fs::path folder = fs::temp_directory_path() / ("model_step_" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  const std::string path = (folder / "spring.step").string();
+  std::string error;
+  ASSERT_TRUE(part::ExportPart(doc, path, error)) << error;
+
+  STEPControl_Reader reader;
+  ASSERT_EQ(reader.ReadFile(path.c_str()), IFSelect_RetDone);
+  ASSERT_GT(reader.TransferRoots(), 0);
+  TopoDS_Shape shape = reader.OneShape();
+  int solids = 0;
+  for (TopExp_Explorer x(shape, TopAbs_SOLID); x.More(); x.Next()) ++solids;
+  EXPECT_EQ(solids, 1);
+  GProp_GProps props;
+  BRepGProp::VolumeProperties(shape, props, 1e-6, Standard_True);
+  EXPECT_NEAR(props.Mass() / volume, 1.0, 1e-6);
+
+  if (std::system("command -v freecadcmd > /dev/null 2>&1") == 0) {
+    const fs::path script = folder / "volume.py", result = folder / "volume.txt";
+    std::ofstream(script) << "import Part\n"
+                          << "s = Part.read(r'" << path << "')\n"
+                          << "open(r'" << result.string() << "', 'w').write('%r %d' % (s.Volume, len(s.Solids)))\n";
+    ASSERT_EQ(std::system(("freecadcmd '" + script.string() + "' > /dev/null 2>&1").c_str()), 0);
+    std::ifstream in(result);
+    double freecadVolume = 0;
+    int freecadSolids = 0;
+    in >> freecadVolume >> freecadSolids;
+    EXPECT_NEAR(freecadVolume / volume, 1.0, 1e-6);
+    EXPECT_EQ(freecadSolids, 1);
+  }
+  fs::remove_all(folder);
 }
 
 TEST_F(Model, AShapeOneHookKeepsAnAngleOfNinetyAfterwards) {

@@ -8,6 +8,7 @@
 #include "engine_interface.h"
 #include "library_state.h"
 #include "host_control.h"
+#include "host_dialogs.h"
 #include "main_window.h"
 #include "message_service.h"
 #include "model_progress.h"
@@ -16,6 +17,7 @@
 #include "solid_view.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QComboBox>
 #include <QProgressDialog>
 #include <QRadioButton>
@@ -26,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 
 using namespace tvhost;
@@ -153,6 +156,65 @@ TEST_F(ModelView, ALongBuildShowsTheProgressWindowAndClosesIt) {
   EXPECT_GE(progress.timesShown(), 1);
   EXPECT_EQ(window->findChild<QProgressDialog*>(QStringLiteral("dlgModelProgress")), nullptr);
   ASSERT_NE(CurrentPartView(), nullptr);
+}
+
+// File, "Экспорт...": a part offers STEP and STL (STEP first), a name without a suffix gets the chosen
+// type's; saving and opening again gives the same tab with the same solid.
+TEST_F(ModelView, FileMenuExportsAndSavesThePart) {
+  namespace fs = std::filesystem;
+  ScriptedHostDialogs dialogs;
+  SetHostDialogs(&dialogs);
+  const fs::path folder = fs::temp_directory_path() / ("model_view_" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  BuildSpringModel(Options(), Spring(5));
+  const double volume = part::Check(control::CurrentDocument()->ref(), false).volume;
+  auto trigger = [&](const char* name) { window->findChild<QAction*>(QString::fromLatin1(name))->trigger(); };
+
+  dialogs.files << QString::fromStdString((folder / "spring").string());
+  trigger("actExport");
+  ASSERT_EQ(dialogs.typedRequests.size(), 1);
+  EXPECT_EQ(dialogs.typedRequests[0].types.size(), 2);
+  EXPECT_TRUE(dialogs.typedRequests[0].types[0].contains(QStringLiteral("STEP")));
+  EXPECT_TRUE(fs::exists(folder / "spring.step")) << dialogs.messages.join(' ').toStdString();
+  dialogs.files << QString::fromStdString((folder / "spring.stl").string());
+  trigger("actExport");
+  EXPECT_TRUE(fs::exists(folder / "spring.stl"));
+
+  dialogs.files << QString::fromStdString((folder / "spring.tvd").string());
+  trigger("actSaveAs");
+  ASSERT_TRUE(fs::exists(folder / "spring.tvd")) << dialogs.messages.join(' ').toStdString();
+  trigger("actClose");
+  EXPECT_TRUE(control::Documents().empty());
+  ASSERT_TRUE(window->OpenFile(QString::fromStdString((folder / "spring.tvd").string())));
+  QApplication::processEvents();
+  PartView* view = CurrentPartView();
+  ASSERT_NE(view, nullptr);
+  view->Refresh();
+  EXPECT_GT(Look(view->view()->grab().toImage()).blue, 1000);
+  EXPECT_NEAR(part::Check(view->document(), false).volume, volume, volume * 1e-9);
+  EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(' ').toStdString();
+  SetHostDialogs(nullptr);
+  fs::remove_all(folder);
+}
+
+// A part document whose feature list is damaged is refused with a message naming the file and the fault.
+TEST_F(ModelView, APartWithADamagedFeatureListIsNotOpened) {
+  namespace fs = std::filesystem;
+  ScriptedHostDialogs dialogs;
+  SetHostDialogs(&dialogs);
+  const fs::path file = fs::temp_directory_path() / ("damaged_part_" + std::to_string(::getpid()) + ".tvd");
+  Document* doc = control::CreateDocument(DocumentKind::Part);
+  doc->sections()["part"] = {'T', 'V', 'P', 'A', 'R', 'T', '\r', '\n', 1, 0};
+  std::string error;
+  ASSERT_TRUE(control::SaveDocument(doc->ref(), file.string(), error)) << error;
+  control::CloseDocument(doc->ref());
+  EXPECT_FALSE(window->OpenFile(QString::fromStdString(file.string())));
+  EXPECT_TRUE(control::Documents().empty());
+  ASSERT_EQ(dialogs.messages.size(), 1);
+  EXPECT_TRUE(dialogs.messages[0].contains(QString::fromStdString(file.string()))) << dialogs.messages[0].toStdString();
+  EXPECT_TRUE(dialogs.messages[0].contains(QStringLiteral("обрывается"))) << dialogs.messages[0].toStdString();
+  SetHostDialogs(nullptr);
+  fs::remove(file);
 }
 
 // From the drawing dialog with the engine's spring: kind "Твердотельная модель", hooks of shapes 1 and 2,

@@ -67,6 +67,13 @@ TEST_F(AboutBoxTest, EngineVersionBuildAndDateInRussian) {
   EXPECT_EQ(form->lblSborka->text(), QStringLiteral("Номер сборки  \t- R01"));
   EXPECT_EQ(form->lblDateSborka->text(), QStringLiteral("Дата сборки   \t- 05.03.2024"));
   EXPECT_EQ(form->windowTitle(), QStringLiteral("О программе"));
+  // The decorations the window manager is asked for: title, system menu and close, no minimise or maximise.
+  const Qt::WindowFlags flags = form->windowFlags();
+  EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+  EXPECT_TRUE(flags.testFlag(Qt::WindowSystemMenuHint));
+  EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+  EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+  EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
   EXPECT_EQ(form->lblCompatibility->text(), QStringLiteral("Совместимость с TORVAL-3D V7"));
   EXPECT_EQ(form->lblTechSupport->text(), QStringLiteral("Техническая поддержка:"));
   EXPECT_EQ(form->lblNotice->text(), QStringLiteral("Все права защищены."));

@@ -91,6 +91,24 @@ TEST_F(ProjektPageTest, ARussianDesktopShowsAndReadsPoints) {
   EXPECT_DOUBLE_EQ(Input.Endurance, 13);
 }
 
+// The largest torques the edits take (10 characters) come back whole and fit their edits; the decimals
+// give way first.
+TEST_F(ProjektPageTest, LongTorquesReopenWithinTheirEdits) {
+  Input.TorqueM1 = 12345678.5;
+  Input.TorqueM2 = 9999999999;
+  Open();
+  EXPECT_EQ(page->EditF1->text(), QStringLiteral("12345678.5"));
+  EXPECT_EQ(page->EditF2->text(), QStringLiteral("9999999999"));
+  for (QLineEdit* edit : {page->EditF1, page->EditF2}) {
+    const QMargins margins = edit->textMargins();
+    EXPECT_LT(edit->fontMetrics().horizontalAdvance(edit->text()),
+              edit->contentsRect().width() - margins.left() - margins.right() - 4)
+        << edit->objectName().toStdString();
+  }
+  ASSERT_TRUE(page->ListParamSpringProjekt());
+  EXPECT_DOUBLE_EQ(Input.TorqueM2, 9999999999);
+}
+
 TEST_F(ProjektPageTest, ClearanceWithinLimitsStaysAndUnknownAngleSelectsNothing) {
   Input.Clearance = 0.2;
   Input.WorkAngle = 100;

@@ -2,6 +2,7 @@
 #include "TfrResulTable.h"
 #include "TitleHeaderView.h"
 #include "VariantsModel.h"
+#include "WizardHelp.h"
 #include "page_fixture.h"
 #include "text_functions.h"
 
@@ -11,6 +12,8 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -99,6 +102,19 @@ TEST_F(ResulTableTest, SortMarksDoNotReorderAndTheClickedRowIsTaken) {
   EXPECT_EQ(page->CurrentRecordNumber(), 2);
   EXPECT_DOUBLE_EQ(DesignVariants[page->CurrentRecordNumber() - 1].WireDiameter, 1.2);
   SaveShot(host.master(), QStringLiteral("resultable"));
+}
+
+// The page's help names what the table shows and nothing it does not (no spring diameters, no stresses).
+TEST(ResulTableHelp, NamesTheColumnsOfTheTable) {
+  const auto topics = spr::wizard::ReadHelpFile(QStringLiteral(SPRING_SOURCE_DIR "install/spring.hlp"));
+  const auto topic = std::find_if(topics.begin(), topics.end(),
+                                  [](const spr::wizard::HelpTopic& t) { return t.contexts.contains(320); });
+  ASSERT_NE(topic, topics.end());
+  for (const char* shown : {"диаметр проволоки", "момент сил", "угловую деформацию", "число рабочих витков",
+                            "высоту пружины в свободном состоянии", "20 строк"})
+    EXPECT_TRUE(topic->text.contains(QString::fromUtf8(shown))) << shown;
+  for (const char* absent : {"напряжени", "диаметры пружины", "углы закручивания"})
+    EXPECT_FALSE(topic->text.contains(QString::fromUtf8(absent))) << absent;
 }
 
 TEST_F(ResulTableTest, VariantsAfterAGapCloseUpSoRowsAndElementsAgree) {

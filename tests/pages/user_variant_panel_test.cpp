@@ -24,6 +24,7 @@
 #include <QToolButton>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -109,7 +110,7 @@ TEST_F(UserPanelTest, OpensOnTheHighlightedRowAtVariantOne) {
   EXPECT_EQ(panel->EditDpr1->text(), panel->EditDpr->text());
   EXPECT_EQ(panel->EditNs->text(), QStringLiteral("8.5"));
   EXPECT_EQ(panel->EditNs_->text(), panel->EditNs->text());
-  EXPECT_EQ(panel->edtStep->text(), QStringLiteral("1.85"));  // d + δ
+  EXPECT_EQ(panel->edtStep->text(), QStringLiteral("1.8"));  // the spring's pitch d + a, close wound
   EXPECT_EQ(panel->edtF3->text(), QStringLiteral("512,250"));
   EXPECT_EQ(panel->edtL3->text(), QStringLiteral("110,500"));
   EXPECT_DOUBLE_EQ(Input.WireDiameter, 1.8);
@@ -145,27 +146,22 @@ struct VariantCheckCase {
 
 class VariantCheckTest : public UserPanelTest, public ::testing::WithParamInterface<VariantCheckCase> {};
 
+// The buttons follow the fields as they are filled, without a change of variant.
 TEST_P(VariantCheckTest, CalculateButtonsFollowTheVariant) {
   DesignVariants[0] = Variant(1.4, 300, 95, 6.5, 12);
   Open();
   OpenPanel();
   const VariantCheckCase& test = GetParam();
-  switch (test.variant) {
-    case 0:
-      panel->EditDpr->setText(QString::fromUtf8(test.first));
-      panel->EditNs->setText(QString::fromUtf8(test.second));
-      break;
-    case 1:
-      panel->edtStep->setText(QString::fromUtf8(test.first));
-      panel->EditNs_->setText(QString::fromUtf8(test.second));
-      break;
-    default:
-      panel->EditDpr1->setText(QString::fromUtf8(test.first));
-      panel->edtF3->setText(QString::fromUtf8(test.second));
-      panel->edtL3->setText(QString::fromUtf8(test.third));
-  }
   panel->cmbVariantUser->setCurrentIndex(test.variant);
-  if (test.variant == 0) panel->pclVariantChange();  // no change of variant: the check runs on demand
+  const std::vector<QLineEdit*> fields = test.variant == 0   ? std::vector<QLineEdit*>{panel->EditDpr, panel->EditNs}
+                                         : test.variant == 1 ? std::vector<QLineEdit*>{panel->edtStep, panel->EditNs_}
+                                                             : std::vector<QLineEdit*>{panel->EditDpr1, panel->edtF3,
+                                                                                       panel->edtL3};
+  for (QLineEdit* field : fields) field->clear();
+  EXPECT_FALSE(panel->ButtonApply->isEnabled());
+  EXPECT_FALSE(panel->ButtonOK->isEnabled());
+  const char* texts[] = {test.first, test.second, test.third};
+  for (std::size_t k = 0; k < fields.size(); ++k) fields[k]->setText(QString::fromUtf8(texts[k]));
   EXPECT_EQ(panel->ButtonApply->isEnabled(), test.valid);
   EXPECT_EQ(panel->ButtonOK->isEnabled(), test.valid);
 }
@@ -497,9 +493,11 @@ TEST_F(UserCalculationTest, NoSpringForTheInputsLeavesTheTableAlone) {
 
 TEST_F(UserCalculationTest, FieldsEmptiedAfterTheCheckDoNotReachTheEngine) {
   panel->EditDpr->clear();
-  ASSERT_TRUE(panel->ButtonApply->isEnabled()) << "the check runs when the variant is chosen";
+  EXPECT_FALSE(panel->ButtonApply->isEnabled()) << "the buttons follow the fields";
+  EXPECT_FALSE(panel->ButtonOK->isEnabled());
+  // A request that comes all the same (a shortcut, say) is checked again and refused.
   spr::CurrentSpring = spr::SpringResult{};
-  QTest::mouseClick(panel->ButtonApply, Qt::LeftButton);
+  emit panel->ApplyRequested();
   EXPECT_FALSE(panel->ButtonApply->isEnabled());
   ASSERT_EQ(messages_.shown.size(), 1u);
   EXPECT_EQ(spr::CurrentSpring.WireDiameter, 0.0);

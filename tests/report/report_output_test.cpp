@@ -64,6 +64,30 @@ TEST_F(ReportOutput, PdfCarriesTheSheetText) {
     EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
 }
 
+// The torque-angle diagram is drawn in lines and texts: the characteristic from the free state to point 3,
+// the projections of the points, the axes; its captions and values come back from the PDF.
+TEST_F(ReportOutput, TorqueAngleDiagramIsAVectorFigureOfTheSheet) {
+  Design();
+  Report report;
+  ASSERT_TRUE(report.BuildReport(nullptr));
+  // The characteristic: a thick line from the origin of the plot to point 3 (158.1 degrees, 526.3 N*mm).
+  int characteristic = 0, lines = 0;
+  for (int p = 0; p < report.Prepared().PageCount(); ++p)
+    for (const spr::report::PageItem& item : report.Prepared().pages[static_cast<std::size_t>(p)].items) {
+      if (item.kind != spr::report::PageItem::Kind::Line) continue;
+      ++lines;
+      const QRectF r = item.rect.normalized();
+      if (item.penWidth > 0.3 && r.width() > 50 && r.height() > 20) ++characteristic;
+    }
+  EXPECT_EQ(characteristic, 1);
+  EXPECT_GT(lines, 8);
+  const QString pdf = Library("diagram.pdf");
+  ASSERT_TRUE(report.ExportPdf(pdf));
+  const QString text = PdfText(pdf);
+  for (const char* expected : {"α, град", "M, Н·мм", "526,3", "500,0", "200,0", "60,1", "150,2", "158,1"})
+    EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+}
+
 TEST_F(ReportOutput, PdfToAnUnwritablePlaceIsReported) {
   Design();
   Report report;

@@ -4,9 +4,12 @@
 
 #include "ReportTemplate.h"
 
+#include "TranslateForm.h"
 #include "cp1251.h"
+#include "translation.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 using namespace report_test;
 using spr::report::ParseTemplate;
@@ -196,6 +199,33 @@ TEST(TemplateTranslation, FixedTextsTranslatedVariablesKept) {
   EXPECT_EQ(t->body[3].text, QStringLiteral("Сломанный"));
   EXPECT_TRUE(t->Variables().contains(QStringLiteral("TorqueM1")));
   EXPECT_FALSE(asked.contains(QStringLiteral("Лист [#page]|[#date]")));  // parts, not the whole
+}
+
+}  // namespace
+
+namespace {
+
+// Every fixed text of the shipped sheets, shown or not for a given spring, is in the English dictionary.
+TEST(TemplateTranslation, TheShippedSheetsAreEnglishWithTheEnglishDictionary) {
+  App();
+  spr::LoadDictionary(SPRING_LIBRARY_FOLDER "Lang/spring.en.dic");
+  ASSERT_TRUE(spr::DictionaryLoaded());
+  const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
+  for (const char* sheet : {"spr_crs_pr.frf", "spr_crs_ts.frf"}) {
+    QString error;
+    auto t = ParseTemplate(ReadAll(QStringLiteral(SPRING_SOURCE_DIR "install/Forms/Report/") + QLatin1String(sheet)),
+                           &error);
+    ASSERT_NE(t, nullptr) << error.toStdString();
+    spr::report::TranslateTemplate(*t, [](const QString& text) { return spr::TranslateText(text); });
+    QStringList texts{t->title};
+    for (const auto* part : {&t->header, &t->footer, &t->body})
+      for (const spr::report::TemplateBlock& block : *part) {
+        texts << block.text << block.header;
+        for (const spr::report::TemplateRow& row : block.rows) texts << row.cells;
+      }
+    for (const QString& text : texts) EXPECT_FALSE(text.contains(cyrillic)) << sheet << ": " << text.toStdString();
+  }
+  spr::UnloadDictionary();
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "text_codec.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QTableView>
 #include <QProcess>
 
@@ -122,6 +123,13 @@ TEST_F(CommandLine, BuildsTheCompleteSheetAndLeavesOutWhatIsAsked) {
 
   ASSERT_EQ(Run({"--spring", in, "--assembly", out("assembly.tvd"), "--bom"}, err), 0) << err;
   EXPECT_EQ(Read(kOut / "assembly.tvd").entries, 1);
+  // The assembly's specification table exported from its document.
+  ASSERT_EQ(Run({"--export", out("assembly.tvd"), out("assembly.csv")}, err), 0) << err;
+  {
+    QFile csv(out("assembly.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_EQ(csv.readAll().toStdString(), "Поз.,Обозначение,Наименование,Кол.\r\n1,,Пружина кручения,1\r\n");
+  }
   ASSERT_EQ(Run({"--spring", in, "--assembly", out("plain.tvd")}, err), 0) << err;
   EXPECT_EQ(Read(kOut / "plain.tvd").entries, 0);
 

@@ -3,30 +3,38 @@
 // the library's own Russian ones; and the springs the engine designs do not depend on the language.
 #include "wizard_fixture.h"
 
+#include "russian_locale.h"
 #include "shown_texts.h"
 
 #include <QComboBox>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QLocale>
 #include <QMenu>
 #include <QMetaProperty>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTableView>
+#include <QTableWidget>
+#include <QTest>
 #include <QToolButton>
 
 #include <filesystem>
 #include <set>
 #include <vector>
 
+#include "DropDownEdit.h"
 #include "Report.h"
 #include "TAboutForm.h"
 #include "THelpWindow.h"
 #include "TfrMaterial.h"
 #include "TfrProjekt.h"
 #include "TfrResulTable.h"
+#include "TfrSpringKlass.h"
 #include "TfrVerify.h"
 #include "TfrViewCalc.h"
 #include "UserVariantPanel.h"
+#include "text_functions.h"
 
 namespace wizard_test {
 namespace {
@@ -35,12 +43,23 @@ using shown_texts::Shown;
 
 void CollectTexts(const QObject* root, std::vector<Shown>& into) { shown_texts::Collect(root, into); }
 
-void CollectSheet(const spr::report::Report* report, std::vector<Shown>& into) {
+// The sheet's texts, and the lines of its PDF as an independent reader finds them (the spring picture's
+// captions are painted, not laid out as texts).
+void CollectSheet(spr::report::Report* report, const std::string& pdf, std::vector<Shown>& into) {
   ASSERT_NE(report, nullptr);
   ASSERT_GT(report->Prepared().PageCount(), 0);
   for (const spr::report::PreparedPage& page : report->Prepared().pages)
     for (const spr::report::PageItem& item : page.items)
       if (!item.text.trimmed().isEmpty()) into.push_back({QStringLiteral("sheet"), item.text});
+  ASSERT_TRUE(report->ExportPdf(QString::fromStdString(pdf)));
+  QProcess reader;
+  reader.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")),
+               {QStringLiteral("-enc"), QStringLiteral("UTF-8"), QString::fromStdString(pdf), QStringLiteral("-")});
+  ASSERT_TRUE(reader.waitForFinished(30000));
+  const QString text = QString::fromUtf8(reader.readAllStandardOutput());
+  ASSERT_FALSE(text.trimmed().isEmpty());
+  for (const QString& line : text.split(u'\n')) into.push_back({QStringLiteral("sheet PDF"), line});
+  std::filesystem::remove(pdf);
 }
 
 using shown_texts::HasCyrillic;
@@ -104,7 +123,7 @@ class LanguageWalk : public WizardTest, public ::testing::WithParamInterface<Lan
     Next();
     ASSERT_NE(qobject_cast<TfrViewCalc*>(Page()), nullptr) << LastText();
     Collect(master.get(), "sheet");
-    CollectSheet(master->frReportCRS, shown);
+    CollectSheet(master->frReportCRS, folder + "walk_sheet.pdf", shown);
     CollectMessages();
     Close();
   }
@@ -135,7 +154,7 @@ class LanguageWalk : public WizardTest, public ::testing::WithParamInterface<Lan
     messages.answers = {spr::MessageAnswer::Yes};
     Next();
     ASSERT_NE(qobject_cast<TfrViewCalc*>(Page()), nullptr) << LastText();
-    CollectSheet(master->frReportCRS, shown);
+    CollectSheet(master->frReportCRS, folder + "walk_sheet.pdf", shown);
     CollectMessages();
     // An advice: the engine's verdict on a spring that is too slender.
     Close();
@@ -187,6 +206,8 @@ class LanguageWalk : public WizardTest, public ::testing::WithParamInterface<Lan
 };
 
 TEST_P(LanguageWalk, EveryShownTextIsInTheInterfaceLanguage) {
+  if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+    GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
   ASSERT_NO_FATAL_FAILURE(WalkEverything());
   ASSERT_GT(shown.size(), 300u);
   std::set<QString> russian;
@@ -201,7 +222,7 @@ TEST_P(LanguageWalk, EveryShownTextIsInTheInterfaceLanguage) {
                            "Проектный расчет", "Проверочный расчет", "Класс пружины", "Разряд пружины",
                            "Материал пружины", "Модуль упругости", "Допускаемое напряжение при изгибе",
                            "Момент силы пружины при\nрабочей деформации", "Относительный инерционный зазор",
-                           "Проектный расчет пружины кручения", "Проверочный расчет пружины кручения",
+                           "Проектный расчет пружины кручения", "Проверочный расчет пружины кручения", "Вид сбоку",
                            "Коэффициент концентрации напряжений", "Жесткость пружины",
                            "Сохранить исходные данные", "Печатать", "Страница целиком", "О программе"})
     EXPECT_TRUE(russian.count(QString::fromUtf8(text))) << text;
@@ -214,6 +235,97 @@ INSTANTIATE_TEST_SUITE_P(Languages, LanguageWalk, ::testing::Values(Language::Ru
                          });
 
 // The rows of the variants table the engine offers for one design input.
+// Every number the pages, their drop-down lists, the messages and the calculation sheets show is the same
+// on a Russian desktop (a decimal comma in the C library's and in Qt's locale) as under the C locale: a
+// number written through the locale anywhere would differ here.
+class DesktopLocaleWalk : public LanguageWalk {
+ protected:
+  // The lists the pages fill only when they drop down: the class page's wire diameters, the verification
+  // page's turns strip, the user variant panel's diameters and turns.
+  void WalkDropDowns() {
+    Open();
+    Click("sbnCalcVerify");
+    Type("EditDiam1", QStringLiteral("20"));
+    Type("EditDpr1", QStringLiteral("1.4"));
+    auto* klass = qobject_cast<TfrSpringKlass*>(Page());
+    ASSERT_NE(klass, nullptr);
+    Click(klass->btnDpr1DropDown);
+    Collect(master.get(), "class_diameters");
+    QTest::keyClick(static_cast<QWidget*>(klass->StringGrid), Qt::Key_Escape);
+    Next();
+    auto* verify = qobject_cast<TfrVerify*>(Page());
+    ASSERT_NE(verify, nullptr) << LastText();
+    Type("pedtNSPI", QStringLiteral("12.25"));
+    verify->pedtNSPI->ShowPopup();
+    Collect(master.get(), "verify_strip");
+    verify->pedtNSPI->HidePopup();
+    // Back: the class page written from the record (D and d as the page writes them).
+    Click("sbnbBack");
+    ASSERT_NE(qobject_cast<TfrSpringKlass*>(Page()), nullptr) << LastText();
+    Collect(master.get(), "class_again");
+    Close();
+    Open();
+    Click("sbnCalcProjekt");
+    Type("EditDiam1", QStringLiteral("20"));
+    Next();
+    Type("EditF1", QStringLiteral("300"));
+    Type("EditF2", QStringLiteral("900"));
+    Find<QComboBox>("cmbAngleH")->setCurrentIndex(1);
+    Next();
+    auto* table = qobject_cast<TfrResulTable*>(Page());
+    ASSERT_NE(table, nullptr) << LastText();
+    Click("btnUser");
+    table->pnlUserData->EditDpr->ShowPopup();
+    Collect(master.get(), "user_diameters");
+    table->pnlUserData->EditDpr->HidePopup();
+    table->pnlUserData->EditNs->ShowPopup();
+    Collect(master.get(), "user_turns");
+    table->pnlUserData->EditNs->HidePopup();
+    Close();
+  }
+  // The numbers of every text, separators included ("0.050", "24.12.2026", "1,5E-7"), in the order they
+  // were shown; the words around them may change with the user's language (the about box's do).
+  std::vector<Shown> Walk() {
+    shown.clear();
+    WalkEverything();
+    WalkDropDowns();
+    static const QRegularExpression number(QStringLiteral("[0-9]+(?:[.,:][0-9]+)*(?:[Ee][-+]?[0-9]+)?"));
+    std::vector<Shown> numbers;
+    for (const Shown& s : shown)
+      for (const QRegularExpressionMatch& m : number.globalMatch(s.text)) numbers.push_back({s.where, m.captured()});
+    return numbers;
+  }
+};
+
+TEST_P(DesktopLocaleWalk, EveryNumberShownIsTheSameOnARussianDesktop) {
+  std::vector<Shown> plain;
+  {
+    const spring_test::CLocaleScope c("C");
+    QLocale::setDefault(QLocale::c());
+    plain = Walk();
+  }
+  ASSERT_FALSE(HasFailure());
+  ASSERT_FALSE(plain.empty());
+  std::vector<Shown> russian;
+  {
+    const spring_test::RussianDesktop desktop;
+    if (!desktop.ok()) GTEST_SKIP() << spring_test::kNoRussianLocale;
+    russian = Walk();
+  }
+  ASSERT_EQ(russian.size(), plain.size());
+  for (std::size_t k = 0; k < plain.size(); ++k)
+    EXPECT_EQ(russian[k].text.toStdString(), plain[k].text.toStdString()) << plain[k].where.toStdString();
+  // The numbers in the edits, grids and strips read back as the values they show, whatever the locale.
+  for (const Shown& s : russian) {
+    if (!s.text.contains(QRegularExpression(QStringLiteral("^[0-9]+(\\.[0-9]+)?$")))) continue;
+    EXPECT_EQ(spr::ReadNumber(s.text.toStdString()), s.text.toDouble()) << s.where.toStdString() << ": "
+                                                                          << s.text.toStdString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, DesktopLocaleWalk, ::testing::Values(Language::Russian),
+                         [](const ::testing::TestParamInfo<Language>&) { return std::string("RussianInterface"); });
+
 class DesignInLanguage : public WizardTest {
  protected:
   std::vector<std::string> Variants(bool english) {

@@ -3,10 +3,12 @@
 #include "wizard_fixture.h"
 
 #include <QComboBox>
+#include <QScreen>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +16,7 @@
 
 #include "EntryProcedure.h"
 #include "Report.h"
+#include "ReportPreview.h"
 #include "TSpinEdit.h"
 #include "TfrCreate.h"
 #include "TfrProjekt.h"
@@ -95,6 +98,39 @@ TEST_F(RealEngineFlow, DesignFromKindPageToReport) {
   Grab(master.get(), "real_design_report");
   Next();
   EXPECT_NE(qobject_cast<TfrCreate*>(Page()), nullptr);
+}
+
+// The results view opens with room for a readable page width (the form at its 532 pixels showed it at
+// 62 %), remembers the size it was given, and leaving it gives the form its size back.
+TEST_F(RealEngineFlow, TheResultsViewOpensLargeAndKeepsItsSize) {
+  Open();
+  EnterDesign();
+  Next();
+  ASSERT_NE(qobject_cast<TfrResulTable*>(Page()), nullptr) << LastText();
+  const QSize before = master->size();
+  Next();
+  auto* view = qobject_cast<TfrViewCalc*>(Page());
+  ASSERT_NE(view, nullptr) << LastText();
+  Settle();
+  Grab(master.get(), "results_view_grown");
+  const QRect available = master->screen()->availableGeometry();
+  // An A4 page width at 100 %, or as much of it as the screen holds.
+  if (available.width() >= 1000) {
+    EXPECT_GE(view->frPreviewCalc->Zoom(), 0.95);
+  } else {
+    EXPECT_GE(master->frameGeometry().width(), available.width() - 2);
+    EXPECT_GE(view->frPreviewCalc->Zoom(), 0.8);
+  }
+  EXPECT_TRUE(available.contains(master->frameGeometry())) << "the grown form stays on the screen";
+  const QSize chosen(std::min(available.width() - 40, 700), std::min(available.height() - 60, 500));
+  master->resize(chosen);
+  Settle();
+  Next();
+  ASSERT_NE(qobject_cast<TfrCreate*>(Page()), nullptr) << LastText();
+  EXPECT_EQ(master->size(), before);
+  Click("sbnCalcReport");
+  ASSERT_NE(qobject_cast<TfrViewCalc*>(Page()), nullptr) << LastText();
+  EXPECT_EQ(master->size(), chosen);
 }
 
 TEST_F(RealEngineFlow, VerificationFromKindPageToReport) {

@@ -2,6 +2,7 @@
 #include "wizard_fixture.h"
 
 #include <QComboBox>
+#include <QListWidget>
 #include <QTextBrowser>
 #include <QTimer>
 
@@ -460,6 +461,18 @@ TEST_F(ShellTest, HelpButtonOpensTheTopicOfTheStep) {
   EXPECT_EQ(THelpWindow::Current()->CurrentTopic(), QStringLiteral("Hlp_SprRolProjekt"));
   EXPECT_FALSE(THelpWindow::Current()->txtTopic->toPlainText().isEmpty());
   Grab(THelpWindow::Current(), "help");
+  // The topic list shows every title whole, without a horizontal scroll bar.
+  QListWidget* topics = THelpWindow::Current()->lstTopics;
+  Settle();
+  EXPECT_FALSE(topics->horizontalScrollBar()->isVisible());
+  for (int row = 0; row < topics->count(); ++row) {
+    const QRect cell = topics->visualItemRect(topics->item(row));
+    const QRect needed = topics->fontMetrics().boundingRect(QRect(0, 0, cell.width() - 4, 1000), Qt::TextWordWrap,
+                                                             topics->item(row)->text());
+    EXPECT_LE(needed.width(), cell.width()) << topics->item(row)->text().toStdString();
+    EXPECT_LE(needed.height(), cell.height()) << topics->item(row)->text().toStdString();
+    EXPECT_GE(topics->viewport()->width(), cell.right()) << topics->item(row)->text().toStdString();
+  }
   Click("sbnCalcVerify");
   Click(master->btnHelp);
   EXPECT_EQ(THelpWindow::Current()->CurrentTopic(), QStringLiteral("Hlp_SpringRol_verify"));
