@@ -106,11 +106,22 @@ void EmitCurve(const Curve& c, const Xform& x, std::int32_t style, Ref owner, st
 }
 
 // Places laid-out pieces with their origin at `origin` (sheet), turned by `angle`.
+// The pieces of one line (left to right, raised and lowered ones beside the baseline) share a line number,
+// so that a writer can give the line to a reader whole.
 void EmitLayout(const text::Layout& layout, Point origin, double angle, Ref owner, std::vector<Item>& out) {
   double cs = std::cos(Rad(angle)), sn = std::sin(Rad(angle));
+  std::uint32_t line = 0;
+  const text::Piece* first = nullptr;  // of the current line
+  const text::Piece* previous = nullptr;
   for (const text::Piece& p : layout.pieces) {
+    if (!previous || p.x < previous->x - 1e-9 || p.y < first->y - 0.8 * first->height) {
+      line = static_cast<std::uint32_t>(out.size() + 1);
+      first = &p;
+    }
+    previous = &p;
     Point at{origin.x + cs * p.x - sn * p.y, origin.y + sn * p.x + cs * p.y};
     out.push_back(TextItem(p.text, at, p.height, angle, owner));
+    out.back().line = line;
   }
 }
 

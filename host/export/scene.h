@@ -20,6 +20,7 @@ struct Item {
   std::vector<Point> polygon;       // fill
   std::string text;                 // UTF-8
   double height = 0, angle = 0, width = 0;  // text: height, direction (degrees) and width, all in sheet mm
+  std::uint32_t line = 0;           // text: the pieces of one laid-out line share a number (0: none)
 };
 
 // What a view is drawn with: the group that follows the pointer while the user places it.
