@@ -4,6 +4,7 @@
 
 #include "document.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,10 @@ struct Options {
   const Phantom* phantom = nullptr;
   Ref skip = 0;           // a top-level object left out (the phantom, drawn on its own)
 };
+
+// The printed labels of the sheet's form ("Изм.", "Лист", "Разраб." ...) in the language the host shows: a
+// function from a label as written (UTF-8) to the label drawn. Without one they are drawn as written.
+TVHOST_EXPORT void SetFormLabels(std::function<std::string(const std::string&)> translate);
 
 // Everything of a document in drawing order.
 TVHOST_EXPORT std::vector<Item> Build(const Document& doc, const Options& options);
