@@ -73,7 +73,8 @@ function(spring_test target)
   include(GoogleTest)
   # Tests share the installation folder (the engine writes spr_crs.tmp there), so they do not overlap.
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" RESOURCE_LOCK spring_library_folder)
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" RESOURCE_LOCK spring_library_folder
+    FIXTURES_REQUIRED spring_library_folder_clean)
 endfunction()
 
 function(spring_benchmark target)
