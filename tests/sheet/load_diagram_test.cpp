@@ -7,12 +7,11 @@
 #include "host_records.h"
 #include "tvAPI2D5.h"
 
+#include <QFile>
+#include <QRegularExpression>
+
 #include <algorithm>
-#include <charconv>
-#include <fstream>
-#include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 
 using namespace tvhost;
@@ -91,21 +90,18 @@ TEST(SheetTolerances, CalculationSheetsUseTheDiagramsCoefficientsOfGroupOne) {
   double upper = 0, lower = 0;
   ASSERT_TRUE(spr::drawing::ToleranceCoefficients(1, upper, lower));
   for (const char* sheet : {"spr_crs_pr.frf", "spr_crs_ts.frf"}) {
-    std::ifstream file(std::string(SPRING_SOURCE_DIR "install/Forms/Report/") + sheet);
-    ASSERT_TRUE(file) << sheet;
-    std::stringstream text;
-    text << file.rdbuf();
-    const std::string content = text.str();
+    QFile file(QStringLiteral(SPRING_SOURCE_DIR "install/Forms/Report/") + QLatin1String(sheet));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << sheet;
+    const QString content = QString::fromUtf8(file.readAll());
     std::set<std::string> limited;
     std::set<double> factors;
-    const std::regex product(R"(\[(\w+)\*([0-9.]+):\d\])");
-    for (auto it = std::sregex_iterator(content.begin(), content.end(), product); it != std::sregex_iterator();
-         ++it) {
-      limited.insert((*it)[1].str());
-      const std::string number = (*it)[2].str();
-      double factor = 0;
-      ASSERT_EQ(std::from_chars(number.data(), number.data() + number.size(), factor).ec, std::errc{}) << number;
-      factors.insert(factor);
+    static const QRegularExpression product(QStringLiteral(R"(\[(\w+)\*([0-9.]+):\d\])"));
+    for (auto it = product.globalMatch(content); it.hasNext();) {
+      const QRegularExpressionMatch match = it.next();
+      limited.insert(match.captured(1).toStdString());
+      bool ok = false;
+      factors.insert(match.captured(2).toDouble(&ok));  // QString reads a decimal point in any locale
+      EXPECT_TRUE(ok) << match.captured(0).toStdString();
     }
     EXPECT_EQ(limited, (std::set<std::string>{"TorqueM1", "M2", "M3", "Alpha1", "Alpha2", "Alpha3"})) << sheet;
     ASSERT_EQ(factors.size(), 2u) << sheet;
