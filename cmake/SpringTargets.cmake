@@ -58,6 +58,10 @@ function(spring_test target)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  # Settings of the tests' own, not the user's: a language chosen in the user's host must not change what the
+  # tests see, nor may the tests change the user's choice.
+  target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/test_settings.cpp)
+  target_compile_definitions(${target} PRIVATE SPRING_TEST_CONFIG_HOME="${CMAKE_BINARY_DIR}/test-config")
   # Helpers every suite shares (the Russian desktop locale).
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(${target} PRIVATE
@@ -69,7 +73,8 @@ function(spring_test target)
   include(GoogleTest)
   # Tests share the installation folder (the engine writes spr_crs.tmp there), so they do not overlap.
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" RESOURCE_LOCK spring_library_folder)
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" RESOURCE_LOCK spring_library_folder
+    FIXTURES_REQUIRED spring_library_folder_clean)
 endfunction()
 
 function(spring_benchmark target)

@@ -3,6 +3,7 @@
 
 #include "host_dialogs.h"
 #include "qt_translation.h"
+#include "scene.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -120,6 +121,27 @@ const std::vector<std::pair<QString, QString>>& Table() {
       {QStringLiteral("Нет словаря %1"), QStringLiteral("There is no dictionary %1")},
       {QStringLiteral("Файл %1 не записан: %2"), QStringLiteral("The file %1 was not written: %2")},
       {QStringLiteral("Файл %1 не удалён: %2"), QStringLiteral("The file %1 was not removed: %2")},
+      // The printed labels of the sheet's form.
+      {QStringLiteral("Изм."), QStringLiteral("Rev.")},
+      {QStringLiteral("Лист"), QStringLiteral("Sheet")},
+      {QStringLiteral("№ докум."), QStringLiteral("Doc. No.")},
+      {QStringLiteral("Подп."), QStringLiteral("Sign.")},
+      {QStringLiteral("Дата"), QStringLiteral("Date")},
+      {QStringLiteral("Лит."), QStringLiteral("Lit.")},
+      {QStringLiteral("Масса"), QStringLiteral("Mass")},
+      {QStringLiteral("Масштаб"), QStringLiteral("Scale")},
+      {QStringLiteral("Листов"), QStringLiteral("Sheets")},
+      {QStringLiteral("Инв. № подл."), QStringLiteral("Orig. inv. No.")},
+      {QStringLiteral("Подп. и дата"), QStringLiteral("Sign. and date")},
+      {QStringLiteral("Взам. инв. №"), QStringLiteral("Repl. inv. No.")},
+      {QStringLiteral("Инв. № дубл."), QStringLiteral("Dupl. inv. No.")},
+      {QStringLiteral("Справ. №"), QStringLiteral("Ref. No.")},
+      {QStringLiteral("Перв. примен."), QStringLiteral("First used in")},
+      {QStringLiteral("Разраб."), QStringLiteral("Drawn")},
+      {QStringLiteral("Пров."), QStringLiteral("Checked")},
+      {QStringLiteral("Т.контр."), QStringLiteral("Tech. check")},
+      {QStringLiteral("Н.контр."), QStringLiteral("Std. check")},
+      {QStringLiteral("Утв."), QStringLiteral("Approved")},
       // Reasons of failed file operations, as the host's files report them.
       {QStringLiteral("Файл не найден"), QStringLiteral("File not found")},
       {QStringLiteral("Папка не найдена"), QStringLiteral("Folder not found")},
@@ -292,6 +314,10 @@ bool InstallLibraryLanguage(const QString& libraryFolder, Language language, QSt
 }
 
 void AddLanguageMenu(QMainWindow* window, std::function<QString()> libraryFolder, std::function<void()> changed) {
+  // The sheet's form on the canvas and in the exports the window makes speaks the window's language.
+  scene::SetFormLabels([](const std::string& label) {
+    return HostText(QString::fromStdString(label)).toStdString();
+  });
   // A library folder new to this user (a fresh mirror, another installation) follows the kept choice; a
   // dictionary already there, the user's own perhaps, is left as it is.
   if (CurrentLanguage() == Language::English &&

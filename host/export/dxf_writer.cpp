@@ -74,12 +74,12 @@ std::string DxfText(const std::string& utf8) {
 
 // The one text style of every text and dimension. LibreCAD takes the style's name for the name of one of
 // its own fonts, so the style is named after its single-stroke font of the drawing standard's narrow type A
-// letters, which has the Cyrillic letters and the signs of our dimensions; other readers take the TrueType
-// font of the same letters that the record names. The font is narrow itself and drawn at its own width:
-// LibreCAD applies no width factor to an MTEXT, and so TEXT and MTEXT come out alike, a little narrower
-// than the host lays them out.
+// letters, which has the Cyrillic letters and the signs of our dimensions; it is narrow itself and drawn at
+// its own width (LibreCAD applies no width factor to an MTEXT), so that TEXT and MTEXT come out alike, a
+// little narrower than the host lays them out. Other readers take the TrueType font the record names, the
+// one the host draws with.
 constexpr const char* kTextStyle = "lc_opengost-ar";
-constexpr const char* kTextFont = "OpenGostTypeA-Regular.ttf";
+constexpr const char* kTextFont = "DejaVuSans.ttf";
 
 const char* LayerOf(std::int32_t style) {
   switch (style) {
@@ -113,7 +113,7 @@ class Writer {
     Out entities;
     std::vector<Item> sheet;
     scene::EmitSheet(doc_, sheet);
-    for (const Item& it : sheet) EmitItem(entities, it, modelRecord_, "FRAME");
+    EmitItems(entities, sheet, modelRecord_, "FRAME");
     EmitContainer(entities, doc_.members(), modelRecord_);
     // Blocks of groups and macros, breadth first from a queue: nesting of any depth without recursion.
     for (std::size_t i = 0; i < pending_.size(); ++i) {
@@ -323,30 +323,74 @@ class Writer {
         EmitItem(o, it, owner, "TEXT");
         continue;
       }
-      std::string content = MTextContent(line);
-      if (content.empty()) continue;
       // Attached at its top left: the line's baseline lies one height below.
-      double up = line.baseline + line.height;
-      tvhost::Point at{origin.x - sn * up, origin.y + cs * up};
-      EntityHead(o, "MTEXT", owner, "TEXT");
-      o.Tag(100, "AcDbMText");
-      o.Point(10, at.x, at.y);
-      o.Real(40, line.height);
-      o.Tag(71, 1);
-      o.Tag(72, 1);
-      o.Tag(7, kTextStyle);
-      o.Point(11, cs, sn);
-      // The contents come last (see the TEXT entity); long ones go in chunks of 250 bytes, never inside a
-      // UTF-8 sequence.
-      std::size_t from = 0;
-      while (content.size() - from > 250) {
-        std::size_t n = 250;
-        while (n > 1 && (static_cast<unsigned char>(content[from + n]) & 0xC0) == 0x80) --n;
-        o.Tag(3, content.substr(from, n));
-        from += n;
-      }
-      o.Tag(1, content.substr(from));
+      const double up = line.baseline + line.height;
+      WriteMText(o, owner, "TEXT", {origin.x - sn * up, origin.y + cs * up}, line.height, angle,
+                 MTextContent(line));
     }
+  }
+
+  // One MTEXT attached at its top left corner `at`, running at `angle`.
+  void WriteMText(Out& o, unsigned owner, const std::string& layer, tvhost::Point at, double height, double angle,
+                  const std::string& content) {
+    if (content.empty()) return;
+    EntityHead(o, "MTEXT", owner, layer);
+    o.Tag(100, "AcDbMText");
+    o.Point(10, at.x, at.y);
+    o.Real(40, height);
+    o.Tag(71, 1);
+    o.Tag(72, 1);
+    o.Tag(7, kTextStyle);
+    o.Point(11, std::cos(geometry::Rad(angle)), std::sin(geometry::Rad(angle)));
+    // The contents come last (see the TEXT entity); long ones go in chunks of 250 bytes, never inside a
+    // UTF-8 sequence.
+    std::size_t from = 0;
+    while (content.size() - from > 250) {
+      std::size_t n = 250;
+      while (n > 1 && (static_cast<unsigned char>(content[from + n]) & 0xC0) == 0x80) --n;
+      o.Tag(3, content.substr(from, n));
+      from += n;
+    }
+    o.Tag(1, content.substr(from));
+  }
+
+  // The items of a title block, requirements area or dimension picture in their order; a text line laid out
+  // in several pieces (an index, stacked deviations) goes as one MTEXT, so that a reader's own font cannot
+  // make the pieces collide.
+  void EmitItems(Out& o, const std::vector<Item>& items, unsigned owner, const std::string& layerOverride) {
+    for (std::size_t i = 0; i < items.size();) {
+      std::size_t j = i + 1;
+      if (items[i].kind == Item::Kind::Text && items[i].line != 0)
+        while (j < items.size() && items[j].kind == Item::Kind::Text && items[j].line == items[i].line) ++j;
+      if (j - i > 1)
+        EmitTextLine(o, items, i, j, owner, layerOverride.empty() ? "TEXT" : layerOverride);
+      else
+        EmitItem(o, items[i], owner, layerOverride);
+      i = j;
+    }
+  }
+
+  // Pieces [from, to) of one line: the tallest stands on the baseline, the ones above or below it are raised
+  // or lowered runs.
+  void EmitTextLine(Out& o, const std::vector<Item>& items, std::size_t from, std::size_t to, unsigned owner,
+                    const std::string& layer) {
+    const Item* base = &items[from];
+    for (std::size_t k = from; k < to; ++k)
+      if (items[k].height > base->height + 1e-9) base = &items[k];
+    const double cs = std::cos(geometry::Rad(base->angle)), sn = std::sin(geometry::Rad(base->angle));
+    text::RunLine line;
+    line.height = base->height;
+    for (std::size_t k = from; k < to; ++k) {
+      const Item& it = items[k];
+      const double up = -(it.a.x - base->a.x) * sn + (it.a.y - base->a.y) * cs;
+      const int position = up > 1e-6 ? kTextRaised : up < -1e-6 ? kTextLowered : 0;
+      line.parts.push_back({position, position ? it.height / text::kSmallRatio : it.height, it.text});
+    }
+    const Item& first = items[from];
+    const double along = (first.a.x - base->a.x) * cs + (first.a.y - base->a.y) * sn;
+    const tvhost::Point start{base->a.x + cs * along, base->a.y + sn * along};
+    WriteMText(o, owner, layer, {start.x - sn * line.height, start.y + cs * line.height}, line.height,
+               base->angle, MTextContent(line));
   }
 
   // The text of a line whose runs all stand on the baseline at the line's height; empty otherwise.
@@ -359,9 +403,9 @@ class Writer {
     return s;
   }
 
-  // The inline form of one line: "\S+0.188^ -1.0;" stacks a raised run over the lowered one after it, a
-  // raised or lowered run alone is a superscript or subscript, a run of another height gets \H. A caret
-  // is followed by a space, since a caret before any other sign stands for a control character.
+  // The inline form of one line: "{\H0.6x;\S+0.188^ -1.0;}" stacks a raised run over the lowered one after
+  // it, a raised or lowered run alone is a superscript or subscript, a run of another height gets \H. A
+  // caret is followed by a space, since a caret before any other sign stands for a control character.
   std::string MTextContent(const text::RunLine& line) const {
     auto escape = [](const std::string& t, bool stacked) {
       std::string out;
@@ -386,9 +430,13 @@ class Writer {
       } else {
         body = escape(part.text, false);
       }
-      if (part.position == 0 && std::fabs(part.height - line.height) > 1e-9) {
+      // Every run drawn at another height gets its own, a stack too (raised and lowered runs are drawn
+      // smaller): a reader that sizes a stack by the height around it would otherwise draw the deviations
+      // as tall as the value.
+      const double drawn = part.position ? part.height * text::kSmallRatio : part.height;
+      if (std::fabs(drawn - line.height) > 1e-9) {
         char factor[32];
-        auto [end, ec] = std::to_chars(factor, factor + sizeof factor, part.height / line.height,
+        auto [end, ec] = std::to_chars(factor, factor + sizeof factor, drawn / line.height,
                                        std::chars_format::general, 6);
         (void)ec;
         body = "{\\H" + std::string(factor, end) + "x;" + body + "}";
@@ -414,7 +462,7 @@ class Writer {
     std::vector<Item> items;
     scene::EmitObject(doc_, obj.ref, items, obj.ref);
     Out body;
-    for (const Item& it : items) EmitItem(body, it, record, "DIMENSIONS");
+    EmitItems(body, items, record, "DIMENSIONS");
     blocks_.back().body = body.s;
     // The middle of the text as drawn: a reader that draws the dimension itself puts its text there, above
     // the line rather than across it.
@@ -531,7 +579,7 @@ class Writer {
       default: {
         std::vector<Item> items;
         scene::EmitObject(doc_, ref, items, ref);
-        for (const Item& it : items) EmitItem(o, it, owner, obj->type == kObjectTechnicalDemand ? "TEXT" : "");
+        EmitItems(o, items, owner, obj->type == kObjectTechnicalDemand ? "TEXT" : "");
         return;
       }
     }

@@ -106,11 +106,22 @@ void EmitCurve(const Curve& c, const Xform& x, std::int32_t style, Ref owner, st
 }
 
 // Places laid-out pieces with their origin at `origin` (sheet), turned by `angle`.
+// The pieces of one line (left to right, raised and lowered ones beside the baseline) share a line number,
+// so that a writer can give the line to a reader whole.
 void EmitLayout(const text::Layout& layout, Point origin, double angle, Ref owner, std::vector<Item>& out) {
   double cs = std::cos(Rad(angle)), sn = std::sin(Rad(angle));
+  std::uint32_t line = 0;
+  const text::Piece* first = nullptr;  // of the current line
+  const text::Piece* previous = nullptr;
   for (const text::Piece& p : layout.pieces) {
+    if (!previous || p.x < previous->x - 1e-9 || p.y < first->y - 0.8 * first->height) {
+      line = static_cast<std::uint32_t>(out.size() + 1);
+      first = &p;
+    }
+    previous = &p;
     Point at{origin.x + cs * p.x - sn * p.y, origin.y + sn * p.x + cs * p.y};
     out.push_back(TextItem(p.text, at, p.height, angle, owner));
+    out.back().line = line;
   }
 }
 
@@ -577,6 +588,13 @@ const char* const kMarginLabels[] = {"Инв. № подл.", "Подп. и да
                                      "Подп. и дата", "Справ. №", "Перв. примен."};
 const char* const kSignatureRows[] = {"Разраб.", "Пров.", "Т.контр.", "", "Н.контр.", "Утв."};
 
+std::function<std::string(const std::string&)>& FormLabels() {
+  static std::function<std::string(const std::string&)> translate;
+  return translate;
+}
+
+std::string FormLabel(const char* label) { return FormLabels() ? FormLabels()(label) : std::string(label); }
+
 Box CellBox(const Document& doc, const Placed& p) {
   double w, h;
   doc.SheetSize(w, h);
@@ -690,7 +708,7 @@ void EmitSheet(const Document& doc, std::vector<Item>& out) {
   }
   // Printed labels of the form.
   auto label = [&](const char* s, double x, double y) {
-    out.push_back(TextItem(s, {X(x), Y(y)}, 2.5, 0, 0));
+    out.push_back(TextItem(FormLabel(s), {X(x), Y(y)}, 2.5, 0, 0));
   };
   label("Изм.", 0.5, 31);
   label("Лист", 7.5, 31);
@@ -706,7 +724,7 @@ void EmitSheet(const Document& doc, std::vector<Item>& out) {
   for (const Placed& p : kCells) {
     if (p.anchor == Anchor::Inscription || p.def.angle != 90) continue;
     Box b = CellBox(doc, p);
-    PlaceInBox({TextRun{kTextNewLine, 0, Utf8ToWin1251(kMarginLabels[marginLabel++])}},
+    PlaceInBox({TextRun{kTextNewLine, 0, Utf8ToWin1251(FormLabel(kMarginLabels[marginLabel++]))}},
                Box{b.x1 - 5, b.y1, b.x1, b.y2, true}, 2.5, false, 90, out);
   }
   // The roles of the signature rows, unless the cell names its own.
@@ -760,6 +778,8 @@ void EmitSheet(const Document& doc, std::vector<Item>& out) {
     PlaceInBox(runs, b, d.height, d.left, d.angle, out);
   }
 }
+
+void SetFormLabels(std::function<std::string(const std::string&)> translate) { FormLabels() = std::move(translate); }
 
 std::vector<Item> Build(const Document& doc, const Options& options) {
   std::vector<Item> out;

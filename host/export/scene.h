@@ -4,6 +4,7 @@
 
 #include "document.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ struct Item {
   std::vector<Point> polygon;       // fill
   std::string text;                 // UTF-8
   double height = 0, angle = 0, width = 0;  // text: height, direction (degrees) and width, all in sheet mm
+  std::uint32_t line = 0;           // text: the pieces of one laid-out line share a number (0: none)
 };
 
 // What a view is drawn with: the group that follows the pointer while the user places it.
@@ -34,6 +36,10 @@ struct Options {
   const Phantom* phantom = nullptr;
   Ref skip = 0;           // a top-level object left out (the phantom, drawn on its own)
 };
+
+// The printed labels of the sheet's form ("Изм.", "Лист", "Разраб." ...) in the language the host shows: a
+// function from a label as written (UTF-8) to the label drawn. Without one they are drawn as written.
+TVHOST_EXPORT void SetFormLabels(std::function<std::string(const std::string&)> translate);
 
 // Everything of a document in drawing order.
 TVHOST_EXPORT std::vector<Item> Build(const Document& doc, const Options& options);

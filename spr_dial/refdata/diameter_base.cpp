@@ -47,7 +47,7 @@ std::optional<std::vector<double>> ListStandardDiameters(const std::string& fold
   std::vector<double> diameters;
   for (std::int32_t n = 1; n <= base.recordCount() && base.goTo(n); ++n) {
     const double v = Diameter(base);
-    // A wire is offered only while the spring index D/d stays at least 2.5.
+    // A wire is offered only while the outer diameter stays at least 2.5 wire diameters (D/d ≥ 2.5).
     if (2.5 * v > outerDiameter) break;
     diameters.push_back(v);
   }

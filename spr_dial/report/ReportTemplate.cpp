@@ -142,10 +142,12 @@ bool IsName(const QString& text) {
   return true;
 }
 
-// What stands between the brackets before the colon: a name, or the difference "A-B" of two names. The
-// sheet needs no more arithmetic than that (the angle reached, α2 − α1), so nothing else is an expression.
+// What stands between the brackets before the colon: a name, the difference "A-B" of two names (the angle
+// reached, α2 − α1) or a name times a positive number "A*1.015" (a limit of a toleranced value). The sheet
+// needs no more arithmetic than that, so nothing else is an expression.
 struct Reference {
   QString first, second;  // second set: first − second
+  double factor = 0;      // above 0: first × factor
 };
 
 std::optional<Reference> ParseReference(const QString& inner, QString* error) {
@@ -153,6 +155,17 @@ std::optional<Reference> ParseReference(const QString& inner, QString* error) {
   bool expression = false;
   for (const QChar c : inner) expression = expression || operators.contains(c);
   if (!expression) return Reference{inner, {}};
+  const qsizetype times = inner.indexOf(QLatin1Char('*'));
+  if (times >= 0) {
+    const QString first = inner.left(times).trimmed(), number = inner.mid(times + 1).trimmed();
+    bool ok = false;
+    const double factor = number.toDouble(&ok);  // C locale: a decimal point
+    if (IsName(first) && ok && std::isfinite(factor) && factor > 0) return Reference{first, {}, factor};
+    if (error)
+      *error = QStringLiteral("выражение \"[%1]\": множитель должен быть положительным числом, например [M2*1.015:1]")
+                   .arg(inner);
+    return std::nullopt;
+  }
   const qsizetype minus = inner.indexOf(QLatin1Char('-'));
   const QString first = inner.left(minus).trimmed(), second = inner.mid(minus + 1).trimmed();
   if (minus < 0 || !IsName(first) || !IsName(second)) {
@@ -541,11 +554,12 @@ QString ExpandText(const QString& text, const std::function<QString(const QStrin
     }
     const auto reference = ParseReference(inner, nullptr);
     QString answer;
-    if (reference && !reference->second.isEmpty()) {
-      // A difference of two numbers; empty when either side is not a number.
-      const auto a = AsNumber(value(reference->first)), b = AsNumber(value(reference->second));
+    if (reference && (!reference->second.isEmpty() || reference->factor > 0)) {
+      // A difference of two numbers or a product with the factor; empty when a side is not a number.
+      const auto a = AsNumber(value(reference->first));
+      const auto b = reference->factor > 0 ? std::optional<double>(0.0) : AsNumber(value(reference->second));
       if (a && b) {
-        answer = QString::number(*a - *b, 'f', 9);
+        answer = QString::number(reference->factor > 0 ? *a * reference->factor : *a - *b, 'f', 9);
         while (answer.endsWith(QLatin1Char('0'))) answer.chop(1);
         if (answer.endsWith(QLatin1Char('.'))) answer.chop(1);
         if (answer == u"-0") answer = QStringLiteral("0");

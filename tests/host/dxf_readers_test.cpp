@@ -200,11 +200,12 @@ TEST_F(DxfReaders, EzdxfReadsEveryKindAsDrawn) {
     EXPECT_TRUE(linear);
     EXPECT_TRUE(angular);
 
-    // One MTEXT per paragraph line, the deviations stacked inline (a caret before anything but a space
-    // would be a control character); the line with braces is a TEXT, which every reader shows as it is.
+    // One MTEXT per paragraph line, the index and the deviations stacked inline at their height (a caret
+    // before anything but a space would be a control character); the line with braces is a TEXT, which
+    // every reader shows as it is.
     QJsonArray mtexts = r["mtexts"].toArray();
     ASSERT_EQ(mtexts.size(), 1);
-    EXPECT_EQ(mtexts[0].toObject()["raw"].toString(), "M\\S^ 1;=12.50\\S+0.188^ -1.0; Nmm");
+    EXPECT_EQ(mtexts[0].toObject()["raw"].toString(), "M{\\H0.6x;\\S^ 1;}=12.50{\\H0.6x;\\S+0.188^ -1.0;} Nmm");
     EXPECT_EQ(mtexts[0].toObject()["plain"].toString(), "M^1=12.50+0.188^-1.0 Nmm");
     QStringList texts;
     for (const auto& v : r["texts"].toArray()) texts << v.toString();
@@ -247,6 +248,33 @@ TEST_F(DxfReaders, HatchLinesFillTheChainedLoopsByTheEvenOddRule) {
   EXPECT_EQ(crossings(105, 20, 40), 0);
   EXPECT_GE(crossings(165, 20, 35), 3);  // under the notch
   EXPECT_EQ(crossings(165, 35.2, 40), 0);  // in it
+}
+
+// A dimension's text laid out in pieces (a lowered index, deviations, the reference star) is one MTEXT in
+// its picture, so that a reader's font cannot make the pieces run into each other: a spring's detail
+// drawing.
+TEST_F(DxfReaders, DimensionTextsOfSeveralPiecesAreOneMText) {
+  std::string error;
+  Document* detail = control::OpenDocument(SPRING_TEST_DATA "spring_detail.tvd", error);
+  ASSERT_NE(detail, nullptr) << error;
+  const std::string path = Path("detail.dxf");
+  ASSERT_TRUE(dxf::Export(*detail, path, error, dxf::Version::R2007)) << error;
+  control::CloseDocument(detail->ref());
+  QJsonObject r = Read(path);
+  if (!r["ezdxf"].toBool()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  int pictures = 0;
+  for (const QString& name : r["order"].toObject().keys()) {
+    if (!name.startsWith("*D")) continue;
+    ++pictures;
+    int texts = 0;
+    for (const auto& t : r["order"].toObject()[name].toArray()) texts += t.toString().endsWith("TEXT");
+    EXPECT_EQ(texts, 1) << name.toStdString();
+  }
+  EXPECT_EQ(pictures, 7);
+  QStringList raw;
+  for (const auto& v : r["mtexts"].toArray()) raw << v.toObject()["raw"].toString();
+  for (const char* expected : {"φ{\\H0.6x;\\S^ 1;}=45.457°", "⌀20±0.8", "φ{\\H0.6x;\\S^ 3;}=143.547°*"})
+    EXPECT_TRUE(raw.contains(QString::fromUtf8(expected))) << expected << " not in " << raw.join(" | ").toStdString();
 }
 
 // Letters and digits only: how a reader lays out indices and stacked deviations is its own affair.

@@ -20,7 +20,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "host_control.h"
+#include "scene.h"
 #include "shown_texts.h"
 
 using namespace tvhost;
@@ -125,6 +128,17 @@ TEST_F(HostLanguage, TheMenuLaysAndRemovesTheLibrarysDictionaryAndTheHostFollows
     if (s.text == QStringLiteral("Русский")) continue;
     EXPECT_FALSE(shown_texts::HasCyrillic(s.text)) << s.where.toStdString() << ": " << s.text.toStdString();
   }
+
+  // The printed labels of a sheet's form follow as well.
+  Document* sheet = control::CurrentDocument();
+  ASSERT_NE(sheet, nullptr);
+  sheet->sheet().Document.Frame = 1;
+  std::vector<std::string> labels;
+  for (const scene::Item& item : scene::Build(*sheet, scene::Options{}))
+    if (item.kind == scene::Item::Kind::Text) labels.push_back(item.text);
+  EXPECT_NE(std::find(labels.begin(), labels.end(), "Rev."), labels.end());
+  EXPECT_NE(std::find(labels.begin(), labels.end(), "Drawn"), labels.end());
+  for (const std::string& label : labels) EXPECT_FALSE(shown_texts::HasCyrillic(QString::fromStdString(label))) << label;
 
   Trigger("actLanguageRussian");
   EXPECT_FALSE(QFileInfo::exists(dictionary));

@@ -197,8 +197,8 @@ TEST_F(ReportOutput, PrintingGoesThroughTheService) {
   spr::report::SetPrintService(nullptr);
 }
 
-// The pages rendered at 150 dpi paint the whole sheet (no background left), ink only inside the margins,
-// and are kept under /tmp/report_pages for a look.
+// The pages rendered at 150 dpi paint the whole sheet (no background left), ink only inside the margins, a
+// body between header and footer on every page, and are kept under /tmp/report_pages for a look.
 TEST_F(ReportOutput, RenderedPagesStayWithinTheSheet) {
   QDir().mkpath(QStringLiteral("/tmp/report_pages"));
   for (int kind : {spr::kCalcDesign, spr::kCalcVerify}) {
@@ -211,13 +211,15 @@ TEST_F(ReportOutput, RenderedPagesStayWithinTheSheet) {
       const QImage image = Render(report.Prepared(), p, dpi);
       image.save(QStringLiteral("/tmp/report_pages/%1_%2.png").arg(kind).arg(p + 1));
       const auto px = [&](double mm) { return static_cast<int>(mm / 25.4 * dpi); };
+      // The running header and footer ink every page; what is between them shows that the page has a body.
+      const int bodyTop = px(t.marginTop + 12), bodyBottom = px(t.pageHeight - t.marginBottom - 12);
       int outside = 0, red = 0, ink = 0;
       for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
           const QRgb c = image.pixel(x, y);
           if (c == qRgb(255, 0, 0)) ++red;
           const bool dark = qGray(c) < 200;
-          ink += dark;
+          ink += dark && y > bodyTop && y < bodyBottom;
           const bool inside = x >= px(t.marginLeft) - 2 && x <= px(t.pageWidth - t.marginRight) + 2 &&
                               y >= px(t.marginTop) - 2 && y <= px(t.pageHeight - t.marginBottom) + 2;
           if (dark && !inside) ++outside;
@@ -225,7 +227,7 @@ TEST_F(ReportOutput, RenderedPagesStayWithinTheSheet) {
       }
       EXPECT_EQ(red, 0) << "page " << p + 1;
       EXPECT_EQ(outside, 0) << "kind " << kind << " page " << p + 1;
-      EXPECT_GT(ink, image.width() * image.height() / 100) << "page " << p + 1;
+      EXPECT_GT(ink, image.width() * image.height() / 1000) << "page " << p + 1;
     }
   }
 }

@@ -91,6 +91,12 @@ TEST(TemplateText, ExpandsVariables) {
       {"[A2-A2:2]", "0,00"},
       {"[A2-Absent:2]", ""},
       {"[T-A1]", ""},
+      // A name times a factor (the limits of a toleranced value).
+      {"[A2*1.015:2]", "147,43"},
+      {"[A1*0.92:1]", "53,5"},
+      {"[M * 2]", "1052.632"},
+      {"[T*2:1]", ""},
+      {"[Absent*1.5:1]", ""},
   };
   for (const auto& c : cases)
     EXPECT_EQ(spr::report::ExpandText(QString::fromUtf8(c.text), value), QString::fromUtf8(c.expanded)) << c.text;
@@ -139,12 +145,16 @@ TEST(TemplateParser, RefusesMalformedTemplates) {
       {"table in header", "<report><header><table widths=\"1\"><row>a</row></table></header><text>x</text></report>",
        "колонтитуле"},
       {"low picture", "<report><spring height=\"5\"/></report>", "20 мм"},
-      // Nothing but the difference of two names is an expression.
+      // Nothing but the difference of two names or a name times a positive number is an expression.
       {"sum", "<report>\n<text>[A+B]</text></report>", "строка 2"},
       {"three terms", "<report><table widths=\"1\"><row>[A-B-C:2]</row></table></report>", "разность двух переменных"},
       {"number", "<report><text>[A-1]</text></report>", "[A-1]"},
       {"brackets", "<report><text>[(A-B)]</text></report>", "разность"},
-      {"product", "<report><footer><text>[A*2]</text></footer><text>x</text></report>", "разность"},
+      {"product of names", "<report><footer><text>[A*B]</text></footer><text>x</text></report>", "множитель"},
+      {"factor first", "<report><text>[2*A]</text></report>", "множитель"},
+      {"zero factor", "<report><text>[A*0:1]</text></report>", "[A*0]"},
+      {"negative factor", "<report><text>[A*-1.5]</text></report>", "множитель"},
+      {"two factors", "<report><text>[A*2*3]</text></report>", "множитель"},
       {"in a picture", "<report><spring height=\"50\" turns=\"[n/2]\"/></report>", "разность"},
   };
   for (const auto& c : cases) {

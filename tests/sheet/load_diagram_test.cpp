@@ -1,12 +1,18 @@
 // The loading diagram read back from the host: lines, torque labels and angle dimensions for the usual
 // spring, without preliminary torque, without working torque, with tolerances on torques and on angles.
 #include "LoadDiagram.h"
+#include "SheetSupport.h"
 #include "sheet_fixture.h"
 
 #include "host_records.h"
 #include "tvAPI2D5.h"
 
+#include <QFile>
+#include <QRegularExpression>
+
 #include <algorithm>
+#include <set>
+#include <string>
 
 using namespace tvhost;
 
@@ -76,6 +82,32 @@ TEST_F(SheetTest, DiagramFaultIsReportedAndLeavesTheBuildGoing) {
   control::Reset();
   spr::drawing::DrawLoadDiagram(SampleSpring(), 1, 0);
   EXPECT_EQ(messages.shown.size(), 2u);
+}
+
+// The calculation sheets give the torques' and angles' limits of accuracy group 1, the group the drawing
+// dialog starts with, as products "[M2*1.015:1]": their factors must be the diagram's coefficients.
+TEST(SheetTolerances, CalculationSheetsUseTheDiagramsCoefficientsOfGroupOne) {
+  double upper = 0, lower = 0;
+  ASSERT_TRUE(spr::drawing::ToleranceCoefficients(1, upper, lower));
+  for (const char* sheet : {"spr_crs_pr.frf", "spr_crs_ts.frf"}) {
+    QFile file(QStringLiteral(SPRING_SOURCE_DIR "install/Forms/Report/") + QLatin1String(sheet));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << sheet;
+    const QString content = QString::fromUtf8(file.readAll());
+    std::set<std::string> limited;
+    std::set<double> factors;
+    static const QRegularExpression product(QStringLiteral(R"(\[(\w+)\*([0-9.]+):\d\])"));
+    for (auto it = product.globalMatch(content); it.hasNext();) {
+      const QRegularExpressionMatch match = it.next();
+      limited.insert(match.captured(1).toStdString());
+      bool ok = false;
+      factors.insert(match.captured(2).toDouble(&ok));  // QString reads a decimal point in any locale
+      EXPECT_TRUE(ok) << match.captured(0).toStdString();
+    }
+    EXPECT_EQ(limited, (std::set<std::string>{"TorqueM1", "M2", "M3", "Alpha1", "Alpha2", "Alpha3"})) << sheet;
+    ASSERT_EQ(factors.size(), 2u) << sheet;
+    EXPECT_NEAR(*factors.begin(), 1 + lower, 1e-12) << sheet;
+    EXPECT_NEAR(*factors.rbegin(), 1 + upper, 1e-12) << sheet;
+  }
 }
 
 }  // namespace

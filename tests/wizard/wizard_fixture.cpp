@@ -38,6 +38,8 @@ void CopyTree(const std::filesystem::path& from, const std::filesystem::path& to
   for (const auto& entry : std::filesystem::recursive_directory_iterator(from)) {
     const auto relative = std::filesystem::relative(entry.path(), from);
     if (relative.string().rfind("spr_", 0) == 0 && entry.path().extension() == ".so") continue;
+    // The dictionary a host's language menu may have laid into the build's folder is no part of it.
+    if (relative == "spring.dic") continue;
     if (entry.is_directory())
       std::filesystem::create_directories(to / relative);
     else
