@@ -266,11 +266,11 @@ void TfrMaster::BuildForm() {
   new spr::report::ReportMenu(frReportCRS, pmnReport);
 }
 
-// FormCreate: the library folder from the module's own file, the dictionary, the help file.
+// FormCreate: the library folder from the module's own file, the dictionary, the help file in its language.
 void TfrMaster::FormCreate() {
   spr::LibraryFolder = folderSource ? folderSource() : DefaultLibraryFolder();
   spr::LoadDictionary(spr::LibraryFolder + spr::kDictionaryFile);
-  spr::wizard::SetHelpFile(QString::fromStdString(spr::LibraryFolder + spr::wizard::kHelpFile));
+  spr::wizard::SetHelpFile(spr::wizard::LibraryHelpFile(QString::fromStdString(spr::LibraryFolder)));
   OpenDialogFile.kind = spr::FileDialogKind::Open;
   OpenDialogFile.filter = "Загрузить исходные данные (*.dat_crs)|*.dat_crs";
   SaveDialogSPR.kind = spr::FileDialogKind::Save;

@@ -2,8 +2,10 @@
 #include "WizardHelp.h"
 
 #include "THelpWindow.h"
+#include "translation.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 #include <QVariant>
 #include <QWidget>
@@ -68,6 +70,13 @@ std::vector<HelpTopic> ReadHelpFile(const QString& fileName) {
   }
   finish();
   return topics;
+}
+
+QString LibraryHelpFile(const QString& libraryFolder) {
+  const QString english = libraryFolder + QLatin1String(kEnglishHelpFile);
+  if (QFileInfo::exists(libraryFolder + QLatin1String(spr::kDictionaryFile)) && QFileInfo::exists(english))
+    return english;
+  return libraryFolder + QLatin1String(kHelpFile);
 }
 
 void SetHelpFile(const QString& fullName) { HelpFileName() = fullName; }

@@ -12,6 +12,8 @@ class QWidget;
 namespace spr::wizard {
 
 inline constexpr const char* kHelpFile = "spring.hlp";
+// The English help, shipped beside the English dictionary and shown while a dictionary is installed.
+inline constexpr const char* kEnglishHelpFile = "Lang/spring.en.hlp";
 
 // One topic of the help file: its name, the help contexts that open it, a title and the text.
 struct HelpTopic {
@@ -24,6 +26,10 @@ struct HelpTopic {
 // Parses a help file (UTF-8): "[TopicName] context, context" opens a topic, its first non-empty line is the
 // title, the following lines are its text; lines starting with ';' are comments. Missing file: no topics.
 std::vector<HelpTopic> ReadHelpFile(const QString& fileName);
+
+// The help file of the library folder (ending in '/'): the English one when the folder holds a dictionary
+// and the English help, otherwise "spring.hlp" as written.
+QString LibraryHelpFile(const QString& libraryFolder);
 
 // The application's help file (what the wizard form sets when it is created).
 void SetHelpFile(const QString& fullName);

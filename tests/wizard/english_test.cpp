@@ -7,6 +7,8 @@
 #include "shown_texts.h"
 
 #include <QComboBox>
+#include <QListWidget>
+#include <QTextBrowser>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QLocale>
@@ -226,6 +228,40 @@ TEST_P(LanguageWalk, EveryShownTextIsInTheInterfaceLanguage) {
                            "Коэффициент концентрации напряжений", "Жесткость пружины",
                            "Сохранить исходные данные", "Печатать", "Страница целиком", "О программе"})
     EXPECT_TRUE(russian.count(QString::fromUtf8(text))) << text;
+}
+
+// The help follows the dictionary: the help button opens the English help with every topic and help context
+// of the Russian one, and without a dictionary the Russian topics as they are written.
+TEST_P(LanguageWalk, HelpWindowShowsTheHelpOfTheInterfaceLanguage) {
+  const auto russian = spr::wizard::ReadHelpFile(QString::fromStdString(folder + "spring.hlp"));
+  ASSERT_FALSE(russian.empty());
+  Open();
+  Click(master->btnHelp);
+  THelpWindow* help = THelpWindow::Current();
+  ASSERT_NE(help, nullptr);
+  ASSERT_EQ(help->lstTopics->count(), static_cast<int>(russian.size()));
+  for (const spr::wizard::HelpTopic& topic : russian) {
+    ASSERT_TRUE(spr::wizard::ShowHelpTopic(master.get(), topic.name)) << topic.name.toStdString();
+    for (const int context : topic.contexts) {
+      ASSERT_TRUE(spr::wizard::ShowHelpContext(master.get(), context)) << context;
+      EXPECT_EQ(help->CurrentTopic(), topic.name) << context;
+    }
+    const QString title = help->lstTopics->currentItem()->text();
+    const QString text = help->txtTopic->toPlainText();
+    if (GetParam() == Language::English) {
+      EXPECT_FALSE(HasCyrillic(title) || HasCyrillic(text)) << topic.name.toStdString() << ": "
+                                                            << text.toStdString();
+      EXPECT_GT(text.size(), title.size()) << topic.name.toStdString();
+    } else {
+      EXPECT_EQ(title, topic.title);
+      for (const QString& paragraph : topic.text.split(QStringLiteral("\n\n"), Qt::SkipEmptyParts))
+        EXPECT_TRUE(text.contains(paragraph.simplified())) << paragraph.toStdString();
+    }
+  }
+  ASSERT_TRUE(spr::wizard::ShowHelpContext(master.get(), 305));
+  Grab(help, std::string(GetParam() == Language::English ? "english_" : "russian_") + "help");
+  help->close();
+  Close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LanguageWalk, ::testing::Values(Language::Russian, Language::English),
