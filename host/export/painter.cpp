@@ -4,13 +4,16 @@
 #include <QFont>
 #include <QImage>
 #include <QFontMetricsF>
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
 #include <QPolygonF>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
+#include <latch>
 #include <thread>
 #include <vector>
 
@@ -199,6 +202,26 @@ void Paint(QPainter& p, const std::vector<scene::Item>& items, const QTransform&
   p.restore();
 }
 
+namespace {
+
+QThreadPool* bandPool = nullptr;
+
+// The threads that paint the bands of a frame; ended with the application, made again if asked after that.
+QThreadPool* BandPool() {
+  if (!bandPool) {
+    bandPool = new QThreadPool;
+    bandPool->setMaxThreadCount(8);
+    bandPool->setExpiryTimeout(-1);
+    qAddPostRoutine([] {
+      delete bandPool;
+      bandPool = nullptr;
+    });
+  }
+  return bandPool;
+}
+
+}  // namespace
+
 void PaintImage(QImage& image, const std::vector<scene::Item>& items, const QTransform& toDevice,
                 const Style& style, int threads) {
   if (threads <= 0) threads = static_cast<int>(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
@@ -210,22 +233,30 @@ void PaintImage(QImage& image, const std::vector<scene::Item>& items, const QTra
     Paint(p, items, toDevice, style, &all);
     return;
   }
-  // Each band paints everything; the raster engine drops what falls outside its band cheaply.
-  std::vector<std::thread> workers;
+  // Each band paints everything; the raster engine drops what falls outside its band cheaply. The bands run on
+  // threads kept while the application runs: Qt caches fonts and glyphs per thread, and a new thread for every
+  // frame would match the fonts and render the glyphs again (most of a frame's time).
+  QThreadPool* pool = BandPool();
   int band = (h + threads - 1) / threads;
-  for (int i = 0; i < threads; ++i) {
+  int count = 0;
+  for (int i = 0; i < threads; ++i)
+    if (i * band < h) ++count;
+  std::latch done(count);
+  for (int i = 0; i < count; ++i) {
     int y0 = i * band, y1 = std::min(h, y0 + band);
-    if (y0 >= y1) break;
-    workers.emplace_back([&, y0, y1] {
+    pool->start([&, y0, y1] {
       // A view of the image's rows: no copy, and the bands never overlap.
       QImage part(image.scanLine(y0), image.width(), y1 - y0, static_cast<qsizetype>(image.bytesPerLine()),
                   image.format());
-      QPainter p(&part);
-      QRectF clip(0, 0, part.width(), part.height());
-      Paint(p, items, toDevice * QTransform::fromTranslate(0, -y0), style, &clip);
+      {
+        QPainter p(&part);
+        QRectF clip(0, 0, part.width(), part.height());
+        Paint(p, items, toDevice * QTransform::fromTranslate(0, -y0), style, &clip);
+      }
+      done.count_down();
     });
   }
-  for (auto& w : workers) w.join();
+  done.wait();
 }
 
 }  // namespace tvhost::paint
