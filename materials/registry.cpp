@@ -3,6 +3,7 @@
 #include "registry.h"
 
 #include <dlfcn.h>
+#include <charconv>
 #include <limits.h>
 #include <stdlib.h>
 
@@ -109,7 +110,9 @@ ProviderPtr CreateProviderFromRegistry(const std::string& installFolder, const s
   void* object = nullptr;
   const std::int32_t status = factory(progId.c_str(), kProviderIid, &object);
   if (status != Ok || !object) {
-    std::string text = progId + " cannot be created (status " + std::to_string(status) + ")";
+    char digits[16];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, status);
+    std::string text = progId + " cannot be created (status " + std::string(digits, ec == std::errc() ? end : digits) + ")";
     using LastErrorFunction = const char* (*)();
     if (auto lastError = reinterpret_cast<LastErrorFunction>(dlsym(handle, kLastErrorSymbol)))
       if (const char* reason = lastError(); reason && *reason) text += ": " + std::string(reason);

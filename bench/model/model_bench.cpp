@@ -5,6 +5,7 @@
 #include "host_control.h"
 #include "part_control.h"
 #include "records.h"
+#include "text_layout.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,7 +30,7 @@ void BuildCheckExport(benchmark::State& state) {
   Options().HookShapeRight = 2;
   HookParamsLeft().L = HookParamsRight().L = 20;
   const std::string path =
-      (std::filesystem::temp_directory_path() / ("model_bench_" + std::to_string(::getpid()) + ".step")).string();
+      (std::filesystem::temp_directory_path() / ("model_bench_" + tvhost::text::IntegerText(::getpid()) + ".step")).string();
   for (auto _ : state) {
     tvhost::control::Reset();
     BuildSpringModel(Options(), spring);
@@ -62,7 +63,7 @@ void Parts(benchmark::State& state) {
   Options().HookShapeRight = 2;
   HookParamsLeft().L = HookParamsRight().L = 20;
   const std::string path =
-      (std::filesystem::temp_directory_path() / ("model_bench_" + std::to_string(::getpid()) + ".step")).string();
+      (std::filesystem::temp_directory_path() / ("model_bench_" + tvhost::text::IntegerText(::getpid()) + ".step")).string();
   for (auto _ : state) {
     tvhost::control::Reset();
     if (state.range(1) == 0) {

@@ -2,6 +2,7 @@
 #include "document_file.h"
 
 #include "file_error.h"
+#include "text_layout.h"
 
 #include <zlib.h>
 
@@ -583,7 +584,7 @@ std::string TemporaryName(const std::string& folder) {
   unsigned n = counter++;
   auto [end, ec] = std::to_chars(tag, tag + sizeof tag, (static_cast<std::uint64_t>(salt) << 20) ^ n, 36);
   (void)ec;
-  return folder + "/" + std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-" +
+  return folder + "/" + std::string(kTemporaryPrefix) + text::IntegerText(::getpid()) + "-" +
          std::string(tag, end) + std::string(kTemporarySuffix);
 }
 

@@ -80,6 +80,12 @@ std::string Deviation(const std::string& raw, double& value, bool& numeric) {
 
 }  // namespace
 
+std::string IntegerText(long long n) {
+  char buf[24];
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, n);
+  return std::string(buf, ec == std::errc() ? end : buf);
+}
+
 double TextWidth(const std::string& utf8, double height) {
   double w = 0;
   for (char32_t c : Utf8ToU32(utf8)) w += CharWidth(c);

@@ -32,6 +32,9 @@ struct Layout {
 // estimate, the same for every output, so pieces never overlap whatever font draws them).
 TVHOST_EXPORT double TextWidth(const std::string& utf8, double height);
 
+// A whole number in decimal digits, the same whatever the process locale.
+TVHOST_EXPORT std::string IntegerText(long long n);
+
 // Runs of a paragraph, cell or requirement line (Windows-1251) laid out as lines going down.
 TVHOST_EXPORT Layout LayoutRuns(const std::vector<TextRun>& runs, double height);
 

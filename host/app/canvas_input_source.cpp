@@ -5,7 +5,7 @@
 #include "main_window.h"
 #include "text_codec.h"
 
-#include "specification_dialog.h"
+#include "bom_entry_dialog.h"
 
 #include <QEventLoop>
 
@@ -47,7 +47,7 @@ bool CanvasInputSource::EditSpecification(Document& document, Ref entry) {
   Object* o = document.Find(entry);
   auto* spc = o ? std::get_if<SpecificationData>(&o->data) : nullptr;
   if (!spc) return false;
-  SpecificationDialog dialog(*spc, &window_);
+  BomEntryDialog dialog(*spc, &window_);
   if (dialog.exec() != QDialog::Accepted) return false;
   dialog.Apply(*spc);
   document.Touch();

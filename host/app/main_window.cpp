@@ -8,7 +8,7 @@
 #include "part_view.h"
 #include "solid_view.h"
 #include "host_language.h"
-#include "specification_window.h"
+#include "bom_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,7 +30,7 @@ namespace {
 const QString kTitle = QStringLiteral("Хост САПР");
 const QString kDocumentFilter = QStringLiteral("Документы хоста (*.tvd);;Все файлы (*)");
 // The export types; ExportDocument picks the format by the same suffixes. DXF is R2007 (UTF-8) unless the
-// older R2000 type is chosen; the specification table goes to CSV.
+// older R2000 type is chosen; the bill of materials table goes to CSV.
 const QStringList kExportTypes = {QStringLiteral("DXF R2007 (*.dxf)"), QStringLiteral("SVG (*.svg)"),
                                   QStringLiteral("PDF (*.pdf)"), QStringLiteral("DXF R2000 (*.dxf)"),
                                   QStringLiteral("Спецификация CSV (*.csv)")};
@@ -100,7 +100,7 @@ MainWindow::MainWindow(const QString& libraryPath, QWidget* parent)
   });
 
   action(view, "actSpecification", QStringLiteral("Спецификация документа..."), QKeySequence(), [this] {
-    if (Document* d = control::CurrentDocument()) SpecificationWindow(*d, this).exec();
+    if (Document* d = control::CurrentDocument()) BomWindow(*d, this).exec();
   });
 
   QMenu* libraries = menuBar()->addMenu(QStringLiteral("&Библиотеки"));

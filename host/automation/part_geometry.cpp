@@ -2,6 +2,7 @@
 // with its 3D curve fitted by BRepLib): a single long edge drifts out of its tolerance over many turns and
 // per-turn edges mesh badly. Sweeps run the section along the chained path in Frenet mode.
 #include "part_geometry.h"
+#include "text_layout.h"
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
@@ -375,7 +376,8 @@ bool Geometry::Build(const PartData& data, const Entity& e, Result& r, std::stri
         const gp_Pnt end = LastPoint(items[i - 1].back());
         if (LastPoint(items[i].back()).Distance(end) < FirstPoint(items[i].front()).Distance(end)) reverse(items[i]);
         if (FirstPoint(items[i].front()).Distance(end) > kJoin) {
-          error = "траектория разорвана между элементами " + std::to_string(i) + " и " + std::to_string(i + 1);
+          error = "траектория разорвана между элементами " + text::IntegerText(static_cast<long long>(i)) + " и " +
+                  text::IntegerText(static_cast<long long>(i + 1));
           return false;
         }
       }

@@ -6,7 +6,7 @@
 #include "painter.h"
 #include "part_control.h"
 #include "scene.h"
-#include "specification_table.h"
+#include "bom_table.h"
 #include "text_codec.h"
 
 #include <QBuffer>
@@ -100,16 +100,16 @@ bool ExportPdf(const Document& doc, const std::string& path, std::string& error)
       scene::Options opt;
       opt.temporary = false;
       paint::Paint(p, scene::Build(doc, opt), SheetToDevice(e, dpi / 25.4), paint::Style{});
-      // The document's bill of materials follows the drawing as its specification sheet.
-      const std::vector<specification::Row> rows = specification::Rows(doc);
+      // The document's bill of materials follows the drawing as its parts list sheet.
+      const std::vector<bom::Row> rows = bom::Rows(doc);
       bool pages = true;
       if (!rows.empty()) {
-        QPageSize a4(QSizeF(specification::kPageWidth, specification::kPageHeight), QPageSize::Millimeter,
+        QPageSize a4(QSizeF(bom::kPageWidth, bom::kPageHeight), QPageSize::Millimeter,
                      QString(), QPageSize::ExactMatch);
         pdf.setPageLayout(QPageLayout(a4, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
         pages = pdf.newPage();
-        const Box page{0, 0, specification::kPageWidth, specification::kPageHeight, true};
-        paint::Paint(p, specification::Page(rows), SheetToDevice(page, dpi / 25.4), paint::Style{});
+        const Box page{0, 0, bom::kPageWidth, bom::kPageHeight, true};
+        paint::Paint(p, bom::Page(rows), SheetToDevice(page, dpi / 25.4), paint::Style{});
       }
       ok = p.end() && pages;
     }
@@ -127,7 +127,7 @@ bool ExportDocument(const Document& doc, const std::string& path, std::string& e
   if (EndsWith(lower, ".dxf")) return dxf::Export(doc, path, error, dxfVersion);
   if (EndsWith(lower, ".svg")) return ExportSvg(doc, path, error);
   if (EndsWith(lower, ".pdf")) return ExportPdf(doc, path, error);
-  if (EndsWith(lower, ".csv")) return specification::ExportCsv(doc, path, error);
+  if (EndsWith(lower, ".csv")) return bom::ExportCsv(doc, path, error);
   error = "Неизвестный формат файла (ожидается .dxf, .svg, .pdf или .csv): " + path;
   return false;
 }

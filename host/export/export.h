@@ -9,7 +9,7 @@
 
 namespace tvhost::exporting {
 
-// ".dxf", ".svg", ".pdf" or ".csv" (the specification table; any letter case); false with a UTF-8 message
+// ".dxf", ".svg", ".pdf" or ".csv" (the bill of materials table; any letter case); false with a UTF-8 message
 // for anything else or a failure. A part document goes to ".step" / ".stp" (AP214) or ".stl" instead.
 bool ExportDocument(const Document& doc, const std::string& path, std::string& error,
                     dxf::Version dxfVersion = dxf::Version::R2007);

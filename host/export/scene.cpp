@@ -297,7 +297,7 @@ void EmitTechnicalDemand(const TechnicalDemandData& t, Ref owner, std::vector<It
   std::size_t number = 0;
   for (const TextRun& line : t.lines) {
     ++number;
-    std::string utf8 = (t.lines.size() > 1 ? std::to_string(number) + ". " : std::string()) +
+    std::string utf8 = (t.lines.size() > 1 ? text::IntegerText(static_cast<long long>(number)) + ". " : std::string()) +
                        Win1251ToUtf8(line.text);
     double lh = line.height > 0 ? line.height : h;
     // Greedy word wrap; continuation lines are indented like the text after a number.

@@ -107,7 +107,7 @@ BatchResult RunBatch(const BatchRequest& r, std::string& error) {
   const std::uint8_t code = calcKind == kCalcDesign ? fnCalcProjekt() : fnCalcVerify();
   if (code != 0) {
     const std::string reason = EngineFailureText(code);
-    error = reason.empty() ? "Расчет пружины не выполнен (код " + std::to_string(code) + "): " + r.input : reason;
+    error = reason.empty() ? "Расчет пружины не выполнен (код " + IntText(code, 0) + "): " + r.input : reason;
     return kBatchBadInput;
   }
   if (calcKind == kCalcDesign) {
@@ -117,7 +117,7 @@ BatchResult RunBatch(const BatchRequest& r, std::string& error) {
     for (const SpringResult& v : DesignVariants)
       if (v.WireDiameter > 0.0001 && ++found == r.variant) chosen = &v;
     if (!chosen) {
-      error = "Вариант " + std::to_string(r.variant) + " не предложен: расчет дал вариантов " + std::to_string(found);
+      error = "Вариант " + IntText(r.variant, 0) + " не предложен: расчет дал вариантов " + IntText(found, 0);
       return kBatchBadInput;
     }
     std::memcpy(&CurrentSpring, chosen, sizeof(SpringResult));

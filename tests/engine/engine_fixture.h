@@ -4,6 +4,7 @@
 
 #include "records.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -12,6 +13,14 @@
 
 namespace spr::testing {
 
+// A decimal number with a point, whatever the process locale (the leading number of the text; 0 for none).
+inline double PointNumber(const std::string& text) {
+  const std::size_t start = text.find_first_not_of(" \t");
+  double value = 0;
+  if (start != std::string::npos) std::from_chars(text.data() + start, text.data() + text.size(), value);
+  return value;
+}
+
 // The wire series of "spces000.DBF", read from the list it is built from.
 inline std::vector<double> StandardDiameters() {
   std::ifstream list(std::string(SPRING_SOURCE_DIR) + "install/spces000.txt");
@@ -19,7 +28,7 @@ inline std::vector<double> StandardDiameters() {
   std::string line;
   while (std::getline(list, line)) {
     if (line.empty() || line[0] == '#' || line.rfind("date", 0) == 0 || line.rfind("field", 0) == 0) continue;
-    diameters.push_back(std::stod(line));
+    diameters.push_back(PointNumber(line));
   }
   return diameters;
 }

@@ -21,6 +21,7 @@ namespace spr::engine {
 namespace {
 
 using spr::testing::DesignInput;
+using spr::testing::PointNumber;
 using spr::testing::StandardDiameters;
 using spr::testing::VerifyInput;
 
@@ -152,7 +153,7 @@ TEST(EngineDataFile, SheetFiguresAgreeWithTheSpring) {
   ASSERT_EQ(out.code, kDesignOk);
   const SpringFigures& f = out.springs.front();
   const std::string text = FormatSpringData(MakeResult(f, in, kCalcDesign, 0, 0), kCalcDesign);
-  const auto number = [&](const char* key) { return std::stod(ReportValue(text, key)); };
+  const auto number = [&](const char* key) { return PointNumber(ReportValue(text, key)); };
   EXPECT_EQ(number("CoilGap"), 0);
   EXPECT_NEAR(number("CoilPitch"), f.d, 5e-4);
   EXPECT_NEAR(number("Index"), f.w, 5e-4);
@@ -176,15 +177,15 @@ TEST(EngineDataFile, ReportFindsTheFiguresOfTheSpring) {
   ASSERT_EQ(out.code, kDesignOk);
   const SpringFigures& f = out.springs.front();
   const std::string text = FormatSpringData(MakeResult(f, in, kCalcDesign, 0, 0), kCalcDesign);
-  EXPECT_DOUBLE_EQ(std::stod(ReportValue(text, "d")), f.d);
-  EXPECT_NEAR(std::stod(ReportValue(text, "n")), f.n, 5e-4);
-  EXPECT_NEAR(std::stod(ReportValue(text, "M3")), f.m3, 5e-4);
-  EXPECT_NEAR(std::stod(ReportValue(text, "Alpha3")), f.alpha3, 5e-4);
-  EXPECT_NEAR(std::stod(ReportValue(text, "Sigma3")), f.sigma3, 0.05);
-  EXPECT_NEAR(std::stod(ReportValue(text, "SigmaZul")), f.sigmaZul, 0.05);
-  EXPECT_NEAR(std::stod(ReportValue(text, "L0")), f.l0, 5e-4);
-  EXPECT_NEAR(std::stod(ReportValue(text, "Mass")), f.mass, 5e-6);
-  EXPECT_NEAR(std::stod(ReportValue(text, "SafetyFatigue")), f.safetyFatigue, 5e-3);
+  EXPECT_DOUBLE_EQ(PointNumber(ReportValue(text, "d")), f.d);
+  EXPECT_NEAR(PointNumber(ReportValue(text, "n")), f.n, 5e-4);
+  EXPECT_NEAR(PointNumber(ReportValue(text, "M3")), f.m3, 5e-4);
+  EXPECT_NEAR(PointNumber(ReportValue(text, "Alpha3")), f.alpha3, 5e-4);
+  EXPECT_NEAR(PointNumber(ReportValue(text, "Sigma3")), f.sigma3, 0.05);
+  EXPECT_NEAR(PointNumber(ReportValue(text, "SigmaZul")), f.sigmaZul, 0.05);
+  EXPECT_NEAR(PointNumber(ReportValue(text, "L0")), f.l0, 5e-4);
+  EXPECT_NEAR(PointNumber(ReportValue(text, "Mass")), f.mass, 5e-6);
+  EXPECT_NEAR(PointNumber(ReportValue(text, "SafetyFatigue")), f.safetyFatigue, 5e-3);
   EXPECT_EQ(ReportValue(text, "InpMat_Spring"), "");
 }
 
@@ -318,8 +319,8 @@ TEST(EngineDataFile, RecordsThatDescribeNoSpringOrAForeignOne) {
   record.MaterialName.assign("Проволока\r\nБ-2");
   const std::string text = FormatSpringData(record, kCalcDesign);
   ASSERT_EQ(Lines(text).size(), 64u);
-  EXPECT_DOUBLE_EQ(std::stod(ReportValue(text, "WireDiameter")), record.WireDiameter);
-  EXPECT_DOUBLE_EQ(std::stod(ReportValue(text, "WorkTurns")), record.Turns);
+  EXPECT_DOUBLE_EQ(PointNumber(ReportValue(text, "WireDiameter")), record.WireDiameter);
+  EXPECT_DOUBLE_EQ(PointNumber(ReportValue(text, "WorkTurns")), record.Turns);
   EXPECT_EQ(ReportValue(text, "Mat_Spring").find_first_of("\r\n"), std::string::npos);
 }
 

@@ -9,8 +9,8 @@
 #include "sample_drawing.h"
 #include "scene.h"
 #include "shown_texts.h"
-#include "specification_dialog.h"
-#include "specification_window.h"
+#include "bom_entry_dialog.h"
+#include "bom_window.h"
 #include "tvAPI2D5.h"
 
 #include "russian_locale.h"
@@ -178,7 +178,7 @@ TEST_F(App, ClickFixesThePointAndThePhantomFollows) {
 }
 
 // The numbers the host shows, a placed spring's dimension texts and the pointer's coordinates in the status
-// bar, its specification window and entry dialog among them, are the same on a Russian desktop (a decimal
+// bar, its bill of materials window and entry dialog among them, are the same on a Russian desktop (a decimal
 // comma in the C library's and in Qt's locale) as under the C locale.
 TEST_F(App, EveryNumberShownIsTheSameOnARussianDesktop) {
   const auto walk = [this] {
@@ -193,11 +193,11 @@ TEST_F(App, EveryNumberShownIsTheSameOnARussianDesktop) {
     for (const scene::Item& it : scene::Build(*doc, scene::Options{}))
       if (it.kind == scene::Item::Kind::Text) shown.push_back({QStringLiteral("drawing"), QString::fromStdString(it.text)});
     shown_texts::Collect(window.get(), shown);
-    SpecificationWindow bom(*doc, window.get());
+    BomWindow bom(*doc, window.get());
     shown_texts::Collect(&bom, shown);
     SpecificationData entry;
     entry.values[{6, 1}].text = "2.5";
-    SpecificationDialog dialog(entry, window.get());
+    BomEntryDialog dialog(entry, window.get());
     shown_texts::Collect(&dialog, shown);
     static const QRegularExpression number(QStringLiteral("[0-9]+(?:[.,:][0-9]+)*"));
     std::vector<std::string> numbers;

@@ -5,8 +5,8 @@
 #include "host_language.h"
 #include "library_folder.h"
 #include "main_window.h"
-#include "specification_dialog.h"
-#include "specification_window.h"
+#include "bom_entry_dialog.h"
+#include "bom_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -119,9 +119,9 @@ TEST_F(HostLanguage, TheMenuLaysAndRemovesTheLibrarysDictionaryAndTheHostFollows
   std::vector<shown_texts::Shown> shown;
   shown_texts::Collect(window.get(), shown);
   {
-    SpecificationWindow bom(*control::CurrentDocument(), window.get());
+    BomWindow bom(*control::CurrentDocument(), window.get());
     shown_texts::Collect(&bom, shown);
-    SpecificationDialog entry(SpecificationData{}, window.get());
+    BomEntryDialog entry(SpecificationData{}, window.get());
     shown_texts::Collect(&entry, shown);
   }
   for (const auto& s : shown) {

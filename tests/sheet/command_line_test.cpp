@@ -2,7 +2,7 @@
 // file, then `tvhost --spring FILE --detail|--assembly OUT` builds it without a window. The drawing carries
 // the load diagram, the hook scheme, the title block and the requirements unless the options leave them
 // out; an assembly with --bom carries its bill-of-materials entry, in the document and on the PDF's
-// specification sheet.
+// parts list sheet.
 #include "wizard_fixture.h"
 
 #include "TfrCreate.h"
@@ -123,7 +123,7 @@ TEST_F(CommandLine, BuildsTheCompleteSheetAndLeavesOutWhatIsAsked) {
 
   ASSERT_EQ(Run({"--spring", in, "--assembly", out("assembly.tvd"), "--bom"}, err), 0) << err;
   EXPECT_EQ(Read(kOut / "assembly.tvd").entries, 1);
-  // The assembly's specification table exported from its document.
+  // The assembly's bill of materials table exported from its document.
   ASSERT_EQ(Run({"--export", out("assembly.tvd"), out("assembly.csv")}, err), 0) << err;
   {
     QFile csv(out("assembly.csv"));
@@ -140,8 +140,8 @@ TEST_F(CommandLine, BuildsTheCompleteSheetAndLeavesOutWhatIsAsked) {
   const std::string sheet = PdfText(kOut / "detail.pdf", 1);
   for (const char* expected : {"Пружина кручения", "ГОСТ", "1. Направление навивки пружины правое.", "Нмм", "HRC"})
     EXPECT_NE(sheet.find(expected), std::string::npos) << expected << " not in\n" << sheet;
-  const std::string specification = PdfText(kOut / "assembly.pdf", 2);
-  EXPECT_NE(specification.find("Пружина кручения"), std::string::npos) << specification;
+  const std::string partsList = PdfText(kOut / "assembly.pdf", 2);
+  EXPECT_NE(partsList.find("Пружина кручения"), std::string::npos) << partsList;
   QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-png"),
                                                  out("detail.pdf"), out("detail")});
 }

@@ -106,9 +106,9 @@ TEST_F(SheetExport, PdfCarriesTitleBlockRequirementsDiagramAndSpecification) {
   for (const char* expected : {"Пружина кручения", "Сталь 60С2А ГОСТ 14959-79", "0.01234",
                                "Число рабочих витков n = 8.25.", "Твердость 42...50 HRC", "Нмм", "=100.00"})
     EXPECT_NE(sheet.find(expected), std::string::npos) << expected << " not in\n" << sheet;
-  const std::string specification = Shell("pdftotext -f 2 -l 2 -layout " + path + " -");
-  EXPECT_NE(specification.find("Наименование"), std::string::npos) << specification;
-  EXPECT_NE(specification.find("Пружина кручения"), std::string::npos) << specification;
+  const std::string partsList = Shell("pdftotext -f 2 -l 2 -layout " + path + " -");
+  EXPECT_NE(partsList.find("Наименование"), std::string::npos) << partsList;
+  EXPECT_NE(partsList.find("Пружина кручения"), std::string::npos) << partsList;
   if (!Shell("command -v pdftoppm").empty())
     Shell("pdftoppm -r 60 -png " + path + " " + (out / "detail").string());
 }

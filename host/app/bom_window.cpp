@@ -1,9 +1,9 @@
-// The document's specification table.
-#include "specification_window.h"
+// The document's bill of materials table.
+#include "bom_window.h"
 
 #include "host_control.h"
 #include "host_language.h"
-#include "specification_table.h"
+#include "bom_table.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -13,13 +13,13 @@
 
 namespace tvhost::app {
 
-SpecificationWindow::SpecificationWindow(Document& document, QWidget* parent)
+BomWindow::BomWindow(Document& document, QWidget* parent)
     : QDialog(parent), document_(document) {
   setObjectName(QStringLiteral("dlgDocumentSpecification"));
   setWindowTitle(QStringLiteral("Спецификация документа"));
   auto* layout = new QVBoxLayout(this);
   table_ = new QTableWidget(0, 4, this);
-  table_->setObjectName(QStringLiteral("tblDocumentSpecification"));
+  table_->setObjectName(QStringLiteral("tblBillOfMaterials"));
   table_->setHorizontalHeaderLabels(
       {QStringLiteral("Поз."), QStringLiteral("Обозначение"), QStringLiteral("Наименование"), QStringLiteral("Кол.")});
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -40,12 +40,12 @@ SpecificationWindow::SpecificationWindow(Document& document, QWidget* parent)
   TranslateWindow(this);
 }
 
-void SpecificationWindow::Reload() {
-  const std::vector<specification::Row> rows = specification::Rows(document_);
+void BomWindow::Reload() {
+  const std::vector<bom::Row> rows = bom::Rows(document_);
   entries_.clear();
   table_->setRowCount(static_cast<int>(rows.size()));
   int r = 0;
-  for (const specification::Row& row : rows) {
+  for (const bom::Row& row : rows) {
     entries_.push_back(row.entry);
     const std::string cells[] = {row.position, row.designation, row.name, row.quantity};
     for (int c = 0; c < 4; ++c) table_->setItem(r, c, new QTableWidgetItem(QString::fromStdString(cells[c])));
@@ -53,7 +53,7 @@ void SpecificationWindow::Reload() {
   }
 }
 
-void SpecificationWindow::EditRow(int row) {
+void BomWindow::EditRow(int row) {
   if (row < 0 || row >= static_cast<int>(entries_.size())) return;
   // The same editing window as for a library's entry, through the host's input source.
   if (InputSource* input = control::GetInputSource()) input->EditSpecification(document_, entries_[row]);

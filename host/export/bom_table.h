@@ -1,5 +1,5 @@
-// The specification of a document: its bill-of-materials entries as a table (position, designation, name,
-// quantity), written as CSV and drawn as a specification sheet (GOST 2.106 form 1) for the PDF.
+// The bill of materials of a document as a table (position, designation, name,
+// quantity), written as CSV and drawn as a parts list sheet (GOST 2.106 form 1) for the PDF.
 #pragma once
 
 #include "document.h"
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace tvhost::specification {
+namespace tvhost::bom {
 
 // Columns of an entry (GOST 2.106 form 1): 1 format, 2 zone, 3 position, 4 designation, 5 name,
 // 6 quantity, 7 note.
@@ -32,9 +32,9 @@ TVHOST_EXPORT std::string Csv(const std::vector<Row>& rows);
 // Writes the CSV of the document through a temporary file; false with a UTF-8 message.
 TVHOST_EXPORT bool ExportCsv(const Document& doc, const std::string& path, std::string& error);
 
-// The specification sheet: an A4 portrait page (210 x 297 mm, y up) with frame, column heads and one line
+// The parts list sheet: an A4 portrait page (210 x 297 mm, y up) with frame, column heads and one line
 // per row, as scene pieces in page millimetres.
 constexpr double kPageWidth = 210, kPageHeight = 297;
 TVHOST_EXPORT std::vector<scene::Item> Page(const std::vector<Row>& rows);
 
-}  // namespace tvhost::specification
+}  // namespace tvhost::bom

@@ -1,8 +1,8 @@
 // Editing window of a bill-of-materials entry.
-#include "specification_dialog.h"
+#include "bom_entry_dialog.h"
 
 #include "host_language.h"
-#include "specification_table.h"
+#include "bom_table.h"
 #include "text_codec.h"
 
 #include <QDialogButtonBox>
@@ -13,8 +13,8 @@
 
 namespace tvhost::app {
 
-SpecificationDialog::SpecificationDialog(const SpecificationData& entry, QWidget* parent) : QDialog(parent) {
-  setObjectName(QStringLiteral("dlgSpecification"));
+BomEntryDialog::BomEntryDialog(const SpecificationData& entry, QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("dlgBomEntry"));
   setWindowTitle(QStringLiteral("Объект спецификации"));
   auto* layout = new QVBoxLayout(this);
   auto* source = new QLabel(QStringLiteral("Библиотека стилей: %1, раздел %2")
@@ -26,7 +26,7 @@ SpecificationDialog::SpecificationDialog(const SpecificationData& entry, QWidget
   auto* form = new QFormLayout;
   static const char* const kCaptions[] = {"Формат", "Зона", "Позиция", "Обозначение", "Наименование",
                                           "Количество", "Примечание"};
-  for (int column = 1; column <= specification::kColumnCount; ++column) {
+  for (int column = 1; column <= bom::kColumnCount; ++column) {
     auto* edit = new QLineEdit(this);
     edit->setObjectName(QStringLiteral("edtSpcColumn%1").arg(column));
     if (auto it = entry.values.find({column, 1}); it != entry.values.end())
@@ -44,8 +44,8 @@ SpecificationDialog::SpecificationDialog(const SpecificationData& entry, QWidget
   TranslateWindow(this);
 }
 
-void SpecificationDialog::Apply(SpecificationData& entry) const {
-  for (int column = 1; column <= specification::kColumnCount; ++column) {
+void BomEntryDialog::Apply(SpecificationData& entry) const {
+  for (int column = 1; column <= bom::kColumnCount; ++column) {
     const std::string text = Utf8ToWin1251(field(column)->text().toStdString());
     auto it = entry.values.find({column, 1});
     if (it != entry.values.end()) it->second.text = text;

@@ -1,4 +1,4 @@
-// The host's side of the bill of materials: the entry's editing window, the document's specification table
+// The host's side of the bill of materials: the entry's editing window, the document's bill of materials table
 // with its CSV and PDF sheet, the entries kept in the document file; and the numbered requirement lines.
 #include "document_file.h"
 #include "export.h"
@@ -6,9 +6,9 @@
 #include "host_dialogs.h"
 #include "main_window.h"
 #include "scene.h"
-#include "specification_dialog.h"
-#include "specification_table.h"
-#include "specification_window.h"
+#include "bom_entry_dialog.h"
+#include "bom_table.h"
+#include "bom_window.h"
 #include "text_codec.h"
 #include "tvAPI2D5.h"
 
@@ -78,7 +78,7 @@ TEST_F(HostSpecification, EditingWindowShowsAndChangesTheEntrysColumns) {
   const std::int32_t ref = Entry({{5, "Пружина кручения"}, {6, "1"}});
   auto& entry = std::get<SpecificationData>(doc->Find(ref)->data);
   entry.values[{6, 2}] = SpecificationValue{8, "x"};  // a second line of a column stays as it is
-  app::SpecificationDialog dialog(entry);
+  app::BomEntryDialog dialog(entry);
   dialog.show();
   auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("edtSpcColumn5"));
   auto* quantity = dialog.findChild<QLineEdit*>(QStringLiteral("edtSpcColumn6"));
@@ -103,22 +103,22 @@ TEST_F(HostSpecification, TableNumbersPositionsAndWritesCsv) {
   Entry({{5, "Пружина кручения"}, {6, "1"}});
   Entry({{3, "7"}, {4, "АБВГ.01"}, {5, "Ось, \"длинная\""}, {6, "2"}});
   Entry({{5, "Шайба"}, {6, "4"}});
-  const auto rows = specification::Rows(*doc);
+  const auto rows = bom::Rows(*doc);
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0].position, "1");
   EXPECT_EQ(rows[1].position, "7");
   EXPECT_EQ(rows[2].position, "8");  // after the position written before it
-  EXPECT_EQ(specification::Csv(rows),
+  EXPECT_EQ(bom::Csv(rows),
             "Поз.,Обозначение,Наименование,Кол.\r\n"
             "1,,Пружина кручения,1\r\n"
             "7,АБВГ.01,\"Ось, \"\"длинная\"\"\",2\r\n"
             "8,,Шайба,4\r\n");
   std::string error;
   ASSERT_TRUE(exporting::ExportDocument(*doc, (dir / "bom.CSV").string(), error)) << error;
-  EXPECT_EQ(Read(dir / "bom.CSV"), specification::Csv(rows));
+  EXPECT_EQ(Read(dir / "bom.CSV"), bom::Csv(rows));
 
-  // The specification window lists the same rows and opens an entry's editing window.
-  app::SpecificationWindow window(*doc);
+  // The bill of materials window lists the same rows and opens an entry's editing window.
+  app::BomWindow window(*doc);
   QTableWidget* table = window.table();
   ASSERT_EQ(table->rowCount(), 3);
   EXPECT_EQ(table->item(1, 1)->text(), QStringLiteral("АБВГ.01"));
@@ -146,7 +146,7 @@ TEST_F(HostSpecification, EntriesStayInTheDocumentFile) {
   control::Reset();
   Document* opened = control::OpenDocument(path, error);
   ASSERT_NE(opened, nullptr) << error;
-  const auto rows = specification::Rows(*opened);
+  const auto rows = bom::Rows(*opened);
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].name, "Пружина кручения");
   EXPECT_EQ(rows[0].quantity, "1");
@@ -196,12 +196,12 @@ TEST_F(HostSpecification, ApplicationWindowsEditAnEntry) {
   bool listed = false, edited = false;
   QString after;
   QTimer::singleShot(0, [&] {
-    auto* list = qobject_cast<app::SpecificationWindow*>(QApplication::activeModalWidget());
+    auto* list = qobject_cast<app::BomWindow*>(QApplication::activeModalWidget());
     if (!list) return;
     listed = list->table()->rowCount() == 1 && list->table()->item(0, 2)->text() == QStringLiteral("Пружина кручения");
     list->table()->setCurrentCell(0, 0);
     QTimer::singleShot(0, [&] {
-      auto* editor = qobject_cast<app::SpecificationDialog*>(QApplication::activeModalWidget());
+      auto* editor = qobject_cast<app::BomEntryDialog*>(QApplication::activeModalWidget());
       if (!editor) return;
       QLineEdit* quantity = editor->field(6);
       quantity->selectAll();

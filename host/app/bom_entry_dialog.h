@@ -1,4 +1,4 @@
-// The host's editing window of a bill-of-materials entry: the columns of the specification (format, zone,
+// The host's editing window of a bill-of-materials entry: the columns of the parts list (format, zone,
 // position, designation, name, quantity, note) as fields the user changes before confirming.
 #pragma once
 
@@ -12,11 +12,11 @@ class QLineEdit;
 
 namespace tvhost::app {
 
-class SpecificationDialog : public QDialog {
+class BomEntryDialog : public QDialog {
   Q_OBJECT
  public:
   // Shows the entry's first-line values of columns 1..7; other values of the entry are kept as they are.
-  SpecificationDialog(const SpecificationData& entry, QWidget* parent = nullptr);
+  BomEntryDialog(const SpecificationData& entry, QWidget* parent = nullptr);
   // Writes the fields back into the entry (Windows-1251, value type text for a column it lacked).
   void Apply(SpecificationData& entry) const;
   QLineEdit* field(int column) const { return fields_[static_cast<std::size_t>(column - 1)]; }

@@ -1,4 +1,4 @@
-// The specification of the current document: its bill-of-materials entries in a table (position,
+// The bill of materials of the current document in a table (position,
 // designation, name, quantity); a double click or "Изменить..." opens the entry's editing window.
 #pragma once
 
@@ -10,10 +10,10 @@ class QTableWidget;
 
 namespace tvhost::app {
 
-class SpecificationWindow : public QDialog {
+class BomWindow : public QDialog {
   Q_OBJECT
  public:
-  SpecificationWindow(Document& document, QWidget* parent = nullptr);
+  BomWindow(Document& document, QWidget* parent = nullptr);
   // Fills the table again from the document.
   void Reload();
   QTableWidget* table() const { return table_; }

@@ -1,14 +1,15 @@
-// Bill-of-materials entries as a table: rows, CSV and the specification sheet.
-#include "specification_table.h"
+// Bill-of-materials entries as a table: rows, CSV and the parts list sheet.
+#include "bom_table.h"
 
 #include "document_file.h"
 #include "text_codec.h"
+#include "text_layout.h"
 #include "text_layout.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-namespace tvhost::specification {
+namespace tvhost::bom {
 namespace {
 
 std::string Value(const SpecificationData& e, std::int32_t column) {
@@ -71,7 +72,7 @@ std::vector<Row> Rows(const Document& doc) {
     row.quantity = Value(*e, kColumnQuantity);
     row.note = Value(*e, kColumnNote);
     if (row.position.empty()) {
-      row.position = std::to_string(next++);
+      row.position = text::IntegerText(next++);
     } else {
       char* end = nullptr;
       const long written = std::strtol(row.position.c_str(), &end, 10);
@@ -143,4 +144,4 @@ std::vector<scene::Item> Page(const std::vector<Row>& rows) {
   return items;
 }
 
-}  // namespace tvhost::specification
+}  // namespace tvhost::bom
