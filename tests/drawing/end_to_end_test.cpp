@@ -73,13 +73,7 @@ class EndToEnd : public WizardTest {
   // Kind page -> class page -> design input (D 20, M1 300, M2 900 N*mm) -> variants -> results -> kind page.
   void Design() {
     Click("sbnCalcProjekt");
-    Type("EditDiam1", QStringLiteral("20"));
-    Next();
-    Type("EditF1", QStringLiteral("300"));
-    Type("EditF2", QStringLiteral("900"));
-    Find<QComboBox>("cmbAngleH")->setCurrentIndex(1);
-    Next();
-    auto* table = qobject_cast<TfrResulTable*>(Page());
+    auto* table = DesignFromClassPage();
     ASSERT_NE(table, nullptr) << LastText();
     table->DBGridEh->selectRow(0);
     Next();

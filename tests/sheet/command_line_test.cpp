@@ -43,13 +43,7 @@ class CommandLine : public WizardTest {
   void SaveDesign(const fs::path& data) {
     Open();
     Click("sbnCalcProjekt");
-    Type("EditDiam1", QStringLiteral("20"));
-    Next();
-    Type("EditF1", QStringLiteral("300"));
-    Type("EditF2", QStringLiteral("900"));
-    Find<QComboBox>("cmbAngleH")->setCurrentIndex(1);
-    Next();
-    auto* table = qobject_cast<TfrResulTable*>(Page());
+    auto* table = DesignFromClassPage();
     ASSERT_NE(table, nullptr) << LastText();
     table->DBGridEh->selectRow(0);
     Next();

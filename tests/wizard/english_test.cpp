@@ -302,13 +302,7 @@ class DesktopLocaleWalk : public LanguageWalk {
     Close();
     Open();
     Click("sbnCalcProjekt");
-    Type("EditDiam1", QStringLiteral("20"));
-    Next();
-    Type("EditF1", QStringLiteral("300"));
-    Type("EditF2", QStringLiteral("900"));
-    Find<QComboBox>("cmbAngleH")->setCurrentIndex(1);
-    Next();
-    auto* table = qobject_cast<TfrResulTable*>(Page());
+    auto* table = DesignFromClassPage();
     ASSERT_NE(table, nullptr) << LastText();
     Click("btnUser");
     table->pnlUserData->EditDpr->ShowPopup();
@@ -374,13 +368,7 @@ class DesignInLanguage : public WizardTest {
     auto* combo = Find<QComboBox>("ComboBoxMat");
     // The class page's first material of every list is a wire or steel the engine knows by its data.
     combo->setCurrentIndex(0);
-    Type("EditDiam1", QStringLiteral("20"));
-    Next();
-    Type("EditF1", QStringLiteral("300"));
-    Type("EditF2", QStringLiteral("900"));
-    Find<QComboBox>("cmbAngleH")->setCurrentIndex(1);
-    Next();
-    auto* table = qobject_cast<TfrResulTable*>(Page());
+    auto* table = DesignFromClassPage();
     EXPECT_NE(table, nullptr) << LastText();
     if (table) {
       const QAbstractItemModel* model = table->DBGridEh->model();

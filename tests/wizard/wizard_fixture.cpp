@@ -1,6 +1,7 @@
 // The wizard test fixture.
 #include "wizard_fixture.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <filesystem>
 
 #include "TfrCreate.h"
+#include "TfrResulTable.h"
 #include "library_state.h"
 
 namespace wizard_test {
@@ -121,6 +123,16 @@ void WizardTest::Click(QAbstractButton* button) {
   ASSERT_NE(button, nullptr);
   QTest::mouseClick(button, Qt::LeftButton);
   Settle();
+}
+
+TfrResulTable* WizardTest::DesignFromClassPage() {
+  Type("EditDiam1", QStringLiteral("20"));
+  Next();
+  Type("EditF1", QStringLiteral("300"));
+  Type("EditF2", QStringLiteral("900"));
+  if (auto* angle = Find<QComboBox>("cmbAngleH")) angle->setCurrentIndex(1);
+  Next();
+  return qobject_cast<TfrResulTable*>(Page());
 }
 
 void WizardTest::Type(const char* name, const QString& keys) {

@@ -19,6 +19,8 @@
 #include <memory>
 #include <string>
 
+class TfrResulTable;
+
 namespace wizard_test {
 
 enum class Engine { Real, Stand_in, Missing };
@@ -52,6 +54,9 @@ class WizardTest : public ::testing::Test {
   // Replaces an edit's text by typing: select all, Backspace, then the keys.
   void Type(const char* name, const QString& keys);
   void Next() { Click(master->sbnbNext); }
+  // On the class page: D 20, then M1 300 and M2 900 N*mm over the angle list's second entry; the variants
+  // table the engine's answer opens, or null (the message says why).
+  TfrResulTable* DesignFromClassPage();
   void Back() { Click(master->sbnbBack); }
   void CloseButton() { Click(master->btnCancel); }
   QWidget* Page() const { return master->flags.CurrentPage.data(); }
