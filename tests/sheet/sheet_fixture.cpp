@@ -5,7 +5,11 @@
 #include "cp1251.h"
 #include "library_state.h"
 
+#include <QGuiApplication>
+
+#include <array>
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -54,6 +58,24 @@ spr::SpringResult SheetTest::SampleSpring() {
   s.MaterialName.assign("60С2А");
   s.OtherMaterialName.assign("");
   return s;
+}
+
+std::string Shell(const std::string& command) {
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    std::array<char, 4096> buf{};
+    std::size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+    pclose(p);
+  }
+  return out;
+}
+
+void EnsureGuiApplication() {
+  static int argc = 1;
+  static char name[] = "sheet_tests";
+  static char* argv[] = {name, nullptr};
+  if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
 }
 
 std::string Num(double x) {

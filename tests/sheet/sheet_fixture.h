@@ -30,6 +30,11 @@ class SheetTest : public ::testing::Test {
   tvhost::Document* doc = nullptr;
 };
 
+// What a shell command prints on its standard output (empty when it cannot run).
+std::string Shell(const std::string& command);
+// A QGuiApplication for the tests that render (fonts of the PDF, pictures), made once.
+void EnsureGuiApplication();
+
 // A number as the golden files write it: shortest form, six decimals at most, no "-0".
 std::string Num(double x);
 // Windows-1251 bytes of the host as UTF-8.
