@@ -2,7 +2,6 @@
 #include "document_file.h"
 
 #include "file_error.h"
-#include "text_layout.h"
 
 #include <zlib.h>
 
@@ -584,7 +583,10 @@ std::string TemporaryName(const std::string& folder) {
   unsigned n = counter++;
   auto [end, ec] = std::to_chars(tag, tag + sizeof tag, (static_cast<std::uint64_t>(salt) << 20) ^ n, 36);
   (void)ec;
-  return folder + "/" + std::string(kTemporaryPrefix) + text::IntegerText(::getpid()) + "-" +
+  char pid[16];
+  const auto [pidEnd, pidError] = std::to_chars(pid, pid + sizeof pid, static_cast<long>(::getpid()));
+  (void)pidError;
+  return folder + "/" + std::string(kTemporaryPrefix) + std::string(pid, pidEnd) + "-" +
          std::string(tag, end) + std::string(kTemporarySuffix);
 }
 
