@@ -39,7 +39,10 @@ struct DrawOptions {
   std::uint8_t HookShapeLeft = 0;        // 0..2
   std::uint8_t HookShapeRight = 0;
   std::uint8_t Orientation = 0;          // 0..3, relative position of the hooks
+  std::uint8_t Hand = 0;                 // CoilHand: the side view, the scheme, the requirements and the solid follow it
 };
+
+enum class CoilHand : std::uint8_t { Right = 0, Left = 1 };
 
 // Hook parameters of one side, millimetres and degrees: bend radius R, loop radius R1, loop angle A,
 // leg length L, end length L1.
@@ -50,6 +53,10 @@ struct HookParams {
   double L = 3.75;
   double L1 = 5.25;
 };
+
+// The hook parameters in proportion to the wire: the dialog's classic values (R 2.75, L 3.75, L1 5.25)
+// are those of a 2 mm wire, so a 10 mm wire gets a leg five times as long, never a stub.
+HookParams DefaultHookParams(double wireDiameter);
 
 DrawOptions& Options();
 HookParams& HookParamsLeft();

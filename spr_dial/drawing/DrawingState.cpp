@@ -19,6 +19,20 @@ DrawOptions& Options() {
   return options;
 }
 
+HookParams DefaultHookParams(double wireDiameter) {
+  constexpr double kClassicWire = 2.0;
+  const HookParams classic;
+  if (!(wireDiameter > 0.0)) return classic;
+  const double k = wireDiameter / kClassicWire;
+  HookParams p;
+  p.R = classic.R * k;
+  p.R1 = classic.R1 * k;
+  p.A = classic.A;
+  p.L = classic.L * k;
+  p.L1 = classic.L1 * k;
+  return p;
+}
+
 HookParams& HookParamsLeft() {
   static HookParams params;
   return params;
