@@ -260,7 +260,16 @@ Ref EndEditMacro(bool replace) {
       spc->geometry.erase(std::unique(spc->geometry.begin(), spc->geometry.end()), spc->geometry.end());
     }
     Ref fresh = *it;
+    // The edited build goes with its macro; a view of it that the new build was drawn into stays, and
+    // belongs to the new build from now on.
+    std::vector<Ref> oldViews;
+    if (const Object* o = doc->Find(old))
+      for (Ref c : std::get<MacroData>(o->data).companions)
+        if (const Object* v = doc->Find(c); v && v->type == kObjectView) oldViews.push_back(c);
     doc->Remove(old);
+    const Object* placed = doc->Find(fresh);
+    for (Ref v : oldViews)
+      if (doc->Find(v) && placed && placed->view == v) doc->Attach(fresh, v);
     s.Refresh(doc->ref());
     return fresh;
   }
