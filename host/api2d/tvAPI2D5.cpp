@@ -776,7 +776,7 @@ std::int32_t TV_API tvAttachToMacro(std::int32_t macro, std::int32_t object) {
       if (!doc->Attach(macro, r)) return Fail(kErrBadReference);
       ++attached;
     }
-    return attached > 0 ? attached : Fail(kErrBadReference);
+    return attached;  // a group holding nothing but the macro gives nothing, and that is no fault
   }, 0);
 }
 

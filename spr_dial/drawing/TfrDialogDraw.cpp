@@ -4,6 +4,8 @@
 #include "DrawFlags.h"
 #include "DrawOptions.h"
 #include "NumericKeyFilter.h"
+#include "PlacedOptions.h"
+#include "host_records.h"
 #include "TranslateForm.h"
 #include "WizardHelp.h"
 #include "library_state.h"
@@ -308,13 +310,70 @@ TfrDialogDraw::TfrDialogDraw(QWidget* parent) : QDialog(parent) {
   }
   RestoreFormState();
   // Editing a placed spring rebuilds it where it stands: the build goes into the current document, where
-  // the host replaces the edited macro object with the new one.
-  if (EditMode == 1)
+  // the host replaces the edited macro object with the new one. The dialog starts from how that spring was
+  // drawn, not from its own last use.
+  bool placed = false;
+  if (EditMode == 1) {
     for (QGroupBox* documents : {rgpTypDocument2D, rgpTypDocument2DS}) ButtonsOf(documents)->button(1)->setChecked(true);
+    placed = StartFromPlacedSpring();
+  }
   TranslateForm(this);
   cmbTypDrawSPRChange();
   LoadPictures();
-  if (!OrientationPictures.empty() && Flags().OrientationTouched) sbrOrientationChange();
+  if (!OrientationPictures.empty() && (Flags().OrientationTouched || placed)) {
+    restoring_ = true;  // the pictures and hook types of the stored choice, without a preview
+    sbrOrientationChange();
+    restoring_ = false;
+  }
+}
+
+bool TfrDialogDraw::StartFromPlacedSpring() {
+  PlacedOptions stored;
+  if (!ReadPlacedOptions(EditedBlock, stored)) {
+    // A spring placed before its options were kept: a detail drawing is the one whose build the host
+    // keeps beside it; only the kind is known.
+    std::int32_t companions = 0;
+    if (GetObjParam(0, &companions, sizeof companions, tvhost::kParamMacroCompanions) == sizeof companions) {
+      const QSignalBlocker quiet(cmbTypDrawSPR);
+      cmbTypDrawSPR->setCurrentIndex(companions > 0 ? 0 : 1);
+    }
+    return false;
+  }
+  ApplyPlacedOptions(stored, CurrentSpring.TurnsFraction);
+  const DrawOptions& o = stored.options;
+  restoring_ = true;
+  {
+    const QSignalBlocker quietKind(cmbTypDrawSPR), quietScale(cbxScale), quietLeft(sbrLeft),
+        quietRight(sbrRight), quietOrientation(sbrOrientation), quietGeometry(spnGeomt_Prec),
+        quietForce(spnForce_Prec);
+    cmbTypDrawSPR->setCurrentIndex(o.Kind);
+    cbxScale->setCurrentIndex(o.ScaleIndex);
+    sbrLeft->setValue(o.HookShapeLeft);
+    sbrRight->setValue(o.HookShapeRight);
+    sbrOrientation->setValue(o.Orientation);
+    spnGeomt_Prec->setValue(o.GeometryAccuracy);
+    spnForce_Prec->setValue(o.ForceAccuracy);
+  }
+  ButtonsOf(rgDopusk)->button(o.ToleranceOn)->setChecked(true);
+  ButtonsOf(rgDefor)->button(o.DeformationAs)->setChecked(true);
+  ButtonsOf(rgDeviation)->button(o.SquarenessAs)->setChecked(true);
+  const std::pair<QCheckBox*, std::uint8_t> checks[] = {{cbnDrawStamp, o.DrawStamp},
+                                                         {cbnDrawTexnish, o.DrawTechDemand},
+                                                         {cbnDrawDiagramm, o.DrawDiagram},
+                                                         {cbnDrawOsi, o.DrawAxis},
+                                                         {cbnDrawSpecification2D, o.Specification2D}};
+  for (const auto& [box, on] : checks) box->setChecked(on == 1);
+  const std::pair<QLineEdit*, double> fields[] = {
+      {EditParamRL, stored.left.R},  {EditParamR1L, stored.left.R1},  {EditParamAL, stored.left.A},
+      {EditParamLL, stored.left.L},  {EditParamL1L, stored.left.L1},  {EditParamRR, stored.right.R},
+      {EditParamR1R, stored.right.R1}, {EditParamAR, stored.right.A}, {EditParamLR, stored.right.L},
+      {EditParamL1R, stored.right.L1}};
+  for (const auto& [edit, value] : fields) edit->setText(NumberText(value));
+  restoring_ = false;
+  // The fields show two decimals; the build uses the values as stored.
+  HookParamsLeft() = stored.left;
+  HookParamsRight() = stored.right;
+  return true;
 }
 
 TfrDialogDraw::~TfrDialogDraw() = default;

@@ -163,6 +163,8 @@ class TfrDialogDraw : public QDialog {
   void RestoreFormState();
   bool CursorCommandAllowed();
   void SetPicture(QLabel* label, const std::vector<QPixmap>& list, int index, int& shown);
+  // In an edit: the controls and options from what the placed spring keeps; false when it keeps none.
+  bool StartFromPlacedSpring();
 
   std::vector<QWidget*> leftDisabled_, rightDisabled_;  // R1, L1, A and their labels
   bool restoring_ = false;

@@ -58,6 +58,22 @@ bool MacroBlockTest(const MacroBlock& block) {
 
 QWidget* ApplicationWindow() { return boundWindow; }
 
+bool TakeEditedSpring(const HostOperations& host) {
+  EditMode = 1;
+  MacroBlock block{};
+  if (host.GetMacroParam) host.GetMacroParam(0, &block, static_cast<std::int32_t>(sizeof block));
+  SpringKind = kTorsionKind;
+  if (MacroBlockTest(block)) {
+    std::memcpy(&CurrentSpring, &block.Spring, sizeof CurrentSpring);
+    std::memcpy(&EditedBlock, &block, sizeof block);
+    return true;
+  }
+  // The block is not taken: CurrentSpring keeps what it held.
+  EditMode = 0;
+  std::memset(&EditedBlock, 0, sizeof EditedBlock);
+  return false;
+}
+
 void EntryProcedure(std::uint16_t code, const HostOperations& host) {
   if (code == kEntryCommand) {
     // The library's windows belong to a Qt host: without a QApplication there is nothing to show.
@@ -66,21 +82,13 @@ void EntryProcedure(std::uint16_t code, const HostOperations& host) {
     Bind(host.GetHWindow ? static_cast<QWidget*>(host.GetHWindow()) : nullptr);
     // 3. A placed spring being edited.
     if (host.EditMacroMode && host.EditMacroMode() != 0) {
-      EditMode = 1;
-      MacroBlock block{};
-      if (host.GetMacroParam) host.GetMacroParam(0, &block, static_cast<std::int32_t>(sizeof block));
-      SpringKind = kTorsionKind;
-      if (MacroBlockTest(block)) {
-        std::memcpy(&CurrentSpring, &block.Spring, sizeof CurrentSpring);
-      } else {
-        // The block is not taken: CurrentSpring keeps what it held.
+      if (!TakeEditedSpring(host))
         ShowMessage(Translate("Ошибка при конвертировании данных.") + "\r\n" +
                         Translate("Загружены данные по умолчанию."),
                     MessageIcon::Stop);
-        EditMode = 0;
-      }
     } else {
       EditMode = 0;
+      std::memset(&EditedBlock, 0, sizeof EditedBlock);
     }
     // 4. The wizard, shown modally and destroyed also when showing it fails.
     {
