@@ -3,6 +3,7 @@
 
 #include "DrawFlags.h"
 #include "DrawOptions.h"
+#include "DrawingState.h"
 #include "NumericKeyFilter.h"
 #include "PlacedOptions.h"
 #include "host_records.h"
@@ -313,6 +314,16 @@ TfrDialogDraw::TfrDialogDraw(QWidget* parent) : QDialog(parent) {
   // the host replaces the edited macro object with the new one. The dialog starts from how that spring was
   // drawn, not from its own last use.
   bool placed = false;
+  placedAtOpen_ = State().LastPlaced;
+  {
+    const std::int32_t views = CreateIterator(tvhost::kObjectView, 0);
+    for (std::int32_t v = MoveIterator(views, 'F'); v != 0 && activeViewAtOpen_ == 0; v = MoveIterator(views, 'N')) {
+      tvhost::ViewRecord record{};
+      if (GetObjParam(v, &record, sizeof record, tvhost::kObjectView) == sizeof record &&
+          record.State == tvhost::kViewActive)
+        activeViewAtOpen_ = v;
+    }
+  }
   if (EditMode == 1) {
     for (QGroupBox* documents : {rgpTypDocument2D, rgpTypDocument2DS}) ButtonsOf(documents)->button(1)->setChecked(true);
     placed = StartFromPlacedSpring();
@@ -597,6 +608,20 @@ void TfrDialogDraw::RestoreFormState() {
   restoring_ = false;
   settings.endGroup();
   Flags().PreviewEnabled = cbxPredDrawSpr->isChecked();
+}
+
+void TfrDialogDraw::done(int result) {
+  DrawingState& state = State();
+  if (EditMode == 1 && state.LastPlaced == placedAtOpen_ && (state.SpringGroup != 0 || state.View != 0)) {
+    if (state.SpringGroup != 0) DeleteObj(state.SpringGroup);
+    if (state.View != 0) DeleteObj(state.View);
+    state.SpringGroup = state.View = 0;
+    if (activeViewAtOpen_ != 0) {
+      std::int32_t active = tvhost::kViewActive;
+      SetObjParam(activeViewAtOpen_, &active, sizeof active, tvhost::kObjectView);
+    }
+  }
+  QDialog::done(result);
 }
 
 void TfrDialogDraw::closeEvent(QCloseEvent* event) {

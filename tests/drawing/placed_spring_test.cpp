@@ -281,3 +281,29 @@ TEST_F(PlacedSpring, AnEarlierBlockGivesTheKindOfItsDrawing) {
     tvhost::control::EndEditMacro(false);
   }
 }
+
+// An edit left without a build changes nothing, previews included, and the document is not marked modified.
+TEST_F(PlacedSpring, AnEditLeftWithoutABuildLeavesTheDocumentUnmodified) {
+  for (const bool preview : {false, true}) {
+    std::string error;
+    doc = tvhost::control::OpenDocument(SPRING_SOURCE_DIR "tests/drawing/data/placed_detail.tvd", error);
+    ASSERT_NE(doc, nullptr) << error;
+    const std::map<std::int32_t, int> before = Census();
+    const tvhost::Ref active = doc->ActiveView();
+    BeginEdit(PlacedMacro());
+    sd::TfrDialogDraw& edit = Dialog();
+    if (preview) {
+      edit.cbxPredDrawSpr->setChecked(true);
+      edit.sbrLeft->setValue(1);
+      ASSERT_NE(sd::State().SpringGroup, 0) << "a preview was drawn";
+    }
+    CloseDialog();
+    tvhost::control::CloseOpenObjects();
+    tvhost::control::DiscardTemporaryGroups(doc->ref());
+    EXPECT_EQ(tvhost::control::EndEditMacro(true), 0);
+    EXPECT_FALSE(doc->modified) << (preview ? "with a preview" : "without a preview");
+    EXPECT_EQ(Census(), before);
+    EXPECT_EQ(doc->ActiveView(), active);
+    tvhost::control::CloseDocument(doc->ref());
+  }
+}
