@@ -23,7 +23,7 @@
 #include "TSpinEdit.h"
 #include "TfrMaster.h"
 #include "WizardHelp.h"
-#include "diameter_base.h"
+#include "standard_diameters.h"
 #include "library_state.h"
 #include "message_service.h"
 #include "text_functions.h"
