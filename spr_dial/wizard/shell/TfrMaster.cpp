@@ -375,6 +375,35 @@ void TfrMaster::RestorePlacement() {
 }
 
 void TfrMaster::SetBusy(bool busy) { gaBusy->setVisible(busy); }
+void TfrMaster::SetNextEnabled(bool enabled) { sbnbNext->setEnabled(enabled); }
+void TfrMaster::FocusNext() { sbnbNext->setFocus(); }
+void TfrMaster::FocusCancel() { btnCancel->setFocus(); }
+void TfrMaster::SetStepCaption(const QString& caption) { lblStepBase->setText(caption); }
+int TfrMaster::ButtonBarHeight() const { return pnlDown ? pnlDown->height() : 40; }
+spr::FileDialogRequest& TfrMaster::OpenFileRequest() { return OpenDialogFile; }
+
+void TfrMaster::Open(Step step, QObject* origin) {
+  switch (step) {
+    case Step::SpringClass:
+      flags.StepCreate = 0;
+      sbnbNext->setEnabled(true);
+      CreateSpringKlass(origin);
+      sbnbBack->setEnabled(true);
+      break;
+    case Step::Material:
+      // The class page stays alive beneath the Material page and comes back when it closes.
+      flags.StepMaterial = 1;
+      flags.PreviousPage = flags.CurrentPage;
+      sbnbBack->setEnabled(false);
+      sbnbNext->setEnabled(false);
+      CreateMaterial(origin);
+      break;
+    case Step::Report:
+      OpenViewCalc(origin);
+      break;
+  }
+  btnCancel->setFocus();
+}
 
 // --- pages ---
 
