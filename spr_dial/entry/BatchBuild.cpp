@@ -6,6 +6,7 @@
 #include "DrawSpring.h"
 #include "DrawingDocument.h"
 #include "DrawingState.h"
+#include "EntryProcedure.h"
 #include "HookTables.h"
 #include "PlacedOptions.h"
 #include "Report.h"
@@ -88,8 +89,20 @@ bool ParseBatchRequest(const std::vector<std::string>& items, BatchRequest& r, s
 }
 
 BatchResult RunRebuild(const BatchRequest& r, std::string& error) {
-  if (EditMode != 1) {
-    error = "Размещённая пружина не прочитана: блок параметров поврежден";
+  // The placed spring the host is editing, taken as the entry takes it; the edit ends with the rebuild.
+  struct EditScope {
+    ~EditScope() {
+      EditMode = 0;
+      std::memset(&EditedBlock, 0, sizeof EditedBlock);
+    }
+  } scope;
+  if (EditMacroMode() == 0) {
+    error = "нет размещённой пружины для перестроения";
+    return kBatchBadInput;
+  }
+  const entry::HostOperations host{nullptr, &EditMacroMode, &GetMacroParam};
+  if (!entry::TakeEditedSpring(host)) {
+    error = "Ошибка при конвертировании данных: блок параметров размещённой пружины поврежден";
     return kBatchBadInput;
   }
   if (!r.input.empty()) {

@@ -31,9 +31,9 @@ bool ParseBatchRequest(const std::vector<std::string>& items, BatchRequest& requ
 // Runs the request; `error` (UTF-8, Russian) says why when the result is not kBatchDone.
 BatchResult RunBatch(const BatchRequest& request, std::string& error);
 
-// The rebuild of the placed spring the host is editing, once the entry has taken its block (EditMode 1,
-// CurrentSpring, EditedBlock): with the spring of the request's input file when one is given, drawn with
-// the options the spring keeps and placed where it was, into its own document, as an edit builds it.
+// The rebuild of the placed spring the host is editing: its block taken as the entry takes it (EditMode 1
+// meanwhile, CurrentSpring, EditedBlock), the spring of the request's input file when one is given, drawn
+// with the options the spring keeps and placed where it was, into its own document, as an edit builds it.
 BatchResult RunRebuild(const BatchRequest& request, std::string& error);
 
 }  // namespace spr::drawing

@@ -72,20 +72,7 @@ SPR_EXPORT std::int32_t SPR_STDCALL SPRINGBATCH(const char* const* items, std::i
     for (std::int32_t i = 0; items && i < count; ++i)
       if (items[i]) list.emplace_back(items[i]);
     spr::drawing::BatchRequest request;
-    if (spr::drawing::ParseBatchRequest(list, request, error)) {
-      if (request.kind == spr::drawing::BatchKind::Rebuild) {
-        // The placed spring the host is editing, taken as the entry takes it.
-        const spr::entry::HostOperations host{&HostWindow, &HostEditMacroMode, &HostGetMacroParam};
-        if (HostEditMacroMode() == 0) error = "нет размещённой пружины для перестроения";
-        else if (!spr::entry::TakeEditedSpring(host))
-          error = "Ошибка при конвертировании данных. Блок параметров размещённой пружины поврежден";
-        else result = spr::drawing::RunBatch(request, error);
-        spr::EditMode = 0;
-        std::memset(&spr::EditedBlock, 0, sizeof spr::EditedBlock);
-      } else {
-        result = spr::drawing::RunBatch(request, error);
-      }
-    }
+    if (spr::drawing::ParseBatchRequest(list, request, error)) result = spr::drawing::RunBatch(request, error);
   } catch (const std::exception& e) {
     error = std::string("внутренняя ошибка: ") + e.what();
     result = spr::drawing::kBatchNotWritten;

@@ -25,6 +25,8 @@
 #include <QTableView>
 #include <QTimer>
 
+#include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -272,11 +274,22 @@ TEST_F(Rebuild, FromTheCommandLine) {
   const fs::path empty = kOut / "empty.tvd";
   tvhost::Document* blank = tvhost::control::CreateDocument(tvhost::DocumentKind::Drawing);
   ASSERT_TRUE(tvhost::control::SaveDocument(blank->ref(), empty.string(), error)) << error;
+  // A spring whose block fails the entry's test (its outer diameter not a number).
+  const fs::path damaged = kOut / "damaged.tvd";
+  {
+    tvhost::Document* copy = tvhost::control::OpenDocument(placed.string(), error);
+    ASSERT_NE(copy, nullptr) << error;
+    auto& block = std::get<tvhost::MacroData>(copy->Find(Macros(*copy).front())->data).block;
+    const double nan = std::nan("");
+    std::memcpy(block.data() + offsetof(spr::SpringResult, OuterDiameter), &nan, sizeof nan);
+    ASSERT_TRUE(tvhost::control::SaveDocument(copy->ref(), damaged.string(), error)) << error;
+  }
   const struct {
     const char* name;
     QStringList arguments;
     int exitCode;
   } failures[] = {
+      {"damaged block", {"--rebuild", Q(damaged), Q(kOut / "bad.dxf")}, 2},
       {"missing document", {"--rebuild", Q(kOut / "nothing.tvd"), Q(kOut / "bad.dxf")}, 2},
       {"no placed spring", {"--rebuild", Q(empty), Q(kOut / "bad.dxf")}, 2},
       {"missing input file", {"--rebuild", Q(placed), "--spring", Q(kOut / "nothing.dat_crs"), Q(kOut / "bad.dxf")}, 2},
