@@ -5,6 +5,7 @@
 #include "HookTables.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 namespace spr::drawing {
@@ -15,15 +16,15 @@ constexpr char kMark[4] = {'T', 'S', 'D', 'O'};
 constexpr std::uint16_t kVersion = 1;
 constexpr std::int32_t kLastScaleIndex = 25;
 
-void PutHook(double (&out)[5], const HookParams& p) {
-  out[0] = p.R;
-  out[1] = p.R1;
-  out[2] = p.A;
-  out[3] = p.L;
-  out[4] = p.L1;
+// The record is packed: its doubles are copied, never bound by reference.
+void PutHook(unsigned char* field, const HookParams& p) {
+  const double values[5] = {p.R, p.R1, p.A, p.L, p.L1};
+  std::memcpy(field, values, sizeof values);
 }
 
-bool GetHook(const double (&in)[5], HookParams& p) {
+bool GetHook(const unsigned char* field, HookParams& p) {
+  double in[5];
+  std::memcpy(in, field, sizeof in);
   for (double v : in)
     if (!std::isfinite(v) || v < 0) return false;
   if (in[2] > 180) return false;
@@ -65,8 +66,9 @@ void WritePlacedOptions(spr::MacroBlock& block, const DrawOptions& o, const Hook
   r.ScaleNumerator = o.ScaleNumerator;
   r.ScaleDenominator = o.ScaleDenominator;
   r.ScaleFactor = o.ScaleFactor;
-  PutHook(r.HookLeft, left);
-  PutHook(r.HookRight, right);
+  auto* bytes = reinterpret_cast<unsigned char*>(&r);
+  PutHook(bytes + offsetof(PlacedOptionsRecord, HookLeft), left);
+  PutHook(bytes + offsetof(PlacedOptionsRecord, HookRight), right);
   r.X = x;
   r.Y = y;
   r.Angle = angle;
@@ -91,7 +93,10 @@ bool ReadPlacedOptions(const spr::MacroBlock& block, PlacedOptions& out) {
   for (double v : {r.X, r.Y, r.Angle})
     if (!std::isfinite(v)) return false;
   PlacedOptions p;
-  if (!GetHook(r.HookLeft, p.left) || !GetHook(r.HookRight, p.right)) return false;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(&r);
+  if (!GetHook(bytes + offsetof(PlacedOptionsRecord, HookLeft), p.left) ||
+      !GetHook(bytes + offsetof(PlacedOptionsRecord, HookRight), p.right))
+    return false;
   DrawOptions& o = p.options;
   o.Kind = r.Kind;
   o.HookShapeLeft = r.HookShapeLeft;
