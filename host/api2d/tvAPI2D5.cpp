@@ -473,6 +473,12 @@ std::int32_t TV_API GetObjParam(std::int32_t ref, void* buffer, std::int32_t siz
       sheet.Height = static_cast<std::int32_t>(h);
       return put(sheet);
     }
+    if (kind == kParamObjectView) {
+      Document* doc = nullptr;
+      Object* o = FindObject(ref == 0 ? s.editedMacro : ref, doc);
+      if (!o || o->type == kObjectView || doc->ref() == o->ref) return Fail(kErrBadReference);
+      return put(static_cast<std::int32_t>(o->view));
+    }
     if (kind == kParamMacroCompanions) {
       Document* doc = nullptr;
       MacroData* m = FindData<MacroData>(ref == 0 ? s.editedMacro : ref, doc);

@@ -2,7 +2,10 @@
 #include "PlacedOptions.h"
 
 #include "DrawFlags.h"
+#include "DrawingDocument.h"
 #include "HookTables.h"
+#include "host_records.h"
+#include "tvAPI2D5.h"
 
 #include <cmath>
 #include <cstddef>
@@ -122,6 +125,30 @@ bool ReadPlacedOptions(const spr::MacroBlock& block, PlacedOptions& out) {
   p.angle = r.Angle;
   out = p;
   return true;
+}
+
+PlacedOptions EarlierPlacedOptions() {
+  PlacedOptions p;
+  DrawOptions& o = p.options;
+  o.DrawStamp = o.DrawTechDemand = o.DrawDiagram = o.DrawAxis = 1;
+  std::int32_t companions = 0;
+  const bool known = GetObjParam(0, &companions, sizeof companions, tvhost::kParamMacroCompanions) == sizeof companions;
+  o.Kind = static_cast<std::uint8_t>(known && companions == 0 ? DrawKind::Assembly : DrawKind::Detail);
+  if (o.Kind != static_cast<std::uint8_t>(DrawKind::Detail)) return p;
+  std::int32_t view = 0;
+  tvhost::ViewRecord record{};
+  if (GetObjParam(0, &view, sizeof view, tvhost::kParamObjectView) != sizeof view ||
+      GetObjParam(view, &record, sizeof record, tvhost::kObjectView) != sizeof record)
+    return p;
+  const int index = ScaleIndexOf(record.Scale);
+  double numerator = 0, denominator = 0;
+  if (index >= 0 && ParseScale(kScaleItems[index], numerator, denominator)) {
+    o.ScaleIndex = index;
+    o.ScaleNumerator = numerator;
+    o.ScaleDenominator = denominator;
+    o.ScaleFactor = numerator / denominator;
+  }
+  return p;
 }
 
 void ApplyPlacedOptions(const PlacedOptions& placed, double f) {

@@ -76,6 +76,12 @@ void WritePlacedOptions(spr::MacroBlock& block, const DrawOptions& options, cons
 // The options a block keeps; false when it keeps none (an earlier block) or they are out of range.
 bool ReadPlacedOptions(const spr::MacroBlock& block, PlacedOptions& out);
 
+// For the spring being edited when its block keeps no options (placed by an earlier build): the options
+// as the dialog opens, with what the document still shows of the drawing. The detail drawing is the one
+// whose build the host keeps with the macro (an assembly has none), drawn at the scale of the view it
+// stands in when the scale list has that scale.
+PlacedOptions EarlierPlacedOptions();
+
 // Puts stored options into Options(), the hook parameters and the hook flags for a spring whose fractional
 // coil part is `turnsFraction`: the hook types, sides and pictures follow from the stored shapes and
 // orientation as the dialog derives them, so another spring gets the hooks the user chose.

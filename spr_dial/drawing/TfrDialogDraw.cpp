@@ -157,10 +157,7 @@ TfrDialogDraw::TfrDialogDraw(QWidget* parent) : QDialog(parent) {
   scaleLabel->setObjectName(QStringLiteral("lblScale"));
   cbxScale = new QComboBox(pnlScale);
   cbxScale->setObjectName(QStringLiteral("cbxScale"));
-  for (const char* s : {"1:100", "1:75", "1:50", "1:40", "1:25", "1:20", "1:15", "1:10", "1:5", "1:4", "1:2.5", "1:2",
-                        "1:1", "2:1", "2.5:1", "4:1", "5:1", "10:1", "15:1", "20:1", "25:1", "40:1", "50:1", "75:1",
-                        "100:1", "В текущий масштаб"})
-    cbxScale->addItem(Q(s));
+  for (const char* s : kScaleItems) cbxScale->addItem(Q(s));
   scale->addWidget(scaleLabel);
   scale->addWidget(cbxScale, 1);
   left->addWidget(pnlScale);
@@ -341,13 +338,16 @@ TfrDialogDraw::TfrDialogDraw(QWidget* parent) : QDialog(parent) {
 bool TfrDialogDraw::StartFromPlacedSpring() {
   PlacedOptions stored;
   if (!ReadPlacedOptions(EditedBlock, stored)) {
-    // A spring placed before its options were kept: a detail drawing is the one whose build the host
-    // keeps beside it; only the kind is known.
-    std::int32_t companions = 0;
-    if (GetObjParam(0, &companions, sizeof companions, tvhost::kParamMacroCompanions) == sizeof companions) {
-      const QSignalBlocker quiet(cmbTypDrawSPR);
-      cmbTypDrawSPR->setCurrentIndex(companions > 0 ? 0 : 1);
-    }
+    // A spring placed before its options were kept: only the kind and the scale are known.
+    const PlacedOptions earlier = EarlierPlacedOptions();
+    const QSignalBlocker quietKind(cmbTypDrawSPR), quietScale(cbxScale);
+    cmbTypDrawSPR->setCurrentIndex(earlier.options.Kind);
+    cbxScale->setCurrentIndex(earlier.options.ScaleIndex);
+    DrawOptions& o = Options();
+    o.ScaleIndex = earlier.options.ScaleIndex;
+    o.ScaleNumerator = earlier.options.ScaleNumerator;
+    o.ScaleDenominator = earlier.options.ScaleDenominator;
+    o.ScaleFactor = earlier.options.ScaleFactor;
     return false;
   }
   ApplyPlacedOptions(stored, CurrentSpring.TurnsFraction);

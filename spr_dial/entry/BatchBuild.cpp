@@ -110,17 +110,10 @@ BatchResult RunRebuild(const BatchRequest& r, std::string& error) {
   } else {
     SetTorsionKind();
   }
-  // How the spring was drawn; a spring placed before that was kept is drawn as the dialog opens, as the
-  // detail drawing when the host keeps a build beside it, else as the assembly drawing, where it stands.
+  // How the spring was drawn; a spring placed before that was kept is drawn as the dialog opens, with the
+  // kind and scale its document still shows.
   PlacedOptions placed;
-  if (!ReadPlacedOptions(EditedBlock, placed)) {
-    placed = PlacedOptions{};
-    std::int32_t companions = 0;
-    GetObjParam(0, &companions, sizeof companions, tvhost::kParamMacroCompanions);
-    DrawOptions& o = placed.options;
-    o.Kind = static_cast<std::uint8_t>(companions > 0 ? DrawKind::Detail : DrawKind::Assembly);
-    o.DrawStamp = o.DrawTechDemand = o.DrawDiagram = o.DrawAxis = 1;
-  }
+  if (!ReadPlacedOptions(EditedBlock, placed)) placed = EarlierPlacedOptions();
   DrawOptions& o = Options();
   o = DrawOptions{};
   ApplyPlacedOptions(placed, CurrentSpring.TurnsFraction);

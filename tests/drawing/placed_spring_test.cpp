@@ -261,12 +261,14 @@ TEST_F(PlacedSpring, AnEditStartsFromHowTheSpringWasDrawnAndReplacesTheWholeBuil
 }
 
 // A spring placed before its options were kept: the edit's dialog starts with the drawing the document
-// shows, a detail drawing where the host keeps a build beside the spring, else an assembly drawing.
-TEST_F(PlacedSpring, AnEarlierBlockGivesTheKindOfItsDrawing) {
+// shows, a detail drawing where the host keeps a build beside the spring, at the scale of its view, else an
+// assembly drawing.
+TEST_F(PlacedSpring, AnEarlierBlockGivesTheKindAndScaleOfItsDrawing) {
   const struct {
     const char* file;
     int kind;
-  } cases[] = {{"placed_detail.tvd", 0}, {"placed_assembly.tvd", 1}};
+    const char* scale;
+  } cases[] = {{"placed_detail.tvd", 0, "2:1"}, {"placed_assembly.tvd", 1, "1:1"}};
   for (const auto& c : cases) {
     std::string error;
     doc = tvhost::control::OpenDocument(std::string(SPRING_SOURCE_DIR "tests/drawing/data/") + c.file, error);
@@ -276,7 +278,11 @@ TEST_F(PlacedSpring, AnEarlierBlockGivesTheKindOfItsDrawing) {
     BeginEdit(macro);
     sd::PlacedOptions none;
     EXPECT_FALSE(sd::ReadPlacedOptions(spr::EditedBlock, none)) << c.file;
-    EXPECT_EQ(Dialog().cmbTypDrawSPR->currentIndex(), c.kind) << c.file;
+    sd::TfrDialogDraw& edit = Dialog();
+    EXPECT_EQ(edit.cmbTypDrawSPR->currentIndex(), c.kind) << c.file;
+    EXPECT_EQ(edit.cbxScale->currentText(), c.scale) << c.file;
+    edit.CollectOptions();
+    EXPECT_EQ(sd::Options().ScaleFactor, c.kind == 0 ? 2.0 : 1.0) << c.file;
     CloseDialog();
     tvhost::control::EndEditMacro(false);
   }

@@ -238,8 +238,8 @@ TEST_F(Rebuild, FromTheCommandLine) {
   const Case cases[] = {
       {"placed today, another spring", {"--rebuild", Q(placed), "--spring", d25}, QStringList{"--spring", d25} + chosen + QStringList{"--detail"}},
       {"placed today, its own spring", {"--rebuild", Q(placed)}, QStringList{"--spring", d20} + chosen + QStringList{"--detail"}},
-      // Saved before the options were kept: drawn as the dialog opens.
-      {"earlier detail, another spring", {"--rebuild", Q(kData + "placed_detail.tvd"), "--spring", d25}, {"--spring", d25, "--detail"}},
+      // Saved before the options were kept: drawn as the dialog opens, at the scale of the spring's view.
+      {"earlier detail, another spring", {"--rebuild", Q(kData + "placed_detail.tvd"), "--spring", d25}, {"--spring", d25, "--scale", "2:1", "--detail"}},
       {"earlier assembly", {"--rebuild", Q(kData + "placed_assembly.tvd")}, {"--spring", d20, "--bom", "--assembly"}},
   };
   const bool ezdxf = HaveEzdxf();

@@ -130,6 +130,10 @@ TEST_F(Companions, ReplacingAnEditedMacroReplacesItsBuild) {
   std::int32_t n = 0;
   GetObjParam(0, &n, sizeof n, kParamMacroCompanions);
   EXPECT_EQ(n, static_cast<std::int32_t>(CompanionsOf(*doc, macro).size()));
+  std::int32_t view = 0;
+  EXPECT_EQ(GetObjParam(0, &view, sizeof view, kParamObjectView), static_cast<std::int32_t>(sizeof view));
+  EXPECT_EQ(view, oldView) << "the view the edited macro stands in";
+  EXPECT_EQ(GetObjParam(oldView, &view, sizeof view, kParamObjectView), 0) << "a view stands in no view";
   input.PushPoint(40, 30);
   ASSERT_EQ(DeleteObj(GetReferenceDocumentPart(kPartTechnicalDemand)), 1);  // one set per drawing, as a build does
   const Ref fresh = sample::DetailDrawing();
