@@ -207,6 +207,10 @@ void Document::Remove(Ref ref) {
       c.erase(std::remove_if(c.begin(), c.end(), [this](Ref x) { return Find(x) == nullptr; }), c.end());
     }
   }
+  for (auto it = companionOwners_.begin(); it != companionOwners_.end();) {
+    if (!Find(it->first) || !Find(it->second)) it = companionOwners_.erase(it);
+    else ++it;
+  }
   Touch();
 }
 
@@ -223,10 +227,21 @@ bool Document::Holds(Ref candidate, Ref of) const {
 }
 
 Ref Document::CompanionOwner(Ref object) const {
-  for (const auto& [r, o] : objects_)
-    if (const auto* m = std::get_if<MacroData>(&o.data))
-      if (std::find(m->companions.begin(), m->companions.end(), object) != m->companions.end()) return r;
-  return 0;
+  const auto it = companionOwners_.find(object);
+  return it == companionOwners_.end() ? 0 : it->second;
+}
+
+Ref Document::Detach(Ref object) {
+  const Ref owner = CompanionOwner(object);
+  if (owner == 0) return 0;
+  companionOwners_.erase(object);
+  if (Object* m = Find(owner))
+    if (auto* data = std::get_if<MacroData>(&m->data)) {
+      auto& list = data->companions;
+      list.erase(std::remove(list.begin(), list.end(), object), list.end());
+    }
+  Touch();
+  return owner;
 }
 
 bool Document::Attach(Ref macro, Ref object) {
@@ -239,6 +254,7 @@ bool Document::Attach(Ref macro, Ref object) {
   if (owner == macro) return true;
   if (owner != 0) return false;
   data->companions.push_back(object);
+  companionOwners_[object] = macro;
   Touch();
   return true;
 }

@@ -154,7 +154,10 @@ class TVHOST_EXPORT Document {
   // when nothing else is left in it).
   void Remove(Ref ref);
   // Makes `object` a companion of `macro` (see MacroData); false, changing nothing, when it cannot be one.
+  // Companions change only through Attach and Detach, which keep the index of their owners.
   bool Attach(Ref macro, Ref object);
+  // Makes `object` no one's companion; returns the macro it was the companion of, or 0.
+  Ref Detach(Ref object);
   // The macro whose companion `object` is, or 0.
   Ref CompanionOwner(Ref object) const;
   // True when `candidate` is `of` or holds it at any depth.
@@ -214,6 +217,7 @@ class TVHOST_EXPORT Document {
   std::map<std::string, std::vector<std::uint8_t>> sections_;
   std::vector<Ref> members_;
   std::unordered_map<Ref, Object> objects_;
+  std::unordered_map<Ref, Ref> companionOwners_;  // companion -> its macro
   Ref activeView_ = 0;
   Ref sheetView_ = 0;
 };

@@ -876,14 +876,10 @@ std::int32_t TV_API ClearGroup(std::int32_t group) {
     Ref outer = o->container;
     std::vector<Ref> members = g->members;
     // The members of a companion take its place in the build as they take it in the drawing.
-    const Ref owner = doc->CompanionOwner(group);
+    const Ref owner = doc->Detach(group);
     for (Ref m : members) doc->Reparent(m, outer == doc->ref() ? 0 : outer);
-    Object* ownerMacro = owner ? doc->Find(owner) : nullptr;
-    if (auto* data = ownerMacro ? std::get_if<MacroData>(&ownerMacro->data) : nullptr) {
-      auto& list = data->companions;
-      list.erase(std::remove(list.begin(), list.end(), group), list.end());
+    if (owner != 0)
       for (Ref m : members) doc->Attach(owner, m);
-    }
     doc->Remove(group);
     s.Refresh(doc->ref());
     return 1;

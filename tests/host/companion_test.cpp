@@ -92,6 +92,24 @@ TEST_F(Companions, AnObjectDeletedOnItsOwnLeavesTheList) {
   EXPECT_EQ(std::find(after.begin(), after.end(), dimension), after.end());
 }
 
+TEST_F(Companions, AGroupOfTheBuildDissolvedHandsOverItsMembers) {
+  const Ref group = NewGroup(0);
+  const Ref a = LineSeg(0, 0, 1, 1, kStyleMain);
+  const Ref b = Circle(0, 0, 1, kStyleMain);
+  EndGroup();
+  ASSERT_EQ(tvAttachToMacro(macro, group), 1);
+  ASSERT_EQ(ClearGroup(group), 1);
+  const std::vector<Ref> companions = CompanionsOf(*doc, macro);
+  EXPECT_EQ(std::find(companions.begin(), companions.end(), group), companions.end());
+  for (Ref member : {a, b}) {
+    EXPECT_NE(std::find(companions.begin(), companions.end(), member), companions.end());
+    EXPECT_EQ(doc->CompanionOwner(member), macro);
+  }
+  ASSERT_EQ(DeleteObj(macro), 1);
+  EXPECT_EQ(doc->Find(a), nullptr);
+  EXPECT_EQ(doc->Find(b), nullptr);
+}
+
 TEST_F(Companions, WhatCannotBeAttachedIsRefused) {
   const Ref other = Macro(0);
   EndObj();
