@@ -313,3 +313,33 @@ TEST_F(PlacedSpring, AnEditLeftWithoutABuildLeavesTheDocumentUnmodified) {
     tvhost::control::CloseDocument(doc->ref());
   }
 }
+
+// The detail drawing saved before its options were kept, edited and built again through the dialog: the
+// document then holds what a fresh build of that spring at the scale of its view holds, nothing more.
+TEST_F(PlacedSpring, AnEarlierDetailDrawingRebuiltIsAFreshBuild) {
+  std::string error;
+  doc = tvhost::control::OpenDocument(SPRING_SOURCE_DIR "tests/drawing/data/placed_detail.tvd", error);
+  ASSERT_NE(doc, nullptr) << error;
+  const tvhost::Ref macro = PlacedMacro();
+  BeginEdit(macro);
+  const spr::SpringResult spring = spr::CurrentSpring;
+  sd::TfrDialogDraw& edit = Dialog();
+  input.PushPoint(0, 0);
+  edit.inDrawSpring->trigger();
+  CloseDialog();
+  ASSERT_NE(tvhost::control::EndEditMacro(true), 0);
+  spr::EditMode = 0;
+  const std::map<std::int32_t, int> rebuilt = Census();
+  tvhost::Document* edited = doc;
+
+  doc = tvhost::control::CreateDocument(tvhost::DocumentKind::Drawing);
+  spr::CurrentSpring = spring;
+  sd::TfrDialogDraw& fresh = Dialog();
+  fresh.rgpTypDocument2D->findChildren<QRadioButton*>()[1]->setChecked(true);
+  fresh.cbxScale->setCurrentIndex(13);
+  input.PushPoint(0, 0);
+  fresh.inDrawSpring->trigger();
+  CloseDialog();
+  EXPECT_EQ(rebuilt, Census());
+  EXPECT_EQ(edited->stamp().size(), doc->stamp().size());
+}
