@@ -312,7 +312,8 @@ TfrDialogDraw::TfrDialogDraw(QWidget* parent) : QDialog(parent) {
   // drawn, not from its own last use.
   bool placed = false;
   placedAtOpen_ = State().LastPlaced;
-  {
+  // An edit left without a build gives back the view that was active (done()).
+  if (EditMode == 1) {
     const std::int32_t views = CreateIterator(tvhost::kObjectView, 0);
     for (std::int32_t v = MoveIterator(views, 'F'); v != 0 && activeViewAtOpen_ == 0; v = MoveIterator(views, 'N')) {
       tvhost::ViewRecord record{};
