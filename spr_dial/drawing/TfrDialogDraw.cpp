@@ -312,8 +312,10 @@ TfrDialogDraw::TfrDialogDraw(QWidget* parent) : QDialog(parent) {
   // drawn, not from its own last use.
   bool placed = false;
   placedAtOpen_ = State().LastPlaced;
-  // An edit left without a build gives back the view that was active (done()).
   if (EditMode == 1) {
+    for (QGroupBox* documents : {rgpTypDocument2D, rgpTypDocument2DS}) ButtonsOf(documents)->button(1)->setChecked(true);
+    placed = StartFromPlacedSpring();
+    // An edit left without a build gives back the view that was active (done()).
     const std::int32_t views = CreateIterator(tvhost::kObjectView, 0);
     for (std::int32_t v = MoveIterator(views, 'F'); v != 0 && activeViewAtOpen_ == 0; v = MoveIterator(views, 'N')) {
       tvhost::ViewRecord record{};
@@ -321,10 +323,6 @@ TfrDialogDraw::TfrDialogDraw(QWidget* parent) : QDialog(parent) {
           record.State == tvhost::kViewActive)
         activeViewAtOpen_ = v;
     }
-  }
-  if (EditMode == 1) {
-    for (QGroupBox* documents : {rgpTypDocument2D, rgpTypDocument2DS}) ButtonsOf(documents)->button(1)->setChecked(true);
-    placed = StartFromPlacedSpring();
   }
   TranslateForm(this);
   cmbTypDrawSPRChange();
