@@ -5,6 +5,7 @@ target_sources(spring_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/case_fold.h ${CMAKE_CURRENT_LIST_DIR}/case_fold.cpp
   ${CMAKE_CURRENT_LIST_DIR}/translation.h ${CMAKE_CURRENT_LIST_DIR}/translation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/data_file.h ${CMAKE_CURRENT_LIST_DIR}/data_file.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/list_materials.h ${CMAKE_CURRENT_LIST_DIR}/list_materials.cpp
   ${CMAKE_CURRENT_LIST_DIR}/engine_abi.h
   ${CMAKE_CURRENT_LIST_DIR}/engine_interface.h ${CMAKE_CURRENT_LIST_DIR}/engine_interface.cpp
   ${CMAKE_CURRENT_LIST_DIR}/module_path.h ${CMAKE_CURRENT_LIST_DIR}/module_path.cpp

@@ -89,17 +89,15 @@ BatchResult RunBatch(const BatchRequest& r, std::string& error) {
     error = "Файл не найден: " + r.input;
     return kBatchBadInput;
   }
-  const int calcKind = spr::wizard::ReadDataFileKind(r.input);
-  if (calcKind != kCalcDesign && calcKind != kCalcVerify) {
-    error = "Файл не является файлом исходных данных расчета пружины: " + r.input;
-    return kBatchBadInput;
-  }
+  // The reader of the wizard's kind page: a damaged file is refused with its line, never half read.
   SetTorsionKind();
   ClearInput();
-  if (!fnNamPathR(r.input, DataFileMode::File)) {
-    error = "Файл исходных данных не прочитан: " + r.input;
+  const UserDataFile loaded = LoadUserDataFile(r.input, Input);
+  if (!loaded.ok) {
+    error = "Файл исходных данных поврежден: " + UserDataFileFault(r.input, loaded);
     return kBatchBadInput;
   }
+  const int calcKind = loaded.kind;
   Input.CalcKindCopy = calcKind;
   CalcKind = calcKind;
   spr::wizard::StampSpringKind();

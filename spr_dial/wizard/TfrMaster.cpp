@@ -308,6 +308,7 @@ void TfrMaster::FormShow() {
       spr::SpringKind = TfrCreate::KindOfItem(kind->KindItem());
       spr::Input.KindCode = spr::kTorsionKindCode;
       spr::fnNamPathR(spr::LibraryFolder + spr::kExchangeFile, spr::DataFileMode::File);
+      spr::ReadMaterialIdentity(spr::LibraryFolder + spr::kExchangeFile, spr::Input);
       spr::Input.CalcKindCopy = spr::CalcKind;  // the report and the help pages go by it
       kind->EnableResultButtons();
     }
