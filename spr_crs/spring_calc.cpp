@@ -420,9 +420,14 @@ DesignOutcome Design(const SpringInput& in, std::span<const double> diameters, i
     out.code = kDesignImpossible;
     return out;
   }
+  bool anyWireFits = false, anyInRange = false;
   for (const double d : diameters) {
+    // EN 13906-3 covers 4 <= w: a stockier spring is checked when the engineer gives it, never proposed.
+    if (!Given(d) || !RatioValid(D, d) || D - d < kMinDesignIndex * d) continue;
+    anyWireFits = true;
     // A wire outside its material's range has no rated strength: the design never proposes it.
-    if (!Given(d) || !RatioValid(D, d) || !cx.material.InRange(d)) continue;
+    if (!cx.material.InRange(d)) continue;
+    anyInRange = true;
     const double n = RoundTurns(TurnsForRate(requiredRate, cx.material.E, d, D - d), fraction);
     if (!TurnsInRange(n)) continue;
     SpringFigures f = Evaluate(d, D, n, kCloseWound, cx, {Torques::Given3, m1, m2, m3, 0.0});
@@ -436,6 +441,10 @@ DesignOutcome Design(const SpringInput& in, std::span<const double> diameters, i
   const auto limit = static_cast<std::size_t>(std::clamp(capacity, 0, kMaxCapacity));
   if (out.springs.size() > limit) out.springs.resize(limit);
   out.code = out.springs.empty() ? kDesignImpossible : kDesignOk;
+  if (anyWireFits && !anyInRange) {
+    out.excludedByRangeMin = cx.material.wireMin;
+    out.excludedByRangeMax = cx.material.wireMax;
+  }
   return out;
 }
 

@@ -220,3 +220,62 @@ TEST(StandardStrength, DesignKeepsToTheRangeAndRatesEachWireAtItsDiameter) {
 
 }  // namespace
 }  // namespace spr::engine
+
+namespace spr::engine {
+namespace {
+
+// EN 13906-3 covers w >= 4: over a sweep of outer diameters, loads and materials no proposal is stockier,
+// and the bound is what limits the thick wires (proposals come close to it). The verification of a
+// stockier spring still answers: its w is the engineer's.
+TEST(DesignIndex, NoProposalBelowIndexFour) {
+  int proposals = 0;
+  double smallest = 100;
+  for (const char* material : {"Проволока Б-2", "65Г", "51ХФА-Ш"})
+    for (const double outer : {6.0, 12.0, 20.0, 35.0, 60.0})
+      for (const double m2 : {100.0, 1000.0, 10000.0, 100000.0}) {
+        SpringInput in = DesignInput();
+        in.MaterialName.assign(material);
+        in.OuterDiameter = outer;
+        in.TorqueM1 = m2 / 10;
+        in.TorqueM2 = m2;
+        for (const SpringFigures& f : Design(in, StandardDiameters(), kMaxCapacity).springs) {
+          ++proposals;
+          smallest = std::min(smallest, f.w);
+          EXPECT_GE(f.w, kMinDesignIndex - 1e-12) << material << " D " << outer << " d " << f.d;
+        }
+      }
+  EXPECT_GT(proposals, 100);
+  EXPECT_LT(smallest, 4.5);
+
+  SpringInput stocky = spr::testing::VerifyInput();
+  stocky.OuterDiameter = 9;  // d 2: w = 3.5
+  stocky.TorqueM1 = 50;
+  stocky.EngineValue960 = 50;
+  stocky.WorkAngle = 10;
+  const CheckOutcome checked = Verify(stocky);
+  EXPECT_EQ(checked.code, kVerifyOk);
+  EXPECT_DOUBLE_EQ(checked.spring.w, 3.5);
+}
+
+// The design says when the material's range is what leaves no wire: Б-1 (0.14 .. 4 mm) for D 150 allows no
+// wire of 4·d <= D <= 11·d and w >= 4; loads no wire carries are another matter and give no range.
+TEST(DesignIndex, RangeThatExcludesEveryWireIsReported) {
+  SpringInput in = DesignInput();
+  in.MaterialName.assign("Проволока Б-1");
+  in.SpringGrade = 1;
+  in.OuterDiameter = 150;
+  DesignOutcome out = Design(in, StandardDiameters(), kMaxCapacity);
+  EXPECT_EQ(out.code, kDesignImpossible);
+  EXPECT_DOUBLE_EQ(out.excludedByRangeMin, 0.14);
+  EXPECT_DOUBLE_EQ(out.excludedByRangeMax, 4.0);
+
+  in.OuterDiameter = 20;
+  in.TorqueM2 = 1e7;
+  in.TorqueM1 = 1e6;
+  out = Design(in, StandardDiameters(), kMaxCapacity);
+  EXPECT_EQ(out.code, kDesignImpossible);
+  EXPECT_EQ(out.excludedByRangeMax, 0);
+}
+
+}  // namespace
+}  // namespace spr::engine
