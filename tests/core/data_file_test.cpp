@@ -384,6 +384,26 @@ TEST_F(DataFileTest, ListMaterialNamesAndTheCatalogueIdentity) {
   }
 }
 
+// A placed spring opened for editing comes back through the engine's exchange file: its identity with it.
+TEST_F(DataFileTest, ExchangeFileGivesTheIdentityOfAMaterialFromTheInput) {
+  std::vector<std::string> lines = testing::ExampleDataLines();
+  lines[63] = "MaterialId V5F20DFB699A7BFE370F335C3FC521EA9";
+  const std::string file = folder.write("spr_crs.tmp", testing::DataFileBytes(lines));
+  SpringInput in{};
+  in.OtherMaterial = 1;
+  ReadMaterialIdentity(file, in);
+  EXPECT_EQ(in.MaterialId.text(), "V5F20DFB699A7BFE370F335C3FC521EA9");
+  in.OtherMaterial = 0;  // a list material has none
+  ReadMaterialIdentity(file, in);
+  EXPECT_TRUE(in.MaterialId.text().empty());
+  lines[63] = "MaterialId x'1";
+  folder.write("spr_crs.tmp", testing::DataFileBytes(lines));
+  in.OtherMaterial = 1;
+  in.MaterialId.assign("VSTALE");
+  ReadMaterialIdentity(file, in);
+  EXPECT_TRUE(in.MaterialId.text().empty());
+}
+
 // The same file in Windows-1251, in UTF-8 and in UTF-8 with a byte-order mark reads the same input.
 TEST_F(DataFileTest, UserFileInUtf8ReadsAsUtf8) {
   std::string utf8;

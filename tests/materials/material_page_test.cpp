@@ -348,6 +348,13 @@ TEST_F(MaterialPage, CatalogueChoiceNamesTheMaterialUntilTheEngineerTypesAStress
   Retype(Edit("edtPowerTG"), "900");
   EXPECT_TRUE(spr::Input.MaterialId.text().empty());
   EXPECT_DOUBLE_EQ(spr::Input.AllowStress, 900);
+  // Another name typed is another material: the catalogue's rows no longer rate it.
+  Choose("EN 10270-1 SM");
+  EXPECT_EQ(spr::Input.MaterialId.text(), "V5F20DFB699A7BFE370F335C3FC521EA9");
+  Retype(Edit("edtNameMaterial"), "Своя");
+  EXPECT_TRUE(spr::Input.MaterialId.text().empty());
+  Choose("EN 10270-3 1.4310");  // a later choice names its own
+  EXPECT_EQ(spr::Input.MaterialId.text(), "V88B89FF77830E5799FFD89B704318457");
 }
 
 TEST_F(MaterialPage, NonSteelIsRefusedAndChangesNothing) {
