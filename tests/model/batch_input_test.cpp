@@ -49,10 +49,15 @@ TEST(BatchInput, EveryDamagedFileIsRefusedWithItsLineAndNothingIsWritten) {
     const std::string where = c.line > 0 ? input + ": строка " + std::to_string(c.line) + ": " : input + ": ";
     EXPECT_NE(err.find(where), std::string::npos) << err;
   }
-  // The example itself builds: the damage is what the batch refuses.
-  std::string err;
-  EXPECT_EQ(run(spr::testing::DataFileBytes(example), folder / "spring.pdf", err), 0) << err;
-  EXPECT_TRUE(fs::exists(folder / "spring.pdf"));
+  // The example itself builds, in Windows-1251 and in UTF-8 with and without the byte-order mark (its
+  // Cyrillic material name read right, or the list check would refuse it): the damage is what is refused.
+  const std::string cp1251 = spr::testing::DataFileBytes(example);
+  const std::string utf8 = spr::cp1251::toUtf8(cp1251);
+  for (const std::string& bytes : {cp1251, utf8, "\xEF\xBB\xBF" + utf8}) {
+    std::string err;
+    EXPECT_EQ(run(bytes, folder / "spring.pdf", err), 0) << err;
+    EXPECT_TRUE(fs::exists(folder / "spring.pdf"));
+  }
   fs::remove_all(folder);
 }
 
