@@ -379,7 +379,12 @@ UserDataFile LoadUserDataFile(const std::string& fileName, SpringInput& into) {
     if (bytes.size() > kMaxUserFileBytes) return Fault(0, "Файл слишком велик для файла исходных данных.");
   }
   if (std::ferror(file.get())) return Fault(0, "Файл не найден или не читается.");
-  const std::string text = AsCp1251(std::move(bytes));
+  return LoadUserDataBytes(bytes, into);
+}
+
+UserDataFile LoadUserDataBytes(std::string_view bytes, SpringInput& into) {
+  if (bytes.size() > kMaxUserFileBytes) return Fault(0, "Файл слишком велик для файла исходных данных.");
+  const std::string text = AsCp1251(std::string(bytes));
   UserDataFile checked = CheckUserBytes(text);
   if (!checked.ok) return checked;
   SpringInput read = into;
