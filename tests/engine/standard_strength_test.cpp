@@ -279,3 +279,38 @@ TEST(DesignIndex, RangeThatExcludesEveryWireIsReported) {
 
 }  // namespace
 }  // namespace spr::engine
+
+namespace spr::engine {
+namespace {
+
+// A list material the table does not know is not rated with the record's permissible stress (912 by the
+// class page's default): the design and the verification refuse it, whatever AllowStress says.
+TEST(UnknownListMaterial, IsRefusedNotRatedWithTheRecordsDefault) {
+  for (const char* name : {"65G", "65г", "65 Г", "Сталь 45", ""}) {
+    SCOPED_TRACE(name);
+    SpringInput design = DesignInput();
+    design.MaterialName.assign(name);
+    design.AllowStress = 912;
+    EXPECT_EQ(Design(design, StandardDiameters(), kMaxCapacity).code, kDesignImpossible);
+    SpringInput check = spr::testing::VerifyInput();
+    check.MaterialName.assign(name);
+    check.AllowStress = 912;
+    EXPECT_EQ(Verify(check).code, kVerifyImpossible);
+    design.WireDiameter = 2;
+    design.WorkTurns = 8;
+    EXPECT_EQ(UserVariant(design, 0).code, kUserFailed);
+  }
+  // The same user variant of a list material is a spring: the name is what the refusals above are about.
+  SpringInput variant = DesignInput();
+  variant.WireDiameter = 2;
+  variant.WorkTurns = 8;
+  EXPECT_EQ(UserVariant(variant, 0).code, kUserOk);
+  SpringInput known = DesignInput();
+  known.MaterialName.assign(" 65Г ");  // blanks around a list name are no other name
+  known.SpringClass = 2;
+  known.SpringGrade = 3;
+  EXPECT_EQ(Design(known, StandardDiameters(), kMaxCapacity).code, kDesignOk);
+}
+
+}  // namespace
+}  // namespace spr::engine
