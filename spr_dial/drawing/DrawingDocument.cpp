@@ -150,11 +150,33 @@ bool TechDemandLine(const std::string& line, const spr::SpringResult& spring, st
   return true;
 }
 
-void WriteTechDemand(const std::string& templateName, const spr::SpringResult& spring) {
+namespace {
+std::ifstream OpenTemplate(const std::string& templateName) {
   std::string relative = templateName;
   for (char& c : relative)
     if (c == '\\') c = '/';
-  std::ifstream file(LibraryFolder + relative, std::ios::binary);
+  return std::ifstream(LibraryFolder + relative, std::ios::binary);
+}
+}  // namespace
+
+std::vector<std::string> TechDemandTexts(const std::string& templateName, const spr::SpringResult& spring) {
+  std::vector<std::string> lines;
+  std::ifstream file = OpenTemplate(templateName);
+  std::string line, previous;
+  while (file && std::getline(file, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::string utf8 = cp1251::toUtf8(line);
+    if (utf8 == previous) continue;
+    previous = utf8;
+    std::string text;
+    // A line of the template is translated whole, its markers with it, before they are replaced.
+    if (TechDemandLine(Translate(utf8), spring, text)) lines.push_back(text);
+  }
+  return lines;
+}
+
+void WriteTechDemand(const std::string& templateName, const spr::SpringResult& spring, double top) {
+  std::ifstream file = OpenTemplate(templateName);
   if (!file) return;
   bool open = false;
   try {
@@ -172,7 +194,7 @@ void WriteTechDemand(const std::string& templateName, const spr::SpringResult& s
       throw std::runtime_error("no sheet parameters");
     const std::uint8_t format = sheet.Document.Format;
     const bool landscape = sheet.Document.Orientation == tvhost::kLandscape;
-    // x1, x2 of the requirements area by sheet format, portrait and landscape; y from 65 to 210.
+    // x1, x2 of the requirements area by sheet format, portrait and landscape; y from 65 up to `top`.
     struct Span {
       double portrait1, portrait2, landscape1, landscape2;
     };
@@ -181,7 +203,7 @@ void WriteTechDemand(const std::string& templateName, const spr::SpringResult& s
                       : format == 3 ? Span{100, 300, 230, 410}
                                     : Span{90, 280, 10, 200};
     tvhost::RectangleItem area{landscape ? span.landscape1 : span.portrait1, 65,
-                               landscape ? span.landscape2 : span.portrait2, 210};
+                               landscape ? span.landscape2 : span.portrait2, std::max(top, 65.0 + 10.0)};
     // The area stays within the frame of the sheet it is written on.
     if (sheet.Width > 0 && sheet.Height > 0) {
       area.X2 = std::min(area.X2, sheet.Width - 5.0);
@@ -192,17 +214,8 @@ void WriteTechDemand(const std::string& templateName, const spr::SpringResult& s
     if (areas == 0 || AddArrayItem(areas, &area, sizeof area) == 0) throw std::runtime_error("no area");
     if (OpenTechnicalDemand(areas, 0) <= 0) return;
     open = true;
-    std::string line, previous;
-    while (std::getline(file, line)) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      const std::string utf8 = cp1251::toUtf8(line);
-      if (utf8 == previous) continue;
-      previous = utf8;
-      // A line of the template is translated whole, its markers with it, before they are replaced.
-      std::string text;
-      if (TechDemandLine(Translate(utf8), spring, text)) WriteRun(tvhost::kTextNewLine, text);
-    }
     file.close();
+    for (const std::string& text : TechDemandTexts(templateName, spring)) WriteRun(tvhost::kTextNewLine, text);
     CloseTechnicalDemand();
   } catch (...) {
     file.close();

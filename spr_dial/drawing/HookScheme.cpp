@@ -37,17 +37,41 @@ std::optional<std::pair<int, int>> HookEndPositions(double turnsFraction, int or
 }
 
 void DrawHookScheme(const spr::SpringResult& spring, double gap, const HookParams& rightHook, int orientation) {
+  SchemePlacement placement;
+  placement.x = 0.0 + gap + 5 * spring.BodyLength + rightHook.R + rightHook.L + rightHook.R1 + spring.OuterDiameter;
+  placement.y = 0.0;
+  DrawHookScheme(spring, orientation, placement);
+}
+
+std::string SchemeAngleText(const spr::SpringResult& spring, int orientation) {
+  const auto positions = HookEndPositions(spring.TurnsFraction, orientation);
+  if (!positions || positions->first == positions->second) return {};
+  const int quarters = (positions->second - positions->first + 4) % 4;
+  return std::string("α2=") + (quarters == 2 ? "180" : "90") + "°+1.3°*";
+}
+
+void DrawHookScheme(const spr::SpringResult& spring, int orientation, const SchemePlacement& placement) {
   try {
-    const double d = spring.WireDiameter, D = spring.OuterDiameter;
+    // The scheme at its own scale is the end view of a spring `factor` times the size.
+    const double f = placement.factor > 0 ? placement.factor : 1.0;
+    const double d = spring.WireDiameter * f, D = spring.OuterDiameter * f;
     const double rm = (D - d) / 2;
-    const double xs = 0.0 + gap + 5 * spring.BodyLength + rightHook.R + rightHook.L + rightHook.R1 + D;
-    const double ys = 0.0;
+    const double xs = placement.x, ys = placement.y, over = placement.overshoot * f;
 
     Check(Circle(xs, ys, D / 2, tvhost::kStyleMain));
     Check(Circle(xs, ys, rm, tvhost::kStyleAxial));
     Check(Circle(xs, ys, D / 2 - d, tvhost::kStyleMain));
-    Check(LineSeg(xs - D / 2 - 3, ys, xs + D / 2 + 3, ys, tvhost::kStyleAxial));
-    Check(LineSeg(xs, ys + D / 2 + 3, xs, ys - D / 2 - 3, tvhost::kStyleAxial));
+    Check(LineSeg(xs - D / 2 - over, ys, xs + D / 2 + over, ys, tvhost::kStyleAxial));
+    Check(LineSeg(xs, ys + D / 2 + over, xs, ys - D / 2 - over, tvhost::kStyleAxial));
+    if (!placement.scaleLabel.empty()) {
+      // The scale of its own over the scheme, clear of its angle dimension.
+      tvhost::ParagraphRecord label{};
+      label.X = xs - D / 2;
+      label.Y = ys + D / 2 + placement.dimensionOffset * f * 2.4;
+      if (Paragraph(&label, sizeof label) == 0) throw std::runtime_error("paragraph refused");
+      WriteRun(tvhost::kTextNewLine, placement.scaleLabel);
+      EndObj();
+    }
 
     // The fixed-hook choice of the dialog is always the first hook, so the table gives both positions.
     const auto positions = HookEndPositions(spring.TurnsFraction, orientation);
@@ -77,7 +101,7 @@ void DrawHookScheme(const spr::SpringResult& spring, double gap, const HookParam
     record.Y1 = y1;
     record.X2 = x2;
     record.Y2 = y2;
-    record.Radius = D / 2 + 10;
+    record.Radius = D / 2 + placement.dimensionOffset * f;
     record.Sense = -1;
     Check(AngDimension(&record, sizeof record));
   } catch (...) {
