@@ -3,6 +3,7 @@
 
 #include "DrawFlags.h"
 #include "DrawingDocument.h"
+#include "DrawingNumbers.h"
 #include "DrawingState.h"
 #include "HookScheme.h"
 #include "HostInputWindow.h"
@@ -28,7 +29,8 @@ namespace {
 constexpr double kDetailGap = 20;
 constexpr std::int32_t kCurrentScaleIndex = 25;
 
-std::string Number(double x) { return GeneralText(x, '.'); }
+// Lengths of the side view, to a hundredth of a millimetre.
+std::string Number(double x) { return DrawingNumber(x, 2); }
 
 struct DimensionItem {
   std::string text;
@@ -76,9 +78,11 @@ std::int32_t SpringGroup(double gap) {
 void DetailSheet(const spr::SpringResult& spring) {
   const DrawOptions& o = Options();
   DrawSpringDimensions();
-  DrawHookScheme(spring, kDetailGap, HookParamsRight(), o.Orientation);
+  DrawHookScheme(spring, kDetailGap, HookParamsRight(), o.Orientation, static_cast<CoilHand>(o.Hand));
   if (o.DrawStamp == 1) FillStamp(spring, o);
+  // The sheet's reference dimensions need their note even when the requirements are left out.
   if (o.DrawTechDemand == 1) WriteTechDemand(kTechDemandTemplate, spring);
+  else WriteReferenceNote();
   if (o.DrawDiagram == 1) DrawLoadDiagram(spring, o.GeometryAccuracy, o.ToleranceOn);
 }
 
@@ -201,8 +205,9 @@ void DrawSpringDimensions() {
   LinearDimension(tvhost::kDimKindPlain, tvhost::kDimSuffix, {{Number(Lb), kItem}, {"*", kItem}}, 0, kArrowFilled,
                   -r, Rm, -Lb - r, Rm, 0, r + 5);
   // The dimension measures the outer diameter, so its text states D with the deviations of D.
+  const TolerancedText diameter = Toleranced(D, D * k, -D * k, 2);
   LinearDimension(tvhost::kDimKindDiameter, tvhost::kDimDeviations | tvhost::kDimTrailer,
-                  {{Number(D), kItem}, {Number(D * k), kItem}, {Number(-D * k), kItem}, {" ", 5}}, 1, kArrowOpen,
+                  {{diameter.nominal, kItem}, {diameter.upper, kItem}, {diameter.lower, kItem}, {" ", 5}}, 1, kArrowOpen,
                   -Lb - r, D / 2, -r, -D / 2, -Lb - 2 * d - left.R - left.L - left.R1, 0);
   LinearDimension(tvhost::kDimKindDiameter, tvhost::kDimSuffix, {{Number(d), kItem}, {"*", kItem}}, 0, kArrowFilled,
                   0, -Rm, -d, -Rm, 0, -d - 10);

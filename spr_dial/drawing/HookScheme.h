@@ -12,8 +12,10 @@ namespace spr::drawing {
 
 // Draws the scheme into the open group. gap: the gap G between the end groups of the side view; rightHook:
 // the right hook's parameters (its R, L and R1 move the scheme clear of the hook); orientation: 0..3 of the
-// dialog's orientation bar. A fault is reported to the user; the build goes on.
-void DrawHookScheme(const spr::SpringResult& spring, double gap, const HookParams& rightHook, int orientation);
+// dialog's orientation bar; hand: a left-hand spring seen from the same end has its hook ends mirrored
+// left to right. A fault is reported to the user; the build goes on.
+void DrawHookScheme(const spr::SpringResult& spring, double gap, const HookParams& rightHook, int orientation,
+                    CoilHand hand = CoilHand::Right);
 
 // Quarter points of the first and second hook end (0 bottom, 1 left, 2 top, 3 right) for a fractional part
 // of the coil number and an orientation; none for an orientation outside 0..3. A fraction between the

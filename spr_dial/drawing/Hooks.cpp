@@ -4,6 +4,9 @@
 #include "DrawFlags.h"
 #include "SpringBody.h"
 
+#include <algorithm>
+#include <numbers>
+
 namespace spr::drawing {
 
 namespace {
@@ -45,6 +48,23 @@ void DrawRightHook() {
   const int type = Options().HookTypeRight;
   if (Flags().HookSideRight == 1) DrawHookRightS(type);
   else DrawHookRightA(type);
+}
+
+double HookWireLength(const HookParams& p, int type, bool familyA, double d, double D) {
+  constexpr double pi = std::numbers::pi;
+  const double r = d / 2, rm = (D - d) / 2;
+  // A half turn for type 3, a quarter bend for every other type, on the bend's centre line.
+  double length = (type == 3 ? pi : pi / 2) * (p.R + r) + std::max(p.L, 0.0);
+  if (type == 1) length += std::clamp(p.A, 0.0, 180.0) / 180.0 * pi * (p.R1 + r) + std::max(p.L1, 0.0);
+  if (familyA) length += pi * rm;
+  return length;
+}
+
+double HooksWireLength(double d, double D) {
+  const DrawOptions& o = Options();
+  const DrawFlags& f = Flags();
+  return HookWireLength(HookParamsLeft(), o.HookTypeLeft, f.HookSideLeft != 0, d, D) +
+         HookWireLength(HookParamsRight(), o.HookTypeRight, f.HookSideRight == 0, d, D);
 }
 
 }  // namespace spr::drawing

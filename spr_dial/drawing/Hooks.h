@@ -36,4 +36,11 @@ void DrawHookRightA(int type);
 void DrawLeftHook();
 void DrawRightHook();
 
+// The length of wire one hook takes along its centre line, mm: its bend, its leg and, for type 1, the end
+// loop and end; family A adds the half coil it runs on along the slope. With the coils' developed length
+// this is the length of the blank a workshop cuts.
+double HookWireLength(const HookParams& params, int type, bool familyA, double d, double D);
+// Both hooks of the spring as the options and flags choose them.
+double HooksWireLength(double d, double D);
+
 }  // namespace spr::drawing

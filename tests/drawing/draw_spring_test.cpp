@@ -163,8 +163,8 @@ TEST_F(DrawSpringTest, DimensionsOfTheDetailDrawingForEveryOrientation) {
       if (line.rfind("lindim", 0) == 0) text += line + "\n";
   }
   EXPECT_TRUE(MatchesGolden("d20_dimensions.txt", text));
-  // The diameter dimension states what it measures: D with the deviations of D.
-  EXPECT_NE(text.find("[20] [0.8] [-0.8] [ ]"), std::string::npos) << text;
+  // The diameter dimension states what it measures: D with the deviations of D, all with one decimal.
+  EXPECT_NE(text.find("[20,0] [+0,8] [-0,8] [ ]"), std::string::npos) << text;
 }
 
 TEST_F(DrawSpringTest, EscDuringPlacementKeepsNothing) {
