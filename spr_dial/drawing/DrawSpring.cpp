@@ -10,6 +10,7 @@
 #include "LoadDiagram.h"
 #include "SheetSupport.h"
 #include "SpecObject.h"
+#include "SpringDimensions.h"
 #include "host_records.h"
 #include "text_functions.h"
 #include "translation.h"
@@ -19,7 +20,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <initializer_list>
 #include <string>
 
 namespace spr::drawing {
@@ -29,34 +29,6 @@ namespace {
 constexpr double kDetailGap = 20;
 constexpr std::int32_t kCurrentScaleIndex = 25;
 
-// Lengths of the side view, to a hundredth of a millimetre.
-std::string Number(double x) { return DrawingNumber(x, 2); }
-
-struct DimensionItem {
-  std::string text;
-  std::int32_t size;
-};
-
-void LinearDimension(std::int32_t kind, std::int32_t flags, std::initializer_list<DimensionItem> items,
-                     std::uint8_t orientation, std::uint8_t arrow, double x1, double y1, double x2, double y2,
-                     double dx, double dy) {
-  tvhost::LinearDimensionRecord record;
-  std::memset(&record, 0, sizeof record);
-  record.TextKind = kind;
-  record.TextFlags = flags;
-  record.TextArray = CreateArray(tvhost::kArrayText);
-  for (const DimensionItem& item : items) AddTextItem(record.TextArray, item.text, item.size);
-  record.Arrow1 = record.Arrow2 = arrow;
-  record.Orientation = orientation;
-  record.X1 = x1;
-  record.Y1 = y1;
-  record.X2 = x2;
-  record.Y2 = y2;
-  record.Dx = dx;
-  record.Dy = dy;
-  record.ExtensionLines = 1;
-  LinDimension(&record, sizeof record);
-}
 
 void DeletePreview() {
   DrawingState& state = State();
@@ -143,15 +115,6 @@ void Place(bool assembly, double gap) {
 
 }  // namespace
 
-double DiameterTolerance(int geometryAccuracy) {
-  switch (geometryAccuracy) {
-    case 1: return 0.04;
-    case 2: return 0.08;
-    case 3: return 0.16;
-    default: return 1.0;
-  }
-}
-
 double AssemblyGap(const SpringSizes& s, int orientation) {
   switch (orientation) {
     case 1: return s.A - (4 * s.d + s.c);
@@ -191,35 +154,6 @@ void CreateSpringView() {
   std::int32_t active = tvhost::kViewActive;
   SetObjParam(ref, &active, sizeof active, tvhost::kObjectView);
   State().View = ref;
-}
-
-void DrawSpringDimensions() {
-  const SpringSizes s = SizesOf(Body().spring);
-  const DrawOptions& o = Options();
-  const HookParams& left = HookParamsLeft();
-  const double d = s.d, D = s.D, Lb = s.Lb, Rm = s.Rm, r = s.r;
-  const double k = DiameterTolerance(o.GeometryAccuracy);
-  constexpr std::int32_t kItem = tvhost::kTextItemMax;
-  using tvhost::kArrowFilled, tvhost::kArrowOpen;
-
-  LinearDimension(tvhost::kDimKindPlain, tvhost::kDimSuffix, {{Number(Lb), kItem}, {"*", kItem}}, 0, kArrowFilled,
-                  -r, Rm, -Lb - r, Rm, 0, r + 5);
-  // The dimension measures the outer diameter, so its text states D with the deviations of D.
-  const TolerancedText diameter = Toleranced(D, D * k, -D * k, 2);
-  LinearDimension(tvhost::kDimKindDiameter, tvhost::kDimDeviations | tvhost::kDimTrailer,
-                  {{diameter.nominal, kItem}, {diameter.upper, kItem}, {diameter.lower, kItem}, {" ", 5}}, 1, kArrowOpen,
-                  -Lb - r, D / 2, -r, -D / 2, -Lb - 2 * d - left.R - left.L - left.R1, 0);
-  LinearDimension(tvhost::kDimKindDiameter, tvhost::kDimSuffix, {{Number(d), kItem}, {"*", kItem}}, 0, kArrowFilled,
-                  0, -Rm, -d, -Rm, 0, -d - 10);
-  double x1 = 0, y1 = 0, x2 = 0, y2 = 0, dy = 0;
-  switch (o.Orientation) {
-    case 1: x1 = -Lb - d; y1 = 0; x2 = kDetailGap + Lb + d; y2 = 0; dy = -D / 2 - 30; break;
-    case 2: x1 = -2 * Lb - d; y1 = Rm; x2 = kDetailGap + Lb + d; y2 = Rm; dy = r + 15; break;
-    case 3: x1 = -Lb - 1.5 * d; y1 = 0; x2 = kDetailGap + Lb + 1.5 * d; y2 = 0; dy = -D / 2 - 30; break;
-    default: x1 = -Lb - d; y1 = -Rm; x2 = 2 * Lb + kDetailGap + d; y2 = -Rm; dy = -r - 30; break;
-  }
-  LinearDimension(tvhost::kDimKindPlain, tvhost::kDimSuffix, {{Number(s.A), kItem}, {"*", kItem}}, 0, kArrowFilled,
-                  x1, y1, x2, y2, 0, dy);
 }
 
 void PlaceDetail() { Place(false, kDetailGap); }

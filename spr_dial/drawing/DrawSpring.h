@@ -5,6 +5,7 @@
 
 #include "DrawOptions.h"
 #include "SpringBody.h"
+#include "SpringDimensions.h"
 #include "records.h"
 
 #include <cstdint>
@@ -19,9 +20,6 @@ void DrawSpring(const DrawOptions& options, const spr::SpringResult& spring);
 // Options().ScaleFactor without a view.
 void CreateSpringView();
 
-// The four dimensions of the final detail build: body length, outer diameter, wire diameter, length.
-void DrawSpringDimensions();
-
 // The final builds: the spring drawn into a temporary group that follows the cursor until the user fixes a
 // point (the group is kept, the macro gets the parameter block) or cancels (nothing is kept).
 void PlaceDetail();
@@ -29,8 +27,5 @@ void PlaceAssembly(double gap);
 
 // The gap G between the end groups of an assembly drawing for the hooks' orientation 0..3.
 double AssemblyGap(const SpringSizes& sizes, int orientation);
-
-// Tolerance coefficient k of a dimension for the accuracy group by geometric parameters.
-double DiameterTolerance(int geometryAccuracy);
 
 }  // namespace spr::drawing
