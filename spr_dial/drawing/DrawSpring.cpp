@@ -3,7 +3,6 @@
 
 #include "DrawFlags.h"
 #include "DrawingDocument.h"
-#include "DrawingNumbers.h"
 #include "DrawingState.h"
 #include "HookScheme.h"
 #include "HostInputWindow.h"
