@@ -83,6 +83,8 @@ void Place(bool assembly, double gap) {
     const std::int32_t group = SpringGroup(assembly ? gap : kDetailGap);
     tvAddObjectToMacro(macro, group);
     tvAddObjectToMacro(macro, group);
+    // The legs are dimensioned where the spring's hooks came out, so after the spring is drawn.
+    if (!assembly) DrawHookDimensions();
     EndGroup();
 
     double x = 0, y = 0, angle = 0;

@@ -11,7 +11,7 @@ namespace spr::drawing {
 
 namespace {
 HookFrame FrameOf(const HookParams& params, std::int32_t diagonal, HookPen pen) {
-  const BodyState& b = Body();
+  BodyState& b = Body();
   const SpringSizes s = SizesOf(b.spring);
   HookFrame f;
   f.d = s.d;
@@ -24,6 +24,7 @@ HookFrame FrameOf(const HookParams& params, std::int32_t diagonal, HookPen pen) 
   f.params = params;
   f.diagonal = diagonal;
   f.pen = pen;
+  f.dimensions = &b.hookDimensions;
   return f;
 }
 HookFrame LeftFrame() { return FrameOf(HookParamsLeft(), Body().leftDiagonal, HookPen::Left()); }
@@ -32,6 +33,10 @@ HookFrame RightFrame() {
   return FrameOf(HookParamsRight(), b.rightDiagonal, HookPen::Reflected(b.x0 + b.x1, 2 * b.y0));
 }
 }  // namespace
+
+void AddHookDimension(const HookFrame& f, PenPoint p1, PenPoint p2, PenPoint line, bool radius) {
+  if (f.dimensions) f.dimensions->push_back({f.pen.Map(p1), f.pen.Map(p2), f.pen.Map(line), radius});
+}
 
 void DrawHookLeftS(int type) { DrawHookFamilyS(LeftFrame(), type); }
 void DrawHookLeftA(int type) { DrawHookFamilyA(LeftFrame(), type); }

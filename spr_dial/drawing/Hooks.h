@@ -7,8 +7,16 @@
 #include "HookPen.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace spr::drawing {
+
+// A dimension a hook routine asks for, in the view: the two measured points (one above the other or side
+// by side), a point the dimension line passes through, and whether it states a radius ("R").
+struct HookDimension {
+  PenPoint p1, p2, line;
+  bool radius = false;
+};
 
 // What a hook routine draws from: the spring's sizes, the origin of the view, the hook's parameters, the
 // second diagonal of the end group the hook leaves (trimming of family S) and the pen of its side.
@@ -18,7 +26,12 @@ struct HookFrame {
   HookParams params;
   std::int32_t diagonal = 0;
   HookPen pen = HookPen::Left();
+  // Where the routine puts the dimensions of its bend radius and leg length (none when null).
+  std::vector<HookDimension>* dimensions = nullptr;
 };
+
+// Records a dimension given in the routine's frame: mapped through the pen into the view.
+void AddHookDimension(const HookFrame& frame, PenPoint p1, PenPoint p2, PenPoint line, bool radius);
 
 // Hook type code: 2 * shape + picture; shape 0 straight leg (type 0 rounded end, type 1 end loop),
 // shape 1 bent leg (type 2 a quarter bend, type 3 a half turn), shape 2 straight leg cut square.

@@ -82,6 +82,7 @@ bool DrawSpringBody(double gap) {
   const SpringSizes s = SizesOf(b.spring);
   if (!Flags().PreviewEnabled) return true;
 
+  b.hookDimensions.clear();
   b.gap = 20;
   b.x1 = b.x0 + b.gap;
   DrawLeftEndGroup();

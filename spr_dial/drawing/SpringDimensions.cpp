@@ -5,10 +5,12 @@
 #include "DrawingNumbers.h"
 #include "DrawingState.h"
 #include "SheetSupport.h"
+#include "Hooks.h"
 #include "SpringBody.h"
 #include "host_records.h"
 #include "tvAPI2D5.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace spr::drawing {
@@ -80,6 +82,19 @@ void DrawSpringDimensions() {
   }
   LinearDimension(tvhost::kDimKindPlain, tvhost::kDimSuffix, {{Number(s.A), kItem}, {"*", kItem}}, 0, kArrowFilled,
                   x1, y1, x2, y2, 0, dy);
+}
+
+void DrawHookDimensions() {
+  constexpr std::int32_t kItem = tvhost::kTextItemMax;
+  for (const HookDimension& h : Body().hookDimensions) {
+    const bool horizontal = std::fabs(h.p1.y - h.p2.y) < 1e-9;
+    const double length = horizontal ? std::fabs(h.p2.x - h.p1.x) : std::fabs(h.p2.y - h.p1.y);
+    if (!(length > 1e-6)) continue;
+    // Functional sizes of the legs: stated, not for reference; their tolerances are the general ones.
+    LinearDimension(h.radius ? tvhost::kDimKindRadius : tvhost::kDimKindPlain, 0, {{Number(length), kItem}},
+                    horizontal ? 0 : 1, tvhost::kArrowFilled, h.p1.x, h.p1.y, h.p2.x, h.p2.y,
+                    horizontal ? 0 : h.line.x - h.p1.x, horizontal ? h.line.y - h.p1.y : 0);
+  }
 }
 
 }  // namespace spr::drawing

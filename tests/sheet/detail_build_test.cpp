@@ -77,7 +77,8 @@ TEST_F(FinalBuild, DetailDrawingCarriesTheWholeSheet) {
   EXPECT_EQ(Count(kObjectParagraph), 3);          // torque labels 1, 2, 3
   EXPECT_EQ(Count(kObjectAngularDimension), 1);   // the hooks' angle
   EXPECT_EQ(Count(kObjectTechnicalDemand), 1);
-  EXPECT_EQ(Count(kObjectLinearDimension), 4 + 3);  // the view's four, the diagram's three
+  // The view's four, each hook's bend radius and leg length, the diagram's three.
+  EXPECT_EQ(Count(kObjectLinearDimension), 4 + 2 * 2 + 3);
   EXPECT_EQ(Utf8(doc->stamp().at(3).front().text), "Сталь 60С2А &052 ГОСТ 14959-79");  // "⌀2"
 
   std::string error;
