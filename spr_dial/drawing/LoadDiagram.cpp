@@ -1,10 +1,10 @@
 // The loading diagram: axes, characteristic line, torque labels and angle dimensions.
 #include "LoadDiagram.h"
 
+#include "DrawingNumbers.h"
 #include "SheetLayout.h"
 #include "SheetSupport.h"
 #include "host_records.h"
-#include "text_functions.h"
 #include "translation.h"
 #include "tvAPI2D5.h"
 
@@ -23,16 +23,8 @@ constexpr double kLabelSpacing = 6.5;   // sheet mm between the baselines of lab
 constexpr double kLabelLift = 1.5;      // sheet mm from a point up to its label's baseline
 constexpr double kLabelGap = 1.5;       // sheet mm from a label's end to its point
 
-std::string Trimmed(int width, int decimals, double value) {
-  return TrimBlanks(FixedText(width, decimals, value));
-}
-
-// A deviation as it stands beside a value: the sign always written.
-std::string Deviation(int width, int decimals, double value) {
-  std::string text = Trimmed(width, decimals, value);
-  if (!text.empty() && text[0] != '-') text.insert(text.begin(), '+');
-  return text;
-}
+// Torques and twist angles are written to a tenth: the tolerances of the accuracy groups are a few per cent.
+constexpr int kDecimals = 1;
 
 void Line(double x1, double y1, double x2, double y2) {
   if (LineSeg(x1, y1, x2, y2, kDiagramStyle) == 0) throw std::runtime_error("segment refused");
@@ -43,13 +35,15 @@ void Line(double x1, double y1, double x2, double y2) {
 std::string TorqueLabelText(const std::string& index, int toleranceOn, int accuracy, double torque) {
   double upper = 0, lower = 0;
   const bool deviations = toleranceOn == 0 && ToleranceCoefficients(accuracy, upper, lower);
-  std::string text = "M" + index + "=" + Trimmed(10, 2, torque);
-  // Stacked deviations take the wider of the two.
+  std::string text = "M" + index + "=";
   if (deviations) {
-    const std::string up = Deviation(2, 3, torque * upper), down = Deviation(2, 3, torque * lower);
-    text += up.size() > down.size() ? up : down;
+    // Stacked deviations take the wider of the two.
+    const TolerancedText t = Toleranced(torque, torque * upper, torque * lower, kDecimals);
+    text += t.nominal + (SheetTextWidth(t.upper) > SheetTextWidth(t.lower) ? t.upper : t.lower);
+  } else {
+    text += DrawingNumber(torque, kDecimals);
   }
-  return text + Translate("Нмм");
+  return text + " " + Translate("Н·мм");
 }
 
 void DrawTorqueLabel(const std::string& index, int toleranceOn, int accuracy, double x, double y, double torque,
@@ -58,17 +52,18 @@ void DrawTorqueLabel(const std::string& index, int toleranceOn, int accuracy, do
   record.X = x - offset;
   record.Y = y;
   if (Paragraph(&record, sizeof record) == 0) throw std::runtime_error("paragraph refused");
-  const std::string unit = Translate("Нмм");
+  const std::string unit = " " + Translate("Н·мм");
   WriteRun(tvhost::kTextNewLine, "M");
   WriteRun(tvhost::kTextLowered, index);
-  std::string value = "=" + Trimmed(10, 2, torque);
   double upper = 0, lower = 0;
   const bool deviations = toleranceOn == 0 && ToleranceCoefficients(accuracy, upper, lower);
-  if (!deviations) value += unit;
-  WriteRun(tvhost::kTextNormal, value);
-  if (deviations) {
-    WriteRun(tvhost::kTextRaised, Deviation(2, 3, torque * upper));
-    WriteRun(tvhost::kTextLowered, Deviation(2, 3, torque * lower));
+  if (!deviations) {
+    WriteRun(tvhost::kTextNormal, "=" + DrawingNumber(torque, kDecimals) + unit);
+  } else {
+    const TolerancedText t = Toleranced(torque, torque * upper, torque * lower, kDecimals);
+    WriteRun(tvhost::kTextNormal, "=" + t.nominal);
+    WriteRun(tvhost::kTextRaised, t.upper);
+    WriteRun(tvhost::kTextLowered, t.lower);
     WriteRun(tvhost::kTextNormal, unit);
   }
   EndObj();
@@ -76,22 +71,27 @@ void DrawTorqueLabel(const std::string& index, int toleranceOn, int accuracy, do
 
 void DrawAngleDimension(const std::string& index, int toleranceOn, int accuracy, double offset, double x1,
                         double y1, double x2, double y2, double angle) {
+  // The largest deformation is a reference dimension: it carries no tolerance.
+  const bool reference = index == "3";
   double upper = 0, lower = 0;
-  const bool deviations = toleranceOn == 1 && ToleranceCoefficients(accuracy, upper, lower);
+  const bool deviations = !reference && toleranceOn == 1 && ToleranceCoefficients(accuracy, upper, lower);
   const std::int32_t array = CreateArray(tvhost::kArrayText);
   if (array == 0) throw std::runtime_error("text array refused");
   constexpr std::int32_t kItem = 129;
-  AddTextItem(array, index == "3" ? "f$*;3$=" : "f$;" + index + "$=", kItem);
-  AddTextItem(array, Trimmed(3, 3, angle), kItem);
+  AddTextItem(array, reference ? "f$*;" + index + "$=" : "f$;" + index + "$=", kItem);
   if (deviations) {
-    AddTextItem(array, Trimmed(3, 3, angle * upper), kItem);
-    AddTextItem(array, Trimmed(3, 3, angle * lower), kItem);
+    const TolerancedText t = Toleranced(angle, angle * upper, angle * lower, kDecimals);
+    AddTextItem(array, t.nominal, kItem);
+    AddTextItem(array, t.upper, kItem);
+    AddTextItem(array, t.lower, kItem);
+  } else {
+    AddTextItem(array, DrawingNumber(angle, kDecimals), kItem);
   }
   AddTextItem(array, "&01", kItem);
 
   tvhost::LinearDimensionRecord record{};
   record.TextKind = tvhost::kDimKindPlain;
-  // A group without tolerances writes no deviation items, so the flags must not announce them.
+  // Without deviations the flags must not announce them.
   record.TextFlags = deviations ? 164 : 132;
   record.TextArray = array;
   record.Arrow1 = tvhost::kArrowFilled;

@@ -121,6 +121,7 @@ bool DrawSpringBody(double gap) {
   const BodyLayout layout = LayoutOfBody(b.spring);
   if (layout.everyCoil) gap = layout.gap;
 
+  b.hookDimensions.clear();
   b.gap = 20;
   b.x1 = b.x0 + b.gap;
   DrawLeftEndGroup();

@@ -2,9 +2,11 @@
 // two hooks, drawn around the origin of the current view into whatever group is open.
 #pragma once
 
+#include "Hooks.h"
 #include "records.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace spr::drawing {
 
@@ -17,6 +19,7 @@ struct BodyState {
   std::int32_t leftDiagonal = 0;        // second diagonal of the left end group
   std::int32_t rightFirstDiagonal = 0;  // first diagonal of the right end group
   std::int32_t rightDiagonal = 0;       // second diagonal of the right end group
+  std::vector<HookDimension> hookDimensions;  // of both hooks, as the last drawing of the spring left them
 };
 BodyState& Body();
 

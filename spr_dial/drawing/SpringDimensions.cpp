@@ -2,21 +2,24 @@
 #include "SpringDimensions.h"
 
 #include "DrawOptions.h"
+#include "DrawingNumbers.h"
 #include "DrawingState.h"
 #include "SheetLayout.h"
 #include "SheetSupport.h"
+#include "Hooks.h"
 #include "SpringBody.h"
 #include "host_records.h"
-#include "text_functions.h"
 #include "tvAPI2D5.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace spr::drawing {
 
 namespace {
 
-std::string Number(double x) { return GeneralText(x, '.'); }
+// Lengths of the side view, to a hundredth of a millimetre.
+std::string Number(double x) { return DrawingNumber(x, 2); }
 
 }  // namespace
 
@@ -69,9 +72,10 @@ void DrawSpringDimensions() {
   LinearDimension(tvhost::kDimKindPlain, tvhost::kDimSuffix, {{Number(Lb), kItem}, {"*", kItem}}, 0, kArrowFilled,
                   -r, Rm, -Lb - r, Rm, 0, lines.bodyLineY - Rm);
   // The dimension measures the outer diameter, so its text states D with the deviations of D.
+  const TolerancedText diameter = Toleranced(D, D * k, -D * k, 2);
   LinearDimension(tvhost::kDimKindDiameter, tvhost::kDimDeviations | tvhost::kDimTrailer,
-                  {{Number(D), kItem}, {Number(D * k), kItem}, {Number(-D * k), kItem}, {" ", 5}}, 1, kArrowOpen,
-                  -Lb - r, D / 2, -r, -D / 2, lines.diameterLineX - (-Lb - r), 0);
+                  {{diameter.nominal, kItem}, {diameter.upper, kItem}, {diameter.lower, kItem}, {" ", 5}}, 1,
+                  kArrowOpen, -Lb - r, D / 2, -r, -D / 2, lines.diameterLineX - (-Lb - r), 0);
   // The wire of the right end group's top coil, over the end group's length: below the body the free
   // length's extension line would run through its text, at the left end group the two dimensions' extension
   // lines would stand in each other's texts. A text too long for it goes on to the right, where nothing is.
@@ -83,6 +87,19 @@ void DrawSpringDimensions() {
   const double left = -Lb - d, right = body.gap + Lb + d;
   LinearDimension(tvhost::kDimKindPlain, tvhost::kDimSuffix, {{Number(s.A), kItem}, {"*", kItem}}, 0, kArrowFilled,
                   left, Rm, right, -Rm, 0, lines.lengthLineY - Rm);
+}
+
+void DrawHookDimensions() {
+  constexpr std::int32_t kItem = tvhost::kTextItemMax;
+  for (const HookDimension& h : Body().hookDimensions) {
+    const bool horizontal = std::fabs(h.p1.y - h.p2.y) < 1e-9;
+    const double length = horizontal ? std::fabs(h.p2.x - h.p1.x) : std::fabs(h.p2.y - h.p1.y);
+    if (!(length > 1e-6)) continue;
+    // Functional sizes of the legs: stated, not for reference; their tolerances are the general ones.
+    LinearDimension(h.radius ? tvhost::kDimKindRadius : tvhost::kDimKindPlain, 0, {{Number(length), kItem}},
+                    horizontal ? 0 : 1, tvhost::kArrowFilled, h.p1.x, h.p1.y, h.p2.x, h.p2.y,
+                    horizontal ? 0 : h.line.x - h.p1.x, horizontal ? h.line.y - h.p1.y : 0);
+  }
 }
 
 }  // namespace spr::drawing

@@ -24,6 +24,9 @@ std::int32_t LinearDimension(std::int32_t kind, std::int32_t flags, std::initial
 // The four dimensions of the final detail build: body length, outer diameter, wire diameter, length.
 void DrawSpringDimensions();
 
+// The legs of the spring as it was drawn last (Body()): each hook's bend radius and leg length.
+void DrawHookDimensions();
+
 // Tolerance coefficient k of a dimension for the accuracy group by geometric parameters.
 double DiameterTolerance(int geometryAccuracy);
 

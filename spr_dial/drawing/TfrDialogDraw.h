@@ -95,6 +95,7 @@ class TfrDialogDraw : public QDialog {
   QAction* imExit = nullptr;
 
   QComboBox* cmbTypDrawSPR = nullptr;
+  QGroupBox* rgHand = nullptr;  // "Направление навивки": 0 right, 1 left
   QWidget* pnlDetali = nullptr;
   QGroupBox* rgpTypDocument2D = nullptr;
   QCheckBox* cbnDrawStamp = nullptr;

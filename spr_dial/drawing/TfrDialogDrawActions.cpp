@@ -212,6 +212,7 @@ void TfrDialogDraw::HookParamChange(QLineEdit* edit) {
   const bool left = edit->objectName().endsWith(QLatin1Char('L'));
   HookParams& p = left ? HookParamsLeft() : HookParamsRight();
   const QString stem = edit->objectName().mid(9, edit->objectName().size() - 10);  // "EditParam" .. side
+  if (!restoring_) Flags().HookParamsEdited = true;
   if (stem == QLatin1String("R")) p.R = value;
   else if (stem == QLatin1String("R1")) p.R1 = value;
   else if (stem == QLatin1String("A")) p.A = value;
@@ -264,6 +265,7 @@ bool TfrDialogDraw::CollectOptions() {
   DrawFlags& flags = Flags();
   flags.PreviewEnabled = flags.BuildRunning ? true : cbxPredDrawSpr->isChecked();
   o.Kind = static_cast<std::uint8_t>(cmbTypDrawSPR->currentIndex());
+  o.Hand = static_cast<std::uint8_t>(RadioIndex(rgHand) == 1 ? CoilHand::Left : CoilHand::Right);
   switch (o.Kind) {
     case 0:
       o.NewDocument2D = static_cast<std::uint8_t>(RadioIndex(rgpTypDocument2D));

@@ -124,7 +124,7 @@ TEST_F(DrawSpringTest, FinalDetailBuildIsPlacedWithItsDimensionsAndBlock) {
   EXPECT_FALSE(input.requests[0].rotation);
   EXPECT_EQ(input.requests[0].prompt, "Укажите точку привязки пружины");
   EXPECT_EQ(Count(tvhost::kObjectMacro), 1);
-  EXPECT_EQ(Count(tvhost::kObjectLinearDimension), 4);
+  EXPECT_EQ(Count(tvhost::kObjectLinearDimension), 4 + 2 * 2);  // the view's four, each hook's radius and leg
   EXPECT_EQ(Count(tvhost::kObjectAngularDimension), 1);  // the hook scheme's angle (f = 0.5)
   // No temporary group is left, and the macro holds the spring group with the parameter block.
   tvhost::Ref macro = 0;
@@ -169,8 +169,39 @@ TEST_F(DrawSpringTest, DimensionsOfTheDetailDrawingForEveryOrientation) {
       if (line.rfind("lindim", 0) == 0) text += line + "\n";
   }
   EXPECT_TRUE(MatchesGolden("d20_dimensions.txt", text));
-  // The diameter dimension states what it measures: D with the deviations of D.
-  EXPECT_NE(text.find("[20] [0.8] [-0.8] [ ]"), std::string::npos) << text;
+  // The diameter dimension states what it measures: D with the deviations of D, all with one decimal.
+  EXPECT_NE(text.find("[20,0] [+0,8] [-0,8] [ ]"), std::string::npos) << text;
+}
+
+// Each hook states its bend radius (an "R" dimension) and the length of its leg, for every type of both
+// families and on both sides; a leg of type 2 stands out of the drawing plane and has no length here.
+TEST_F(DrawSpringTest, LegsDimensionedForEveryHookTypeOfBothFamilies) {
+  for (int family = 0; family < 2; ++family)
+    for (int type = 0; type < 6; ++type) {
+      SCOPED_TRACE("family " + std::string(family == 0 ? "S" : "A") + " type " + std::to_string(type));
+      doc = &FreshDrawing();
+      tvhost::control::SetInputSource(&input);
+      sd::Flags().PreviewEnabled = true;
+      sd::Options().NewDocument2D = 1;
+      sd::Options().HookTypeLeft = sd::Options().HookTypeRight = static_cast<std::uint8_t>(type);
+      sd::Flags().HookSideLeft = static_cast<std::uint8_t>(family);       // 0 S, 1 A
+      sd::Flags().HookSideRight = static_cast<std::uint8_t>(1 - family);  // 1 S, 0 A
+      sd::HookParamsLeft() = {2, 2, 90, 7, 4};
+      sd::HookParamsRight() = {3, 2, 90, 9, 4};
+      input.PushPoint(0, 0);
+      Final();
+      std::vector<std::string> radii, others;
+      for (const std::string& line : Normalised(*doc)) {
+        if (line.rfind("lindim kind 2 ", 0) == 0) radii.push_back(line.substr(line.find("items")));
+        else if (line.rfind("lindim kind 0 flags 0 ", 0) == 0) others.push_back(line.substr(line.find("items")));
+      }
+      std::sort(radii.begin(), radii.end());
+      std::sort(others.begin(), others.end());
+      EXPECT_EQ(radii, (std::vector<std::string>{"items [2]", "items [3]"}));
+      const std::vector<std::string> legs =
+          type == 2 ? std::vector<std::string>{} : std::vector<std::string>{"items [7]", "items [9]"};
+      EXPECT_EQ(others, legs);
+    }
 }
 
 TEST_F(DrawSpringTest, EscDuringPlacementKeepsNothing) {

@@ -111,7 +111,9 @@ TEST_F(CommandLine, BuildsTheCompleteSheetAndLeavesOutWhatIsAsked) {
   const Contents bare = Read(kOut / "bare.tvd");
   EXPECT_EQ(bare.macros, 1);
   EXPECT_EQ(bare.paragraphs, 0);
-  EXPECT_EQ(bare.requirements, 0);
+  // Without the requirements the reference dimensions of the sheet keep their note, and only it.
+  EXPECT_EQ(bare.requirements, 1);
+  EXPECT_EQ(bare.requirementLines, "* Размеры для справок.\n") << bare.requirementLines;
   EXPECT_TRUE(bare.material.empty()) << bare.material;
   EXPECT_EQ(bare.angles, full.angles);  // the hook scheme stays
 
@@ -132,8 +134,9 @@ TEST_F(CommandLine, BuildsTheCompleteSheetAndLeavesOutWhatIsAsked) {
   if (QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("command -v pdftotext")}) != 0)
     GTEST_SKIP() << "poppler-utils is not installed";
   const std::string sheet = PdfText(kOut / "detail.pdf", 1);
-  for (const char* expected : {"Пружина кручения", "ГОСТ", "1. Направление навивки пружины правое.", "Нмм", "HRC"})
+  for (const char* expected : {"Пружина кручения", "ГОСТ", "1. Направление навивки пружины правое.", "Н·мм"})
     EXPECT_NE(sheet.find(expected), std::string::npos) << expected << " not in\n" << sheet;
+  EXPECT_EQ(sheet.find("Нмм"), std::string::npos) << sheet;
   const std::string partsList = PdfText(kOut / "assembly.pdf", 2);
   EXPECT_NE(partsList.find("Пружина кручения"), std::string::npos) << partsList;
   QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-png"),

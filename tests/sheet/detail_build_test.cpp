@@ -77,8 +77,9 @@ TEST_F(FinalBuild, DetailDrawingCarriesTheWholeSheet) {
   EXPECT_EQ(Count(kObjectParagraph), 3);          // torque labels 1, 2, 3
   EXPECT_EQ(Count(kObjectAngularDimension), 1);   // the hooks' angle
   EXPECT_EQ(Count(kObjectTechnicalDemand), 1);
-  EXPECT_EQ(Count(kObjectLinearDimension), 4 + 3);  // the view's four, the diagram's three
-  EXPECT_EQ(Utf8(doc->stamp().at(3).front().text), "Сталь 60С2А ГОСТ 14959-79");
+  // The view's four, each hook's bend radius and leg length, the diagram's three.
+  EXPECT_EQ(Count(kObjectLinearDimension), 4 + 2 * 2 + 3);
+  EXPECT_EQ(Utf8(doc->stamp().at(3).front().text), "Сталь 60С2А &052 ГОСТ 14959-79");  // "⌀2"
 
   std::string error;
   const std::string dxf = (out / "detail.dxf").string(), pdf = (out / "detail.pdf").string();
@@ -90,15 +91,15 @@ TEST_F(FinalBuild, DetailDrawingCarriesTheWholeSheet) {
     EXPECT_EQ(r["errors"].toInt(), 0);
     QStringList texts;
     for (const auto& v : r["texts"].toArray()) texts << v.toString();
-    for (const char* expected : {"Пружина кручения", "Сталь 60С2А ГОСТ 14959-79", "1:1",
-                                 "2. Число рабочих витков n = 8.25."})
+    for (const char* expected : {"Пружина кручения", "Сталь 60С2А ⌀2 ГОСТ 14959-79", "1:1",
+                                 "2. Число рабочих витков n = 8,25."})
       EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected;
-    EXPECT_EQ(texts.filter(QStringLiteral("Нмм")).size(), 3);
+    EXPECT_EQ(texts.filter(QString::fromUtf8("Н·мм")).size(), 3);
   }
   if (!Shell("command -v pdftotext").empty()) {
     const std::string text = Shell("pdftotext -layout " + pdf + " -");
-    for (const char* expected : {"Пружина кручения", "Сталь 60С2А ГОСТ 14959-79", "0.01234",
-                                 "1. Направление навивки пружины правое.", "=300.00", "Нмм"})
+    for (const char* expected : {"Пружина кручения", "Сталь 60С2А ⌀2 ГОСТ 14959-79", "0,0123",
+                                 "1. Направление навивки пружины правое.", "=300,0", "Н·мм"})
       EXPECT_NE(text.find(expected), std::string::npos) << expected << " not in\n" << text;
     Shell("pdftoppm -r 90 -png " + pdf + " " + (out / "detail").string());
   }

@@ -62,7 +62,7 @@ TEST_F(SheetTest, AccuracyGroupWithoutTolerancesKeepsValuesAndUnits) {
     doc = control::CreateDocument(DocumentKind::Drawing);
     spr::drawing::DrawLoadDiagram(SampleSpring(), 0, toleranceOn);
     for (const std::string& line : Describe(kObjectParagraph))
-      EXPECT_NE(line.find("Нмм/6"), std::string::npos) << line;
+      EXPECT_NE(line.find("Н·мм/6"), std::string::npos) << line;
     for (const std::string& line : Describe(kObjectLinearDimension))
       EXPECT_NE(line.find("flags132"), std::string::npos) << line;
     EXPECT_EQ(Describe(kObjectParagraph).size(), 3u);

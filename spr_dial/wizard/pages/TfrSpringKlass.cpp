@@ -21,9 +21,9 @@
 #include "MaterialLists.h"
 #include "NumericKeyFilter.h"
 #include "TSpinEdit.h"
-#include "TfrMaster.h"
+#include "WizardShell.h"
 #include "WizardHelp.h"
-#include "diameter_base.h"
+#include "standard_diameters.h"
 #include "library_state.h"
 #include "message_service.h"
 #include "text_functions.h"
@@ -176,7 +176,7 @@ TfrSpringKlass::~TfrSpringKlass() = default;
 int TfrSpringKlass::CalcKind() const { return spr::CalcKind; }
 
 void TfrSpringKlass::SetNextEnabled(bool enabled) {
-  if (auto* master = qobject_cast<TfrMaster*>(MasterForm())) master->sbnbNext->setEnabled(enabled);
+  if (WizardShell* shell = Shell()) shell->SetNextEnabled(enabled);
 }
 
 bool TfrSpringKlass::NextAllowedByMaterial() const {
@@ -187,11 +187,11 @@ void TfrSpringKlass::prKlassCreate(QObject*) {
   spr::SpringInput& in = spr::Input;
   updating_ = true;
   // 1. Step caption and the wire diameter of a verification.
-  auto* master = qobject_cast<TfrMaster*>(MasterForm());
+  WizardShell* shell = Shell();
   const bool verify = CalcKind() == spr::kCalcVerify;
-  if (master) {
-    if (CalcKind() == spr::kCalcDesign) master->lblStepBase->setText(Tr("Проектный расчет"));
-    if (verify) master->lblStepBase->setText(Tr("Проверочный расчет"));
+  if (shell) {
+    if (CalcKind() == spr::kCalcDesign) shell->SetStepCaption(Tr("Проектный расчет"));
+    if (verify) shell->SetStepCaption(Tr("Проверочный расчет"));
   }
   lblDpr1->setVisible(verify);
   EditDpr1->setVisible(verify);
@@ -300,14 +300,7 @@ void TfrSpringKlass::EditKlassExit() { RebuildMaterialList(); }
 void TfrSpringKlass::EditTypeExit() { RebuildMaterialList(); }
 
 void TfrSpringKlass::BitBtnOth_MatClick() {
-  auto* master = qobject_cast<TfrMaster*>(MasterForm());
-  if (!master) return;
-  master->flags.StepMaterial = 1;
-  master->flags.PreviousPage = this;
-  master->sbnbBack->setEnabled(false);
-  master->sbnbNext->setEnabled(false);
-  master->CreateMaterial(sender());
-  master->btnCancel->setFocus();
+  if (WizardShell* shell = Shell()) shell->Open(WizardShell::Step::Material, sender());
 }
 
 void TfrSpringKlass::EditKlassKeyDown() {
@@ -393,10 +386,10 @@ void TfrSpringKlass::StringGridDblClick() {
   chosenFromGrid_ = true;
   EditDpr1->setText(QString::fromStdString(spr::TrimBlanks(spr::FixedText(6, 3, selectedWire_))));
   spr::Input.WireDiameter = selectedWire_;
-  if (auto* master = qobject_cast<TfrMaster*>(MasterForm())) {
-    master->sbnbNext->setEnabled(true);
+  if (WizardShell* shell = Shell()) {
+    shell->SetNextEnabled(true);
     CloseDropDown();
-    master->sbnbNext->setFocus();
+    shell->FocusNext();
   } else {
     CloseDropDown();
   }

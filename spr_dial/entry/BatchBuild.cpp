@@ -20,6 +20,7 @@
 #include "tvAPI2D5.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 
@@ -32,6 +33,14 @@ bool ReadInt(const std::string& text, int low, int high, int& out) {
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high) return false;
   out = value;
+  return true;
+}
+
+// A positive length in millimetres, with a point or a comma.
+bool ReadLength(const std::string& text, double& out) {
+  const auto value = TryReadNumber(text);
+  if (!value || !(*value > 0) || !std::isfinite(*value) || *value > 10000) return false;
+  out = *value;
   return true;
 }
 
@@ -70,7 +79,16 @@ bool ParseBatchRequest(const std::vector<std::string>& items, BatchRequest& r, s
     else if (key == "requirements") ok = ReadFlag(value, r.requirements);
     else if (key == "diagram") ok = ReadFlag(value, r.diagram);
     else if (key == "bom") ok = ReadFlag(value, r.billOfMaterials);
-    else ok = false;
+    else if (key == "hand") {
+      ok = value == "left" || value == "right";
+      r.leftHand = value == "left";
+    } else if (key == "leg-left") ok = ReadLength(value, r.legLeft);
+    else if (key == "leg-right") ok = ReadLength(value, r.legRight);
+    else if (key == "accuracy") ok = ReadInt(value, 1, 3, r.accuracy);
+    else if (key == "tolerance") {
+      ok = value == "torque" || value == "angle";
+      r.toleranceOn = value == "angle" ? 1 : 0;
+    } else ok = false;
     if (!ok) {
       error = "недопустимое значение: " + key + (value.empty() ? "" : " " + value);
       return false;
@@ -155,6 +173,13 @@ BatchResult RunBatch(const BatchRequest& r, std::string& error) {
   ParseScale(r.scale, o.ScaleNumerator, o.ScaleDenominator);
   o.ScaleFactor = o.ScaleNumerator / o.ScaleDenominator;
   o.Orientation = static_cast<std::uint8_t>(r.orientation);
+  o.Hand = static_cast<std::uint8_t>(r.leftHand ? CoilHand::Left : CoilHand::Right);
+  o.GeometryAccuracy = static_cast<std::uint8_t>(r.accuracy);
+  o.ToleranceOn = static_cast<std::uint8_t>(r.toleranceOn);
+  // The hooks in proportion to the wire, with the leg lengths asked for.
+  HookParamsLeft() = HookParamsRight() = DefaultHookParams(CurrentSpring.WireDiameter);
+  if (r.legLeft > 0) HookParamsLeft().L = r.legLeft;
+  if (r.legRight > 0) HookParamsRight().L = r.legRight;
   o.HookShapeLeft = static_cast<std::uint8_t>(r.hookLeft);
   o.HookShapeRight = static_cast<std::uint8_t>(r.hookRight);
   DrawFlags& flags = Flags();
