@@ -195,9 +195,15 @@ double SheetTextWidth(const std::string& utf8, double height) {
 
 SheetRect SideViewExtent(const spr::SpringResult& spring, const DrawOptions& options, const HookParams& left,
                          const HookParams& right) {
+  return SpringExtent(spring, options, left, right, LayoutOfBody(spring).gap);
+}
+
+SheetRect SpringExtent(const spr::SpringResult& spring, const DrawOptions& options, const HookParams& left,
+                       const HookParams& right, double gap) {
   const BodyLayout body = LayoutOfBody(spring);
+  if (body.everyCoil) gap = body.gap;
   const double d = spring.WireDiameter, D = spring.OuterDiameter;
-  const double leftEnd = -body.lb - d, rightEnd = body.gap + body.lb + d;
+  const double leftEnd = -body.lb - d, rightEnd = gap + body.lb + d;
   double alongL = 0, acrossL = 0, alongR = 0, acrossR = 0;
   HookReach(spring, body.lb, left, Flags().HookSideLeft == 0, options.HookTypeLeft, alongL, acrossL);
   HookReach(spring, body.lb, right, Flags().HookSideRight == 1, options.HookTypeRight, alongR, acrossR);
@@ -361,6 +367,19 @@ double LargestFittingScale(const spr::SpringResult& spring, const DrawOptions& o
       return it->Factor();
     }
   return 0;
+}
+
+bool AssemblyPlacement(const spr::SpringResult& spring, const DrawOptions& options, const HookParams& left,
+                       const HookParams& right, double gap, double scale, const SheetField& field, double& x,
+                       double& y) {
+  if (!(scale > 0) || !std::isfinite(scale)) return false;
+  const SheetRect ext = SpringExtent(spring, options, left, right, gap);
+  // The drawing field: the frame above the title block.
+  const SheetRect area = Grown({field.frame.x1, field.titleBlock.y2, field.frame.x2, field.frame.y2}, -kFrameGap);
+  if (ext.Width() * scale > area.Width() || ext.Height() * scale > area.Height()) return false;
+  x = (area.x1 + area.x2) / 2 - (ext.x1 + ext.x2) / 2 * scale;
+  y = (area.y1 + area.y2) / 2 - (ext.y1 + ext.y2) / 2 * scale;
+  return true;
 }
 
 std::string ScaleRefusal(const spr::SpringResult& spring, const DrawOptions& options, const HookParams& left,

@@ -45,6 +45,17 @@ std::string ScaleText(double numerator, double denominator);
 SheetRect SideViewExtent(const spr::SpringResult& spring, const DrawOptions& options, const HookParams& left,
                          const HookParams& right);
 
+// The same for a gap of one's own between the end groups (the assembly drawing's); a spring drawn with
+// every coil has its own.
+SheetRect SpringExtent(const spr::SpringResult& spring, const DrawOptions& options, const HookParams& left,
+                       const HookParams& right, double gap);
+
+// Where the view of an assembly drawing puts its origin (sheet mm) so that the spring stands at the centre
+// of the drawing field above the title block; false when the field cannot hold it at `scale`.
+bool AssemblyPlacement(const spr::SpringResult& spring, const DrawOptions& options, const HookParams& left,
+                       const HookParams& right, double gap, double scale, const SheetField& field, double& x,
+                       double& y);
+
 // Text height of the sheet's texts and dimensions, sheet mm.
 constexpr double kSheetTextHeight = 3.5;
 
