@@ -103,7 +103,13 @@ void Place(bool assembly, double gap) {
       StoreTmpGroup(phantom.Group);
       ClearGroup(phantom.Group);
       phantom.Group = 0;
-      if (assembly && Options().Specification2D == 1) CreateSpecObject(macro);
+      if (assembly && Options().Specification2D == 1) {
+        int position = 0;
+        if (CreateSpecObject(macro, &position) != 0) {
+          const SpringSizes s = SizesOf(spring);
+          DrawPositionLeader(position, x, y, phantom.Angle, s.D, s.Lb, s.d);
+        }
+      }
       break;
     }
   }
