@@ -186,7 +186,7 @@ bool TfrSpringKlass::NextAllowedByMaterial() const {
 void TfrSpringKlass::prKlassCreate(QObject*) {
   spr::SpringInput& in = spr::Input;
   updating_ = true;
-  // 1. Step caption and the wire diameter of a verification.
+  // Step caption and the wire diameter of a verification.
   WizardShell* shell = Shell();
   const bool verify = CalcKind() == spr::kCalcVerify;
   if (shell) {
@@ -195,40 +195,32 @@ void TfrSpringKlass::prKlassCreate(QObject*) {
   }
   lblDpr1->setVisible(verify);
   EditDpr1->setVisible(verify);
-  // 2.
   EditKlass->setText(QString::fromStdString(spr::IntText(in.SpringClass, 1)));
   EditType->setText(QString::fromStdString(spr::IntText(in.SpringGrade, 1)));
   updating_ = false;
   EditKlassPropertiesChange();
   EditTypePropertiesChange();
-  // 3.
   if (spr::RemoveBlanks(in.MaterialName.text()).empty()) in.MaterialName.assign("Проволока Б-2");
-  // 4.
   RebuildMaterialList();
-  // 5.
   in.OtherMaterialName.assign(T(spr::wizard::kOtherMaterial));
   in.OtherMaterial = 0;
-  // 6.
   EditDiam1->setText(General(in.OuterDiameter));
   {
     const QSignalBlocker block(EditDpr1);
     EditDpr1->setText(General(in.WireDiameter));
   }
-  // 7.
   EditDiam1->show();
   pnlAddParam->show();
   EditType->SetMaxValue(3);
-  // 8.
   lblDiam1->setText(Tr("Наружный") + QLatin1Char(' ') + Tr("диаметр") + QLatin1Char(' ') + Tr("пружины, мм"));
   lblDpr1->setText(Tr("Диаметр") + QLatin1Char(' ') + Tr("сечения") + QLatin1Char(' ') + Tr("проволоки, мм"));
-  // 9. Material defaults.
+  // Material defaults.
   if (!(in.Density > 0.0001)) in.Density = 8000;
   if (!(in.ShearModulus > 0.0001)) in.ShearModulus = 78500;
   if (!(in.ElasticModulus > 0.0001)) in.ElasticModulus = 206000;
   if (!(in.PoissonRatio > 0.0001)) in.PoissonRatio = in.ElasticModulus / (2 * in.ShearModulus) - 1;
   if (!(in.AllowStress > 0.0001)) in.AllowStress = 912;
   if (!(in.AllowStress2 > 0.0001)) in.AllowStress2 = 684;
-  // 10.
   const auto exact =
       spr::wizard::MaterialListSource(materialList_).indexOf(QString::fromStdString(in.MaterialName.text()));
   if (exact >= 0 && exact < ComboBoxMat->count()) ComboBoxMat->setCurrentIndex(static_cast<int>(exact));

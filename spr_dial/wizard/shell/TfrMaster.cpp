@@ -285,20 +285,20 @@ void TfrMaster::showEvent(QShowEvent* event) {
 }
 
 void TfrMaster::FormShow() {
-  // 1. The form's texts.
+  // The form's texts.
   spr::TranslateForm(this);
-  // 2. A run starts from an empty input record.
+  // A run starts from an empty input record.
   spr::ClearInput();
   // Pages exist only within a run: no step of a previous run is still open.
   flags.StepCreate = flags.StepSpringKlass = flags.StepMaterial = flags.StepProjekt = 0;
   flags.StepVerify = flags.StepResulTable = flags.StepViewCalc = 0;
   flags.CurrentPage = nullptr;
   flags.PreviousPage = nullptr;
-  // 4. The caption as translated, taken before the kind page (3.) shows it.
+  // The caption as translated, taken before the kind page shows it.
   flags.BaseCaption = lblStepBase->text();
-  // 3. The calculation-kind page.
+  // The calculation-kind page.
   CreateKindPage();
-  // 5. A placed spring: its data back into Input through the engine's text file.
+  // A placed spring: its data back into Input through the engine's text file.
   if (spr::EditMode == 1) {
     // The engine writes the file only for a known kind: the kind the placed spring was calculated with.
     spr::CalcKind = PlacedSpringKind(spr::CurrentSpring, spr::CalcKind);
@@ -312,7 +312,7 @@ void TfrMaster::FormShow() {
       kind->EnableResultButtons();
     }
   }
-  // 6. The class page's material lists.
+  // The class page's material lists.
   spr::wizard::TranslateMaterialLists();
 }
 
@@ -892,19 +892,7 @@ void TfrMaster::ShowHelpFor(QWidget* control) {
   if (const int context = spr::wizard::ResolveHelpContext(control)) spr::wizard::ShowHelpContext(this, context);
 }
 
-namespace about_fallback {
-// Stands in while the about box module is not built: an exact ShowAboutBox(QWidget*, const QString&) of
-// that module is preferred to this template.
-template <class... Arguments>
-void ShowAboutBox(Arguments&&...) {}
-}  // namespace about_fallback
-
-void TfrMaster::btnInfoClick() {
-  using namespace about_fallback;
-  QWidget* owner = this;
-  const QString engineFile = QString::fromLatin1(spr::engine_abi::kEngineFile);
-  ShowAboutBox(owner, engineFile);
-}
+void TfrMaster::btnInfoClick() { ShowAboutBox(this, QString::fromLatin1(spr::engine_abi::kEngineFile)); }
 
 bool TfrMaster::eventFilter(QObject* watched, QEvent* event) {
   if (watched == pnlFramePlace && event->type() == QEvent::Resize) {

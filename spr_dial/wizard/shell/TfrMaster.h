@@ -81,7 +81,7 @@ class TfrMaster : public QDialog, public WizardShell {
   // The file dialogs the pages prepare and run through spr::FileDialogs().
   spr::FileDialogRequest OpenDialogFile;
   spr::FileDialogRequest SaveDialogSPR;
-  spr::report::Report* frReportCRS = nullptr;  // child "frReportCRS" (when the report module is built)
+  spr::report::Report* frReportCRS = nullptr;  // child "frReportCRS"
   QMenu* pmnReport = nullptr;                  // child "pmnReport", filled by the report menu
   WizardFlags& flags;
 
