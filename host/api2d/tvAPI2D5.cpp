@@ -6,6 +6,7 @@
 #include "host_records.h"
 #include "host_state.h"
 #include "text_codec.h"
+#include "text_layout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -1402,6 +1403,11 @@ std::int32_t TV_API tvClearRegion(std::int32_t /*mode*/, std::int32_t group, std
     s.Refresh(docRef);
     return 1;
   }, 0);
+}
+
+double TV_API tvTextWidth(const char* text, double height) {
+  if (!text || !(height > 0) || !std::isfinite(height)) return 0;
+  return tvhost::text::TextWidth(tvhost::Win1251ToUtf8(text), height);
 }
 
 }  // extern "C"

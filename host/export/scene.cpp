@@ -196,18 +196,22 @@ void EmitLinearDimension(const LinearDimensionData& d, const Xform& x, Ref owner
   while (textDir <= -89.9999) textDir += 180;
   double tx = std::cos(Rad(textDir)), ty = std::sin(Rad(textDir));
   Point mid{(t1.x + t2.x) / 2, (t1.y + t2.y) / 2};
-  Point origin{mid.x - tx * lay.width / 2 - ty * kTextGap, mid.y - ty * lay.width / 2 + tx * kTextGap};
-  if (lay.width + 2 > len && inside == false) {
-    // Beside the second end when it does not fit between the extension lines.
+  // The text stands clear of its line and arrows with what hangs below its baseline (a lowered deviation).
+  const double gap = std::max(kTextGap, -lay.bottom + kArrowWidth / 2 + 0.3);
+  Point origin{mid.x - tx * lay.width / 2 - ty * gap, mid.y - ty * lay.width / 2 + tx * gap};
+  if (lay.width + 2 > len) {
+    // Beside the second end when it does not fit between the extension lines, whether the arrows stand
+    // inside or outside: the dimension line runs on under it and keeps its part between the extension lines.
+    if (inside) a2 = {t2.x + ux * kTextGap * 1.5, t2.y + uy * kTextGap * 1.5};  // clear of the extension line
     Point far = Dist(a2, mid) >= Dist(a1, mid) ? a2 : a1;
-    origin = {far.x - ty * kTextGap, far.y + tx * kTextGap};
+    origin = {far.x - ty * gap, far.y + tx * gap};
     if ((far.x - mid.x) * tx + (far.y - mid.y) * ty < 0) {
       origin.x -= tx * lay.width;
       origin.y -= ty * lay.width;
     }
-    Point end{origin.x + tx * lay.width + ty * kTextGap, origin.y + ty * lay.width - tx * kTextGap};
+    Point end{origin.x + tx * lay.width + ty * gap, origin.y + ty * lay.width - tx * gap};
     if ((end.x - mid.x) * tx + (end.y - mid.y) * ty > 0) a2 = end;
-    else a1 = {origin.x + ty * kTextGap, origin.y - tx * kTextGap};
+    else a1 = {origin.x + ty * gap, origin.y - tx * gap};
   }
   out.push_back(LineItem(a1, a2, kStyleThin, owner));
   EmitLayout(lay, origin, textDir, owner, out);

@@ -153,4 +153,9 @@ TV_EXPORT std::int32_t TV_API tvRefreshActiveWindow();
 // Repaints the area a (temporary) group covers; a temporary group has then served and is removed.
 TV_EXPORT std::int32_t TV_API tvClearRegion(std::int32_t mode, std::int32_t group, std::int32_t flags);
 
+// ---- Text metrics ----------------------------------------------------------------------------------
+// The advance width in sheet millimetres of a one-line text at a height in sheet millimetres, as the host
+// lays out paragraphs, dimension texts and requirements; 0 for no text.
+TV_EXPORT double TV_API tvTextWidth(const char* text, double height);
+
 }  // extern "C"

@@ -8,6 +8,7 @@
 #include "HostInputWindow.h"
 #include "LoadDiagram.h"
 #include "SheetSupport.h"
+#include "SheetLayout.h"
 #include "SpecObject.h"
 #include "SpringDimensions.h"
 #include "host_records.h"
@@ -25,9 +26,26 @@ namespace spr::drawing {
 
 namespace {
 
-constexpr double kDetailGap = 20;
 constexpr std::int32_t kCurrentScaleIndex = 25;
 
+// Where the current view's origin stands on the sheet, and its scale; the sheet's own origin at 1 when
+// the document has no active view.
+struct CurrentView {
+  double x = 0, y = 0, scale = 1;
+};
+CurrentView ActiveView() {
+  CurrentView current;
+  const std::int32_t views = CreateIterator(tvhost::kObjectView, 0);
+  for (std::int32_t v = MoveIterator(views, 'F'); v != 0; v = MoveIterator(views, 'N')) {
+    tvhost::ViewRecord record{};
+    if (GetObjParam(v, &record, sizeof record, tvhost::kObjectView) == sizeof record &&
+        record.State == tvhost::kViewActive) {
+      current = {record.X, record.Y, record.Scale};
+      break;
+    }
+  }
+  return current;
+}
 
 void DeletePreview() {
   DrawingState& state = State();
@@ -45,16 +63,26 @@ std::int32_t SpringGroup(double gap) {
   return group;
 }
 
-// What the detail drawing places around the spring, in the phantom's group.
+// What the detail drawing places around the spring, in the phantom's group, where the layout puts it.
 void DetailSheet(const spr::SpringResult& spring) {
   const DrawOptions& o = Options();
+  const DetailLayout& layout = PlannedLayout();
   DrawSpringDimensions();
-  DrawHookScheme(spring, kDetailGap, HookParamsRight(), o.Orientation, static_cast<CoilHand>(o.Hand));
+  SchemePlacement scheme;
+  scheme.x = layout.schemeX;
+  scheme.y = layout.schemeY;
+  scheme.factor = layout.schemeFactor;
+  scheme.overshoot = layout.schemeOvershoot;
+  scheme.dimensionOffset = layout.schemeDimensionOffset;
+  scheme.hand = static_cast<CoilHand>(o.Hand);
+  if (layout.schemeOwnScale) scheme.scaleLabel = "(" + ScaleText(layout.schemeNumerator, layout.schemeDenominator) + ")";
+  DrawHookScheme(spring, o.Orientation, scheme);
   if (o.DrawStamp == 1) FillStamp(spring, o);
   // The sheet's reference dimensions need their note even when the requirements are left out.
-  if (o.DrawTechDemand == 1) WriteTechDemand(kTechDemandTemplate, spring);
+  if (o.DrawTechDemand == 1) WriteTechDemand(kTechDemandTemplate, spring, layout.requirementsTop);
   else WriteReferenceNote();
-  if (o.DrawDiagram == 1) DrawLoadDiagram(spring, o.GeometryAccuracy, o.ToleranceOn);
+  if (o.DrawDiagram == 1)
+    DrawLoadDiagram(spring, o.GeometryAccuracy, o.ToleranceOn, layout.diagramX, layout.diagramY, layout.diagramUnit);
 }
 
 // The placement loop shared by both drawings. `assembly` asks for a turning placement and leaves out the
@@ -80,13 +108,16 @@ void Place(bool assembly, double gap) {
     const std::int32_t macro = Macro(0);
     EndObj();
     State().Macro = macro;
-    const std::int32_t group = SpringGroup(assembly ? gap : kDetailGap);
+    const std::int32_t group = SpringGroup(gap);
     tvAddObjectToMacro(macro, group);
     tvAddObjectToMacro(macro, group);
     // The legs are dimensioned where the spring's hooks came out, so after the spring is drawn.
     if (!assembly) DrawHookDimensions();
     EndGroup();
 
+    // In a view of the user's the sheet's parts stand where the layout wants them from the view's origin.
+    if (!assembly && (PlannedLayout().offsetX != 0 || PlannedLayout().offsetY != 0))
+      MoveObj(phantom.Group, PlannedLayout().offsetX, PlannedLayout().offsetY);
     double x = 0, y = 0, angle = 0;
     {
       const HostInputWindow input(static_cast<QWidget*>(GetHWindow()));
@@ -130,29 +161,60 @@ double AssemblyGap(const SpringSizes& s, int orientation) {
   }
 }
 
+SheetField DocumentField() {
+  tvhost::SheetRecord sheet{};
+  if (GetObjParam(State().Document, &sheet, sizeof sheet, tvhost::kParamSheet) == sizeof sheet ||
+      GetObjParam(0, &sheet, sizeof sheet, tvhost::kParamSheet) == sizeof sheet)
+    return FieldOf(sheet.Document.Format, sheet.Document.Orientation);
+  return FieldOf(tvhost::kFormatA3, tvhost::kLandscape);
+}
+
+SheetContents ContentsOf(const spr::SpringResult& spring, const DrawOptions& options, const SheetField& field) {
+  SheetContents contents;
+  contents.diagram = options.DrawDiagram == 1;
+  contents.requirements = options.DrawTechDemand == 1;
+  if (contents.requirements)
+    contents.requirementsHeight = RequirementsHeight(TechDemandTexts(kTechDemandTemplate, spring),
+                                                     field.requirementsX2 - field.requirementsX1);
+  contents.angleText = SchemeAngleText(spring, options.Orientation);
+  return contents;
+}
+
+std::string DetailScaleRefusal(const spr::SpringResult& spring, const DrawOptions& options, double scale) {
+  const SheetField field = DocumentField();
+  DrawOptions at = options;
+  at.ScaleFactor = scale;
+  return ScaleRefusal(spring, at, HookParamsLeft(), HookParamsRight(), field, ContentsOf(spring, at, field));
+}
+
+double CurrentViewScale() { return ActiveView().scale; }
+
 void CreateSpringView() {
   DrawOptions& o = Options();
-  const SpringSizes s = SizesOf(Body().spring);
+  const spr::SpringResult& spring = Body().spring;
+  const SheetField field = DocumentField();
+  const SheetContents contents = ContentsOf(spring, o, field);
+  DetailLayout& layout = PlannedLayout();
   if (o.ScaleIndex == kCurrentScaleIndex) {
-    double scale = 1.0;
-    const std::int32_t views = CreateIterator(tvhost::kObjectView, 0);
-    for (std::int32_t v = MoveIterator(views, 'F'); v != 0; v = MoveIterator(views, 'N')) {
-      tvhost::ViewRecord record{};
-      if (GetObjParam(v, &record, sizeof record, tvhost::kObjectView) == sizeof record &&
-          record.State == tvhost::kViewActive) {
-        scale = record.Scale;
-        break;
-      }
+    const CurrentView current = ActiveView();
+    o.ScaleFactor = current.scale;
+    layout = LayoutDetail(spring, o, HookParamsLeft(), HookParamsRight(), current.scale, field, contents);
+    if (layout.fits && current.scale > 0) {
+      layout.offsetX = (layout.viewX - current.x) / current.scale;
+      layout.offsetY = (layout.viewY - current.y) / current.scale;
     }
-    o.ScaleFactor = scale;
     return;
   }
+  const double scale = o.ScaleNumerator / o.ScaleDenominator;
+  layout = LayoutDetail(spring, o, HookParamsLeft(), HookParamsRight(), scale, field, contents);
+  const SpringSizes s = SizesOf(spring);
   tvhost::ViewRecord view;
   std::memset(&view, 0, sizeof view);
   view.State = tvhost::kViewPassive;
-  view.X = 2 * s.Lb + 70;
-  view.Y = 2 * s.D + 20;
-  view.Scale = o.ScaleNumerator / o.ScaleDenominator;
+  // A sheet too small for the spring (the dialog and the batch have said so) keeps the old place.
+  view.X = layout.fits ? layout.viewX : 2 * s.Lb + 70;
+  view.Y = layout.fits ? layout.viewY : 2 * s.D + 20;
+  view.Scale = scale;
   view.Angle = 0;
   view.Colour = 10u | (20u << 8) | (10u << 16);
   const std::string name = HostText(Translate("Пружина кручения"));
@@ -163,7 +225,7 @@ void CreateSpringView() {
   State().View = ref;
 }
 
-void PlaceDetail() { Place(false, kDetailGap); }
+void PlaceDetail() { Place(false, LayoutOfBody(Body().spring).gap); }
 void PlaceAssembly(double gap) { Place(true, gap); }
 
 void DrawSpring(const DrawOptions& options, const spr::SpringResult& spring) {
@@ -190,7 +252,7 @@ void DrawSpring(const DrawOptions& options, const spr::SpringResult& spring) {
       return;
     }
     tvRefreshActiveWindow();
-    state.SpringGroup = SpringGroup(kDetailGap);
+    state.SpringGroup = SpringGroup(LayoutOfBody(Body().spring).gap);
     return;
   }
 

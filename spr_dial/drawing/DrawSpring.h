@@ -9,6 +9,7 @@
 #include "records.h"
 
 #include <cstdint>
+#include <string>
 
 namespace spr::drawing {
 
@@ -19,6 +20,12 @@ void DrawSpring(const DrawOptions& options, const spr::SpringResult& spring);
 // The detail drawing's view (State().View), or, for "В текущий масштаб", the current view's scale in
 // Options().ScaleFactor without a view.
 void CreateSpringView();
+
+// The message refusing a detail build at `scale` on the current document's sheet (an A3 when there is
+// none), proposing the largest listed scale that fits; empty when the sheet holds the spring.
+std::string DetailScaleRefusal(const spr::SpringResult& spring, const DrawOptions& options, double scale);
+// The scale of the current document's active view (1 without one).
+double CurrentViewScale();
 
 // The final builds: the spring drawn into a temporary group that follows the cursor until the user fixes a
 // point (the group is kept, the macro gets the parameter block) or cancels (nothing is kept).

@@ -197,9 +197,16 @@ bool TechDemandLine(const std::string& line, const spr::SpringResult& spring, co
 
 namespace {
 
-// Replaces the requirements of the current drawing with `lines`, in the area of its sheet format; an area
-// the host refuses is skipped. Throws on a fault.
-void WriteRequirementLines(const std::vector<std::string>& lines) {
+std::ifstream OpenTemplate(const std::string& templateName) {
+  std::string relative = templateName;
+  for (char& c : relative)
+    if (c == '\\') c = '/';
+  return std::ifstream(LibraryFolder + relative, std::ios::binary);
+}
+
+// Replaces the requirements of the current drawing with `lines`, in the area of its sheet format from 65 up
+// to `top`; an area the host refuses is skipped. Throws on a fault.
+void WriteRequirementLines(const std::vector<std::string>& lines, double top) {
   if (State().Document == 0) State().Document = tvGetCurrentDocument(tvhost::kDocumentDrawing);
   const std::int32_t existing = GetReferenceDocumentPart(tvhost::kPartTechnicalDemand);
   if (existing > 0) {
@@ -214,7 +221,7 @@ void WriteRequirementLines(const std::vector<std::string>& lines) {
     throw std::runtime_error("no sheet parameters");
   const std::uint8_t format = sheet.Document.Format;
   const bool landscape = sheet.Document.Orientation == tvhost::kLandscape;
-  // x1, x2 of the requirements area by sheet format, portrait and landscape; y from 65 to 210.
+  // x1, x2 of the requirements area by sheet format, portrait and landscape; y from 65 up to `top`.
   struct Span {
     double portrait1, portrait2, landscape1, landscape2;
   };
@@ -223,7 +230,7 @@ void WriteRequirementLines(const std::vector<std::string>& lines) {
                     : format == 3 ? Span{100, 300, 230, 410}
                                   : Span{90, 280, 10, 200};
   tvhost::RectangleItem area{landscape ? span.landscape1 : span.portrait1, 65,
-                             landscape ? span.landscape2 : span.portrait2, 210};
+                             landscape ? span.landscape2 : span.portrait2, std::max(top, 65.0 + 10.0)};
   // The area stays within the frame of the sheet it is written on.
   if (sheet.Width > 0 && sheet.Height > 0) {
     area.X2 = std::min(area.X2, sheet.Width - 5.0);
@@ -241,39 +248,40 @@ void WriteRequirementLines(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-void WriteTechDemand(const std::string& templateName, const spr::SpringResult& spring) {
-  std::string relative = templateName;
-  for (char& c : relative)
-    if (c == '\\') c = '/';
-  std::ifstream file(LibraryFolder + relative, std::ios::binary);
-  if (!file) return;
+std::vector<std::string> TechDemandTexts(const std::string& templateName, const spr::SpringResult& spring) {
+  const TechDemandValues values = TechDemandValuesOf(spring, Options());
+  std::vector<std::string> lines;
+  std::ifstream file = OpenTemplate(templateName);
+  std::string line, previous;
+  while (file && std::getline(file, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::string utf8 = cp1251::toUtf8(line);
+    if (utf8 == previous) continue;
+    previous = utf8;
+    std::string text;
+    // A line of the template is translated whole, its markers with it, before they are replaced.
+    if (TechDemandLine(Translate(utf8), spring, values, text)) lines.push_back(text);
+  }
+  return lines;
+}
+
+void WriteTechDemand(const std::string& templateName, const spr::SpringResult& spring, double top) {
+  if (!OpenTemplate(templateName)) return;
   try {
-    const TechDemandValues values = TechDemandValuesOf(spring, Options());
-    std::vector<std::string> lines;
-    std::string line, previous;
-    while (std::getline(file, line)) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      const std::string utf8 = cp1251::toUtf8(line);
-      if (utf8 == previous) continue;
-      previous = utf8;
-      // A line of the template is translated whole, its markers with it, before they are replaced.
-      std::string text;
-      if (TechDemandLine(Translate(utf8), spring, values, text)) lines.push_back(text);
-    }
-    file.close();
-    WriteRequirementLines(lines);
+    WriteRequirementLines(TechDemandTexts(templateName, spring), top);
   } catch (...) {
-    file.close();
     ReportBuildFault("заполнения технических требований документа.");
   }
 }
 
-void WriteReferenceNote() {
+void WriteReferenceNote(double top) {
   try {
-    WriteRequirementLines({ReplaceAll(Translate("* Размеры для справок.$?;$"), "$?;$", "")});
+    WriteRequirementLines({ReferenceNote()}, top);
   } catch (...) {
     ReportBuildFault("заполнения технических требований документа.");
   }
 }
+
+std::string ReferenceNote() { return ReplaceAll(Translate("* Размеры для справок.$?;$"), "$?;$", ""); }
 
 }  // namespace spr::drawing

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace spr::drawing {
 
@@ -23,11 +24,17 @@ void FillStamp(const spr::SpringResult& spring, const DrawOptions& options);
 // Writes the technical requirements of the current document (State().Document, else the host's current
 // drawing) from the template `templateName` of the library folder, replacing any there were. A missing
 // template writes nothing and says nothing; a fault is reported to the user.
-void WriteTechDemand(const std::string& templateName, const spr::SpringResult& spring);
+// `top` is the top of the area in sheet mm (its bottom stays above the title block).
+void WriteTechDemand(const std::string& templateName, const spr::SpringResult& spring, double top = 210);
+// The requirement lines the template gives for the spring, UTF-8, as WriteTechDemand writes them; none
+// for a missing template.
+std::vector<std::string> TechDemandTexts(const std::string& templateName, const spr::SpringResult& spring);
 
 // Requirements of the one line "* Размеры для справок." (translated), for a sheet whose reference
 // dimensions need their note while the requirements are not written.
-void WriteReferenceNote();
+void WriteReferenceNote(double top = 75);
+// That line, translated.
+std::string ReferenceNote();
 
 // Reads an item of the scale list, "numerator:denominator" (a comma counts as a decimal point). False, and
 // both values unchanged, for a text without two positive numbers ("В текущий масштаб").

@@ -16,7 +16,7 @@ HookFrame FrameOf(const HookParams& params, std::int32_t diagonal, HookPen pen) 
   HookFrame f;
   f.d = s.d;
   f.D = s.D;
-  f.Lb = s.Lb;
+  f.Lb = LayoutOfBody(b.spring).lb;
   f.Rm = s.Rm;
   f.r = s.r;
   f.x0 = b.x0;

@@ -30,6 +30,18 @@ struct SpringSizes {
 };
 SpringSizes SizesOf(const spr::SpringResult& spring);
 
+// How the side view is drawn to scale. A spring of more than kEveryCoilTurns turns: end groups of Lb with
+// the gap L0 - 2 (Lb + d) between them, where the coils left out are shown by the axial lines. A shorter one:
+// every coil at its pitch, the end groups half a pitch each. Either way the body is L0 long.
+constexpr double kEveryCoilTurns = 4.0;
+struct BodyLayout {
+  double lb = 0;       // axial extent of one end group as drawn
+  double gap = 0;      // from the left end group to the right one
+  double pitch = 0;    // d + the coil gap
+  bool everyCoil = false;
+};
+BodyLayout LayoutOfBody(const spr::SpringResult& spring);
+
 // Draws the complete spring with the gap G between its end groups; returns true. Without the preview
 // switch (and outside the final build) only the region of a detail drawing is refreshed.
 bool DrawSpringBody(double gap);

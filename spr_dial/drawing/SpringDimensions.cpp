@@ -4,6 +4,7 @@
 #include "DrawOptions.h"
 #include "DrawingNumbers.h"
 #include "DrawingState.h"
+#include "SheetLayout.h"
 #include "SheetSupport.h"
 #include "Hooks.h"
 #include "SpringBody.h"
@@ -16,8 +17,6 @@
 namespace spr::drawing {
 
 namespace {
-
-constexpr double kDetailGap = 20;
 
 // Lengths of the side view, to a hundredth of a millimetre.
 std::string Number(double x) { return DrawingNumber(x, 2); }
@@ -55,33 +54,39 @@ double DiameterTolerance(int geometryAccuracy) {
 }
 
 void DrawSpringDimensions() {
-  const SpringSizes s = SizesOf(Body().spring);
+  const spr::SpringResult& spring = Body().spring;
+  const SpringSizes s = SizesOf(spring);
+  const BodyLayout body = LayoutOfBody(spring);
   const DrawOptions& o = Options();
-  const HookParams& left = HookParamsLeft();
-  const double d = s.d, D = s.D, Lb = s.Lb, Rm = s.Rm, r = s.r;
+  const double scale = o.ScaleFactor > 0 ? o.ScaleFactor : 1.0;
+  // The lines stand off the drawn extent by sheet millimetres, whatever the scale; the layout's own field
+  // does not matter for them.
+  const DetailLayout lines =
+      LayoutDetail(spring, o, HookParamsLeft(), HookParamsRight(), scale, FieldOf(tvhost::kFormatA3, tvhost::kLandscape), {});
+  const double d = s.d, D = s.D, Lb = body.lb, Rm = s.Rm, r = s.r;
   const double k = DiameterTolerance(o.GeometryAccuracy);
   constexpr std::int32_t kItem = tvhost::kTextItemMax;
   using tvhost::kArrowFilled, tvhost::kArrowOpen;
 
+  // The end group as drawn: from its top coil's centre to its section's.
   LinearDimension(tvhost::kDimKindPlain, tvhost::kDimSuffix, {{Number(Lb), kItem}, {"*", kItem}}, 0, kArrowFilled,
-                  -r, Rm, -Lb - r, Rm, 0, r + 5);
+                  -r, Rm, -Lb - r, Rm, 0, lines.bodyLineY - Rm);
   // The dimension measures the outer diameter, so its text states D with the deviations of D.
   const TolerancedText diameter = Toleranced(D, D * k, -D * k, 2);
   LinearDimension(tvhost::kDimKindDiameter, tvhost::kDimDeviations | tvhost::kDimTrailer,
                   {{diameter.nominal, kItem}, {diameter.upper, kItem}, {diameter.lower, kItem}, {" ", 5}}, 1,
-                  kArrowOpen,
-                  -Lb - r, D / 2, -r, -D / 2, -Lb - 2 * d - left.R - left.L - left.R1, 0);
+                  kArrowOpen, -Lb - r, D / 2, -r, -D / 2, lines.diameterLineX - (-Lb - r), 0);
+  // The wire of the right end group's top coil, over the end group's length: below the body the free
+  // length's extension line would run through its text, at the left end group the two dimensions' extension
+  // lines would stand in each other's texts. A text too long for it goes on to the right, where nothing is.
+  const double x1 = body.gap;
   LinearDimension(tvhost::kDimKindDiameter, tvhost::kDimSuffix, {{Number(d), kItem}, {"*", kItem}}, 0, kArrowFilled,
-                  0, -Rm, -d, -Rm, 0, -d - 10);
-  double x1 = 0, y1 = 0, x2 = 0, y2 = 0, dy = 0;
-  switch (o.Orientation) {
-    case 1: x1 = -Lb - d; y1 = 0; x2 = kDetailGap + Lb + d; y2 = 0; dy = -D / 2 - 30; break;
-    case 2: x1 = -2 * Lb - d; y1 = Rm; x2 = kDetailGap + Lb + d; y2 = Rm; dy = r + 15; break;
-    case 3: x1 = -Lb - 1.5 * d; y1 = 0; x2 = kDetailGap + Lb + 1.5 * d; y2 = 0; dy = -D / 2 - 30; break;
-    default: x1 = -Lb - d; y1 = -Rm; x2 = 2 * Lb + kDetailGap + d; y2 = -Rm; dy = -r - 30; break;
-  }
+                  x1, Rm, x1 + d, Rm, 0, lines.wireLineY - Rm);
+  // The free length between the body's ends: the left end group's top coil and the right one's bottom coil,
+  // whatever the hooks do beyond them.
+  const double left = -Lb - d, right = body.gap + Lb + d;
   LinearDimension(tvhost::kDimKindPlain, tvhost::kDimSuffix, {{Number(s.A), kItem}, {"*", kItem}}, 0, kArrowFilled,
-                  x1, y1, x2, y2, 0, dy);
+                  left, Rm, right, -Rm, 0, lines.lengthLineY - Rm);
 }
 
 void DrawHookDimensions() {

@@ -63,6 +63,9 @@ class TfrDialogDraw : public QDialog {
   void imHelpClick();
   // The hook check of a model build: false (and the message shown) when a hook has shape 0.
   bool fnMess();
+  // False, with the message proposing the largest listed scale that fits, when the sheet cannot hold the
+  // detail drawing at the chosen scale.
+  bool SheetHoldsSpring();
 
   // The hook pictures as loaded (empty lists when a file is missing).
   std::vector<QPixmap> HookPicturesLeft0, HookPicturesLeft1, HookPicturesRight0, HookPicturesRight1;

@@ -337,6 +337,18 @@ bool TfrDialogDraw::fnMess() {
   return false;
 }
 
+bool TfrDialogDraw::SheetHoldsSpring() {
+  CollectOptions();
+  const DrawOptions& o = Options();
+  if (o.Kind != static_cast<std::uint8_t>(DrawKind::Detail)) return true;
+  // "В текущий масштаб" keeps the user's view: its scale is the one checked.
+  const double scale = o.ScaleIndex == 25 ? CurrentViewScale() : o.ScaleNumerator / o.ScaleDenominator;
+  const std::string refusal = DetailScaleRefusal(CurrentSpring, o, scale);
+  if (refusal.empty()) return true;
+  ShowMessage(refusal, MessageIcon::Exclamation);
+  return false;
+}
+
 void TfrDialogDraw::inDrawSpringClick() {
   DrawFlags& flags = Flags();
   if (!flags.CursorFree) {
@@ -344,6 +356,7 @@ void TfrDialogDraw::inDrawSpringClick() {
     return;
   }
   if (!fnMess()) return;
+  if (!SheetHoldsSpring()) return;
   showMinimized();
   flags.BuildRunning = flags.FinalBuild = true;
   prDrawSpringClick();

@@ -202,6 +202,15 @@ BatchResult RunBatch(const BatchRequest& r, std::string& error) {
     if (tvGetCurrentDocument(tvhost::kDocumentDrawing) == 0) CreateDrawingDocument("", "", false, false);
     o.NewDocumentAssembly = 1;
   }
+  // A sheet that cannot hold the spring at the scale asked for is refused before anything is built.
+  if (r.kind == BatchKind::Detail) {
+    Body().spring = CurrentSpring;
+    const std::string refusal = DetailScaleRefusal(CurrentSpring, o, o.ScaleFactor);
+    if (!refusal.empty()) {
+      error = ReplaceAll(refusal, "\r\n", " ");
+      return kBatchBadInput;
+    }
+  }
   flags.BuildRunning = flags.FinalBuild = flags.PreviewEnabled = true;
   DrawSpring(o, CurrentSpring);
   flags.BuildRunning = flags.FinalBuild = flags.PreviewEnabled = false;

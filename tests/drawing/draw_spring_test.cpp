@@ -5,6 +5,7 @@
 #include "DrawFlags.h"
 #include "DrawOptions.h"
 #include "DrawSpring.h"
+#include "SheetLayout.h"
 #include "DrawingState.h"
 #include "host_control.h"
 #include "message_service.h"
@@ -65,7 +66,7 @@ TEST_F(DrawSpringTest, EachPreviewReplacesTheLastOnesGroupAndView) {
   EXPECT_EQ(doc->Find(firstGroup), nullptr);
   EXPECT_EQ(Count(tvhost::kObjectView), 2);  // the sheet view and the spring's
   EXPECT_EQ(Count(tvhost::kObjectGroup), 1);
-  // The view: origin (2 Lb + 70, 2 D + 20), scale 1, active, with the spring's name.
+  // The view: where the sheet's layout puts the spring (inside the frame of the A3 sheet), scale 1, active.
   tvhost::ViewRecord v{};
   ASSERT_EQ(GetObjParam(sd::State().View, &v, sizeof v, tvhost::kObjectView), 166);
   // Copies: the packed record's fields are not aligned for references.
@@ -73,8 +74,13 @@ TEST_F(DrawSpringTest, EachPreviewReplacesTheLastOnesGroupAndView) {
   const double x = v.X, y = v.Y, scale = v.Scale;
   const std::uint32_t colour = v.Colour;
   EXPECT_EQ(state, tvhost::kViewActive);
-  EXPECT_DOUBLE_EQ(x, 90);
-  EXPECT_DOUBLE_EQ(y, 60);
+  ASSERT_TRUE(sd::PlannedLayout().fits);
+  EXPECT_DOUBLE_EQ(x, sd::PlannedLayout().viewX);
+  EXPECT_DOUBLE_EQ(y, sd::PlannedLayout().viewY);
+  EXPECT_GT(x, 20);
+  EXPECT_LT(x, 415);
+  EXPECT_GT(y, 5);
+  EXPECT_LT(y, 292);
   EXPECT_DOUBLE_EQ(scale, 1);
   EXPECT_EQ(colour, 0x0A140Au);
 }

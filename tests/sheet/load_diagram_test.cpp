@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DiagramCase{"diagram_angle_tolerances.txt", 100, 30, 300, 1, 1},
                       DiagramCase{"diagram_no_preload.txt", 0, 0, 300, 3, 0},
                       DiagramCase{"diagram_no_working_torque.txt", 100, 30, 0, 2, 1},
-                      // Points 2 and 3 close together: label 2 moves below label 3.
+                      // Points 2 and 3 close together: label 3 moves up over label 2.
                       DiagramCase{"diagram_close_points.txt", 100, 30, 380, 2, 0}),
     [](const ::testing::TestParamInfo<DiagramCase>& param) {
       std::string name = param.param.golden;
