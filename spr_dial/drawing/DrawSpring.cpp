@@ -81,13 +81,12 @@ void DetailSheet(const spr::SpringResult& spring) {
   scheme.factor = layout.schemeFactor;
   scheme.overshoot = layout.schemeOvershoot;
   scheme.dimensionOffset = layout.schemeDimensionOffset;
-  scheme.hand = static_cast<CoilHand>(o.Hand);
   if (layout.schemeOwnScale) scheme.scaleLabel = "(" + ScaleText(layout.schemeNumerator, layout.schemeDenominator) + ")";
-  DrawHookScheme(spring, o.Orientation, scheme);
+  DrawHookScheme(spring, o.Orientation, scheme, static_cast<CoilHand>(o.Hand));
   if (o.DrawStamp == 1) FillStamp(spring, o);
   // The sheet's reference dimensions need their note even when the requirements are left out.
   if (o.DrawTechDemand == 1) WriteTechDemand(kTechDemandTemplate, spring, layout.requirementsTop);
-  else WriteReferenceNote();
+  else WriteReferenceNote(layout.requirementsTop);
   if (o.DrawDiagram == 1)
     DrawLoadDiagram(spring, o.GeometryAccuracy, o.ToleranceOn, layout.diagramX, layout.diagramY, layout.diagramUnit);
 }
@@ -179,10 +178,11 @@ SheetField DocumentField() {
 SheetContents ContentsOf(const spr::SpringResult& spring, const DrawOptions& options, const SheetField& field) {
   SheetContents contents;
   contents.diagram = options.DrawDiagram == 1;
-  contents.requirements = options.DrawTechDemand == 1;
-  if (contents.requirements)
-    contents.requirementsHeight = RequirementsHeight(TechDemandTexts(kTechDemandTemplate, spring),
-                                                     field.requirementsX2 - field.requirementsX1);
+  // Without the requirements the sheet still carries the note of its reference dimensions.
+  contents.requirements = true;
+  contents.requirementsHeight =
+      RequirementsHeight(options.DrawTechDemand == 1 ? TechDemandTexts(kTechDemandTemplate, spring) : ReferenceNoteTexts(),
+                         field.requirementsX2 - field.requirementsX1);
   contents.angleText = SchemeAngleText(spring, options.Orientation);
   return contents;
 }

@@ -204,8 +204,8 @@ std::ifstream OpenTemplate(const std::string& templateName) {
   return std::ifstream(LibraryFolder + relative, std::ios::binary);
 }
 
-// Replaces the requirements of the current drawing with `lines`, in the area of its sheet format from 65 up
-// to `top`; an area the host refuses is skipped. Throws on a fault.
+// Replaces the requirements of the current drawing with `lines`, in the area of its sheet format up to
+// `top` (sheet mm); an area the host refuses is skipped. Throws on a fault.
 void WriteRequirementLines(const std::vector<std::string>& lines, double top) {
   if (State().Document == 0) State().Document = tvGetCurrentDocument(tvhost::kDocumentDrawing);
   const std::int32_t existing = GetReferenceDocumentPart(tvhost::kPartTechnicalDemand);
@@ -221,7 +221,8 @@ void WriteRequirementLines(const std::vector<std::string>& lines, double top) {
     throw std::runtime_error("no sheet parameters");
   const std::uint8_t format = sheet.Document.Format;
   const bool landscape = sheet.Document.Orientation == tvhost::kLandscape;
-  // x1, x2 of the requirements area by sheet format, portrait and landscape; y from 65 up to `top`.
+  // x1, x2 of the requirements area by sheet format, portrait and landscape; y from 65 up to `top`, which
+  // the sheet's layout gives by the height of the lines.
   struct Span {
     double portrait1, portrait2, landscape1, landscape2;
   };
@@ -249,20 +250,25 @@ void WriteRequirementLines(const std::vector<std::string>& lines, double top) {
 }  // namespace
 
 std::vector<std::string> TechDemandTexts(const std::string& templateName, const spr::SpringResult& spring) {
-  const TechDemandValues values = TechDemandValuesOf(spring, Options());
   std::vector<std::string> lines;
   std::ifstream file = OpenTemplate(templateName);
+  if (!file) return lines;
+  const TechDemandValues values = TechDemandValuesOf(spring, Options());
   std::string line, previous;
-  while (file && std::getline(file, line)) {
+  while (std::getline(file, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const std::string utf8 = cp1251::toUtf8(line);
     if (utf8 == previous) continue;
     previous = utf8;
-    std::string text;
     // A line of the template is translated whole, its markers with it, before they are replaced.
+    std::string text;
     if (TechDemandLine(Translate(utf8), spring, values, text)) lines.push_back(text);
   }
   return lines;
+}
+
+std::vector<std::string> ReferenceNoteTexts() {
+  return {ReplaceAll(Translate("* Размеры для справок.$?;$"), "$?;$", "")};
 }
 
 void WriteTechDemand(const std::string& templateName, const spr::SpringResult& spring, double top) {
@@ -276,7 +282,7 @@ void WriteTechDemand(const std::string& templateName, const spr::SpringResult& s
 
 void WriteReferenceNote(double top) {
   try {
-    WriteRequirementLines({ReferenceNote()}, top);
+    WriteRequirementLines(ReferenceNoteTexts(), top);
   } catch (...) {
     ReportBuildFault("заполнения технических требований документа.");
   }

@@ -32,9 +32,9 @@ std::vector<std::string> TechDemandTexts(const std::string& templateName, const 
 
 // Requirements of the one line "* Размеры для справок." (translated), for a sheet whose reference
 // dimensions need their note while the requirements are not written.
-void WriteReferenceNote(double top = 75);
-// That line, translated.
-std::string ReferenceNote();
+void WriteReferenceNote(double top = 210);
+// The lines WriteReferenceNote writes, UTF-8.
+std::vector<std::string> ReferenceNoteTexts();
 
 // Reads an item of the scale list, "numerator:denominator" (a comma counts as a decimal point). False, and
 // both values unchanged, for a text without two positive numbers ("В текущий масштаб").

@@ -46,8 +46,7 @@ void DrawHookScheme(const spr::SpringResult& spring, double gap, const HookParam
   SchemePlacement placement;
   placement.x = 0.0 + gap + 5 * spring.BodyLength + rightHook.R + rightHook.L + rightHook.R1 + spring.OuterDiameter;
   placement.y = 0.0;
-  placement.hand = hand;
-  DrawHookScheme(spring, orientation, placement);
+  DrawHookScheme(spring, orientation, placement, hand);
 }
 
 namespace {
@@ -68,7 +67,8 @@ std::string SchemeAngleText(const spr::SpringResult& spring, int orientation) {
   return "α2=" + t->nominal + "°" + t->upper + "°" + t->lower + "°";
 }
 
-void DrawHookScheme(const spr::SpringResult& spring, int orientation, const SchemePlacement& placement) {
+void DrawHookScheme(const spr::SpringResult& spring, int orientation, const SchemePlacement& placement,
+                    CoilHand hand) {
   try {
     // The scheme at its own scale is the end view of a spring `factor` times the size.
     const double f = placement.factor > 0 ? placement.factor : 1.0;
@@ -95,7 +95,7 @@ void DrawHookScheme(const spr::SpringResult& spring, int orientation, const Sche
     const auto positions = HookEndPositions(spring.TurnsFraction, orientation);
     if (!positions) return;
     auto [first, second] = *positions;
-    if (placement.hand == CoilHand::Left) {
+    if (hand == CoilHand::Left) {
       // Left and right quarter points change places; bottom and top stay.
       const auto mirrored = [](int p) { return p % 2 == 1 ? 4 - p : p; };
       first = mirrored(first);

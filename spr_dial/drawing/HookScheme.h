@@ -27,9 +27,9 @@ struct SchemePlacement {
   double overshoot = 3;
   double dimensionOffset = 10;
   std::string scaleLabel;
-  CoilHand hand = CoilHand::Right;  // a left-hand spring has its hook ends mirrored left to right
 };
-void DrawHookScheme(const spr::SpringResult& spring, int orientation, const SchemePlacement& placement);
+void DrawHookScheme(const spr::SpringResult& spring, int orientation, const SchemePlacement& placement,
+                    CoilHand hand = CoilHand::Right);
 
 // The plain text of the scheme's angle dimension ("α2=90,0°+1,3°-1,4°" without the stacking), empty when
 // the two hook ends stand at one point; for the room the layout gives it.

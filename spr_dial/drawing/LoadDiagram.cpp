@@ -35,11 +35,15 @@ void Line(double x1, double y1, double x2, double y2) {
 std::string TorqueLabelText(const std::string& index, int toleranceOn, int accuracy, double torque) {
   double upper = 0, lower = 0;
   const bool deviations = toleranceOn == 0 && ToleranceCoefficients(accuracy, upper, lower);
-  const std::string unit = " " + Translate("Н·мм");
-  if (!deviations) return "M" + index + "=" + DrawingNumber(torque, kDecimals) + unit;
-  // Stacked deviations take the wider of the two.
-  const TolerancedText t = Toleranced(torque, torque * upper, torque * lower, kDecimals);
-  return "M" + index + "=" + t.nominal + (t.upper.size() > t.lower.size() ? t.upper : t.lower) + unit;
+  std::string text = "M" + index + "=";
+  if (deviations) {
+    // Stacked deviations take the wider of the two.
+    const TolerancedText t = Toleranced(torque, torque * upper, torque * lower, kDecimals);
+    text += t.nominal + (SheetTextWidth(t.upper) > SheetTextWidth(t.lower) ? t.upper : t.lower);
+  } else {
+    text += DrawingNumber(torque, kDecimals);
+  }
+  return text + " " + Translate("Н·мм");
 }
 
 void DrawTorqueLabel(const std::string& index, int toleranceOn, int accuracy, double x, double y, double torque,

@@ -118,10 +118,10 @@ bool DrawSpringBody(double gap) {
   const SpringSizes s = SizesOf(b.spring);
   if (!Flags().PreviewEnabled) return true;
 
-  b.hookDimensions.clear();
   const BodyLayout layout = LayoutOfBody(b.spring);
   if (layout.everyCoil) gap = layout.gap;
 
+  b.hookDimensions.clear();
   b.gap = 20;
   b.x1 = b.x0 + b.gap;
   DrawLeftEndGroup();
