@@ -216,10 +216,18 @@ DetailLayout LayoutDetail(const spr::SpringResult& spring, const DrawOptions& op
   const BodyLayout body = LayoutOfBody(spring);
   const SheetRect ext = SideViewExtent(spring, options, left, right);
 
-  // Dimension lines stand a fixed distance off the drawn extent on the sheet.
-  out.bodyLineY = ext.y2 + kDimensionOffset / s;
-  out.wireLineY = ext.y2 + (kDimensionOffset + kDimensionStep) / s;
-  out.lengthLineY = ext.y1 - kDimensionOffset / s;
+  // Dimension lines stand in rows a fixed distance off the drawn extent on the sheet: next to it the legs'
+  // (their lengths, then their bend radii, above or below as the hook stands), then the spring's own.
+  const auto row = [&](int n) { return (kDimensionOffset + n * kDimensionStep) / s; };
+  out.hookLegAboveY = ext.y2 + row(0);
+  out.hookRadiusAboveY = ext.y2 + row(1);
+  out.bodyLineY = ext.y2 + row(2);
+  out.wireLineY = ext.y2 + row(3);
+  out.hookLegBelowY = ext.y1 - row(0);
+  out.hookRadiusBelowY = ext.y1 - row(1);
+  out.lengthLineY = ext.y1 - row(2);
+  out.hookLeftX = ext.x1 - row(0);
+  out.hookRightX = ext.x2 + row(0);
 
   // The side view's block around the spring's origin, sheet mm: the extent, the dimension lines with their
   // texts, and the texts of short dimensions that go beside an end.
@@ -230,7 +238,16 @@ DetailLayout LayoutDetail(const spr::SpringResult& spring, const DrawOptions& op
   const double wireText = SheetTextWidth("⌀" + Number(d) + "*") + 1;
   // The outer diameter's line stands left of everything, the texts of the short dimensions over the end
   // group included; the free length's below the diameter's text when that goes beside an end.
-  out.diameterLineX = std::min(ext.x1 - kDimensionOffset / s, -body.lb - d / 2 - (kOutsideArrow + bodyText + 3) / s);
+  double hookText = 0;
+  for (const HookParams* p : {&left, &right})
+    for (double v : {p->R, p->L, p->L1, p->R1}) hookText = std::max(hookText, SheetTextWidth("R" + Number(v)) + 1);
+  // The legs' columns stand beyond the texts their rows put beside the legs' ends; the outer diameter's
+  // line beyond the left one.
+  const double beside = (kOutsideArrow + hookText + 4) / s;
+  out.hookLeftX = std::min(out.hookLeftX, ext.x1 - beside);
+  out.hookRightX = std::max(out.hookRightX, ext.x2 + beside);
+  out.diameterLineX = std::min(out.hookLeftX - kDimensionStep / s,
+                               -body.lb - d / 2 - (kOutsideArrow + bodyText + 3) / s);
   if (D * s < diameterText + 2)
     out.lengthLineY = std::min(out.lengthLineY, (-D * s / 2 - kOutsideArrow - diameterText - 3) / s);
   SheetRect view{ext.x1 * s, ext.y1 * s, ext.x2 * s, ext.y2 * s};
@@ -248,6 +265,9 @@ DetailLayout LayoutDetail(const spr::SpringResult& spring, const DrawOptions& op
     view.x2 = std::max(view.x2, middle + half);
   }
   view.x1 = std::min(view.x1, leftEnd - kOutsideArrow - bodyText);
+  // The right hook's dimensions: a leg's column right of the extent, texts beside the legs' ends.
+  view.x2 = std::max(view.x2, out.hookRightX * s + 1 + h * (1 + kTextAbove));
+  view.x2 = std::max(view.x2, ext.x2 * s + kOutsideArrow + hookText);
   view.x2 = std::max(view.x2, (body.gap + d) * s + kOutsideArrow + wireText);
 
   // The scheme: its circle of D at a factor of the view's scale, axial lines 3 mm beyond, its angle

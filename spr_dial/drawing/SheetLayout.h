@@ -57,6 +57,9 @@ struct DetailLayout {
   double bodyLineY = 0;            // the end group's length, above everything
   double wireLineY = 0;            // the wire diameter (at the right end group), above that
   double diameterLineX = 0;        // the outer diameter, left of everything
+  // The legs' dimensions: rows above and below the extent, a column on either side.
+  double hookLegAboveY = 0, hookRadiusAboveY = 0, hookLegBelowY = 0, hookRadiusBelowY = 0;
+  double hookLeftX = 0, hookRightX = 0;
   // The hook scheme: centre in view mm, its size factor against the view (1 at the view's scale), the
   // overshoot of its axial lines and the radius its angle dimension stands off the coil, view mm.
   double schemeX = 0, schemeY = 0, schemeFactor = 1, schemeOvershoot = 3, schemeDimensionOffset = 10;

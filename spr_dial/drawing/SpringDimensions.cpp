@@ -94,14 +94,43 @@ void DrawSpringDimensions() {
 
 void DrawHookDimensions() {
   constexpr std::int32_t kItem = tvhost::kTextItemMax;
+  const DrawOptions& o = Options();
+  const double scale = o.ScaleFactor > 0 ? o.ScaleFactor : 1.0;
+  const DetailLayout lines = LayoutDetail(Body().spring, o, HookParamsLeft(), HookParamsRight(), scale,
+                                          FieldOf(tvhost::kFormatA3, tvhost::kLandscape), {});
   for (const HookDimension& h : Body().hookDimensions) {
     const bool horizontal = std::fabs(h.p1.y - h.p2.y) < 1e-9;
     const double length = horizontal ? std::fabs(h.p2.x - h.p1.x) : std::fabs(h.p2.y - h.p1.y);
     if (!(length > 1e-6)) continue;
+    // The hook routine says on which side of the leg the line goes; the sheet's layout gives the row there,
+    // clear of the spring and of the other dimensions at every scale.
+    double dx = 0, dy = 0;
+    if (horizontal) {
+      const bool above = h.line.y > h.p1.y;
+      const double y = above ? (h.radius ? lines.hookRadiusAboveY : lines.hookLegAboveY)
+                             : (h.radius ? lines.hookRadiusBelowY : lines.hookLegBelowY);
+      dy = y - h.p1.y;
+    } else {
+      dx = (h.line.x < h.p1.x ? lines.hookLeftX : lines.hookRightX) - h.p1.x;
+    }
+    // A text too long for its span goes beside the second point: a radius is measured from the bend's end
+    // towards its centre, so that its text goes out, away from the body and the other hook; a leg along
+    // the axis that ends inside the outer diameter from its free end back to the axis when the text has
+    // room there, so that it stays between the outer diameter's extension lines.
+    bool back = h.radius;
+    if (!horizontal) {
+      // Between the axis and the outer diameter's extension line there must be room for the text.
+      const double room = Body().spring.OuterDiameter / 2 * scale;
+      const double text = SheetTextWidth(Number(length), kSheetTextHeight) + 6;
+      const double end = std::fabs(h.p2.y - Body().y0);
+      back = end < Body().spring.OuterDiameter / 2 && room >= text;
+    }
+    const PenPoint a = back ? h.p2 : h.p1, b = back ? h.p1 : h.p2;
+    if (horizontal) dy += h.p1.y - a.y;
+    else dx += h.p1.x - a.x;
     // Functional sizes of the legs: stated, not for reference; their tolerances are the general ones.
     LinearDimension(h.radius ? tvhost::kDimKindRadius : tvhost::kDimKindPlain, 0, {{Number(length), kItem}},
-                    horizontal ? 0 : 1, tvhost::kArrowFilled, h.p1.x, h.p1.y, h.p2.x, h.p2.y,
-                    horizontal ? 0 : h.line.x - h.p1.x, horizontal ? h.line.y - h.p1.y : 0);
+                    horizontal ? 0 : 1, tvhost::kArrowFilled, a.x, a.y, b.x, b.y, dx, dy);
   }
 }
 

@@ -143,7 +143,7 @@ class Sheet:
             elif t == "TEXT":
                 h = e.dxf.height
                 w = width_of(decode(e.dxf.text), h)
-                poly = rotate([(0, -0.25 * h), (w, -0.25 * h), (w, h), (0, h)], (e.dxf.insert.x, e.dxf.insert.y),
+                poly = rotate([(0, -0.1 * h), (w, -0.1 * h), (w, 0.95 * h), (0, 0.95 * h)], (e.dxf.insert.x, e.dxf.insert.y),
                               e.dxf.get("rotation", 0))
                 self.add_text(here, layer, poly, decode(e.dxf.text))
             elif t == "MTEXT":
