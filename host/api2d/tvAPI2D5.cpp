@@ -306,6 +306,44 @@ void RotatePayload(Payload& data, double x, double y, double a) {
       data);
 }
 
+// Reflects across the horizontal line at height `y`: arcs run the other way, angles turn to their negatives.
+void MirrorCurve(Curve& c, double y) {
+  c.y1 = 2 * y - c.y1;
+  c.y2 = 2 * y - c.y2;
+  c.yc = 2 * y - c.yc;
+  if (c.kind == Curve::Kind::Arc) {
+    c.a1 = -c.a1;
+    c.a2 = -c.a2;
+    c.direction = -c.direction;
+  }
+}
+
+void MirrorPayload(Payload& data, double y) {
+  std::visit(
+      [&](auto& d) {
+        using T = std::decay_t<decltype(d)>;
+        if constexpr (std::is_same_v<T, Curve>) {
+          MirrorCurve(d, y);
+        } else if constexpr (std::is_same_v<T, HatchData>) {
+          for (Curve& c : d.boundary) MirrorCurve(c, y);
+          d.y0 = 2 * y - d.y0;
+          d.angle = std::fmod(360.0 - d.angle, 360.0);
+        } else if constexpr (std::is_same_v<T, LinearDimensionData>) {
+          d.record.Y1 = 2 * y - d.record.Y1;
+          d.record.Y2 = 2 * y - d.record.Y2;
+          d.record.Dy = -d.record.Dy;
+        } else if constexpr (std::is_same_v<T, AngularDimensionData>) {
+          d.record.Yc = 2 * y - d.record.Yc;
+          d.record.Y1 = 2 * y - d.record.Y1;
+          d.record.Y2 = 2 * y - d.record.Y2;
+          if (d.record.Sense >= 0) d.record.Sense = d.record.Sense == 0 ? 1 : 0;
+        } else if constexpr (std::is_same_v<T, ParagraphData>) {
+          d.record.Y = 2 * y - d.record.Y;  // the text itself stays readable
+        }
+      },
+      data);
+}
+
 // Applies `change` to the data of an object and of everything it holds, all or nothing: when any result is
 // not finite the document stays as it was.
 template <typename F>
@@ -813,6 +851,18 @@ std::int32_t TV_API RotateObj(std::int32_t ref, double x, double y, double angle
     // Reduced first: degrees of any size turn into radians without overflow, and a full turn is none.
     const double a = std::fmod(angle, 360.0);
     if (!TransformTree(*doc, ref, [&](Payload& p) { RotatePayload(p, x, y, a); })) return Fail(kErrBadRecord);
+    doc->Touch();
+    return 1;
+  }, 0);
+}
+
+std::int32_t TV_API MirrorObj(std::int32_t ref, double y) {
+  return Guard([&]() -> std::int32_t {
+    if (!Finite({y})) return Fail(kErrBadRecord);
+    Document* doc = nullptr;
+    Object* o = FindObject(ref, doc);
+    if (!o || doc->ref() == ref || o->type == kObjectView) return Fail(kErrBadReference);
+    if (!TransformTree(*doc, ref, [&](Payload& p) { MirrorPayload(p, y); })) return Fail(kErrBadRecord);
     doc->Touch();
     return 1;
   }, 0);

@@ -63,6 +63,8 @@ TV_EXPORT std::int32_t TV_API SetMacroParam(std::int32_t macro, const void* bloc
 TV_EXPORT std::int32_t TV_API DeleteObj(std::int32_t ref);
 TV_EXPORT std::int32_t TV_API MoveObj(std::int32_t ref, double dx, double dy);
 TV_EXPORT std::int32_t TV_API RotateObj(std::int32_t ref, double x, double y, double angle);
+// Reflects an object and everything it holds across the horizontal line at height y (texts stay readable).
+TV_EXPORT std::int32_t TV_API MirrorObj(std::int32_t ref, double y);
 // Turns a temporary group into a permanent one of its document.
 TV_EXPORT std::int32_t TV_API StoreTmpGroup(std::int32_t group);
 // Dissolves a group: its members stay where the group stood, the group itself goes.

@@ -60,6 +60,13 @@ std::int32_t SpringGroup(double gap) {
   const std::int32_t group = NewGroup(0);
   DrawSpringBody(gap);
   EndGroup();
+  // A left-hand spring is the mirror image of the right-hand one across its axis: the coils slope the
+  // other way, the hooks with them.
+  if (Options().Hand == static_cast<std::uint8_t>(CoilHand::Left)) {
+    MirrorObj(group, Body().y0);
+    for (HookDimension& h : Body().hookDimensions)
+      for (PenPoint* p : {&h.p1, &h.p2, &h.line}) p->y = 2 * Body().y0 - p->y;
+  }
   return group;
 }
 
@@ -133,7 +140,13 @@ void Place(bool assembly, double gap) {
       StoreTmpGroup(phantom.Group);
       ClearGroup(phantom.Group);
       phantom.Group = 0;
-      if (assembly && Options().Specification2D == 1) CreateSpecObject(macro);
+      if (assembly && Options().Specification2D == 1) {
+        int position = 0;
+        if (CreateSpecObject(macro, &position) != 0) {
+          const SpringSizes s = SizesOf(spring);
+          DrawPositionLeader(position, x, y, phantom.Angle, s.D, s.Lb, s.d);
+        }
+      }
       break;
     }
   }

@@ -288,4 +288,6 @@ void WriteReferenceNote(double top) {
   }
 }
 
+std::string ReferenceNote() { return ReplaceAll(Translate("* Размеры для справок.$?;$"), "$?;$", ""); }
+
 }  // namespace spr::drawing

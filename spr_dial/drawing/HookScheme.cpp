@@ -49,11 +49,22 @@ void DrawHookScheme(const spr::SpringResult& spring, double gap, const HookParam
   DrawHookScheme(spring, orientation, placement, hand);
 }
 
+namespace {
+// The free angle between the legs with its deviations, in the drawing's notation; none when the two hook
+// ends stand at one point.
+std::optional<TolerancedText> SchemeAngle(int first, int second) {
+  if (first == second) return std::nullopt;
+  const double angle = std::abs(first - second) == 2 ? 180.0 : 90.0;
+  return Toleranced(angle, kAngleUpper, kAngleLower, 1);
+}
+}  // namespace
+
 std::string SchemeAngleText(const spr::SpringResult& spring, int orientation) {
   const auto positions = HookEndPositions(spring.TurnsFraction, orientation);
-  if (!positions || positions->first == positions->second) return {};
-  const int quarters = (positions->second - positions->first + 4) % 4;
-  return std::string("α2=") + (quarters == 2 ? "180" : "90") + "°+1.3°";
+  if (!positions) return {};
+  const auto t = SchemeAngle(positions->first, positions->second);
+  if (!t) return {};
+  return "α2=" + t->nominal + "°" + t->upper + "°" + t->lower + "°";
 }
 
 void DrawHookScheme(const spr::SpringResult& spring, int orientation, const SchemePlacement& placement,
@@ -94,12 +105,11 @@ void DrawHookScheme(const spr::SpringResult& spring, int orientation, const Sche
     const double x2 = xs + rm * kQuarter[second][0], y2 = ys + rm * kQuarter[second][1];
     Check(Circle(x1, y1, d / 2, tvhost::kStyleMain));
     Check(Circle(x2, y2, d / 2, tvhost::kStyleHidden));
-    if (first == second) return;
-
     // The free angle between the legs is a functional size: toleranced, not for reference. Its value is
     // written here, so that it follows the drawing's number notation like every other text.
-    const double angle = std::abs(first - second) == 2 ? 180.0 : 90.0;
-    const TolerancedText t = Toleranced(angle, kAngleUpper, kAngleLower, 1);
+    const auto angle = SchemeAngle(first, second);
+    if (!angle) return;
+    const TolerancedText& t = *angle;
     const std::int32_t array = CreateArray(tvhost::kArrayText);
     Check(array);
     AddTextItem(array, "a$;2$=", 129);

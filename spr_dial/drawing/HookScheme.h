@@ -31,8 +31,8 @@ struct SchemePlacement {
 void DrawHookScheme(const spr::SpringResult& spring, int orientation, const SchemePlacement& placement,
                     CoilHand hand = CoilHand::Right);
 
-// The plain text of the scheme's angle dimension ("α2=90°+1.3°" without the stacking), empty when the two
-// hook ends stand at one point; for the room the layout gives it.
+// The plain text of the scheme's angle dimension ("α2=90,0°+1,3°-1,4°" without the stacking), empty when
+// the two hook ends stand at one point; for the room the layout gives it.
 std::string SchemeAngleText(const spr::SpringResult& spring, int orientation);
 
 // Quarter points of the first and second hook end (0 bottom, 1 left, 2 top, 3 right) for a fractional part

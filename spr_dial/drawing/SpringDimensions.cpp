@@ -67,10 +67,13 @@ void DrawSpringDimensions() {
   const double k = DiameterTolerance(o.GeometryAccuracy);
   constexpr std::int32_t kItem = tvhost::kTextItemMax;
   using tvhost::kArrowFilled, tvhost::kArrowOpen;
+  // A left-hand spring is drawn mirrored across its axis: the dimensions measure the same coils, now on the
+  // other side of the axis, and keep their lines where the layout put them.
+  const double top = o.Hand == static_cast<std::uint8_t>(CoilHand::Left) ? -Rm : Rm;
 
   // The end group as drawn: from its top coil's centre to its section's.
   LinearDimension(tvhost::kDimKindPlain, tvhost::kDimSuffix, {{Number(Lb), kItem}, {"*", kItem}}, 0, kArrowFilled,
-                  -r, Rm, -Lb - r, Rm, 0, lines.bodyLineY - Rm);
+                  -r, top, -Lb - r, top, 0, lines.bodyLineY - top);
   // The dimension measures the outer diameter, so its text states D with the deviations of D.
   const TolerancedText diameter = Toleranced(D, D * k, -D * k, 2);
   LinearDimension(tvhost::kDimKindDiameter, tvhost::kDimDeviations | tvhost::kDimTrailer,
@@ -81,12 +84,12 @@ void DrawSpringDimensions() {
   // lines would stand in each other's texts. A text too long for it goes on to the right, where nothing is.
   const double x1 = body.gap;
   LinearDimension(tvhost::kDimKindDiameter, tvhost::kDimSuffix, {{Number(d), kItem}, {"*", kItem}}, 0, kArrowFilled,
-                  x1, Rm, x1 + d, Rm, 0, lines.wireLineY - Rm);
+                  x1, top, x1 + d, top, 0, lines.wireLineY - top);
   // The free length between the body's ends: the left end group's top coil and the right one's bottom coil,
   // whatever the hooks do beyond them.
   const double left = -Lb - d, right = body.gap + Lb + d;
   LinearDimension(tvhost::kDimKindPlain, tvhost::kDimSuffix, {{Number(s.A), kItem}, {"*", kItem}}, 0, kArrowFilled,
-                  left, Rm, right, -Rm, 0, lines.lengthLineY - Rm);
+                  left, top, right, -top, 0, lines.lengthLineY - top);
 }
 
 void DrawHookDimensions() {

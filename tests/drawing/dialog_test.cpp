@@ -401,3 +401,37 @@ TEST_F(DialogTest, ScaleTheSheetCannotHoldIsRefusedWithTheLargestThatFits) {
   EXPECT_EQ(messages.shown.size(), 1u) << messages.shown.back().text;
   EXPECT_DOUBLE_EQ(sd::Options().ScaleFactor, sd::CurrentViewScale());
 }
+
+// The hook parameters follow the wire of the spring the dialog opens on until the engineer types one; what
+// he typed is kept for the next opening, whatever the wire.
+TEST_F(DialogTest, HookParametersFollowTheWireUntilTyped) {
+  dialog.reset();
+  spr::CurrentSpring = Spring(60, 10, 30, 3, 120);
+  dialog = std::make_unique<sd::TfrDialogDraw>();
+  dialog->show();
+  EXPECT_EQ(Find<QLineEdit>("EditParamLL")->text(), "18.75");  // 3.75 of a 2 mm wire, five times
+  EXPECT_EQ(Find<QLineEdit>("EditParamRR")->text(), "13.75");
+  EXPECT_DOUBLE_EQ(sd::HookParamsRight().L, 18.75);
+  Type(Find<QLineEdit>("EditParamLL"), "7");
+  dialog->close();
+  dialog.reset();
+  spr::CurrentSpring = Spring(20, 4, 10, 3, 40);
+  dialog = std::make_unique<sd::TfrDialogDraw>();
+  dialog->show();
+  EXPECT_EQ(Find<QLineEdit>("EditParamLL")->text(), "7");
+  EXPECT_DOUBLE_EQ(sd::HookParamsLeft().L, 7);
+}
+
+// The hand of coiling is the dialog's choice, right until the engineer picks the left one.
+TEST_F(DialogTest, HandOfCoilingChosenInTheDialog) {
+  QGroupBox* hand = Find<QGroupBox>("rgHand");
+  ASSERT_NE(hand, nullptr);
+  const QList<QRadioButton*> buttons = hand->findChildren<QRadioButton*>();
+  ASSERT_EQ(buttons.size(), 2);
+  ASSERT_TRUE(dialog->CollectOptions());
+  EXPECT_EQ(sd::Options().Hand, static_cast<std::uint8_t>(sd::CoilHand::Right));
+  // On its circle: a click beside the caption is no click on the button.
+  QTest::mouseClick(buttons[1], Qt::LeftButton, {}, QPoint(8, buttons[1]->height() / 2));
+  ASSERT_TRUE(dialog->CollectOptions());
+  EXPECT_EQ(sd::Options().Hand, static_cast<std::uint8_t>(sd::CoilHand::Left));
+}

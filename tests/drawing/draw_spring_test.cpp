@@ -7,6 +7,7 @@
 #include "DrawSpring.h"
 #include "SheetLayout.h"
 #include "DrawingState.h"
+#include "SpringBody.h"
 #include "host_control.h"
 #include "message_service.h"
 #include "tvAPI2D5.h"
@@ -15,7 +16,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <tuple>
 
 using namespace drawing_test;
 namespace sd = spr::drawing;
@@ -202,6 +205,60 @@ TEST_F(DrawSpringTest, LegsDimensionedForEveryHookTypeOfBothFamilies) {
           type == 2 ? std::vector<std::string>{} : std::vector<std::string>{"items [7]", "items [9]"};
       EXPECT_EQ(others, legs);
     }
+}
+
+// A left-hand spring is the right-hand one mirrored across its axis: every curve of the placed spring, its
+// hooks with it, and the legs' dimensions follow.
+TEST_F(DrawSpringTest, LeftHandIsTheMirrorImageAcrossTheAxis) {
+  // The curves of the placed spring as sorted lines, arcs counter-clockwise, y turned over when asked.
+  const auto placed = [&](sd::CoilHand hand, bool mirror) {
+    doc = &FreshDrawing();
+    tvhost::control::SetInputSource(&input);
+    sd::Flags().PreviewEnabled = true;
+    sd::Options().NewDocument2D = 1;
+    sd::Options().HookTypeLeft = 3;
+    sd::Options().HookTypeRight = 4;
+    sd::Flags().HookSideLeft = 1;
+    sd::Options().Hand = static_cast<std::uint8_t>(hand);
+    input.PushPoint(0, 0);
+    Final();
+    std::vector<std::string> lines;
+    for (tvhost::Ref m : doc->members()) {
+      if (doc->Find(m)->type != tvhost::kObjectMacro) continue;
+      for (const Piece& p : CurvesOf(*doc, m)) {
+        const double k = mirror ? -1 : 1;
+        const tvhost::Curve& c = p.curve;
+        char text[160];
+        if (c.kind == tvhost::Curve::Kind::Segment) {
+          // Ends in order, so that a segment drawn the other way round compares equal.
+          double x1 = c.x1, y1 = k * c.y1, x2 = c.x2, y2 = k * c.y2;
+          if (std::tie(x1, y1) > std::tie(x2, y2)) std::swap(x1, x2), std::swap(y1, y2);
+          std::snprintf(text, sizeof text, "seg %.4f %.4f %.4f %.4f %d", x1 + 0.0, y1 + 0.0, x2 + 0.0, y2 + 0.0,
+                        p.style);
+        } else {
+          double start = 0, sweep = 360;
+          if (c.kind == tvhost::Curve::Kind::Arc) c.CcwSweep(start, sweep);
+          if (mirror) start = -start - sweep;
+          start = std::fmod(std::fmod(start, 360.0) + 360.0, 360.0);
+          std::snprintf(text, sizeof text, "arc %.4f %.4f r%.4f %.4f+%.4f %d", c.xc + 0.0, k * c.yc + 0.0, c.r,
+                        c.kind == tvhost::Curve::Kind::Arc ? start : 0.0, sweep, p.style);
+        }
+        lines.push_back(text);
+      }
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+  };
+  const std::vector<std::string> right = placed(sd::CoilHand::Right, true);
+  std::vector<double> rightLegs;
+  for (const sd::HookDimension& h : sd::Body().hookDimensions) rightLegs.push_back(h.p1.y);
+  const std::vector<std::string> left = placed(sd::CoilHand::Left, false);
+  ASSERT_FALSE(right.empty());
+  EXPECT_EQ(left, right);
+  ASSERT_EQ(sd::Body().hookDimensions.size(), rightLegs.size());
+  for (std::size_t i = 0; i < rightLegs.size(); ++i)
+    EXPECT_NEAR(sd::Body().hookDimensions[i].p1.y, -rightLegs[i], 1e-9);
+  sd::Options().Hand = 0;
 }
 
 TEST_F(DrawSpringTest, EscDuringPlacementKeepsNothing) {

@@ -322,6 +322,8 @@ TEST_F(DxfReaders, FreeCadImportsEveryEntity) {
     for (const auto& v : got["texts"].toArray()) {
       const QString t = v.toString();
       EXPECT_FALSE(t.contains("\\U+") || t.contains(QChar(0xFFFD))) << t.toStdString();
+      // No formatting codes of an MTEXT: FreeCAD cannot stack and would show them as they stand.
+      EXPECT_FALSE(t.contains('^') || t.contains(';') || t.contains(QStringLiteral("\\S"))) << t.toStdString();
       cyrillic = cyrillic || t.contains(QString::fromUtf8(every ? "Вторая" : "Пружина кручения"));
       have << Letters(t);
     }

@@ -6,12 +6,14 @@
 #include "DrawingState.h"
 #include "sheet_fixture.h"
 
+#include "bom_table.h"
 #include "export.h"
 #include "host_records.h"
 #include "library_state.h"
 #include "tvAPI2D5.h"
 
 #include <QGuiApplication>
+#include <algorithm>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -127,7 +129,7 @@ TEST_F(FinalBuild, AssemblyDrawingWithItsBillOfMaterials) {
   ASSERT_NE(doc, nullptr);
   EXPECT_EQ(Count(kObjectMacro), 1);
   ASSERT_EQ(Count(kObjectSpecification), 1);
-  EXPECT_EQ(Count(kObjectParagraph), 0);  // no diagram in an assembly
+  EXPECT_EQ(Count(kObjectParagraph), 1);  // the position number; no diagram in an assembly
   std::string error;
   const std::string pdf = (out / "assembly.pdf").string(), csv = (out / "assembly.csv").string();
   ASSERT_TRUE(exporting::ExportDocument(*doc, pdf, error)) << error;
@@ -135,9 +137,61 @@ TEST_F(FinalBuild, AssemblyDrawingWithItsBillOfMaterials) {
   if (!Shell("command -v pdftotext").empty()) {
     const std::string page = Shell("pdftotext -f 2 -l 2 -layout " + pdf + " -");
     EXPECT_NE(page.find("Пружина кручения"), std::string::npos) << page;
+    // The parts under their section's heading, the designation column beside the name.
+    EXPECT_LT(page.find("Детали"), page.find("Пружина кручения")) << page;
+    EXPECT_NE(page.find("Обозначение"), std::string::npos) << page;
     Shell("pdftoppm -r 60 -png " + pdf + " " + (out / "assembly").string());
   }
   EXPECT_EQ(Shell("cat " + csv), "Поз.,Обозначение,Наименование,Кол.\r\n1,,Пружина кручения,1\r\n");
+}
+
+// Each spring placed with its entry gets a leader with its own position number, the one its entry holds: a
+// dot on the spring's wire (wherever it was placed and however turned), a line out to a shelf and the
+// number above it, a size larger than the dimensions' numbers.
+TEST_F(FinalBuild, AssemblyPositionLeadersNumberedAsTheirEntries) {
+  DrawOptions o;
+  o.Kind = 1;
+  o.NewDocumentAssembly = 1;
+  control::CreateDocument(DocumentKind::Drawing);
+  o.Specification2D = 1;
+  const std::pair<double, double> places[] = {{150, 150}, {250, 120}};
+  const double turns[] = {30, 0};
+  for (int i = 0; i < 2; ++i) {
+    input.PushPlacement(places[i].first, places[i].second, turns[i]);
+    input.PushSpecificationAnswer(true);
+    Build(o);
+  }
+  ASSERT_NE(doc, nullptr);
+  ASSERT_EQ(Count(kObjectSpecification), 2);
+  const std::vector<bom::Row> rows = bom::Rows(*doc);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].position, "1");
+  EXPECT_EQ(rows[1].position, "2");
+  std::vector<std::string> numbers;
+  for (const auto& [ref, object] : doc->objects()) {
+    const auto* p = std::get_if<ParagraphData>(&object.data);
+    if (!p) continue;
+    ASSERT_EQ(p->runs.size(), 1u);
+    numbers.push_back(Utf8(p->runs[0].text));
+    EXPECT_DOUBLE_EQ(p->record.Height, 5);
+  }
+  std::sort(numbers.begin(), numbers.end());
+  EXPECT_EQ(numbers, (std::vector<std::string>{"1", "2"}));
+  // Every leader starts in the box of a placed spring and runs out above it.
+  int onSpring = 0;
+  for (Ref ref : doc->members()) {
+    const Object* line = doc->Find(ref);
+    const auto* c = std::get_if<Curve>(&line->data);
+    if (!c || line->style != kStyleThin || c->kind != Curve::Kind::Segment) continue;
+    const Box l = doc->Bounds(ref);
+    for (Ref m : doc->members()) {
+      if (doc->Find(m)->type != kObjectMacro) continue;
+      const Box b = doc->Bounds(m);
+      // The leader goes up to the left from its dot: the box's lower right corner is the dot.
+      onSpring += l.x2 >= b.x1 && l.x2 <= b.x2 && l.y1 >= b.y1 && l.y1 <= b.y2 && l.y2 > b.y2;
+    }
+  }
+  EXPECT_EQ(onSpring, 2);
 }
 
 }  // namespace
