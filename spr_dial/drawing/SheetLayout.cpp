@@ -58,6 +58,8 @@ void HookReach(const spr::SpringResult& spring, double lb, const HookParams& p, 
   // Odd codes bend about the axis' height: the end loop of type 1 turns about a centre |R1 - R| off it and
   // reaches R1 + d + L1 beyond; the leg of type 3 runs L along it.
   if (type == 1) across = std::max(across, std::fabs(p.R1 - p.R) + p.R1 + 2 * d + p.L1 + 1);
+  // The end-on leg of type 2 has its axial line up to three wire radii over the top coil.
+  if (type == 2) across = std::max(across, D / 2 + d + 1);
   if (type == 3) across = std::max({across, p.L + 2, p.R + 2 * d + 1});
 }
 
@@ -386,7 +388,10 @@ std::string ScaleRefusal(const spr::SpringResult& spring, const DrawOptions& opt
                          const HookParams& right, const SheetField& field, const SheetContents& contents) {
   const double scale = options.ScaleFactor;
   if (LayoutDetail(spring, options, left, right, scale, field, contents).fits) return {};
-  const std::string chosen = options.ScaleIndex == 25 ? Number(scale) : ScaleText(options.ScaleNumerator, options.ScaleDenominator);
+  // A view's own scale is written as the list writes its scales.
+  const std::string chosen = options.ScaleIndex != 25 ? ScaleText(options.ScaleNumerator, options.ScaleDenominator)
+                             : scale >= 1         ? ScaleText(scale, 1)
+                                                  : ScaleText(1, 1 / scale);
   std::string text = Translate("Пружина в масштабе") + " " + chosen + " " + Translate("не помещается на листе.");
   ListedScale fit;
   if (LargestFittingScale(spring, options, left, right, field, contents, &fit) > 0)

@@ -140,10 +140,9 @@ class SheetLayoutMatrix : public ::testing::Test {
 // The free length the engine gives: n t + d, close wound.
 double FreeLength(const SpringCase& k) { return (k.workTurns + k.fraction) * k.d + k.d; }
 
-TEST_F(SheetLayoutMatrix, EverySpringAtTheSmallestTheLargestAndTheNaturalScale) {
-  const std::vector<SpringCase> springs{
-      {0.5, 3, 2, 0.5}, {0.5, 3, 30, 0},  {2, 20, 2, 0.5}, {2, 20, 4, 0},  {2, 20, 10, 0.25},
-      {4, 44, 4, 0},    {4, 44, 10, 0.25}, {8, 88, 2, 0.5}, {8, 88, 30, 0}, {8, 88, 10, 0.25}};
+// Each spring at the largest scale of the list, or refused there and built at the scale the refusal
+// proposes, at 1:1 and at 1:5, each built sheet checked.
+void CheckAtTheScalesOfTheList(const std::vector<SpringCase>& springs) {
   std::vector<std::string> files;
   std::map<std::string, double> freeLength;
   for (const SpringCase& k : springs) {
@@ -180,6 +179,14 @@ TEST_F(SheetLayoutMatrix, EverySpringAtTheSmallestTheLargestAndTheNaturalScale) 
     ASSERT_TRUE(sheets.contains(QString::fromStdString(f))) << f;
     EXPECT_EQ(Findings(sheets[QString::fromStdString(f)].toObject(), freeLength[f]), "") << f;
   }
+}
+
+TEST_F(SheetLayoutMatrix, SmallSpringsAtTheSmallestTheLargestAndTheNaturalScale) {
+  CheckAtTheScalesOfTheList({{0.5, 3, 2, 0.5}, {0.5, 3, 30, 0}, {2, 20, 2, 0.5}, {2, 20, 4, 0}, {2, 20, 10, 0.25}});
+}
+
+TEST_F(SheetLayoutMatrix, LargeSpringsAtTheSmallestTheLargestAndTheNaturalScale) {
+  CheckAtTheScalesOfTheList({{4, 44, 4, 0}, {4, 44, 10, 0.25}, {8, 88, 2, 0.5}, {8, 88, 30, 0}, {8, 88, 10, 0.25}});
 }
 
 // Other hooks and orientations move the legs, their dimensions and the scheme's angle: the same checks.
