@@ -256,10 +256,16 @@ DetailLayout LayoutDetail(const spr::SpringResult& spring, const DrawOptions& op
   out.hookRightX = std::max(out.hookRightX, ext.x2 + beside);
   out.diameterLineX = std::min(out.hookLeftX - kDimensionStep / s,
                                -body.lb - d / 2 - (kOutsideArrow + bodyText + 3) / s);
+  // A left leg along the axis has its dimension's text in the left column, where the outer diameter's
+  // extension lines would cross it: the outer diameter then goes to the right end group, when the right leg
+  // leaves the right side free.
+  out.diameterRight = options.HookTypeLeft == 3 && options.HookTypeRight != 3;
+  if (out.diameterRight) out.diameterLineX = out.hookRightX + kDimensionStep / s;
   if (D * s < diameterText + 2)
     out.lengthLineY = std::min(out.lengthLineY, (-D * s / 2 - kOutsideArrow - diameterText - 3) / s);
   SheetRect view{ext.x1 * s, ext.y1 * s, ext.x2 * s, ext.y2 * s};
-  view.x1 = out.diameterLineX * s - 1 - h * (1 + kTextAbove);
+  view.x1 = (out.diameterRight ? out.hookLeftX : out.diameterLineX) * s - 1 - h * (1 + kTextAbove);
+  if (out.diameterRight) view.x2 = out.diameterLineX * s + 1;
   view.y2 = out.wireLineY * s + 2 + h * (1 + kTextAbove);
   view.y1 = out.lengthLineY * s - 3;
   if (D * s < diameterText + 2) {
@@ -275,6 +281,7 @@ DetailLayout LayoutDetail(const spr::SpringResult& spring, const DrawOptions& op
   view.x1 = std::min(view.x1, leftEnd - kOutsideArrow - bodyText);
   // The right hook's dimensions: a leg's column right of the extent, texts beside the legs' ends.
   view.x2 = std::max(view.x2, out.hookRightX * s + 1 + h * (1 + kTextAbove));
+  if (out.diameterRight) view.x2 = std::max(view.x2, out.diameterLineX * s + 1);
   view.x2 = std::max(view.x2, ext.x2 * s + kOutsideArrow + hookText);
   view.x2 = std::max(view.x2, (body.gap + d) * s + kOutsideArrow + wireText);
 

@@ -67,7 +67,8 @@ struct DetailLayout {
   double lengthLineY = 0;          // the free length, below everything
   double bodyLineY = 0;            // the end group's length, above everything
   double wireLineY = 0;            // the wire diameter (at the right end group), above that
-  double diameterLineX = 0;        // the outer diameter, left of everything
+  double diameterLineX = 0;        // the outer diameter, left of everything ...
+  bool diameterRight = false;      // ... or right of everything, at the right end group
   // The legs' dimensions: rows above and below the extent, a column on either side.
   double hookLegAboveY = 0, hookRadiusAboveY = 0, hookLegBelowY = 0, hookRadiusBelowY = 0;
   double hookLeftX = 0, hookRightX = 0;
