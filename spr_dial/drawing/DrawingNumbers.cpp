@@ -48,11 +48,13 @@ std::string DrawingSignificant(double x, int digits) {
   if (!std::isfinite(x) || x == 0) return DrawingNumber(x, 0);
   digits = std::clamp(digits, 1, 15);
   const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(x))));
-  // Rounding may carry into the next decade (0.09996 to three digits is 0.1).
-  int decimals = std::max(0, digits - 1 - magnitude);
-  const double rounded = ReadNumber(FixedTextPoint(1, decimals, x));
-  if (rounded != 0 && static_cast<int>(std::floor(std::log10(std::fabs(rounded)))) > magnitude)
-    decimals = std::max(0, decimals - 1);
+  const int decimals = digits - 1 - magnitude;
+  if (decimals < 0) {
+    // Whole digits beyond the significant ones are zeros: 123456 to three digits is 123000.
+    const double unit = std::pow(10.0, -decimals);
+    return DrawingNumber(std::round(x / unit) * unit, 0);
+  }
+  // Rounding may carry into the next decade (0.09996 to three digits is 0.1); the trailing zeros go anyway.
   return DrawingNumber(x, decimals);
 }
 
