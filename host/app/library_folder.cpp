@@ -14,6 +14,14 @@ namespace {
 
 bool Writable(const QString& folder) { return ::access(QFile::encodeName(folder).constData(), W_OK) == 0; }
 
+// Files a run writes for itself (the engine's exchange file, its lock, its temporaries): an installation
+// that holds one from a run there is no file of the library's, and each user keeps his own.
+bool RunFile(const QString& relative) {
+  static const QString exchange = QStringLiteral("spr_crs.tmp");
+  return relative == exchange || relative == QLatin1String("spr_crs.lck") ||
+         (relative.size() == exchange.size() + 7 && relative.startsWith(exchange + u'.'));
+}
+
 // Links every file under `installed` from the same place under `mirror`; false when one cannot be made.
 bool LinkFiles(const QDir& installed, const QDir& mirror) {
   QDirIterator it(installed.path(), QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
@@ -21,6 +29,7 @@ bool LinkFiles(const QDir& installed, const QDir& mirror) {
   while (it.hasNext()) {
     const QString file = it.next();
     const QString relative = installed.relativeFilePath(file);
+    if (RunFile(relative)) continue;
     const QString link = mirror.filePath(relative);
     QFileInfo existing(link);
     if (existing.isSymLink()) {

@@ -1,6 +1,8 @@
 // The one set of library-wide records.
 #include "library_state.h"
 
+#include "exchange_file.h"
+
 #include <cstring>
 
 namespace spr {
@@ -32,6 +34,7 @@ void ResetLibraryState() {
   SpringKind = 0;
   EditMode = 0;
   LibraryFolder.clear();
+  ClearExchange();
 }
 
 }  // namespace spr

@@ -10,6 +10,7 @@
 #include "TranslateForm.h"
 
 #include "data_file.h"
+#include "exchange_file.h"
 #include "file_dialog_service.h"
 #include "library_state.h"
 #include "message_service.h"
@@ -121,7 +122,7 @@ void Report::SetPrepared(PreparedReport prepared) {
 }
 
 void Report::frReportCRSGetValue(const QString& ParName, QString& ParValue) const {
-  const auto answer = AnswerVariable(QString::fromStdString(LibraryFolder + kExchangeFile), ParName,
+  const auto answer = AnswerVariable(ExchangeBytes(), ParName,
                                      Tr("Другой материал"), WireDiameterText(ReportedWireDiameter()));
   if (answer) ParValue = *answer;
 }

@@ -16,6 +16,7 @@
 #include "tvAPI2D5.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QProcess>
@@ -27,6 +28,8 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <vector>
 
 using namespace wizard_test;
 namespace sd = spr::drawing;
@@ -241,4 +244,64 @@ TEST_F(EndToEnd, CommandLineBuildsDrawingsAndReports) {
   tvhost::Document* doc = tvhost::control::OpenDocument(out("batch_detail.tvd").string(), error);
   ASSERT_NE(doc, nullptr) << error;
   EXPECT_EQ(Macros(*doc), 1);
+}
+
+// Runs of one installation at the same time each report their own spring: the engine's exchange file lies in
+// the one library folder, and a run that read it back after another had rewritten it printed that spring's
+// figures. Each report is compared (its text, the PDF's dates aside) with the same run made alone.
+TEST_F(EndToEnd, ReportsMadeAtOnceEachShowTheirOwnSpring) {
+  if (QProcess::execute(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("command -v pdftotext")}) != 0)
+    GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+  const fs::path runs = kOut / "at_once";
+  fs::remove_all(runs);
+  fs::create_directories(runs);
+  QFile example(QStringLiteral(SPRING_SOURCE_DIR "install/Examples/torsion_spring.dat_crs"));
+  ASSERT_TRUE(example.open(QIODevice::ReadOnly));
+  const QByteArray text = example.readAll();
+  constexpr int kRuns = 8;
+  auto inputFile = [&](int i) { return runs / ("in" + std::to_string(i) + ".dat_crs"); };
+  for (int i = 0; i < kRuns; ++i) {
+    QByteArray changed = text;
+    changed.replace("\nTorqueM1 300\r", "\nTorqueM1 " + QByteArray::number(200 + 15 * i) + "\r");
+    changed.replace("\nTorqueM2 900\r", "\nTorqueM2 " + QByteArray::number(800 + 20 * i) + "\r");
+    ASSERT_NE(changed, text);
+    QFile file(QString::fromStdString(inputFile(i).string()));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(changed);
+  }
+  const QString host = QStringLiteral(SPRING_HOST_FOLDER "tvhost");
+  auto start = [&](int i, const fs::path& pdf) {
+    auto run = std::make_unique<QProcess>();
+    run->start(host, {QStringLiteral("--spring"), QString::fromStdString(inputFile(i).string()), QStringLiteral("--report"),
+                      QString::fromStdString(pdf.string())});
+    return run;
+  };
+  auto textOf = [](const fs::path& pdf) {
+    QProcess reader;
+    reader.start(QStringLiteral("pdftotext"), {QString::fromStdString(pdf.string()), QStringLiteral("-")});
+    reader.waitForFinished(30000);
+    return reader.readAllStandardOutput();
+  };
+  std::vector<QByteArray> alone;
+  for (int i = 0; i < kRuns; ++i) {
+    const fs::path pdf = runs / ("alone" + std::to_string(i) + ".pdf");
+    auto run = start(i, pdf);
+    ASSERT_TRUE(run->waitForFinished(60000));
+    ASSERT_EQ(run->exitCode(), 0) << run->readAllStandardError().toStdString();
+    alone.push_back(textOf(pdf));
+    ASSERT_FALSE(alone.back().isEmpty());
+    if (i > 0) {
+      ASSERT_NE(alone[i], alone[0]) << "the inputs must give different sheets";
+    }
+  }
+  for (int round = 0; round < 2; ++round) {
+    std::vector<std::unique_ptr<QProcess>> started;
+    auto pdf = [&](int i) { return runs / ("r" + std::to_string(round) + "_" + std::to_string(i) + ".pdf"); };
+    for (int i = 0; i < kRuns; ++i) started.push_back(start(i, pdf(i)));
+    for (int i = 0; i < kRuns; ++i) {
+      ASSERT_TRUE(started[i]->waitForFinished(60000));
+      EXPECT_EQ(started[i]->exitCode(), 0) << started[i]->readAllStandardError().toStdString();
+      EXPECT_EQ(textOf(pdf(i)), alone[i]) << "round " << round << ", run " << i;
+    }
+  }
 }
