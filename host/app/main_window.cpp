@@ -1,6 +1,8 @@
 // The host's main window: menus, document tabs, saving and exporting, and running application libraries.
 #include "main_window.h"
 
+#include "document_file.h"
+
 #include "canvas.h"
 #include "canvas_input_source.h"
 #include "export.h"
@@ -23,6 +25,7 @@
 #include <QTabWidget>
 
 #include <algorithm>
+#include <optional>
 
 namespace tvhost::app {
 
@@ -281,6 +284,13 @@ void MainWindow::Open() {
   if (!path.isEmpty()) OpenFile(path);
 }
 
+bool MainWindow::AgreeToReplace(const QString& path) {
+  if (!file::IsReadOnlyFile(path.toStdString())) return true;
+  return Dialogs().Question(this, kTitle,
+                            QStringLiteral("Файл %1 защищён от записи.\nЗаменить его?").arg(path),
+                            QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
 bool MainWindow::SaveDocument(Ref document, bool askName) {
   Document* d = control::FindDocument(document);
   if (!d) return false;
@@ -299,6 +309,9 @@ bool MainWindow::SaveDocument(Ref document, bool askName) {
                           .arg(QString::fromStdString(other->fileName)));
     return false;
   }
+  if (!AgreeToReplace(path)) return false;
+  std::optional<file::ReplaceReadOnly> agreed;
+  if (file::IsReadOnlyFile(path.toStdString())) agreed.emplace(path.toStdString());
   std::string error;
   if (!control::SaveDocument(document, path.toStdString(), error)) {
     Dialogs().Message(this, QMessageBox::Critical, kTitle,
@@ -350,6 +363,9 @@ void MainWindow::Export() {
   }
   lastType = type;
   lastExportFolder_ = exportFolders_[d->ref()] = QFileInfo(path).absolutePath();
+  if (!AgreeToReplace(path)) return;
+  std::optional<file::ReplaceReadOnly> agreed;
+  if (file::IsReadOnlyFile(path.toStdString())) agreed.emplace(path.toStdString());
   std::string error;
   if (!exporting::ExportDocument(*d, path.toStdString(), error,
                                  !isPart && type == kExportDxfR2000 ? dxf::Version::R2000 : dxf::Version::R2007))

@@ -61,6 +61,8 @@ class MainWindow : public QMainWindow, public HostListener {
   void UpdateActions();
   void UpdateTitles();
   bool SaveDocument(Ref document, bool askName);
+  // True when `path` may be written: not write-protected, or the user agreed to replace it.
+  bool AgreeToReplace(const QString& path);
   // The open document kept in the file `path` (compared by canonical path), other than `except`.
   Document* DocumentWithFile(const QString& path, Ref except) const;
   bool ConfirmClose(Ref document);

@@ -8,6 +8,7 @@ target_sources(spring_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/engine_abi.h
   ${CMAKE_CURRENT_LIST_DIR}/engine_interface.h ${CMAKE_CURRENT_LIST_DIR}/engine_interface.cpp
   ${CMAKE_CURRENT_LIST_DIR}/regular_file.h ${CMAKE_CURRENT_LIST_DIR}/regular_file.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/whole_file.h ${CMAKE_CURRENT_LIST_DIR}/whole_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/exchange_file.h ${CMAKE_CURRENT_LIST_DIR}/exchange_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/module_path.h ${CMAKE_CURRENT_LIST_DIR}/module_path.cpp
 )
