@@ -555,6 +555,36 @@ TEST_F(App, AMissingLibraryIsReportedInAMessage) {
       << dialogs.messages[2].toStdString();
 }
 
+// A library in a folder that every user may write (or a library file everyone may write, also behind a link)
+// is not loaded: another user could have put his own code there. The same copy loads from a folder of ours.
+TEST_F(App, ALibraryOthersMayReplaceIsNotLoaded) {
+  if (!fs::exists(library)) GTEST_SKIP() << "test library not built";
+  const fs::path open = dir / "open", own = dir / "own";
+  fs::create_directories(open);
+  fs::create_directories(own);
+  fs::copy_file(library, own / "lib.so");
+  fs::copy_file(library, open / "lib.so");
+  fs::permissions(open, fs::perms::all);
+  fs::create_symlink(open / "lib.so", own / "link.so");
+  struct Case {
+    fs::path path;
+    bool loads;
+  } cases[] = {{own / "lib.so", true}, {open / "lib.so", false}, {own / "link.so", false}};
+  for (const Case& c : cases) {
+    ApplicationLibrary loaded;
+    QString error;
+    EXPECT_EQ(loaded.Load(QString::fromStdString(c.path.string()), error), c.loads) << c.path;
+    if (!c.loads) {
+      EXPECT_TRUE(error.contains(QStringLiteral("открыт для записи всем пользователям"))) << error.toStdString();
+    }
+  }
+  fs::permissions(open, fs::perms::owner_all);
+  fs::permissions(own / "lib.so", fs::perms::all);
+  ApplicationLibrary loaded;
+  QString error;
+  EXPECT_FALSE(loaded.Load(QString::fromStdString((own / "lib.so").string()), error));
+}
+
 TEST_F(App, LibraryRunsAndEditsItsMacro) {
   if (!fs::exists(library)) GTEST_SKIP() << "test library not built";
   EXPECT_EQ(ActionNamed("actRunLibrary")->text(), QStringLiteral("Тестовая"));
