@@ -202,6 +202,9 @@ TEST_F(ReportOutput, BrokenPreparedReportIsRefused) {
        R"({"format":"spring-prepared-report","version":1,"pages":[{"width":210,"height":297,"items":[{"k":"text","x":1e9}]}]})"},
       {"unknown item",
        R"({"format":"spring-prepared-report","version":1,"pages":[{"width":210,"height":297,"items":[{"k":"blob"}]}]})"},
+      // Read as size 0 it loaded, and then saved a file that never loaded again.
+      {"text without its size",
+       R"({"format":"spring-prepared-report","version":1,"pages":[{"width":210,"height":297,"items":[{"k":"text","text":"a"}]}]})"},
   };
   Design();
   Report report;
