@@ -279,6 +279,54 @@ TEST_F(App, SaveOpenAndExportThroughTheMenus) {
   EXPECT_TRUE(dialogs.messages.last().contains(QStringLiteral("повреждён"))) << dialogs.messages.last().toStdString();
 }
 
+// A document open in one process is locked against the others: a second one is told who holds it and may
+// open a read-only copy, which it saves only under another name; closing frees the file. (The other process
+// is played by a lock taken here: flock locks of two opens conflict within one process too.)
+TEST_F(App, ADocumentOpenElsewhereOpensAsAReadOnlyCopy) {
+  auto* tabs = window->findChild<QTabWidget*>(QStringLiteral("tabDocuments"));
+  Trigger("actNewDrawing");
+  LineSeg(10, 10, 100, 50, kStyleMain);
+  const QString path = QString::fromStdString((dir / "shared.tvd").string());
+  dialogs.files << path;
+  Trigger("actSave");
+  ASSERT_TRUE(fs::exists(path.toStdString()));
+  Trigger("actClose");
+  ASSERT_TRUE(control::Documents().empty());
+  EXPECT_FALSE(fs::exists(DocumentLock::LockFileOf(path).toStdString())) << "closing frees the file";
+
+  QString holder;
+  auto other = DocumentLock::Acquire(path, holder);
+  ASSERT_TRUE(other && other->held());
+  const QString who = QStringLiteral("процесс %1").arg(::getpid());
+  dialogs.answers << QMessageBox::No;
+  EXPECT_FALSE(window->OpenFile(path));
+  EXPECT_TRUE(control::Documents().empty());
+  ASSERT_FALSE(dialogs.messages.isEmpty());
+  EXPECT_TRUE(dialogs.messages.last().contains(who)) << dialogs.messages.last().toStdString();
+
+  dialogs.answers << QMessageBox::Yes;
+  ASSERT_TRUE(window->OpenFile(path));
+  ASSERT_EQ(control::Documents().size(), 1u);
+  EXPECT_TRUE(tabs->tabText(tabs->currentIndex()).contains(QStringLiteral("только чтение")));
+  // Save asks for a name; the held file itself is refused, another name is taken and locked.
+  const std::string before = Head(path.toStdString());
+  dialogs.files << path;
+  dialogs.messages.clear();
+  Trigger("actSave");
+  ASSERT_FALSE(dialogs.messages.isEmpty());
+  EXPECT_TRUE(dialogs.messages.last().contains(QStringLiteral("не сохранён"))) << dialogs.messages.last().toStdString();
+  EXPECT_EQ(Head(path.toStdString()), before);
+  const QString copy = QString::fromStdString((dir / "copy.tvd").string());
+  dialogs.files << copy;
+  Trigger("actSave");
+  ASSERT_TRUE(fs::exists(copy.toStdString()));
+  EXPECT_FALSE(tabs->tabText(tabs->currentIndex()).contains(QStringLiteral("только чтение")));
+  EXPECT_FALSE(DocumentLock::Acquire(copy, holder)) << "the saved copy is this window's now";
+  EXPECT_TRUE(holder.contains(who)) << holder.toStdString();
+  Trigger("actClose");
+  EXPECT_TRUE(DocumentLock::Acquire(copy, holder));
+}
+
 TEST_F(App, AnOpenFileIsShownAgainNotOpenedTwiceNorOverwrittenFromAnotherTab) {
   auto* tabs = window->findChild<QTabWidget*>(QStringLiteral("tabDocuments"));
   Trigger("actNewDrawing");
