@@ -424,7 +424,8 @@ std::unique_ptr<Document> Read(const std::uint8_t* data, std::size_t size, const
           r.Raw(&v.record, sizeof v.record);
           v.number = r.I32();
           if (!std::isfinite(v.record.X) || !std::isfinite(v.record.Y) || !std::isfinite(v.record.Angle) ||
-              !(v.record.Scale > 0) || !std::isfinite(v.record.Scale))
+              !(v.record.Scale > 0) || !std::isfinite(v.record.Scale) ||
+              (v.record.State != kViewPassive && v.record.State != kViewActive) || v.number < 0)
             throw Damaged{"неверные параметры вида"};
           v.record.Name[sizeof v.record.Name - 1] = 0;
           if (container != 0) throw Damaged{"вид внутри группы"};

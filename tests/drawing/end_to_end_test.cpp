@@ -332,6 +332,8 @@ TEST_F(EndToEnd, BatchReportThatCannotBeWrittenKeepsTheOldFile) {
   };
   const Case cases[] = {
       {"disk full", "trap '' XFSZ; ulimit -f 8; ", old, "нет места на диске"},
+      // Even the engine's exchange file does not fit: the reason names the library's folder.
+      {"library folder full", "trap '' XFSZ; ulimit -f 1; ", old, "папка библиотеки"},
       {"write-protected", "", readOnly, "только для чтения"},
       {"a FIFO", "", fifo, "не обычный файл"},
   };
@@ -357,4 +359,16 @@ TEST_F(EndToEnd, BatchReportThatCannotBeWrittenKeepsTheOldFile) {
   }
   for (const auto& e : fs::directory_iterator(kept))
     EXPECT_EQ(e.path().filename().string().find(".pdf."), std::string::npos) << "temporary left: " << e.path();
+
+  // An input that is no file says what it is (it was "not found"), with exit code 2.
+  const std::pair<std::string, const char*> inputs[] = {{kept.string(), "Это папка, а не файл"},
+                                                        {fifo.string(), "Не обычный файл"}};
+  for (const auto& [given, reason] : inputs) {
+    QProcess run;
+    run.start(QString::fromStdString(host), {QStringLiteral("--spring"), QString::fromStdString(given),
+                                             QStringLiteral("--report"), QString::fromStdString((kept / "x.pdf").string())});
+    ASSERT_TRUE(run.waitForFinished(60000));
+    EXPECT_EQ(run.exitCode(), 2) << given;
+    EXPECT_NE(run.readAllStandardError().toStdString().find(reason), std::string::npos) << given;
+  }
 }
