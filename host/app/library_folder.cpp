@@ -20,8 +20,7 @@ bool Writable(const QString& folder) { return ::access(QFile::encodeName(folder)
 // that holds one from a run there is no file of the library's, and each user keeps his own.
 bool RunFile(const QString& relative) {
   static const QString exchange = QStringLiteral("spr_crs.tmp");
-  return relative == exchange || relative == QLatin1String("spr_crs.lck") ||
-         (relative.size() == exchange.size() + 7 && relative.startsWith(exchange + u'.'));
+  return relative == exchange || relative == QLatin1String("spr_crs.lck") || relative.startsWith(exchange + u'.');
 }
 
 bool LinksTo(const QString& link, const QString& target) {

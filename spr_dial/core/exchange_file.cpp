@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 namespace spr {
 namespace {
@@ -27,11 +28,15 @@ bool ReadIntoCopy() {
   return true;
 }
 
-// "spr_crs.tmp." followed by the six characters mkstemp puts in.
+// "spr_crs.tmp." followed by what mkstemp puts in: "<pid>-XXXXXX", or "XXXXXX" as earlier engines named it.
 bool IsExchangeTemporary(const char* name) {
-  const std::size_t prefix = std::strlen(kExchangeFile) + 1;
-  return std::strncmp(name, kExchangeFile, prefix - 1) == 0 && name[prefix - 1] == '.' &&
-         std::strlen(name) == prefix + 6;
+  const std::size_t prefix = std::strlen(kExchangeFile);
+  if (std::strncmp(name, kExchangeFile, prefix) != 0 || name[prefix] != '.') return false;
+  const std::string_view rest(name + prefix + 1);
+  if (rest.size() == 6) return true;
+  const std::size_t dash = rest.find('-');
+  return dash != std::string_view::npos && dash > 0 && rest.size() == dash + 7 &&
+         rest.substr(0, dash).find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 }  // namespace

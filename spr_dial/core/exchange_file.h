@@ -27,7 +27,7 @@ class ExchangeLock {
   int fd_ = -1;
 };
 
-// Under the lock of LibraryFolder: removes temporaries a killed run left ("spr_crs.tmp.XXXXXX"), runs
+// Under the lock of LibraryFolder: removes temporaries a killed run left ("spr_crs.tmp.*"), runs
 // `write` (the engine call that writes LibraryFolder + "spr_crs.tmp") and keeps the file's text. The copy
 // kept before is dropped first, so a failed write leaves no spring of an earlier call. True when `write`
 // succeeded and the file was read.
@@ -39,7 +39,7 @@ bool LoadExchangeFile();
 const std::string& ExchangeBytes();
 void ClearExchange();
 
-// Removes "spr_crs.tmp.XXXXXX" files in `folder` (call under the lock: no run writes one then).
+// Removes "spr_crs.tmp.*" files in `folder` (call under the lock: no run writes one then).
 void RemoveExchangeTemporaries(const std::string& folder);
 
 }  // namespace spr

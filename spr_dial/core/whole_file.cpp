@@ -1,10 +1,14 @@
 #include "whole_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <string_view>
 #include <vector>
 
 namespace spr {
@@ -21,6 +25,29 @@ WriteResult SystemFault(int error) {
   r.fault = error == ENOSPC || error == EFBIG || error == EDQUOT ? WriteFault::NoSpace : WriteFault::Failed;
   r.systemError = error;
   return r;
+}
+
+// Temporaries are "<name>.<pid>-XXXXXX": one whose process is gone was left by a killed write and is removed
+// before the next write of that name.
+void RemoveDeadTemporaries(const std::string& target) {
+  const std::string folder = FolderOf(target);
+  const std::size_t slash = target.rfind('/');
+  const std::string prefix = (slash == std::string::npos ? target : target.substr(slash + 1)) + ".";
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name(entry->d_name);
+    if (name.size() <= prefix.size() + 7 || name.substr(0, prefix.size()) != prefix) continue;
+    const std::string_view rest = name.substr(prefix.size());
+    long pid = 0;
+    const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
+    if (ec != std::errc() || pid <= 0 || end != rest.data() + rest.size() - 7 || *end != '-') continue;
+    if (pid == static_cast<long>(::getpid()) || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    struct stat st {};
+    if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+      ::unlinkat(::dirfd(dir), entry->d_name, 0);
+  }
+  ::closedir(dir);
 }
 
 }  // namespace
@@ -65,7 +92,8 @@ WriteResult WriteWholeFile(const std::string& path, std::string_view bytes, bool
   }
   struct stat old {};
   const bool existing = ::stat(target.c_str(), &old) == 0;
-  std::string temporary = target + ".XXXXXX";
+  RemoveDeadTemporaries(target);
+  std::string temporary = target + "." + std::to_string(::getpid()) + "-XXXXXX";
   const int fd = ::mkstemp(temporary.data());
   if (fd < 0) return SystemFault(errno);
   int error = 0;

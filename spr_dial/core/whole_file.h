@@ -31,8 +31,8 @@ bool FinalTarget(const std::string& path, std::string& target);
 // What replacing `path` would meet: None when it is missing or a writable regular file.
 WriteFault TargetFault(const std::string& path, bool replaceReadOnly);
 
-// Writes `bytes` to `path`. The temporary is `target` + ".XXXXXX"; an existing file keeps its permissions,
-// a new one gets 0644.
+// Writes `bytes` to `path`. The temporary is `target` + ".<pid>-XXXXXX" (one a killed process left is
+// removed by the next write of that name); an existing file keeps its permissions, a new one gets 0644.
 WriteResult WriteWholeFile(const std::string& path, std::string_view bytes, bool replaceReadOnly = false);
 
 // The reason of a failed write in the library's words (Russian, untranslated): "файл только для чтения" ...

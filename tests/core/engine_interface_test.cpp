@@ -110,15 +110,17 @@ TEST_F(EngineTest, EngineWritesTheExchangeFileAndUserFiles) {
 TEST_F(EngineTest, TheExchangeIsKeptAsThisRunHadItWritten) {
   const std::string tmp = LibraryFolder + kExchangeFile;
   auto put = [](const std::string& path, const char* text) { std::ofstream(path, std::ios::binary) << text; };
-  const std::string left = tmp + ".Ab3xYz";  // a killed run's temporary
-  const std::string other = tmp + ".keep";   // not one of the engine's temporaries
+  const std::string left = tmp + ".4242-Ab3xYz", older = tmp + ".Ab3xYz";  // temporaries of killed runs
+  const std::string other = tmp + ".keep";  // not one of the engine's temporaries
   put(left, "typCalc 1001\r\n");
+  put(older, "typCalc 1001\r\n");
   put(other, "mine");
   SpringResult spring{};
   spring.Turns = 7.25;
   spring.EngineValue0 = 1;
   ASSERT_TRUE(fnSaveTmp(spring, kCalcVerify));
   EXPECT_FALSE(std::filesystem::exists(left));
+  EXPECT_FALSE(std::filesystem::exists(older));
   EXPECT_TRUE(std::filesystem::exists(other));
   std::filesystem::remove(other);
 
