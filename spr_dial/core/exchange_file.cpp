@@ -16,6 +16,9 @@
 namespace spr {
 namespace {
 
+constexpr int kLockWaitSteps = 2000;  // 2000 x 5 ms = 10 s
+constexpr useconds_t kLockWaitStepMicroseconds = 5000;
+
 std::string& Kept() {
   static std::string bytes;
   return bytes;
@@ -47,11 +50,15 @@ ExchangeLock::ExchangeLock(const std::string& folder) {
   fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
   if (fd_ < 0) fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd_ < 0) return;
-  while (::flock(fd_, LOCK_EX) != 0) {
-    if (errno == EINTR) continue;
-    ::close(fd_);
-    fd_ = -1;
-    return;
+  // Another run holds it for a few milliseconds; one that holds it far longer (stopped, say) is not waited
+  // for without end: no lock then, and the call that needed it fails rather than read another's spring.
+  for (int waited = 0; ::flock(fd_, LOCK_EX | LOCK_NB) != 0; ++waited) {
+    if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= kLockWaitSteps) {
+      ::close(fd_);
+      fd_ = -1;
+      return;
+    }
+    ::usleep(kLockWaitStepMicroseconds);
   }
 }
 
@@ -62,7 +69,8 @@ ExchangeLock::~ExchangeLock() {
 bool WriteExchange(const std::function<bool()>& write) {
   ClearExchange();
   const ExchangeLock lock(LibraryFolder);
-  if (lock.held()) RemoveExchangeTemporaries(LibraryFolder);
+  if (!lock.held()) return false;
+  RemoveExchangeTemporaries(LibraryFolder);
   if (!write()) return false;
   return ReadIntoCopy();
 }
@@ -70,7 +78,7 @@ bool WriteExchange(const std::function<bool()>& write) {
 bool LoadExchangeFile() {
   ClearExchange();
   const ExchangeLock lock(LibraryFolder);
-  return ReadIntoCopy();
+  return lock.held() && ReadIntoCopy();
 }
 
 const std::string& ExchangeBytes() { return Kept(); }
