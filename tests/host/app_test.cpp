@@ -327,6 +327,31 @@ TEST_F(App, ADocumentOpenElsewhereOpensAsAReadOnlyCopy) {
   EXPECT_TRUE(DocumentLock::Acquire(copy, holder));
 }
 
+// A write-protected file is replaced from the window only when the user says so, for a save and an export.
+TEST_F(App, AWriteProtectedFileIsReplacedOnlyWhenTheUserAgrees) {
+  Trigger("actNewDrawing");
+  LineSeg(10, 10, 100, 50, kStyleMain);
+  const fs::path saved = dir / "protected.tvd", exported = dir / "protected.dxf";
+  for (const fs::path& p : {saved, exported}) {
+    std::ofstream(p) << "old";
+    fs::permissions(p, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  }
+  for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+    dialogs.answers << answer << answer;
+    dialogs.files << QString::fromStdString(saved.string());
+    Trigger("actSaveAs");
+    dialogs.files << QString::fromStdString(exported.string());
+    dialogs.types << 0;
+    Trigger("actExport");
+    for (const fs::path& p : {saved, exported})
+      EXPECT_EQ(fs::file_size(p) == 3, answer == QMessageBox::No) << p << " " << answer;
+  }
+  ASSERT_GE(dialogs.messages.size(), 4);
+  EXPECT_TRUE(dialogs.messages[0].contains(QStringLiteral("защищён от записи"))) << dialogs.messages[0].toStdString();
+  EXPECT_EQ(fs::status(saved).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+}
+
 TEST_F(App, AnOpenFileIsShownAgainNotOpenedTwiceNorOverwrittenFromAnotherTab) {
   auto* tabs = window->findChild<QTabWidget*>(QStringLiteral("tabDocuments"));
   Trigger("actNewDrawing");
