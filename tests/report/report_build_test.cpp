@@ -75,6 +75,7 @@ void ReplaceValues(const QString& fileName, const std::map<QByteArray, QByteArra
     if (auto it = values.find(key); it != values.end()) line = key + ' ' + it->second + '\r';
   }
   Write(fileName, lines.join('\n'));
+  spr::LoadExchangeFile();  // the report answers from the copy this run keeps
 }
 
 // A user variant with a fatigue check whose stress exceeds the permissible one: the rows and texts that
@@ -257,6 +258,7 @@ TEST_F(ReportBuild, BrokenTemplateIsNamedWithItsFault) {
 TEST_F(ReportBuild, WithoutExchangeFileTheSheetIsShownEmpty) {
   Design();
   QFile::remove(Library("spr_crs.tmp"));
+  EXPECT_FALSE(spr::LoadExchangeFile());
   Report report;
   ReportPreview preview;
   ASSERT_TRUE(report.BuildReport(&preview));
