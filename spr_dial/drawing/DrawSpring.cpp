@@ -7,6 +7,7 @@
 #include "HookScheme.h"
 #include "HostInputWindow.h"
 #include "LoadDiagram.h"
+#include "PlacedOptions.h"
 #include "SheetSupport.h"
 #include "SheetLayout.h"
 #include "SpecObject.h"
@@ -125,7 +126,12 @@ void Place(bool assembly, double gap) {
     if (!assembly && (PlannedLayout().offsetX != 0 || PlannedLayout().offsetY != 0))
       MoveObj(phantom.Group, PlannedLayout().offsetX, PlannedLayout().offsetY);
     double x = 0, y = 0, angle = 0;
-    {
+    if (State().PlaceAtStored) {
+      x = State().PlaceX;
+      y = State().PlaceY;
+      phantom.Angle = assembly ? State().PlaceAngle : 0;
+      result = tvhost::kCursorFixed;
+    } else {
       const HostInputWindow input(static_cast<QWidget*>(GetHWindow()));
       result = assembly ? Placement(&request, &x, &y, &angle, &phantom) : Cursor(&request, &x, &y, &phantom);
     }
@@ -136,17 +142,31 @@ void Place(bool assembly, double gap) {
       spr::MacroBlock block;
       std::memset(&block, 0, sizeof block);
       block.Spring = spring;
+      WritePlacedOptions(block, Options(), HookParamsLeft(), HookParamsRight(), x, y, phantom.Angle);
       SetMacroParam(macro, &block, sizeof block, 0, 0, tvhost::kLibraryRunning);
       StoreTmpGroup(phantom.Group);
+      // Everything the build drew beside the spring belongs to the placed spring: a rebuild replaces it and
+      // a delete takes it along. So do the view and the requirements it made outside the phantom.
+      tvAttachToMacro(macro, phantom.Group);
       ClearGroup(phantom.Group);
       phantom.Group = 0;
-      if (assembly && Options().Specification2D == 1) {
+      if (!assembly) {
+        if (State().View != 0) tvAttachToMacro(macro, State().View);
+        // The requirements, or the reference note written in their place.
+        const std::int32_t requirements = GetReferenceDocumentPart(tvhost::kPartTechnicalDemand);
+        if (requirements > 0) tvAttachToMacro(macro, requirements);
+      }
+      if (assembly) {
         int position = 0;
-        if (CreateSpecObject(macro, &position) != 0) {
+        if (Options().Specification2D == 1) CreateSpecObject(macro, &position);
+        else position = EditedEntryPosition();
+        if (position > 0) {
           const SpringSizes s = SizesOf(spring);
-          DrawPositionLeader(position, x, y, phantom.Angle, s.D, s.Lb, s.d);
+          const std::int32_t leader = DrawPositionLeader(position, x, y, phantom.Angle, s.D, s.Lb, s.d);
+          if (leader != 0) tvAttachToMacro(macro, leader);
         }
       }
+      State().LastPlaced = macro;
       break;
     }
   }

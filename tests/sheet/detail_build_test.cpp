@@ -179,10 +179,9 @@ TEST_F(FinalBuild, AssemblyPositionLeadersNumberedAsTheirEntries) {
   EXPECT_EQ(numbers, (std::vector<std::string>{"1", "2"}));
   // Every leader starts in the box of a placed spring and runs out above it.
   int onSpring = 0;
-  for (Ref ref : doc->members()) {
-    const Object* line = doc->Find(ref);
-    const auto* c = std::get_if<Curve>(&line->data);
-    if (!c || line->style != kStyleThin || c->kind != Curve::Kind::Segment) continue;
+  for (const auto& [ref, line] : doc->objects()) {
+    const auto* c = std::get_if<Curve>(&line.data);
+    if (!c || line.style != kStyleThin || c->kind != Curve::Kind::Segment) continue;
     const Box l = doc->Bounds(ref);
     for (Ref m : doc->members()) {
       if (doc->Find(m)->type != kObjectMacro) continue;
