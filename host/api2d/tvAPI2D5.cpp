@@ -1335,20 +1335,20 @@ std::int32_t TV_API tvSpcObjectEdit(std::int32_t spcObject) {
   }, 0);
 }
 
-std::int32_t TV_API tvSpcGetValue(std::int32_t spcObject, std::int32_t column, std::int32_t item, char* text,
+std::int32_t TV_API tvSpcGetValue(std::int32_t spcObject, std::int32_t column, std::int32_t item, char* buffer,
                                   std::int32_t size) {
   return Guard([&]() -> std::int32_t {
-    if (!text || size <= 0) return Fail(kErrBadRecord);
-    text[0] = '\0';
+    if (!buffer || size <= 0) return Fail(kErrBadRecord);
+    buffer[0] = '\0';
     Document* doc = nullptr;
     Object* o = FindObject(spcObject, doc);
-    const auto* spc = o ? std::get_if<SpecificationData>(&o->data) : nullptr;
-    if (!spc) return Fail(kErrBadReference);
-    const auto it = spc->values.find({column, item});
-    if (it == spc->values.end()) return 0;
-    const std::size_t n = std::min(it->second.text.size(), static_cast<std::size_t>(size - 1));
-    std::memcpy(text, it->second.text.data(), n);
-    text[n] = '\0';
+    if (!o || o->type != kObjectSpecification) return Fail(kErrBadReference);
+    const auto& values = std::get<SpecificationData>(o->data).values;
+    const auto found = values.find({column, item});
+    if (found == values.end()) return 0;
+    const std::size_t n = std::min(found->second.text.size(), static_cast<std::size_t>(size - 1));
+    std::memcpy(buffer, found->second.text.data(), n);
+    buffer[n] = '\0';
     return static_cast<std::int32_t>(n);
   }, 0);
 }

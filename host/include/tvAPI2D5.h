@@ -139,10 +139,9 @@ TV_EXPORT std::int32_t TV_API tvGetSpcObjForGeom(const char* styleLibrary, std::
                                                  std::int32_t geometry, std::int32_t reserved1,
                                                  std::int32_t reserved2);
 TV_EXPORT std::int32_t TV_API tvSpcObjectEdit(std::int32_t spcObject);
-// The text (Windows-1251, zero-terminated, cut to `size`) of a column's item of an entry; its length, 0 when
-// the entry has none or the reference is no entry.
+// The text of an entry's cell (Windows-1251, zero-terminated, cut to the buffer); its length, 0 when empty.
 TV_EXPORT std::int32_t TV_API tvSpcGetValue(std::int32_t spcObject, std::int32_t column, std::int32_t item,
-                                            char* text, std::int32_t size);
+                                            char* buffer, std::int32_t size);
 // Clears the host's error state.
 TV_EXPORT void TV_API ResultNULL();
 

@@ -58,6 +58,8 @@ void HookReach(const spr::SpringResult& spring, double lb, const HookParams& p, 
   // Odd codes bend about the axis' height: the end loop of type 1 turns about a centre |R1 - R| off it and
   // reaches R1 + d + L1 beyond; the leg of type 3 runs L along it.
   if (type == 1) across = std::max(across, std::fabs(p.R1 - p.R) + p.R1 + 2 * d + p.L1 + 1);
+  // The end-on leg of type 2 has its axial line up to three wire radii over the top coil.
+  if (type == 2) across = std::max(across, D / 2 + d + 1);
   if (type == 3) across = std::max({across, p.L + 2, p.R + 2 * d + 1});
 }
 
@@ -195,9 +197,15 @@ double SheetTextWidth(const std::string& utf8, double height) {
 
 SheetRect SideViewExtent(const spr::SpringResult& spring, const DrawOptions& options, const HookParams& left,
                          const HookParams& right) {
+  return SpringExtent(spring, options, left, right, LayoutOfBody(spring).gap);
+}
+
+SheetRect SpringExtent(const spr::SpringResult& spring, const DrawOptions& options, const HookParams& left,
+                       const HookParams& right, double gap) {
   const BodyLayout body = LayoutOfBody(spring);
+  if (body.everyCoil) gap = body.gap;
   const double d = spring.WireDiameter, D = spring.OuterDiameter;
-  const double leftEnd = -body.lb - d, rightEnd = body.gap + body.lb + d;
+  const double leftEnd = -body.lb - d, rightEnd = gap + body.lb + d;
   double alongL = 0, acrossL = 0, alongR = 0, acrossR = 0;
   HookReach(spring, body.lb, left, Flags().HookSideLeft == 0, options.HookTypeLeft, alongL, acrossL);
   HookReach(spring, body.lb, right, Flags().HookSideRight == 1, options.HookTypeRight, alongR, acrossR);
@@ -248,10 +256,16 @@ DetailLayout LayoutDetail(const spr::SpringResult& spring, const DrawOptions& op
   out.hookRightX = std::max(out.hookRightX, ext.x2 + beside);
   out.diameterLineX = std::min(out.hookLeftX - kDimensionStep / s,
                                -body.lb - d / 2 - (kOutsideArrow + bodyText + 3) / s);
+  // A left leg along the axis has its dimension's text in the left column, where the outer diameter's
+  // extension lines would cross it: the outer diameter then goes to the right end group, when the right leg
+  // leaves the right side free.
+  out.diameterRight = options.HookTypeLeft == 3 && options.HookTypeRight != 3;
+  if (out.diameterRight) out.diameterLineX = out.hookRightX + kDimensionStep / s;
   if (D * s < diameterText + 2)
     out.lengthLineY = std::min(out.lengthLineY, (-D * s / 2 - kOutsideArrow - diameterText - 3) / s);
   SheetRect view{ext.x1 * s, ext.y1 * s, ext.x2 * s, ext.y2 * s};
-  view.x1 = out.diameterLineX * s - 1 - h * (1 + kTextAbove);
+  view.x1 = (out.diameterRight ? out.hookLeftX : out.diameterLineX) * s - 1 - h * (1 + kTextAbove);
+  if (out.diameterRight) view.x2 = out.diameterLineX * s + 1;
   view.y2 = out.wireLineY * s + 2 + h * (1 + kTextAbove);
   view.y1 = out.lengthLineY * s - 3;
   if (D * s < diameterText + 2) {
@@ -267,6 +281,7 @@ DetailLayout LayoutDetail(const spr::SpringResult& spring, const DrawOptions& op
   view.x1 = std::min(view.x1, leftEnd - kOutsideArrow - bodyText);
   // The right hook's dimensions: a leg's column right of the extent, texts beside the legs' ends.
   view.x2 = std::max(view.x2, out.hookRightX * s + 1 + h * (1 + kTextAbove));
+  if (out.diameterRight) view.x2 = std::max(view.x2, out.diameterLineX * s + 1);
   view.x2 = std::max(view.x2, ext.x2 * s + kOutsideArrow + hookText);
   view.x2 = std::max(view.x2, (body.gap + d) * s + kOutsideArrow + wireText);
 
@@ -363,11 +378,27 @@ double LargestFittingScale(const spr::SpringResult& spring, const DrawOptions& o
   return 0;
 }
 
+bool AssemblyPlacement(const spr::SpringResult& spring, const DrawOptions& options, const HookParams& left,
+                       const HookParams& right, double gap, double scale, const SheetField& field, double& x,
+                       double& y) {
+  if (!(scale > 0) || !std::isfinite(scale)) return false;
+  const SheetRect ext = SpringExtent(spring, options, left, right, gap);
+  // The drawing field: the frame above the title block.
+  const SheetRect area = Grown({field.frame.x1, field.titleBlock.y2, field.frame.x2, field.frame.y2}, -kFrameGap);
+  if (ext.Width() * scale > area.Width() || ext.Height() * scale > area.Height()) return false;
+  x = (area.x1 + area.x2) / 2 - (ext.x1 + ext.x2) / 2 * scale;
+  y = (area.y1 + area.y2) / 2 - (ext.y1 + ext.y2) / 2 * scale;
+  return true;
+}
+
 std::string ScaleRefusal(const spr::SpringResult& spring, const DrawOptions& options, const HookParams& left,
                          const HookParams& right, const SheetField& field, const SheetContents& contents) {
   const double scale = options.ScaleFactor;
   if (LayoutDetail(spring, options, left, right, scale, field, contents).fits) return {};
-  const std::string chosen = options.ScaleIndex == 25 ? Number(scale) : ScaleText(options.ScaleNumerator, options.ScaleDenominator);
+  // A view's own scale is written as the list writes its scales.
+  const std::string chosen = options.ScaleIndex != 25 ? ScaleText(options.ScaleNumerator, options.ScaleDenominator)
+                             : scale >= 1         ? ScaleText(scale, 1)
+                                                  : ScaleText(1, 1 / scale);
   std::string text = Translate("Пружина в масштабе") + " " + chosen + " " + Translate("не помещается на листе.");
   ListedScale fit;
   if (LargestFittingScale(spring, options, left, right, field, contents, &fit) > 0)

@@ -45,6 +45,17 @@ std::string ScaleText(double numerator, double denominator);
 SheetRect SideViewExtent(const spr::SpringResult& spring, const DrawOptions& options, const HookParams& left,
                          const HookParams& right);
 
+// The same for a gap of one's own between the end groups (the assembly drawing's); a spring drawn with
+// every coil has its own.
+SheetRect SpringExtent(const spr::SpringResult& spring, const DrawOptions& options, const HookParams& left,
+                       const HookParams& right, double gap);
+
+// Where the view of an assembly drawing puts its origin (sheet mm) so that the spring stands at the centre
+// of the drawing field above the title block; false when the field cannot hold it at `scale`.
+bool AssemblyPlacement(const spr::SpringResult& spring, const DrawOptions& options, const HookParams& left,
+                       const HookParams& right, double gap, double scale, const SheetField& field, double& x,
+                       double& y);
+
 // Text height of the sheet's texts and dimensions, sheet mm.
 constexpr double kSheetTextHeight = 3.5;
 
@@ -56,7 +67,8 @@ struct DetailLayout {
   double lengthLineY = 0;          // the free length, below everything
   double bodyLineY = 0;            // the end group's length, above everything
   double wireLineY = 0;            // the wire diameter (at the right end group), above that
-  double diameterLineX = 0;        // the outer diameter, left of everything
+  double diameterLineX = 0;        // the outer diameter, left of everything ...
+  bool diameterRight = false;      // ... or right of everything, at the right end group
   // The legs' dimensions: rows above and below the extent, a column on either side.
   double hookLegAboveY = 0, hookRadiusAboveY = 0, hookLegBelowY = 0, hookRadiusBelowY = 0;
   double hookLeftX = 0, hookRightX = 0;

@@ -78,7 +78,9 @@ void DrawSpringDimensions() {
   const TolerancedText diameter = Toleranced(D, D * k, -D * k, 2);
   LinearDimension(tvhost::kDimKindDiameter, tvhost::kDimDeviations | tvhost::kDimTrailer,
                   {{diameter.nominal, kItem}, {diameter.upper, kItem}, {diameter.lower, kItem}, {" ", 5}}, 1,
-                  kArrowOpen, -Lb - r, D / 2, -r, -D / 2, lines.diameterLineX - (-Lb - r), 0);
+                  kArrowOpen, lines.diameterRight ? body.gap + r : -Lb - r, D / 2,
+                  lines.diameterRight ? body.gap + Lb + r : -r, -D / 2,
+                  lines.diameterLineX - (lines.diameterRight ? body.gap + r : -Lb - r), 0);
   // The wire of the right end group's top coil, over the end group's length: below the body the free
   // length's extension line would run through its text, at the left end group the two dimensions' extension
   // lines would stand in each other's texts. A text too long for it goes on to the right, where nothing is.

@@ -7,6 +7,8 @@
 #include "DrawingDocument.h"
 #include "DrawingState.h"
 #include "EntryProcedure.h"
+#include "SheetLayout.h"
+#include "SheetSupport.h"
 #include "HookTables.h"
 #include "PlacedOptions.h"
 #include "Report.h"
@@ -265,9 +267,40 @@ BatchResult RunBatch(const BatchRequest& r, std::string& error) {
     return built == 0 ? kBatchDone : built == 2 ? kBatchBadInput : kBatchNotWritten;
   }
 
-  // The assembly is placed into a drawing that exists: one is made for it.
+  // The assembly is placed into a new drawing, in a view of the scale asked for whose origin puts the spring
+  // at the centre of the drawing field; a field that cannot hold it at that scale is refused.
   if (r.kind == BatchKind::Assembly) {
-    if (tvGetCurrentDocument(tvhost::kDocumentDrawing) == 0) CreateDrawingDocument("", "", false, false);
+    Body().spring = CurrentSpring;
+    const SheetField field = FieldOf(tvhost::kFormatA3, tvhost::kLandscape);
+    const double gap = AssemblyGap(SizesOf(CurrentSpring), o.Orientation);
+    double x = 0, y = 0;
+    if (!AssemblyPlacement(CurrentSpring, o, HookParamsLeft(), HookParamsRight(), gap, o.ScaleFactor, field, x, y)) {
+      std::string text = Translate("Пружина в масштабе") + " " + ScaleText(o.ScaleNumerator, o.ScaleDenominator) +
+                         " " + Translate("не помещается на листе.");
+      for (auto it = ListedScales().rbegin(); it != ListedScales().rend(); ++it)
+        if (AssemblyPlacement(CurrentSpring, o, HookParamsLeft(), HookParamsRight(), gap, it->Factor(), field, x, y)) {
+          text += " " + Translate("Наибольший масштаб, в котором она помещается:") + " " +
+                  ScaleText(it->numerator, it->denominator) + ".";
+          break;
+        }
+      error = text;
+      return kBatchBadInput;
+    }
+    if (CreateDrawingDocument("", "", false, false) == 0) {
+      error = "Чертеж пружины не построен";
+      return kBatchNotWritten;
+    }
+    tvhost::ViewRecord view{};
+    view.State = tvhost::kViewPassive;
+    view.X = x;
+    view.Y = y;
+    view.Scale = o.ScaleFactor;
+    view.Colour = 10u | (20u << 8) | (10u << 16);
+    const std::string name = HostText(Translate("Пружина кручения"));
+    std::strncpy(view.Name, name.c_str(), sizeof view.Name - 1);
+    const std::int32_t ref = CreateSheetView(&view, 0);
+    std::int32_t active = tvhost::kViewActive;
+    if (ref != 0) SetObjParam(ref, &active, sizeof active, tvhost::kObjectView);
     o.NewDocumentAssembly = 1;
   }
   // A sheet that cannot hold the spring at the scale asked for is refused before anything is built.

@@ -17,6 +17,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include "DrawSpring.h"
+
 #include <QDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -357,6 +359,47 @@ TEST_F(DialogTest, TwistEditFollowsTheScrollBarAndTurnsRedAtTheLargestAngle) {
   dialog->inOrientation->trigger();
   EXPECT_FALSE(dialog->pnlZazepParamL->isVisible());
   EXPECT_TRUE(dialog->pnlOrientationZazep->isVisible());
+}
+
+// A scale the sheet cannot hold is refused before anything is drawn, with the largest listed scale that
+// fits; that scale then builds. "В текущий масштаб" is checked at the current view's scale the same way.
+TEST_F(DialogTest, ScaleTheSheetCannotHoldIsRefusedWithTheLargestThatFits) {
+  spr::CurrentSpring.TorqueM1 = 100;
+  spr::CurrentSpring.TorqueM2 = 300;
+  spr::CurrentSpring.TorqueM3 = 400;
+  spr::CurrentSpring.TwistAngle1 = 20;
+  dialog->rgpTypDocument2D->findChildren<QRadioButton*>()[1]->setChecked(true);  // the current document
+  const auto macros = [&] {
+    int n = 0;
+    for (const auto& [ref, o] : doc->objects()) n += o.type == tvhost::kObjectMacro;
+    return n;
+  };
+  dialog->cbxScale->setCurrentIndex(17);  // 10:1
+  dialog->inDrawSpring->trigger();
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].icon, spr::MessageIcon::Exclamation);
+  const std::string text = messages.shown[0].text;
+  const std::string lead = "Пружина в масштабе 10:1 не помещается на листе.\r\nНаибольший масштаб, в котором она помещается: ";
+  ASSERT_EQ(text.rfind(lead, 0), 0u) << text;
+  EXPECT_EQ(macros(), 0);
+  EXPECT_TRUE(input.requests.empty());  // no point was asked for
+
+  const std::string proposed = text.substr(lead.size(), text.size() - lead.size() - 1);
+  const int index = dialog->cbxScale->findText(QString::fromStdString(proposed));
+  ASSERT_GE(index, 0) << proposed;
+  ASSERT_LT(index, 17);
+  dialog->cbxScale->setCurrentIndex(index);
+  input.PushPoint(0, 0);
+  dialog->inDrawSpring->trigger();
+  EXPECT_EQ(messages.shown.size(), 1u) << messages.shown.back().text;
+  EXPECT_EQ(macros(), 1);
+
+  // The view just made is the current one: at its scale the sheet holds the spring.
+  dialog->cbxScale->setCurrentIndex(25);
+  input.PushCancel();
+  dialog->inDrawSpring->trigger();
+  EXPECT_EQ(messages.shown.size(), 1u) << messages.shown.back().text;
+  EXPECT_DOUBLE_EQ(sd::Options().ScaleFactor, sd::CurrentViewScale());
 }
 
 // The hook parameters follow the wire of the spring the dialog opens on until the engineer types one; what

@@ -179,6 +179,7 @@ TEST_F(FinalBuild, AssemblyPositionLeadersNumberedAsTheirEntries) {
   EXPECT_EQ(numbers, (std::vector<std::string>{"1", "2"}));
   // Every leader starts in the box of a placed spring and runs out above it.
   int onSpring = 0;
+  // The leaders are groups of their own, companions of the springs they point at.
   for (const auto& [ref, line] : doc->objects()) {
     const auto* c = std::get_if<Curve>(&line.data);
     if (!c || line.style != kStyleThin || c->kind != Curve::Kind::Segment) continue;
