@@ -24,8 +24,15 @@
 #include <Interface_Static.hxx>
 #include <Poly_PolygonOnTriangulation.hxx>
 #include <Poly_Triangulation.hxx>
+#include <Quantity_Color.hxx>
+#include <STEPCAFControl_Writer.hxx>
 #include <STEPControl_Controller.hxx>
-#include <STEPControl_Writer.hxx>
+#include <TDataStd_Name.hxx>
+#include <TDocStd_Document.hxx>
+#include <XCAFApp_Application.hxx>
+#include <XCAFDoc_ColorTool.hxx>
+#include <XCAFDoc_DocumentTool.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
 #include <Standard_Failure.hxx>
 #include <StlAPI_Writer.hxx>
 #include <TopExp.hxx>
@@ -70,6 +77,21 @@ TopoDS_Shape SolidOf(Ref document, std::string& error) {
   TopoDS_Shape s = m->geometry.Solid(m->data, error);
   if (s.IsNull() && error.empty()) error = "в детали нет тела";
   return s;
+}
+
+// The diameter of the thinnest circular section a sweep carries, 0 when there is none.
+double SmallestSection(const PartData& data) {
+  double least = 0;
+  for (std::int32_t id : data.order) {
+    const Entity* e = data.Find(id);
+    if (!e || e->type != kEntitySweep) continue;
+    const Entity* section = data.Find(e->Link(key::kSweepSection));
+    if (!section) continue;
+    for (const SketchCurve& c : section->curves)
+      if (c.curve.kind == Curve::Kind::Circle && c.curve.r > 0 && (least == 0 || 2 * c.curve.r < least))
+        least = 2 * c.curve.r;
+  }
+  return least;
 }
 
 ProgressHook& Hook() {
@@ -287,7 +309,7 @@ bool IsPartExport(const std::string& path) {
   return EndsWith(lower, ".step") || EndsWith(lower, ".stp") || EndsWith(lower, ".stl");
 }
 
-bool ExportPart(Ref document, const std::string& path, std::string& error) {
+bool ExportPart(Ref document, const std::string& path, std::string& error, const ExportOptions& options) {
   try {
     const std::string lower = Lower(path);
     if (!IsPartExport(path)) {
@@ -302,7 +324,20 @@ bool ExportPart(Ref document, const std::string& path, std::string& error) {
     const std::string temporary = file::TemporaryPathFor(path);
     bool ok = false;
     if (EndsWith(lower, ".stl")) {
-      BRepMesh_IncrementalMesh(s, 0.01, Standard_False, 0.1, Standard_True);
+      double deflection = options.stlDeflection;
+      if (!(deflection > 0)) {
+        // A fiftieth of the thinnest wire swept: fine enough for the eye and for volume (0.1 % on a coil),
+        // a 300-turn spring stays some tens of megabytes. Without a section, a thousandth of the size.
+        double wire = 0;
+        if (Model* m = ModelOf(document, error)) wire = SmallestSection(m->data);
+        if (wire > 0) deflection = wire / 50;
+        else {
+          const std::array<double, 6> b = BoxOf(s, false);
+          deflection = std::max(1e-3, std::hypot(b[3] - b[0], b[4] - b[1], b[5] - b[2]) / 1000);
+        }
+      }
+      const double angle = options.stlAngle > 0 ? options.stlAngle : 0.3;
+      BRepMesh_IncrementalMesh(s, deflection, Standard_False, angle, Standard_True);
       StlAPI_Writer writer;
       writer.ASCIIMode() = Standard_False;
       ok = writer.Write(s, temporary.c_str());
@@ -317,11 +352,26 @@ bool ExportPart(Ref document, const std::string& path, std::string& error) {
       Interface_Static::SetCVal("write.step.schema", "AP214IS");
       Interface_Static::SetCVal("write.step.unit", "MM");
       std::string name;
-      if (Model* m = ModelOf(document, error)) name = m->data.name;
-      Interface_Static::SetCVal("write.step.product.name", name.empty() ? "part" : name.c_str());
-      STEPControl_Writer writer;
-      ok = writer.Transfer(s, STEPControl_AsIs) == IFSelect_RetDone &&
-           writer.Write(temporary.c_str()) == IFSelect_RetDone;
+      std::uint32_t colour = Appearance{}.colour;
+      if (Model* m = ModelOf(document, error)) name = m->data.name, colour = m->data.appearance.colour;
+      if (name.empty()) name = "part";
+      Interface_Static::SetCVal("write.step.product.name", name.c_str());
+      // An XDE document carries the part's name and its appearance colour into the file.
+      Handle(TDocStd_Document) doc;
+      XCAFApp_Application::GetApplication()->NewDocument("MDTV-XCAF", doc);
+      Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(doc->Main());
+      Handle(XCAFDoc_ColorTool) colours = XCAFDoc_DocumentTool::ColorTool(doc->Main());
+      const TDF_Label label = shapes->AddShape(s, Standard_False);
+      TDataStd_Name::Set(label, TCollection_ExtendedString(name.c_str(), Standard_True));
+      const Quantity_Color rgb((colour & 0xFF) / 255.0, (colour >> 8 & 0xFF) / 255.0, (colour >> 16 & 0xFF) / 255.0,
+                               Quantity_TOC_sRGB);
+      colours->SetColor(label, rgb, XCAFDoc_ColorGen);
+      colours->SetColor(label, rgb, XCAFDoc_ColorSurf);
+      STEPCAFControl_Writer writer;
+      writer.SetColorMode(Standard_True);
+      writer.SetNameMode(Standard_True);
+      ok = writer.Transfer(doc, STEPControl_AsIs) && writer.Write(temporary.c_str()) == IFSelect_RetDone;
+      XCAFApp_Application::GetApplication()->Close(doc);
     }
     if (!ok) error = "Не удалось записать файл: " + path;
     // The writers close their files without flushing them to the disk; the rename must not come first.

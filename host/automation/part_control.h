@@ -63,8 +63,18 @@ using ProgressHook = std::function<void(double seconds, bool finished)>;
 TVHOST_EXPORT void SetProgressHook(ProgressHook hook);
 TVHOST_EXPORT bool Busy();
 
-// ".step" / ".stp" (AP214) or ".stl" (binary) by the file's extension; written through a temporary file.
-TVHOST_EXPORT bool ExportPart(Ref document, const std::string& path, std::string& error);
+// How finely an STL export follows the surface: the largest distance of a triangle from it (mm) and the
+// largest angle between neighbouring triangles (radians); 0 chooses a fiftieth of the thinnest swept wire
+// and 0.3 rad.
+struct ExportOptions {
+  double stlDeflection = 0;
+  double stlAngle = 0;
+};
+
+// ".step" / ".stp" (AP214, with the part's name and colour) or ".stl" (binary) by the file's extension;
+// written through a temporary file.
+TVHOST_EXPORT bool ExportPart(Ref document, const std::string& path, std::string& error,
+                              const ExportOptions& options = {});
 TVHOST_EXPORT bool IsPartExport(const std::string& path);
 
 }  // namespace tvhost::part

@@ -1,0 +1,230 @@
+// The spring model as a CAD user receives it: the STEP file read back by OpenCASCADE's XDE reader and
+// measured without the builder's help. One valid solid that passes the boolean-operation check (curves on
+// their surfaces, no face running into another), the hand of its coil and its pitch read from where lines
+// along the axis cross the wire, the body L0 long, the wire's volume, the colour and the part's name.
+#include "DrawOptions.h"
+#include "SpringModel.h"
+#include "host_control.h"
+#include "message_service.h"
+#include "part_control.h"
+#include "records.h"
+
+#include <BRepAlgoAPI_Check.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepGProp.hxx>
+#include <GProp_GProps.hxx>
+#include <IFSelect_ReturnStatus.hxx>
+#include <IntCurvesFace_ShapeIntersector.hxx>
+#include <Quantity_Color.hxx>
+#include <STEPCAFControl_Reader.hxx>
+#include <TDF_LabelSequence.hxx>
+#include <TDataStd_Name.hxx>
+#include <TDocStd_Document.hxx>
+#include <TopExp_Explorer.hxx>
+#include <XCAFApp_Application.hxx>
+#include <XCAFDoc_ColorTool.hxx>
+#include <XCAFDoc_DocumentTool.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
+#include <gp_Lin.hxx>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <string>
+#include <vector>
+
+using namespace spr::drawing;
+using namespace tvhost;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+// What the file says about the part, measured from the file alone.
+struct StepPart {
+  int solids = 0;
+  bool valid = false;
+  bool bopClean = false;  // BRepAlgoAPI_Check: no invalid curve on surface, no self-interference
+  double volume = 0;
+  double pitch = 0;
+  double phase = 0;       // how far the coil rises, in turns, from one line to the next a quarter turn on
+  bool coloured = false;
+  Quantity_Color colour;
+  std::string name;
+};
+
+// The wire crossings of a line parallel to the axis (y) at the coil's mean radius, at `angle` about +y
+// from +z: the middle of every entry and exit.
+std::vector<double> Crossings(const TopoDS_Shape& shape, double Rm, double angle) {
+  IntCurvesFace_ShapeIntersector hits;
+  hits.Load(shape, 1e-7);
+  const gp_Pnt origin(Rm * std::sin(angle), 0, Rm * std::cos(angle));
+  hits.Perform(gp_Lin(origin, gp::DY()), -1e6, 1e6);
+  std::vector<double> at;
+  for (int i = 1; i <= hits.NbPnt(); ++i) at.push_back(hits.WParameter(i));
+  std::sort(at.begin(), at.end());
+  std::vector<double> middles;
+  for (std::size_t i = 0; i + 1 < at.size(); i += 2) middles.push_back((at[i] + at[i + 1]) / 2);
+  return middles;
+}
+
+StepPart ReadStep(const std::string& path, double Rm, double lineAngle, bool bopCheck) {
+  StepPart out;
+  Handle(TDocStd_Document) doc;
+  XCAFApp_Application::GetApplication()->NewDocument("MDTV-XCAF", doc);
+  STEPCAFControl_Reader reader;
+  reader.SetColorMode(true);
+  reader.SetNameMode(true);
+  if (reader.ReadFile(path.c_str()) != IFSelect_RetDone || !reader.Transfer(doc)) return out;
+  Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(doc->Main());
+  Handle(XCAFDoc_ColorTool) colours = XCAFDoc_DocumentTool::ColorTool(doc->Main());
+  TDF_LabelSequence free;
+  shapes->GetFreeShapes(free);
+  if (free.Length() != 1) return out;
+  const TDF_Label label = free.Value(1);
+  Handle(TDataStd_Name) name;
+  if (label.FindAttribute(TDataStd_Name::GetID(), name)) out.name = TCollection_AsciiString(name->Get(), '?').ToCString();
+  const TopoDS_Shape shape = XCAFDoc_ShapeTool::GetShape(label);
+  for (TopExp_Explorer x(shape, TopAbs_SOLID); x.More(); x.Next()) {
+    ++out.solids;
+    if (!out.coloured)
+      out.coloured = colours->GetColor(x.Current(), XCAFDoc_ColorSurf, out.colour) ||
+                     colours->GetColor(x.Current(), XCAFDoc_ColorGen, out.colour);
+  }
+  if (!out.coloured)
+    out.coloured = colours->GetColor(label, XCAFDoc_ColorSurf, out.colour) ||
+                   colours->GetColor(label, XCAFDoc_ColorGen, out.colour);
+  out.valid = BRepCheck_Analyzer(shape).IsValid();
+  if (bopCheck) {
+    BRepAlgoAPI_Check check(shape, Standard_True, Standard_True);
+    out.bopClean = check.IsValid();
+  }
+  GProp_GProps props;
+  BRepGProp::VolumeProperties(shape, props, 1e-7, Standard_True);
+  out.volume = props.Mass();
+  const std::vector<double> a = Crossings(shape, Rm, lineAngle), b = Crossings(shape, Rm, lineAngle + kPi / 2);
+  if (a.size() >= 2 && !b.empty()) {
+    out.pitch = (a.back() - a.front()) / static_cast<double>(a.size() - 1);
+    // The nearest crossing of the second line above the first line's first one.
+    double above = 1e9;
+    for (double y : b) {
+      double up = std::fmod(y - a.front(), out.pitch);
+      if (up < 0) up += out.pitch;
+      above = std::min(above, up);
+    }
+    out.phase = above / out.pitch;
+  }
+  return out;
+}
+
+// The length of a hook's centre line: its bend of radius R + r turns from the helix' tangent (helix angle
+// `alpha`) into the leg; shape 1 adds the quarter loop R1 + r and the end L1.
+double HookLength(int shape, const HookParams& h, double r, double alpha) {
+  if (shape == 1) return (h.R + r) * (kPi - alpha) + h.L + (h.R1 + r) * kPi / 2 + h.L1;
+  return (h.R + r) * (kPi / 2 - alpha) + h.L;
+}
+
+class ModelStep : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    control::Reset();
+    spr::SetMessageService(&messages);
+    Options() = DrawOptions{};
+    Options().Kind = 2;
+    folder = fs::temp_directory_path() / ("model_step_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+  }
+  void TearDown() override {
+    spr::SetMessageService(nullptr);
+    control::Reset();
+    fs::remove_all(folder);
+  }
+  // Builds the model of a close-wound spring (the engine's L0 = (n + 1)·d) and writes its STEP.
+  std::string Build(double d, double D, double n, int left, int right, CoilHand hand, double gap = 0) {
+    control::Reset();
+    spring = spr::SpringResult{};
+    spring.WireDiameter = d;
+    spring.OuterDiameter = D;
+    spring.Turns = n;
+    spring.HookGap = gap;
+    spring.AssemblyLength = n * (d + gap) + d;
+    HookParamsLeft() = HookParamsRight() = DefaultHookParams(d);
+    Options().HookShapeLeft = static_cast<std::uint8_t>(left);
+    Options().HookShapeRight = static_cast<std::uint8_t>(right);
+    Options().Hand = static_cast<std::uint8_t>(hand);
+    BuildSpringModel(Options(), spring);
+    if (!control::CurrentDocument()) return {};
+    const std::string path = (folder / "spring.step").string();
+    std::string error;
+    EXPECT_TRUE(part::ExportPart(control::CurrentDocument()->ref(), path, error)) << error;
+    return path;
+  }
+  spr::RecordingMessageService messages;
+  spr::SpringResult spring{};
+  fs::path folder;
+};
+
+TEST_F(ModelStep, ValidRightHandedSolidsOfTheBodyLengthAndTheWiresVolume) {
+  struct Case {
+    double d, n;
+    int left, right;
+    CoilHand hand;
+  };
+  // Wires 2 to 6 mm, whole and broken turn counts, every hook pair, both hands.
+  const Case cases[] = {{2, 5.25, 1, 1, CoilHand::Right}, {3, 5.1, 1, 2, CoilHand::Right},
+                        {4, 3, 2, 1, CoilHand::Right},    {6, 5.4, 2, 2, CoilHand::Right},
+                        {3, 20.125, 1, 1, CoilHand::Left}, {2, 5.75, 2, 1, CoilHand::Left}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "d " << c.d << " n " << c.n << " hooks " << c.left << c.right
+                                    << (c.hand == CoilHand::Left ? " left" : " right"));
+    const double D = 10 * c.d, Rm = (D - c.d) / 2, r = c.d / 2;
+    const std::string path = Build(c.d, D, c.n, c.left, c.right, c.hand);
+    ASSERT_FALSE(path.empty());
+    EXPECT_TRUE(messages.shown.empty()) << messages.shown.front().text;
+    // The lines along the axis lie in the wider gap between the hooks, an eighth of a turn or more off
+    // either (a right-hand coil from +z runs towards -x, its end hook `gap` on from +z about +y).
+    const double turned = 2 * kPi * (c.n - std::floor(c.n)) * (c.hand == CoilHand::Left ? 1 : -1);
+    const double gap = turned - 2 * kPi * std::floor(turned / (2 * kPi));
+    const double lineAngle = (gap > kPi ? gap / 2 : gap / 2 + kPi) - kPi / 4;
+    const StepPart s = ReadStep(path, Rm, lineAngle, true);
+    EXPECT_EQ(s.solids, 1);
+    EXPECT_TRUE(s.valid);
+    EXPECT_TRUE(s.bopClean);
+    // A right-hand coil turned a quarter about +y (from +z towards +x) rises a quarter turn along +y.
+    EXPECT_NEAR(s.phase, c.hand == CoilHand::Right ? 0.25 : 0.75, 0.02);
+    // The body: n turns of the pitch and a wire's thickness; close wound, the turns clear each other by
+    // what the helix angle asks and a micrometre or two of air, no more.
+    const double alpha = std::atan(s.pitch / (2 * kPi * Rm));
+    EXPECT_GE(s.pitch, c.d / std::cos(alpha) - 1e-6);
+    EXPECT_NEAR(c.n * s.pitch + c.d, spring.AssemblyLength,
+                0.01 + c.n * (c.d * (1 / std::cos(alpha) - 1) + 0.002));
+    const double length = c.n * std::hypot(2 * kPi * Rm, s.pitch) +
+                          HookLength(c.left, HookParamsLeft(), r, alpha) + HookLength(c.right, HookParamsRight(), r, alpha);
+    EXPECT_NEAR(s.volume / (kPi * r * r * length), 1.0, 1e-5);
+    EXPECT_TRUE(s.coloured);
+    double red = 0, green = 0, blue = 0;
+    s.colour.Values(red, green, blue, Quantity_TOC_sRGB);
+    EXPECT_NEAR(red * 255, 87, 0.5);
+    EXPECT_NEAR(green * 255, 128, 0.5);
+    EXPECT_NEAR(blue * 255, 255, 0.5);
+    EXPECT_FALSE(s.name.empty());
+    messages.shown.clear();
+  }
+}
+
+// A coil with air between its turns keeps the engine's pitch exactly: L0 to the hundredth.
+TEST_F(ModelStep, ACoilWithAGapHasTheEnginesPitch) {
+  const std::string path = Build(2, 20, 20, 2, 2, CoilHand::Right, 0.5);
+  ASSERT_FALSE(path.empty());
+  const StepPart s = ReadStep(path, 9, kPi / 2, false);
+  EXPECT_NEAR(s.pitch, 2.5, 1e-4);
+  EXPECT_NEAR(20 * s.pitch + 2, spring.AssemblyLength, 0.01);
+}
+
+}  // namespace
