@@ -8,6 +8,7 @@
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_Copy.hxx>
 #include <BRep_Builder.hxx>
 #include <GCPnts_QuasiUniformDeflection.hxx>
 #include <TopoDS_Compound.hxx>
@@ -92,6 +93,54 @@ double SmallestSection(const PartData& data) {
         least = 2 * c.curve.r;
   }
   return least;
+}
+
+// The triangles and the visible edges of `s` into `mesh`.
+void MeshShape(const TopoDS_Shape& s, double deflection, double angle, Mesh& mesh) {
+  BRepMesh_IncrementalMesh(s, deflection, Standard_False, angle, Standard_True);
+  for (TopExp_Explorer x(s, TopAbs_FACE); x.More(); x.Next()) {
+    const TopoDS_Face& face = TopoDS::Face(x.Current());
+    TopLoc_Location loc;
+    Handle(Poly_Triangulation) tri = BRep_Tool::Triangulation(face, loc);
+    if (tri.IsNull()) continue;
+    if (!tri->HasNormals()) tri->ComputeNormals();
+    const bool reversed = face.Orientation() == TopAbs_REVERSED;
+    const gp_Trsf& t = loc.Transformation();
+    const auto base = static_cast<std::uint32_t>(mesh.positions.size() / 3);
+    for (int i = 1; i <= tri->NbNodes(); ++i) {
+      gp_Pnt p = tri->Node(i).Transformed(t);
+      gp_Dir n = tri->Normal(i).Transformed(t);
+      if (reversed) n.Reverse();
+      for (double v : {p.X(), p.Y(), p.Z()}) mesh.positions.push_back(static_cast<float>(v));
+      for (double v : {n.X(), n.Y(), n.Z()}) mesh.normals.push_back(static_cast<float>(v));
+    }
+    for (int i = 1; i <= tri->NbTriangles(); ++i) {
+      int a, b, c;
+      tri->Triangle(i).Get(a, b, c);
+      if (reversed) std::swap(b, c);
+      for (int v : {a, b, c}) mesh.triangles.push_back(base + static_cast<std::uint32_t>(v - 1));
+    }
+  }
+  // Edges between faces; the seams of closed faces are not edges a user sees.
+  TopTools_IndexedDataMapOfShapeListOfShape faces;
+  TopExp::MapShapesAndAncestors(s, TopAbs_EDGE, TopAbs_FACE, faces);
+  for (int i = 1; i <= faces.Extent(); ++i) {
+    const TopoDS_Edge& edge = TopoDS::Edge(faces.FindKey(i));
+    if (BRep_Tool::Degenerated(edge) || faces(i).IsEmpty()) continue;
+    const TopoDS_Face& face = TopoDS::Face(faces(i).First());
+    if (BRep_Tool::IsClosed(edge, face)) continue;
+    TopLoc_Location loc;
+    Handle(Poly_Triangulation) tri = BRep_Tool::Triangulation(face, loc);
+    if (tri.IsNull()) continue;
+    Handle(Poly_PolygonOnTriangulation) poly = BRep_Tool::PolygonOnTriangulation(edge, tri, loc);
+    if (poly.IsNull()) continue;
+    std::vector<float> line;
+    for (int k = 1; k <= poly->NbNodes(); ++k) {
+      gp_Pnt p = tri->Node(poly->Node(k)).Transformed(loc.Transformation());
+      for (double v : {p.X(), p.Y(), p.Z()}) line.push_back(static_cast<float>(v));
+    }
+    mesh.edges.push_back(std::move(line));
+  }
 }
 
 ProgressHook& Hook() {
@@ -213,11 +262,11 @@ SolidCheck Check(Ref document, bool withBox) {
   return c;
 }
 
-bool Triangulate(Ref document, double deflection, Mesh& mesh, std::string& error) {
+MeshWork PrepareMesh(Ref document, double deflection, double angle, std::string& error) {
   try {
     Model* m = ModelOf(document, error);
-    if (!m) return false;
-    mesh = Mesh{};
+    if (!m) return {};
+    auto mesh = std::make_shared<Mesh>();
     // What is not hidden: the sweeps' solids, the path curves of sketches and helices.
     TopoDS_Compound s;
     BRep_Builder builder;
@@ -242,66 +291,46 @@ bool Triangulate(Ref document, double deflection, Mesh& mesh, std::string& error
         for (int k = 1; k <= points.NbPoints(); ++k)
           for (double v : {points.Value(k).X(), points.Value(k).Y(), points.Value(k).Z()})
             line.push_back(static_cast<float>(v));
-        mesh.curves.push_back(std::move(line));
+        mesh->curves.push_back(std::move(line));
       }
     }
-    if (!any && mesh.curves.empty()) {
+    if (!any && mesh->curves.empty()) {
       error = "в детали нет видимых элементов";
+      return {};
+    }
+    if (any) mesh->box = BoxOf(s, false);
+    if (deflection < 0) {
+      const double wire = SmallestSection(m->data);
+      deflection = wire > 0 ? wire / 8 : 0.5;
+    } else if (!(deflection > 0)) {
+      deflection = 0.05;
+    }
+    if (!(angle > 0)) angle = 0.3;
+    // The triangles go into a copy: the document's own faces stay untouched by the worker.
+    TopoDS_Shape copy = any ? BRepBuilderAPI_Copy(s, Standard_True, Standard_False).Shape() : TopoDS_Shape();
+    return [mesh, copy, deflection, angle](Mesh& out, std::string& why) {
+      try {
+        out = std::move(*mesh);
+        if (!copy.IsNull()) MeshShape(copy, deflection, angle, out);
+        return true;
+      } catch (const Standard_Failure& f) {
+        why = std::string("ошибка геометрического ядра: ") + f.GetMessageString();
+      } catch (...) {
+        why = "внутренняя ошибка";
+      }
       return false;
-    }
-    if (any) mesh.box = BoxOf(s, false);
-    BRepMesh_IncrementalMesh(s, deflection > 0 ? deflection : 0.05, Standard_False, 0.3, Standard_True);
-    for (TopExp_Explorer x(s, TopAbs_FACE); x.More(); x.Next()) {
-      const TopoDS_Face& face = TopoDS::Face(x.Current());
-      TopLoc_Location loc;
-      Handle(Poly_Triangulation) tri = BRep_Tool::Triangulation(face, loc);
-      if (tri.IsNull()) continue;
-      if (!tri->HasNormals()) tri->ComputeNormals();
-      const bool reversed = face.Orientation() == TopAbs_REVERSED;
-      const gp_Trsf& t = loc.Transformation();
-      const auto base = static_cast<std::uint32_t>(mesh.positions.size() / 3);
-      for (int i = 1; i <= tri->NbNodes(); ++i) {
-        gp_Pnt p = tri->Node(i).Transformed(t);
-        gp_Dir n = tri->Normal(i).Transformed(t);
-        if (reversed) n.Reverse();
-        for (double v : {p.X(), p.Y(), p.Z()}) mesh.positions.push_back(static_cast<float>(v));
-        for (double v : {n.X(), n.Y(), n.Z()}) mesh.normals.push_back(static_cast<float>(v));
-      }
-      for (int i = 1; i <= tri->NbTriangles(); ++i) {
-        int a, b, c;
-        tri->Triangle(i).Get(a, b, c);
-        if (reversed) std::swap(b, c);
-        for (int v : {a, b, c}) mesh.triangles.push_back(base + static_cast<std::uint32_t>(v - 1));
-      }
-    }
-    // Edges between faces; the seams of closed faces are not edges a user sees.
-    TopTools_IndexedDataMapOfShapeListOfShape faces;
-    TopExp::MapShapesAndAncestors(s, TopAbs_EDGE, TopAbs_FACE, faces);
-    for (int i = 1; i <= faces.Extent(); ++i) {
-      const TopoDS_Edge& edge = TopoDS::Edge(faces.FindKey(i));
-      if (BRep_Tool::Degenerated(edge) || faces(i).IsEmpty()) continue;
-      const TopoDS_Face& face = TopoDS::Face(faces(i).First());
-      if (BRep_Tool::IsClosed(edge, face)) continue;
-      TopLoc_Location loc;
-      Handle(Poly_Triangulation) tri = BRep_Tool::Triangulation(face, loc);
-      if (tri.IsNull()) continue;
-      Handle(Poly_PolygonOnTriangulation) poly = BRep_Tool::PolygonOnTriangulation(edge, tri, loc);
-      if (poly.IsNull()) continue;
-      std::vector<float> line;
-      for (int k = 1; k <= poly->NbNodes(); ++k) {
-        gp_Pnt p = tri->Node(poly->Node(k)).Transformed(loc.Transformation());
-        for (double v : {p.X(), p.Y(), p.Z()}) line.push_back(static_cast<float>(v));
-      }
-      mesh.edges.push_back(std::move(line));
-    }
-    return true;
+    };
   } catch (const Standard_Failure& f) {
     error = std::string("ошибка геометрического ядра: ") + f.GetMessageString();
-    return false;
   } catch (...) {
     error = "внутренняя ошибка";
-    return false;
   }
+  return {};
+}
+
+bool Triangulate(Ref document, double deflection, Mesh& mesh, std::string& error) {
+  MeshWork work = PrepareMesh(document, deflection, 0.3, error);
+  return work && work(mesh, error);
 }
 
 bool IsPartExport(const std::string& path) {
@@ -326,8 +355,8 @@ bool ExportPart(Ref document, const std::string& path, std::string& error, const
     if (EndsWith(lower, ".stl")) {
       double deflection = options.stlDeflection;
       if (!(deflection > 0)) {
-        // A fiftieth of the thinnest wire swept: fine enough for the eye and for volume (0.1 % on a coil),
-        // a 300-turn spring stays some tens of megabytes. Without a section, a thousandth of the size.
+        // A fiftieth of the thinnest wire swept: smooth to the eye, the chords cutting some 2 % off the
+        // wire's volume, a 300-turn spring some tens of megabytes. Without a section, a thousandth of the size.
         double wire = 0;
         if (Model* m = ModelOf(document, error)) wire = SmallestSection(m->data);
         if (wire > 0) deflection = wire / 50;
