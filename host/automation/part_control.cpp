@@ -15,6 +15,7 @@
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
+#include <IMeshTools_Parameters.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
@@ -95,9 +96,18 @@ double SmallestSection(const PartData& data) {
   return least;
 }
 
+// Triangles on the faces of `s`, in parallel.
+void MeshFaces(const TopoDS_Shape& s, double deflection, double angle) {
+  IMeshTools_Parameters p;
+  p.Deflection = deflection;
+  p.Angle = angle;
+  p.InParallel = Standard_True;
+  BRepMesh_IncrementalMesh(s, p);
+}
+
 // The triangles and the visible edges of `s` into `mesh`.
 void MeshShape(const TopoDS_Shape& s, double deflection, double angle, Mesh& mesh) {
-  BRepMesh_IncrementalMesh(s, deflection, Standard_False, angle, Standard_True);
+  MeshFaces(s, deflection, angle);
   for (TopExp_Explorer x(s, TopAbs_FACE); x.More(); x.Next()) {
     const TopoDS_Face& face = TopoDS::Face(x.Current());
     TopLoc_Location loc;
@@ -366,7 +376,7 @@ bool ExportPart(Ref document, const std::string& path, std::string& error, const
         }
       }
       const double angle = options.stlAngle > 0 ? options.stlAngle : 0.3;
-      BRepMesh_IncrementalMesh(s, deflection, Standard_False, angle, Standard_True);
+      MeshFaces(s, deflection, angle);
       StlAPI_Writer writer;
       writer.ASCIIMode() = Standard_False;
       ok = writer.Write(s, temporary.c_str());
