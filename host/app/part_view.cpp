@@ -69,6 +69,10 @@ PartView::PartView(Ref document, QWidget* parent) : QWidget(parent), document_(d
   timer->start(200);
 }
 
+PartView::~PartView() {
+  for (auto* watcher : findChildren<QFutureWatcher<Picture>*>()) watcher->waitForFinished();
+}
+
 void PartView::showEvent(QShowEvent*) { Refresh(); }
 
 void PartView::Refresh() {

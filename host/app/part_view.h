@@ -25,6 +25,8 @@ class PartView : public QWidget {
 
  public:
   PartView(Ref document, QWidget* parent = nullptr);
+  // Waits for a picture still being made: its work must not outlive the program's libraries.
+  ~PartView() override;
 
   Ref document() const { return document_; }
   SolidView* view() const { return view_; }

@@ -429,6 +429,11 @@ bool Geometry::Build(const PartData& data, const Entity& e, Result& r, std::stri
         return false;
       }
       r.solid = pipe.Shape();
+      // The pipe leaves some edges' curves on their faces further from the 3D curves than the edges'
+      // tolerances say (booleans, fillets and meshers downstream then fail): measured again, the
+      // tolerances cover them.
+      BRepLib::SameParameter(r.solid, 1e-7, Standard_True);
+      BRepLib::UpdateTolerances(r.solid, Standard_False);
       // A coil clears its neighbour only when the pitch is at least d / cos(helix angle); the shape check
       // does not see the overlap, so it is computed here.
       if (helix) {

@@ -9,7 +9,7 @@
 #include "part_control.h"
 #include "records.h"
 
-#include <BRepAlgoAPI_Check.hxx>
+#include <BOPAlgo_ArgumentAnalyzer.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
 #include <GProp_GProps.hxx>
@@ -35,6 +35,7 @@
 #include <filesystem>
 #include <fstream>
 #include <numbers>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -89,7 +90,7 @@ StepPart ReadStep(const std::string& path, double Rm, double lineAngle, bool bop
   if (free.Length() != 1) return out;
   const TDF_Label label = free.Value(1);
   Handle(TDataStd_Name) name;
-  if (label.FindAttribute(TDataStd_Name::GetID(), name)) out.name = TCollection_AsciiString(name->Get(), '?').ToCString();
+  if (label.FindAttribute(TDataStd_Name::GetID(), name)) out.name = TCollection_AsciiString(name->Get()).ToCString();
   const TopoDS_Shape shape = XCAFDoc_ShapeTool::GetShape(label);
   for (TopExp_Explorer x(shape, TopAbs_SOLID); x.More(); x.Next()) {
     ++out.solids;
@@ -102,8 +103,14 @@ StepPart ReadStep(const std::string& path, double Rm, double lineAngle, bool bop
                    colours->GetColor(label, XCAFDoc_ColorGen, out.colour);
   out.valid = BRepCheck_Analyzer(shape).IsValid();
   if (bopCheck) {
-    BRepAlgoAPI_Check check(shape, Standard_True, Standard_True);
-    out.bopClean = check.IsValid();
+    // Every test the analyzer has, as a CAD program's full check runs them.
+    BOPAlgo_ArgumentAnalyzer check;
+    check.SetShape1(shape);
+    check.ArgumentTypeMode() = check.SelfInterMode() = check.SmallEdgeMode() = check.RebuildFaceMode() = true;
+    check.ContinuityMode() = check.TangentMode() = check.MergeVertexMode() = check.MergeEdgeMode() = true;
+    check.CurveOnSurfaceMode() = true;
+    check.Perform();
+    out.bopClean = !check.HasFaulty();
   }
   GProp_GProps props;
   BRepGProp::VolumeProperties(shape, props, 1e-7, Standard_True);
@@ -131,7 +138,7 @@ double HookLength(int shape, const HookParams& h, double r, double alpha) {
 }
 
 class ModelStep : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
     control::Reset();
     spr::SetMessageService(&messages);
@@ -146,7 +153,8 @@ class ModelStep : public ::testing::Test {
     fs::remove_all(folder);
   }
   // Builds the model of a close-wound spring (the engine's L0 = (n + 1)·d) and writes its STEP.
-  std::string Build(double d, double D, double n, int left, int right, CoilHand hand, double gap = 0) {
+  std::string Build(double d, double D, double n, int left, int right, CoilHand hand, double gap = 0,
+                    const std::string& file = "spring.step") {
     control::Reset();
     spring = spr::SpringResult{};
     spring.WireDiameter = d;
@@ -160,7 +168,7 @@ class ModelStep : public ::testing::Test {
     Options().Hand = static_cast<std::uint8_t>(hand);
     BuildSpringModel(Options(), spring);
     if (!control::CurrentDocument()) return {};
-    const std::string path = (folder / "spring.step").string();
+    const std::string path = (folder / file).string();
     std::string error;
     EXPECT_TRUE(part::ExportPart(control::CurrentDocument()->ref(), path, error)) << error;
     return path;
@@ -170,39 +178,84 @@ class ModelStep : public ::testing::Test {
   fs::path folder;
 };
 
+// FreeCAD's reading of the files: one solid, valid, passing its boolean-operation check, and its volume;
+// "-" for a file it could not read. Empty when FreeCAD is not installed.
+std::vector<std::string> FreeCadReadings(const fs::path& folder, const std::vector<std::string>& files) {
+  if (std::system("command -v freecadcmd > /dev/null 2>&1") != 0) return {};
+  const fs::path script = folder / "check.py", result = folder / "check.txt";
+  std::ofstream py(script);
+  py << "import Part\nout = open(r'" << result.string() << "', 'w')\n";
+  for (const std::string& f : files)
+    py << "try:\n    s = Part.read(r'" << f << "')\n"
+       << "    why = ''\n"
+       << "    try:\n        s.check(True)\n        bop = 1\n"
+       << "    except Exception as e:\n        bop = 0\n        why = str(e).replace('\\n', ' ')\n"
+       << "    out.write('%d %d %d %r %s\\n' % (len(s.Solids), s.isValid(), bop, s.Volume, why))\n"
+       << "except Exception:\n    out.write('-\\n')\n";
+  py << "out.close()\n";
+  py.close();
+  if (std::system(("freecadcmd '" + script.string() + "' > /dev/null 2>&1").c_str()) != 0) return {};
+  std::ifstream in(result);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+struct Case {
+  double d, n;
+  int left, right;
+  CoilHand hand;
+};
+
+// Every case: the STEP read by OpenCASCADE (solid, validity, boolean check, hand, pitch, body length,
+// volume, colour, name), then all the files by FreeCAD in one run.
+void CheckCases(ModelStep& t, const std::vector<Case>& cases);
+
 TEST_F(ModelStep, ValidRightHandedSolidsOfTheBodyLengthAndTheWiresVolume) {
-  struct Case {
-    double d, n;
-    int left, right;
-    CoilHand hand;
-  };
   // Wires 2 to 6 mm, whole and broken turn counts, every hook pair, both hands.
-  const Case cases[] = {{2, 5.25, 1, 1, CoilHand::Right}, {3, 5.1, 1, 2, CoilHand::Right},
-                        {4, 3, 2, 1, CoilHand::Right},    {6, 5.4, 2, 2, CoilHand::Right},
-                        {3, 20.125, 1, 1, CoilHand::Left}, {2, 5.75, 2, 1, CoilHand::Left}};
+  CheckCases(*this, {{2, 5.25, 1, 1, CoilHand::Right}, {3, 5.1, 1, 2, CoilHand::Right}, {4, 3, 2, 1, CoilHand::Right},
+                     {6, 5.4, 2, 2, CoilHand::Right}, {3, 20.125, 1, 1, CoilHand::Left}, {2, 5.75, 2, 1, CoilHand::Left}});
+}
+
+// The whole table, by hand (SPRING_MODEL_TABLE=1): wires 2, 3, 4, 6; 3 to 300 turns; every hook pair.
+TEST_F(ModelStep, WholeTable) {
+  if (!std::getenv("SPRING_MODEL_TABLE")) GTEST_SKIP() << "SPRING_MODEL_TABLE not set";
+  std::vector<Case> cases;
+  for (double d : {2.0, 3.0, 4.0, 6.0})
+    for (double n : {3.0, 5.1, 5.25, 20.0, 300.0})
+      for (auto [left, right] : {std::pair{1, 1}, {1, 2}, {2, 1}, {2, 2}})
+        cases.push_back({d, n, left, right, CoilHand::Right});
+  CheckCases(*this, cases);
+}
+
+void CheckCases(ModelStep& t, const std::vector<Case>& cases) {
+  std::vector<std::string> files;
+  std::vector<double> volumes;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "d " << c.d << " n " << c.n << " hooks " << c.left << c.right
                                     << (c.hand == CoilHand::Left ? " left" : " right"));
     const double D = 10 * c.d, Rm = (D - c.d) / 2, r = c.d / 2;
-    const std::string path = Build(c.d, D, c.n, c.left, c.right, c.hand);
+    const std::string path = t.Build(c.d, D, c.n, c.left, c.right, c.hand, 0, "spring" + std::to_string(files.size()) + ".step");
     ASSERT_FALSE(path.empty());
-    EXPECT_TRUE(messages.shown.empty()) << messages.shown.front().text;
+    EXPECT_TRUE(t.messages.shown.empty()) << t.messages.shown.front().text;
     // The lines along the axis lie in the wider gap between the hooks, an eighth of a turn or more off
     // either (a right-hand coil from +z runs towards -x, its end hook `gap` on from +z about +y).
     const double turned = 2 * kPi * (c.n - std::floor(c.n)) * (c.hand == CoilHand::Left ? 1 : -1);
     const double gap = turned - 2 * kPi * std::floor(turned / (2 * kPi));
     const double lineAngle = (gap > kPi ? gap / 2 : gap / 2 + kPi) - kPi / 4;
-    const StepPart s = ReadStep(path, Rm, lineAngle, true);
+    const StepPart s = ReadStep(path, Rm, lineAngle, c.n < 100);
     EXPECT_EQ(s.solids, 1);
     EXPECT_TRUE(s.valid);
-    EXPECT_TRUE(s.bopClean);
+    if (c.n < 100) {
+      EXPECT_TRUE(s.bopClean);
+    }
     // A right-hand coil turned a quarter about +y (from +z towards +x) rises a quarter turn along +y.
     EXPECT_NEAR(s.phase, c.hand == CoilHand::Right ? 0.25 : 0.75, 0.02);
     // The body: n turns of the pitch and a wire's thickness; close wound, the turns clear each other by
     // what the helix angle asks and a micrometre or two of air, no more.
     const double alpha = std::atan(s.pitch / (2 * kPi * Rm));
     EXPECT_GE(s.pitch, c.d / std::cos(alpha) - 1e-6);
-    EXPECT_NEAR(c.n * s.pitch + c.d, spring.AssemblyLength,
+    EXPECT_NEAR(c.n * s.pitch + c.d, t.spring.AssemblyLength,
                 0.01 + c.n * (c.d * (1 / std::cos(alpha) - 1) + 0.002));
     const double length = c.n * std::hypot(2 * kPi * Rm, s.pitch) +
                           HookLength(c.left, HookParamsLeft(), r, alpha) + HookLength(c.right, HookParamsRight(), r, alpha);
@@ -213,8 +266,24 @@ TEST_F(ModelStep, ValidRightHandedSolidsOfTheBodyLengthAndTheWiresVolume) {
     EXPECT_NEAR(red * 255, 87, 0.5);
     EXPECT_NEAR(green * 255, 128, 0.5);
     EXPECT_NEAR(blue * 255, 255, 0.5);
-    EXPECT_FALSE(s.name.empty());
-    messages.shown.clear();
+    EXPECT_EQ(s.name, "Пружина кручения");
+    files.push_back(path);
+    volumes.push_back(s.volume);
+    t.messages.shown.clear();
+  }
+  const std::vector<std::string> readings = FreeCadReadings(t.folder, files);
+  if (readings.empty()) return;  // FreeCAD not installed
+  ASSERT_EQ(readings.size(), files.size());
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    SCOPED_TRACE(files[i]);
+    std::istringstream in(readings[i]);
+    int solids = 0, valid = 0, bop = 0;
+    double volume = 0;
+    in >> solids >> valid >> bop >> volume;
+    EXPECT_EQ(solids, 1);
+    EXPECT_EQ(valid, 1);
+    EXPECT_EQ(bop, 1) << readings[i];
+    EXPECT_NEAR(volume / volumes[i], 1.0, 1e-6);
   }
 }
 
