@@ -122,6 +122,8 @@ void PartView::StartPicture(bool fine) {
     return;
   }
   picturing_ = true;
+  if (!fine && view_->mesh().positions.empty() && view_->mesh().curves.empty())
+    view_->SetMessage(HostText(QStringLiteral("Построение изображения...")));
   auto* watcher = new QFutureWatcher<Picture>(this);
   connect(watcher, &QFutureWatcher<Picture>::finished, this, [this, watcher, picture, fine, partData] {
     watcher->deleteLater();
