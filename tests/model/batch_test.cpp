@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <numbers>
@@ -95,6 +96,13 @@ TEST_F(ModelBatch, WritesStepStlAndTheDocumentAndRefusesAShapeZeroHook) {
   EXPECT_FALSE(fs::exists(folder / "x.dxf"));
 }
 
+// A dimension's number, as the drawing writes it (a decimal point whatever the locale).
+double Value(const std::string& text) {
+  double v = std::nan("");
+  std::from_chars(text.data(), text.data() + text.size(), v);
+  return v;
+}
+
 // The linear dimensions of a drawing in the order they were made, each as its text items.
 void Dimensions(const tvhost::Document& doc, tvhost::Ref ref, std::vector<std::vector<std::string>>& out) {
   const tvhost::Object* o = doc.Find(ref);
@@ -126,9 +134,9 @@ TEST_F(ModelBatch, TheEngineTheDrawingAndTheModelAgree) {
   // The spring's own come first (the load diagram's after them): the body end group, the outer diameter,
   // the wire and the assembly length, each with its value as the first item.
   ASSERT_GE(dims.size(), 4u);
-  EXPECT_NEAR(std::stod(dims[1][0]), D, 1e-9);
-  EXPECT_NEAR(std::stod(dims[2][0]), d, 1e-9);
-  EXPECT_NEAR(std::stod(dims[3][0]), L0, 1e-9);
+  EXPECT_NEAR(Value(dims[1][0]), D, 1e-9);
+  EXPECT_NEAR(Value(dims[2][0]), d, 1e-9);
+  EXPECT_NEAR(Value(dims[3][0]), L0, 1e-9);
 
   // The model: a ray from the axis in the middle of the body, moved along it over one pitch, meets the
   // wire furthest out (D / 2) and over the longest chord (d) where it passes through the wire's centre.
