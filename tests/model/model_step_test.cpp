@@ -110,14 +110,18 @@ struct Case {
   CoilHand hand;
 };
 
-// Every case: the STEP read by OpenCASCADE (solid, validity, boolean check, hand, pitch, body length,
-// volume, colour, name), then all the files by FreeCAD in one run.
-void CheckCases(ModelStep& t, const std::vector<Case>& cases);
+// Every case: the STEP read by OpenCASCADE (solid, validity, the boolean check below `bopTurns` turns,
+// hand, pitch, body length, volume, colour, name), then the files of those below `bopTurns` by FreeCAD in
+// one run.
+void CheckCases(ModelStep& t, const std::vector<Case>& cases, double bopTurns);
 
 TEST_F(ModelStep, ValidRightHandedSolidsOfTheBodyLengthAndTheWiresVolume) {
-  // Wires 2 to 6 mm, whole and broken turn counts, every hook pair, both hands.
-  CheckCases(*this, {{2, 5.25, 1, 1, CoilHand::Right}, {3, 5.1, 1, 2, CoilHand::Right}, {4, 3, 2, 1, CoilHand::Right},
-                     {6, 5.4, 2, 2, CoilHand::Right}, {3, 20.125, 1, 1, CoilHand::Left}, {2, 5.75, 2, 1, CoilHand::Left}});
+  // Wires 2 to 6 mm, whole and broken turn counts, every hook pair, both hands; the slow boolean check on
+  // the short coils (the whole table below runs it up to 20 turns).
+  CheckCases(*this,
+             {{2, 5.25, 1, 1, CoilHand::Right}, {3, 5.1, 1, 2, CoilHand::Right}, {4, 3, 2, 1, CoilHand::Right},
+              {6, 5.4, 2, 2, CoilHand::Right}, {3, 20.125, 1, 1, CoilHand::Left}, {2, 5.75, 2, 1, CoilHand::Left}},
+             10);
 }
 
 // The whole table, by hand (SPRING_MODEL_TABLE=1): wires 2, 3, 4, 6; 3 to 300 turns; every hook pair.
@@ -128,17 +132,18 @@ TEST_F(ModelStep, WholeTable) {
     for (double n : {3.0, 5.1, 5.25, 20.0, 300.0})
       for (auto [left, right] : {std::pair{1, 1}, {1, 2}, {2, 1}, {2, 2}})
         cases.push_back({d, n, left, right, CoilHand::Right});
-  CheckCases(*this, cases);
+  CheckCases(*this, cases, 100);
 }
 
-void CheckCases(ModelStep& t, const std::vector<Case>& cases) {
+void CheckCases(ModelStep& t, const std::vector<Case>& cases, double bopTurns) {
   std::vector<std::string> files;
   std::vector<double> volumes;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "d " << c.d << " n " << c.n << " hooks " << c.left << c.right
                                     << (c.hand == CoilHand::Left ? " left" : " right"));
     const double D = 10 * c.d, Rm = (D - c.d) / 2, r = c.d / 2;
-    const std::string path = t.Build(c.d, D, c.n, c.left, c.right, c.hand, 0, "spring" + std::to_string(files.size()) + ".step");
+    const std::string path =
+        t.Build(c.d, D, c.n, c.left, c.right, c.hand, 0, "spring" + std::to_string(&c - cases.data()) + ".step");
     ASSERT_FALSE(path.empty());
     EXPECT_TRUE(t.messages.shown.empty()) << t.messages.shown.front().text;
     // The lines along the axis lie in the wider gap between the hooks, an eighth of a turn or more off
@@ -146,10 +151,10 @@ void CheckCases(ModelStep& t, const std::vector<Case>& cases) {
     const double turned = 2 * kPi * (c.n - std::floor(c.n)) * (c.hand == CoilHand::Left ? 1 : -1);
     const double gap = turned - 2 * kPi * std::floor(turned / (2 * kPi));
     const double lineAngle = (gap > kPi ? gap / 2 : gap / 2 + kPi) - kPi / 4;
-    const StepPart s = ReadStep(path, Rm, lineAngle, c.n < 100);
+    const StepPart s = ReadStep(path, Rm, lineAngle, c.n < bopTurns);
     EXPECT_EQ(s.solids, 1);
     EXPECT_TRUE(s.valid);
-    if (c.n < 100) {
+    if (c.n < bopTurns) {
       EXPECT_TRUE(s.bopClean);
     }
     // A right-hand coil turned a quarter about +y (from +z towards +x) rises a quarter turn along +y.
@@ -162,7 +167,7 @@ void CheckCases(ModelStep& t, const std::vector<Case>& cases) {
                 0.01 + c.n * (c.d * (1 / std::cos(alpha) - 1) + 0.002));
     const double length = c.n * std::hypot(2 * kPi * Rm, s.pitch) +
                           HookLength(c.left, HookParamsLeft(), r, alpha) + HookLength(c.right, HookParamsRight(), r, alpha);
-    EXPECT_NEAR(s.volume / (kPi * r * r * length), 1.0, 1e-5);
+    EXPECT_NEAR(s.volume / (kPi * r * r * length), 1.0, 1e-6);
     EXPECT_TRUE(s.coloured);
     double red = 0, green = 0, blue = 0;
     s.colour.Values(red, green, blue, Quantity_TOC_sRGB);
@@ -170,8 +175,11 @@ void CheckCases(ModelStep& t, const std::vector<Case>& cases) {
     EXPECT_NEAR(green * 255, 128, 0.5);
     EXPECT_NEAR(blue * 255, 255, 0.5);
     EXPECT_EQ(s.name, "Пружина кручения");
-    files.push_back(path);
-    volumes.push_back(s.volume);
+    // FreeCAD's full check of a long coil takes seconds: the same cases as OpenCASCADE's.
+    if (c.n < bopTurns) {
+      files.push_back(path);
+      volumes.push_back(s.volume);
+    }
     t.messages.shown.clear();
   }
   const std::vector<std::string> readings = FreeCadReadings(t.folder, files);
