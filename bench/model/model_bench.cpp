@@ -91,7 +91,7 @@ void Parts(benchmark::State& state) {
     } else {
       // What the 3D view does before its first (3) and its fine (4) picture.
       tvhost::part::Mesh mesh;
-      tvhost::part::MeshWork work = tvhost::part::PrepareMesh(doc, state.range(1) == 3 ? -1 : 0, state.range(1) == 3 ? 0.8 : 0.3, error);
+      tvhost::part::MeshWork work = tvhost::part::PrepareMesh(doc, state.range(1) == 3 ? -1.0 / 3 : -0.1, state.range(1) == 3 ? 1.2 : 0.4, error);
       if (!work || !work(mesh, error)) state.SkipWithError("no picture");
       state.counters["triangles"] = static_cast<double>(mesh.triangles.size() / 3);
     }

@@ -111,8 +111,9 @@ void PartView::StartPicture(bool fine) {
   }
   const std::uint64_t picture = fine ? picture_ : ++picture_;
   std::string error;
-  // The coarse picture follows the wire to an eighth of its diameter: a 300-turn spring in some 0.1 s.
-  part::MeshWork work = part::PrepareMesh(document_, fine ? 0.0 : -1.0, fine ? 0.3 : 0.8, error);
+  // The coarse picture follows the wire to a third of its diameter (a 300-turn spring in some 0.2 s), the
+  // fine one to a tenth: finer would only slow the painting down.
+  part::MeshWork work = part::PrepareMesh(document_, fine ? -0.1 : -1.0 / 3, fine ? 0.4 : 1.2, error);
   part::PartData partData;
   if (!work || !part::GetPartData(document_, partData, error)) {
     picturing_ = false;

@@ -311,7 +311,7 @@ MeshWork PrepareMesh(Ref document, double deflection, double angle, std::string&
     if (any) mesh->box = BoxOf(s, false);
     if (deflection < 0) {
       const double wire = SmallestSection(m->data);
-      deflection = wire > 0 ? wire / 8 : 0.5;
+      deflection = wire > 0 ? -deflection * wire : 0.5;
     } else if (!(deflection > 0)) {
       deflection = 0.05;
     }

@@ -56,7 +56,7 @@ TVHOST_EXPORT bool Triangulate(Ref document, double deflection, Mesh& mesh, std:
 // The triangulation in two steps, so that a window need not wait for it: PrepareMesh, on the thread that
 // owns the document, takes what is shown (computing the solid when it has not been) and gives the work,
 // which any thread may then run once on its own copy of the shapes. `deflection` in mm (0: 0.05 mm; below
-// 0: an eighth of the thinnest wire, a quick first picture), `angle` in radians (0: 0.3). Empty work with
+// 0: that fraction of the thinnest swept wire's diameter), `angle` in radians (0: 0.3). Empty work with
 // the reason when there is nothing to show.
 using MeshWork = std::function<bool(Mesh& mesh, std::string& error)>;
 TVHOST_EXPORT MeshWork PrepareMesh(Ref document, double deflection, double angle, std::string& error);
