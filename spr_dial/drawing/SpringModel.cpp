@@ -268,13 +268,14 @@ std::string Mm(double v) { return spr::FixedTextComma(0, 3, v); }
 struct ModelPlan {
   double d = 0, r = 0, Rm = 0, n = 0, H = 0, pitch = 0;
   double sense = 1;       // +1 a right-hand coil, -1 a left-hand one
-  double endAngle = 0;    // degrees about the axis from the left hook to the right one, 0..360
+  double startAngle = 0;  // where the left hook is, degrees about the axis (0: +z, 90: -x), 0..360
+  double endAngle = 0;    // where the right hook is, 0..360
   HookParams left, right;
   std::vector<HookPiece> leftHook, rightHook;
-  Vec HelixPoint(double t) const { return Radial(sense * 360 * n * t) * Rm + Vec{0, -H * t, 0}; }
+  Vec HelixPoint(double t) const { return Radial(startAngle + sense * 360 * n * t) * Rm + Vec{0, -H * t, 0}; }
   // The direction the helix runs in at `t`.
   Vec HelixTangent(double t) const {
-    const double a = Rad(sense * 360 * n * t);
+    const double a = Rad(startAngle + sense * 360 * n * t);
     return (Vec{-std::cos(a), 0, -std::sin(a)} * (sense * 2 * kPi * n * Rm) + Vec{0, -H, 0}).Unit();
   }
 };
@@ -306,6 +307,17 @@ double HookClearance(const ModelPlan& m, const std::vector<HookPiece>& hook, boo
   return least;
 }
 
+// Where the left hook lies about the axis for the hook orientation o (0..3): the sheet's pictures show
+// it at the bottom, the front, the top and the back of the side view for o = 0..3 (a quarter turn earlier
+// when the coil ends on a quarter), the side view looking at the part from -x with +z up. The model keeps
+// o = 0 of a coil ending on a whole turn where the hook has always been (+z); the others turn the whole
+// spring about its axis by quarter turns, the mirror image for a left-hand coil.
+double OrientationAngle(int o, double fraction, double sense) {
+  const bool quarterEnd = std::abs(fraction - 0.25) < 1e-9;
+  const double turn = (quarterEnd ? 90.0 : 0.0) - 90.0 * (o & 3);
+  return std::fmod(sense * turn + 720, 360);
+}
+
 // Fills the plan; an empty text when the model can be built, else why not (translated, lines joined by
 // CR LF, without the leading "Внимание!").
 std::string PlanModel(const DrawOptions& options, const spr::SpringResult& spring, ModelPlan& m) {
@@ -326,7 +338,8 @@ std::string PlanModel(const DrawOptions& options, const spr::SpringResult& sprin
   m.pitch = std::max((L0 - m.d) / m.n, closeWound);
   m.H = m.pitch * m.n;
   m.sense = options.Hand == static_cast<std::uint8_t>(CoilHand::Left) ? -1 : 1;
-  m.endAngle = std::fmod(m.sense * 360 * (m.n - std::floor(m.n)) + 360, 360);
+  m.startAngle = OrientationAngle(options.Orientation, m.n - std::floor(m.n), m.sense);
+  m.endAngle = std::fmod(m.startAngle + m.sense * 360 * (m.n - std::floor(m.n)) + 720, 360);
   m.left = HookParamsLeft();
   m.right = HookParamsRight();
   const double longest = std::max({m.left.R, m.left.R1, m.left.L, m.left.L1, m.right.R, m.right.R1, m.right.L,
@@ -409,7 +422,7 @@ bool BuildModelFeatures(const DrawOptions& options, const spr::SpringResult& spr
       axis = {};
     axis = Finish(axis, "Ось по двум плоскостям", true);
   }
-  Object angled = angledPlane(axis, 0.0);
+  Object angled = angledPlane(axis, m.startAngle);
 
   // 4. The left hook path, on the plane touching the coil where the helix starts.
   Object leftPath;
@@ -417,7 +430,9 @@ bool BuildModelFeatures(const DrawOptions& options, const spr::SpringResult& spr
     Object drawing;
     leftPath = Sketch(part, OffsetPlane(part, "Смещенная плоскость", angled, Rm, false), false, drawing);
     if (leftPath) {
-      DrawHook(drawing, Frame{{0, 0, Rm}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, m.leftHook);
+      const double a = m.startAngle;
+      DrawHook(drawing, Frame{Radial(a) * Rm, {std::cos(Rad(a)), 0, std::sin(Rad(a))}, {0, 1, 0}, Radial(a)},
+               m.leftHook);
       if (!EndEdit(leftPath)) leftPath = {};
     }
   }
@@ -456,7 +471,7 @@ bool BuildModelFeatures(const DrawOptions& options, const spr::SpringResult& spr
     Object def = helix.Get(5);
     bool ok = def && def.Call(14, {plane2.AsArgument()}).IsTrue() && def.Call(16, {0.0, 0.0}).IsTrue();
     ok = ok && def.Put(1, m.n) && def.Put(4, 2) && def.Put(3, m.sense > 0) && def.Put(5, false) &&
-         def.Put(6, m.H) && def.Put(12, 90.0) && def.Put(7, 0.0) && def.Put(8, 0.0) && def.Put(9, false) &&
+         def.Put(6, m.H) && def.Put(12, std::fmod(90.0 + m.startAngle, 360.0)) && def.Put(7, 0.0) && def.Put(8, 0.0) && def.Put(9, false) &&
          def.Put(10, 2 * Rm) && def.Put(11, 0);
     helix = ok ? Finish(helix, "Спираль пружины", true) : Object();
   }

@@ -57,7 +57,7 @@ class ModelStep : public ::testing::Test {
   }
   // Builds the model of a close-wound spring (the engine's L0 = (n + 1)·d) and writes its STEP.
   std::string Build(double d, double D, double n, int left, int right, CoilHand hand, double gap = 0,
-                    const std::string& file = "spring.step") {
+                    const std::string& file = "spring.step", int orientation = 0) {
     control::Reset();
     spring = spr::SpringResult{};
     spring.WireDiameter = d;
@@ -69,6 +69,7 @@ class ModelStep : public ::testing::Test {
     Options().HookShapeLeft = static_cast<std::uint8_t>(left);
     Options().HookShapeRight = static_cast<std::uint8_t>(right);
     Options().Hand = static_cast<std::uint8_t>(hand);
+    Options().Orientation = static_cast<std::uint8_t>(orientation);
     BuildSpringModel(Options(), spring);
     if (!control::CurrentDocument()) return {};
     const std::string path = (folder / file).string();
@@ -108,6 +109,7 @@ struct Case {
   double d, n;
   int left, right;
   CoilHand hand;
+  int orientation = 0;
 };
 
 // Every case: the STEP read by OpenCASCADE (solid, validity, the boolean check below `bopTurns` turns,
@@ -116,22 +118,23 @@ struct Case {
 void CheckCases(ModelStep& t, const std::vector<Case>& cases, double bopTurns);
 
 TEST_F(ModelStep, ValidRightHandedSolidsOfTheBodyLengthAndTheWiresVolume) {
-  // Wires 2 to 6 mm, whole and broken turn counts, every hook pair, both hands; the slow boolean check on
-  // the short coils (the whole table below runs it up to 20 turns).
+  // Wires 2 to 6 mm, whole and broken turn counts, every hook pair, both hands, every orientation; the slow
+  // boolean check on the short coils (the whole table below runs it up to 20 turns).
   CheckCases(*this,
-             {{2, 5.25, 1, 1, CoilHand::Right}, {3, 5.1, 1, 2, CoilHand::Right}, {4, 3, 2, 1, CoilHand::Right},
-              {6, 5.4, 2, 2, CoilHand::Right}, {3, 20.125, 1, 1, CoilHand::Left}, {2, 5.75, 2, 1, CoilHand::Left}},
+             {{2, 5.25, 1, 1, CoilHand::Right, 0}, {3, 5.1, 1, 2, CoilHand::Right, 1}, {4, 3, 2, 1, CoilHand::Right, 2},
+              {6, 5.4, 2, 2, CoilHand::Right, 3}, {3, 20.125, 1, 1, CoilHand::Left, 1}, {2, 5.75, 2, 1, CoilHand::Left, 2}},
              10);
 }
 
-// The whole table, by hand (SPRING_MODEL_TABLE=1): wires 2, 3, 4, 6; 3 to 300 turns; every hook pair.
+// The whole table, by hand (SPRING_MODEL_TABLE=1): wires 2, 3, 4, 6; 3 to 300 turns; every hook pair, the
+// orientations in turn.
 TEST_F(ModelStep, WholeTable) {
   if (!std::getenv("SPRING_MODEL_TABLE")) GTEST_SKIP() << "SPRING_MODEL_TABLE not set";
   std::vector<Case> cases;
   for (double d : {2.0, 3.0, 4.0, 6.0})
     for (double n : {3.0, 5.1, 5.25, 20.0, 300.0})
       for (auto [left, right] : {std::pair{1, 1}, {1, 2}, {2, 1}, {2, 2}})
-        cases.push_back({d, n, left, right, CoilHand::Right});
+        cases.push_back({d, n, left, right, CoilHand::Right, static_cast<int>(cases.size() % 4)});
   CheckCases(*this, cases, 100);
 }
 
@@ -140,20 +143,18 @@ void CheckCases(ModelStep& t, const std::vector<Case>& cases, double bopTurns) {
   std::vector<double> volumes;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "d " << c.d << " n " << c.n << " hooks " << c.left << c.right
-                                    << (c.hand == CoilHand::Left ? " left" : " right"));
+                                    << (c.hand == CoilHand::Left ? " left" : " right") << " orientation "
+                                    << c.orientation);
     const double D = 10 * c.d, Rm = (D - c.d) / 2, r = c.d / 2;
     const std::string path =
-        t.Build(c.d, D, c.n, c.left, c.right, c.hand, 0, "spring" + std::to_string(&c - cases.data()) + ".step");
+        t.Build(c.d, D, c.n, c.left, c.right, c.hand, 0, "spring" + std::to_string(&c - cases.data()) + ".step",
+                c.orientation);
     ASSERT_FALSE(path.empty());
     EXPECT_TRUE(t.messages.shown.empty()) << t.messages.shown.front().text;
-    // The lines along the axis lie in the wider gap between the hooks, an eighth of a turn or more off
-    // either (a right-hand coil from +z runs towards -x, its end hook `gap` on from +z about +y).
-    const double turned = 2 * kPi * (c.n - std::floor(c.n)) * (c.hand == CoilHand::Left ? 1 : -1);
-    const double gap = turned - 2 * kPi * std::floor(turned / (2 * kPi));
-    const double lineAngle = (gap > kPi ? gap / 2 : gap / 2 + kPi) - kPi / 4;
-    const StepPart s = ReadStep(path, Rm, lineAngle, c.n < bopTurns);
+    const StepPart s = ReadStep(path, Rm, c.n < bopTurns);
     EXPECT_EQ(s.solids, 1);
     EXPECT_TRUE(s.valid);
+    ASSERT_GT(s.pitch, 0) << "no two lines along the axis met the coil alone";
     if (c.n < bopTurns) {
       EXPECT_TRUE(s.bopClean);
     }
@@ -202,7 +203,7 @@ void CheckCases(ModelStep& t, const std::vector<Case>& cases, double bopTurns) {
 TEST_F(ModelStep, ACoilWithAGapHasTheEnginesPitch) {
   const std::string path = Build(2, 20, 20, 2, 2, CoilHand::Right, 0.5);
   ASSERT_FALSE(path.empty());
-  const StepPart s = ReadStep(path, 9, kPi / 2, false);
+  const StepPart s = ReadStep(path, 9, false);
   EXPECT_NEAR(s.pitch, 2.5, 1e-4);
   EXPECT_NEAR(20 * s.pitch + 2, spring.AssemblyLength, 0.01);
 }

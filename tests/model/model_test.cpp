@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -201,6 +202,37 @@ TEST_F(Model, ASpringThatCannotBeModelledSaysWhy) {
   EXPECT_EQ(BuildModelBatch(Options(), record, error), 3);
   EXPECT_NE(error.find("Число витков должно быть больше нуля."), std::string::npos) << error;
   messages.shown.clear();
+}
+
+// The hook orientation turns the whole spring about its axis (y) by quarter turns, as the sheet's side view
+// shows the hooks at its bottom, front, top and back: the solid's extent across the axis turns with it.
+TEST_F(Model, TheOrientationTurnsTheSpringAboutItsAxis) {
+  Options().HookShapeLeft = 1;
+  Options().HookShapeRight = 2;
+  std::array<std::array<double, 6>, 4> boxes{};
+  double volume = 0;
+  for (int o = 0; o < 4; ++o) {
+    control::Reset();
+    Options().Orientation = static_cast<std::uint8_t>(o);
+    BuildSpringModel(Options(), Spring{}.Record());
+    const part::SolidCheck check = part::Check(control::CurrentDocument()->ref());
+    ASSERT_TRUE(check.hasSolid) << check.error;
+    boxes[o] = check.box;
+    if (o == 0) volume = check.volume;
+    EXPECT_NEAR(check.volume / volume, 1.0, 1e-9);
+  }
+  // A quarter turn each, from the top (+z) to the front (-x) of the view looking from -x: (x, z) to (z, -x).
+  for (int o = 1; o < 4; ++o) {
+    SCOPED_TRACE(o);
+    const auto& a = boxes[o - 1];
+    const auto& b = boxes[o];
+    EXPECT_NEAR(b[0], a[2], 1e-3);
+    EXPECT_NEAR(b[3], a[5], 1e-3);
+    EXPECT_NEAR(b[2], -a[3], 1e-3);
+    EXPECT_NEAR(b[5], -a[0], 1e-3);
+    EXPECT_NEAR(b[1], a[1], 1e-3);
+    EXPECT_NEAR(b[4], a[4], 1e-3);
+  }
 }
 
 TEST_F(Model, AShapeOneHookKeepsAnAngleOfNinetyAfterwards) {

@@ -52,7 +52,7 @@ std::vector<double> Crossings(const TopoDS_Shape& shape, double Rm, double angle
   return middles;
 }
 
-StepPart ReadStep(const std::string& path, double Rm, double lineAngle, bool bopCheck) {
+StepPart ReadStep(const std::string& path, double Rm, bool bopCheck) {
   StepPart out;
   Handle(TDocStd_Document) doc;
   XCAFApp_Application::GetApplication()->NewDocument("MDTV-XCAF", doc);
@@ -93,9 +93,27 @@ StepPart ReadStep(const std::string& path, double Rm, double lineAngle, bool bop
   GProp_GProps props;
   BRepGProp::VolumeProperties(shape, props, 1e-7, Standard_True);
   out.volume = props.Mass();
-  const std::vector<double> a = Crossings(shape, Rm, lineAngle), b = Crossings(shape, Rm, lineAngle + kPi / 2);
-  if (a.size() >= 2 && !b.empty()) {
-    out.pitch = (a.back() - a.front()) / static_cast<double>(a.size() - 1);
+  // Lines every sixteenth of a turn; a line near a hook meets the hook too. The first pair a quarter turn
+  // apart whose crossings both come at one even pitch measures the coil.
+  std::vector<std::vector<double>> lines(16);
+  std::vector<bool> made(16, false);
+  auto line = [&](int k) -> const std::vector<double>& {
+    if (!made[k]) lines[k] = Crossings(shape, Rm, 2 * kPi * k / 16), made[k] = true;
+    return lines[k];
+  };
+  auto even = [](const std::vector<double>& y, double& pitch) {
+    if (y.size() < 2) return false;
+    pitch = (y.back() - y.front()) / static_cast<double>(y.size() - 1);
+    for (std::size_t i = 1; i < y.size(); ++i)
+      if (std::abs(y[i] - y[i - 1] - pitch) > 0.01 * pitch) return false;
+    return true;
+  };
+  for (int k = 0; k < 16; ++k) {
+    double pa = 0, pb = 0;
+    if (!even(line(k), pa)) continue;
+    const std::vector<double>&a = line(k), &b = line((k + 4) % 16);
+    if (!even(b, pb) || std::abs(pa - pb) > 1e-3 * pa) continue;
+    out.pitch = pa;
     // The nearest crossing of the second line above the first line's first one.
     double above = 1e9;
     for (double y : b) {
@@ -104,6 +122,7 @@ StepPart ReadStep(const std::string& path, double Rm, double lineAngle, bool bop
       above = std::min(above, up);
     }
     out.phase = above / out.pitch;
+    break;
   }
   return out;
 }
