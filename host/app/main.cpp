@@ -6,6 +6,7 @@
 #include "model_progress.h"
 #include "qt_translation.h"
 #include "spring_batch.h"
+#include "spring_rebuild.h"
 
 #include <QApplication>
 #include <QDir>
@@ -42,7 +43,8 @@ int main(int argc, char** argv) {
                                                           .filePath(QStringLiteral("../spring/spr_dial.so"))),
                                       tvhost::app::UserLibraryFolder())
                                 : line.library;
-    return tvhost::app::RunSpringBatch(line, QDir::cleanPath(library));
+    return line.springRebuild ? tvhost::app::RunSpringRebuild(line, QDir::cleanPath(library))
+                              : tvhost::app::RunSpringBatch(line, QDir::cleanPath(library));
   }
   if (line.exportOnly) {
     // A batch run reports in the host's own words only: Qt's notes for developers (in English) stay out of
