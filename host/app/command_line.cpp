@@ -29,6 +29,24 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         return line;
       }
       line.library = arguments[++i];
+    } else if (a == QLatin1String("--spring-list")) {
+      if (i + 1 >= arguments.size()) {
+        line.error = QStringLiteral("использование: tvhost --spring-list СПИСОК|- [--jobs N] [--library ФАЙЛ]");
+        return line;
+      }
+      line.springListRun = true;
+      line.springList = arguments[++i];
+    } else if (a == QLatin1String("--jobs")) {
+      bool ok = false;
+      const int jobs = i + 1 < arguments.size() ? arguments[i + 1].toInt(&ok) : 0;
+      if (!ok || jobs < 1 || jobs > kMaxSpringJobs) {
+        line.error = QStringLiteral("число процессов --jobs: целое от 1 до %1").arg(kMaxSpringJobs);
+        return line;
+      }
+      line.jobs = jobs;
+      ++i;
+    } else if (a == QLatin1String("--spring-worker")) {
+      line.springWorker = true;
     } else if (a == QLatin1String("--spring")) {
       ParseSpringArguments(arguments, i, line);  // takes the rest of the line
       return line;
@@ -39,6 +57,8 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
       line.document = a;
     }
   }
+  if (line.jobs > 0 && !line.springListRun && line.error.isEmpty())
+    line.error = QStringLiteral("ключ --jobs действует только со списком --spring-list");
   return line;
 }
 

@@ -1,10 +1,12 @@
 // The command line of tvhost: "--export DOCUMENT OUTPUT" exports without a window, "DOCUMENT" opens one,
-// "--version" prints the version.
+// "--version" prints the version, "--spring" builds a spring, "--spring-list LIST [--jobs N]" a list of them.
 #pragma once
 
 #include <QStringList>
 
 namespace tvhost::app {
+
+inline constexpr int kMaxSpringJobs = 256;
 
 struct CommandLine {
   bool exportOnly = false;
@@ -17,6 +19,12 @@ struct CommandLine {
   bool springBatch = false;
   QStringList springItems;
   QString springOutput;
+  // --spring-list LIST [--jobs N] (spring_list_run.h): LIST a file or "-"; jobs 0 is one per processor.
+  bool springListRun = false;
+  QString springList;
+  int jobs = 0;
+  // --spring-worker: a worker process of a list run (spring_worker.h), started by tvhost itself.
+  bool springWorker = false;
 };
 
 CommandLine ParseCommandLine(const QStringList& arguments);

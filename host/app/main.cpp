@@ -6,10 +6,13 @@
 #include "model_progress.h"
 #include "qt_translation.h"
 #include "spring_batch.h"
+#include "spring_list_run.h"
+#include "spring_worker.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QHashFunctions>
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,15 +22,35 @@ int main(int argc, char** argv) {
   QStringList args;
   for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
   tvhost::app::CommandLine line = tvhost::app::ParseCommandLine(args);
+  if (line.error.isEmpty() && line.springListRun && (line.springBatch || line.exportOnly))
+    line.error = QStringLiteral("ключ --spring-list не сочетается с --spring и --export");
   if (!line.error.isEmpty()) {
     std::fprintf(stderr, "tvhost: %s\n", qPrintable(line.error));
-    return line.springBatch ? 2 : 1;
+    return line.springBatch || line.springListRun ? 2 : 1;
   }
   if (line.version) {
     std::printf("tvhost %s\n", TVHOST_VERSION);
     return 0;
   }
-  if (line.springBatch) {
+  // The files written without a window are the same bytes for the same input, run alone or in a list: Qt
+  // otherwise seeds its hashes at random, and the PDF writer lays out its fonts in hash order.
+  if (line.springBatch || line.springListRun || line.springWorker || line.exportOnly)
+    QHashSeed::setDeterministicGlobalSeed();
+  // The library as in a window: a read-only installation runs from the user's mirror, where it may write.
+  const auto libraryPath = [&line] {
+    return QDir::cleanPath(line.library.isEmpty()
+                               ? tvhost::app::UsableLibraryPath(
+                                     QDir::cleanPath(QDir(QCoreApplication::applicationDirPath())
+                                                         .filePath(QStringLiteral("../spring/spr_dial.so"))),
+                                     tvhost::app::UserLibraryFolder())
+                               : line.library);
+  };
+  if (line.springListRun) {
+    // The list run only hands out the lines; its workers build (the library is resolved once, here).
+    QCoreApplication app(argc, argv);
+    return tvhost::app::RunSpringList(line, libraryPath());
+  }
+  if (line.springBatch || line.springWorker) {
     // The spring library needs widgets; no window is shown.
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
       ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -35,14 +58,8 @@ int main(int argc, char** argv) {
       if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(text));
     });
     QApplication app(argc, argv);
-    // As in a window: a read-only installation runs from the user's mirror, where the library may write.
-    const QString library = line.library.isEmpty()
-                                ? tvhost::app::UsableLibraryPath(
-                                      QDir::cleanPath(QDir(QCoreApplication::applicationDirPath())
-                                                          .filePath(QStringLiteral("../spring/spr_dial.so"))),
-                                      tvhost::app::UserLibraryFolder())
-                                : line.library;
-    return tvhost::app::RunSpringBatch(line, QDir::cleanPath(library));
+    if (line.springWorker) return tvhost::app::RunSpringWorker(QDir::cleanPath(line.library));
+    return tvhost::app::RunSpringBatch(line, libraryPath());
   }
   if (line.exportOnly) {
     // A batch run reports in the host's own words only: Qt's notes for developers (in English) stay out of

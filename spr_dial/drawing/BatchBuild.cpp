@@ -10,6 +10,7 @@
 #include "Report.h"
 #include "SpringModel.h"
 #include "ReportPrinting.h"
+#include "SpringBody.h"
 #include "TfrCreate.h"
 #include "data_file.h"
 #include "engine_interface.h"
@@ -40,6 +41,18 @@ bool ReadFlag(const std::string& text, bool& out) {
   else if (text == "0") out = false;
   else return false;
   return true;
+}
+
+// Every build of a batch starts from the state the library has when it is loaded: a host that builds many
+// springs in one process keeps the library loaded, and a hook side, a hook angle or a document reference
+// left by the spring before would otherwise change the next one's drawing.
+void ResetDrawingState() {
+  State() = {};
+  Flags() = {};
+  Options() = {};
+  HookParamsLeft() = {};
+  HookParamsRight() = {};
+  Body() = {};
 }
 
 }  // namespace
@@ -84,6 +97,7 @@ bool ParseBatchRequest(const std::vector<std::string>& items, BatchRequest& r, s
 }
 
 BatchResult RunBatch(const BatchRequest& r, std::string& error) {
+  ResetDrawingState();
   std::error_code ec;
   if (!std::filesystem::is_regular_file(r.input, ec)) {
     error = "Файл не найден: " + r.input;
