@@ -26,6 +26,9 @@
 #include <Poly_Triangulation.hxx>
 #include <STEPControl_Controller.hxx>
 #include <STEPControl_Writer.hxx>
+#include <StepBasic_Product.hxx>
+#include <StepData_StepModel.hxx>
+#include <TCollection_HAsciiString.hxx>
 #include <Standard_Failure.hxx>
 #include <StlAPI_Writer.hxx>
 #include <TopExp.hxx>
@@ -320,8 +323,20 @@ bool ExportPart(Ref document, const std::string& path, std::string& error) {
       if (Model* m = ModelOf(document, error)) name = m->data.name;
       Interface_Static::SetCVal("write.step.product.name", name.empty() ? "part" : name.c_str());
       STEPControl_Writer writer;
-      ok = writer.Transfer(s, STEPControl_AsIs) == IFSelect_RetDone &&
-           writer.Write(temporary.c_str()) == IFSelect_RetDone;
+      ok = writer.Transfer(s, STEPControl_AsIs) == IFSelect_RetDone;
+      // The translator numbers the products of a process ("part 1", "part 2", ...); the part is named as
+      // it is, so that the same part gives the same file in whichever process it is written.
+      if (ok) {
+        const Handle(TCollection_HAsciiString) productName =
+            new TCollection_HAsciiString(name.empty() ? "part" : name.c_str());
+        const Handle(StepData_StepModel) model = writer.Model();
+        for (Standard_Integer i = 1; !model.IsNull() && i <= model->NbEntities(); ++i)
+          if (const Handle(StepBasic_Product) product = Handle(StepBasic_Product)::DownCast(model->Value(i))) {
+            product->SetId(productName);
+            product->SetName(productName);
+          }
+      }
+      ok = ok && writer.Write(temporary.c_str()) == IFSelect_RetDone;
     }
     if (!ok) error = "Не удалось записать файл: " + path;
     // The writers close their files without flushing them to the disk; the rename must not come first.
