@@ -30,13 +30,14 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
       }
       line.library = arguments[++i];
     } else if (a == QLatin1String("--spring-list")) {
+      line.springListRun = true;  // a fault of the list's own arguments is bad input (exit code 2) too
       if (i + 1 >= arguments.size()) {
         line.error = QStringLiteral("использование: tvhost --spring-list СПИСОК|- [--jobs N] [--library ФАЙЛ]");
         return line;
       }
-      line.springListRun = true;
       line.springList = arguments[++i];
     } else if (a == QLatin1String("--jobs")) {
+      line.springListRun = true;
       bool ok = false;
       const int jobs = i + 1 < arguments.size() ? arguments[i + 1].toInt(&ok) : 0;
       if (!ok || jobs < 1 || jobs > kMaxSpringJobs) {
@@ -57,7 +58,7 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
       line.document = a;
     }
   }
-  if (line.jobs > 0 && !line.springListRun && line.error.isEmpty())
+  if (line.springListRun && line.springList.isEmpty() && line.error.isEmpty())
     line.error = QStringLiteral("ключ --jobs действует только со списком --spring-list");
   return line;
 }
