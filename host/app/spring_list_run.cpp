@@ -68,8 +68,17 @@ bool Start(Worker& w, const QByteArray& program, const QByteArray& library) {
   QByteArray worker = "--spring-worker", libraryOption = "--library";
   char* argv[] = {const_cast<char*>(program.constData()), worker.data(), libraryOption.data(),
                   const_cast<char*>(library.constData()), nullptr};
+  // The list run ignores SIGPIPE (a dead worker shows as an error of the write); a worker gets it back.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, program.constData(), &actions, nullptr, argv, environ);
+  const int spawned = posix_spawn(&pid, program.constData(), &actions, &attributes, argv, environ);
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   ::close(in[0]);
   ::close(out[1]);
