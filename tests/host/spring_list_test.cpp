@@ -129,7 +129,7 @@ TEST(SpringListRun, ACrashOrARefusalEndsOnlyItsLine) {
     EXPECT_EQ(lines[0], QStringLiteral("ok ") + f + QStringLiteral("1.tvd"));
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("ошибка 3: строка 2: ") + f + QStringLiteral("2.tvd: ")))
         << lines[1].toStdString();
-    EXPECT_NE(lines[1].indexOf(QStringLiteral("сигналом 11")), -1) << lines[1].toStdString();
+    EXPECT_NE(lines[1].indexOf(QStringLiteral("сигналом 6")), -1) << lines[1].toStdString();
     EXPECT_EQ(lines[2], QStringLiteral("ok ") + f + QStringLiteral("3.dxf"));
     // The library's message of several lines stays on the result's one line.
     EXPECT_EQ(lines[3], QStringLiteral("ошибка 2: строка 4: ") + f + QStringLiteral("4.tvd: отказ second line"));
