@@ -52,13 +52,15 @@ int Moved(int fd) {
   return moved;
 }
 
-bool Start(Worker& w, const QByteArray& program, const QByteArray& library) {
+// Starts a worker into `w`; 0, or the system's error number.
+int Start(Worker& w, const QByteArray& program, const QByteArray& library) {
   int in[2], out[2];
-  if (::pipe2(in, O_CLOEXEC) != 0) return false;
+  if (::pipe2(in, O_CLOEXEC) != 0) return errno;
   if (::pipe2(out, O_CLOEXEC) != 0) {
+    const int error = errno;
     ::close(in[0]);
     ::close(in[1]);
-    return false;
+    return error;
   }
   for (int* fd : {&in[0], &in[1], &out[0], &out[1]}) *fd = Moved(*fd);
   posix_spawn_file_actions_t actions;
@@ -80,19 +82,19 @@ bool Start(Worker& w, const QByteArray& program, const QByteArray& library) {
   const int spawned = posix_spawn(&pid, program.constData(), &actions, &attributes, argv, environ);
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
-  ::close(in[0]);
-  ::close(out[1]);
-  if (spawned != 0 || in[0] < 0 || out[1] < 0) {
-    ::close(in[1]);
-    ::close(out[0]);
+  if (in[0] >= 0) ::close(in[0]);
+  if (out[1] >= 0) ::close(out[1]);
+  if (spawned != 0 || in[0] < 0 || out[1] < 0 || in[1] < 0 || out[0] < 0) {
+    if (in[1] >= 0) ::close(in[1]);
+    if (out[0] >= 0) ::close(out[0]);
     if (spawned == 0) ::waitpid(pid, nullptr, 0);
-    return false;
+    return spawned != 0 ? spawned : EMFILE;
   }
   w = Worker{};
   w.pid = pid;
   w.requests = in[1];
   w.answers = out[0];
-  return true;
+  return 0;
 }
 
 // Reaps the worker and says how it ended.
@@ -214,9 +216,9 @@ int RunSpringList(const CommandLine& line, const QString& libraryPath) {
         w.job = job;
         continue;
       }
-      if (!Start(w, program, library)) {
-        finish(job, WorkerAnswer{kSpringNotWritten, QStringLiteral("рабочий процесс построения не запущен (ошибка %1)").arg(errno),
-                                 {}});
+      if (const int failure = Start(w, program, library); failure != 0) {
+        finish(job, WorkerAnswer{kSpringNotWritten,
+                                 QStringLiteral("рабочий процесс построения не запущен (ошибка %1)").arg(failure), {}});
         continue;
       }
       if (!Send(w, request)) {
