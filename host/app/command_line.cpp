@@ -46,8 +46,6 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
       }
       line.jobs = jobs;
       ++i;
-    } else if (a == QLatin1String("--spring-worker")) {
-      line.springWorker = true;
     } else if (a == QLatin1String("--spring")) {
       ParseSpringArguments(arguments, i, line);  // takes the rest of the line
       return line;

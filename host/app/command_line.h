@@ -23,8 +23,6 @@ struct CommandLine {
   bool springListRun = false;
   QString springList;
   int jobs = 0;
-  // --spring-worker: a worker process of a list run (spring_worker.h), started by tvhost itself.
-  bool springWorker = false;
 };
 
 CommandLine ParseCommandLine(const QStringList& arguments);

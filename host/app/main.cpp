@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHashFunctions>
 
@@ -34,31 +35,38 @@ int main(int argc, char** argv) {
   }
   // The files written without a window are the same bytes for the same input, run alone or in a list: Qt
   // otherwise seeds its hashes at random, and the PDF writer lays out its fonts in hash order.
-  if (line.springBatch || line.springListRun || line.springWorker || line.exportOnly)
+  if (line.springBatch || line.springListRun || line.exportOnly)
     QHashSeed::setDeterministicGlobalSeed();
   // The library as in a window: a read-only installation runs from the user's mirror, where it may write.
+  // The program's folder is asked of the system, so that no Qt application need exist yet.
   const auto libraryPath = [&line] {
+    const QString programFolder = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
     return QDir::cleanPath(line.library.isEmpty()
                                ? tvhost::app::UsableLibraryPath(
-                                     QDir::cleanPath(QDir(QCoreApplication::applicationDirPath())
-                                                         .filePath(QStringLiteral("../spring/spr_dial.so"))),
+                                     QDir::cleanPath(QDir(programFolder).filePath(QStringLiteral("../spring/spr_dial.so"))),
                                      tvhost::app::UserLibraryFolder())
                                : line.library);
   };
-  if (line.springListRun) {
-    // The list run only hands out the lines; its workers build (the library is resolved once, here).
-    QCoreApplication app(argc, argv);
-    return tvhost::app::RunSpringList(line, libraryPath());
-  }
-  if (line.springBatch || line.springWorker) {
-    // The spring library needs widgets; no window is shown.
+  // The spring library needs widgets; no window is shown.
+  const auto windowless = [] {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
       ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
       if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(text));
     });
+  };
+  if (line.springListRun) {
+    // The list run only hands out the lines; its workers, forked from it, build (the library is resolved
+    // once, here). No Qt application is made in this process: each worker makes its own.
+    return tvhost::app::RunSpringList(line, libraryPath(), [&](const QString& library) {
+      windowless();
+      QApplication app(argc, argv);
+      return tvhost::app::RunSpringWorker(library);
+    });
+  }
+  if (line.springBatch) {
+    windowless();
     QApplication app(argc, argv);
-    if (line.springWorker) return tvhost::app::RunSpringWorker(QDir::cleanPath(line.library));
     return tvhost::app::RunSpringBatch(line, libraryPath());
   }
   if (line.exportOnly) {

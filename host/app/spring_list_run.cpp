@@ -7,13 +7,11 @@
 #include "spring_list.h"
 #include "spring_worker.h"
 
-#include <QCoreApplication>
 #include <QFile>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <sched.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,8 +22,6 @@
 #include <deque>
 #include <optional>
 #include <vector>
-
-extern char** environ;
 
 namespace tvhost::app {
 
@@ -44,16 +40,10 @@ void CloseFd(int& fd) {
   fd = -1;
 }
 
-// A descriptor above the standard three and the answer descriptor, so that the child's dup2 onto
-// kWorkerResultFd never meets the same number (which would keep its close-on-exec flag).
-int Moved(int fd) {
-  const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, 10);
-  ::close(fd);
-  return moved;
-}
-
-// Starts a worker into `w`; 0, or the system's error number.
-int Start(Worker& w, const QByteArray& program, const QByteArray& library) {
+// Starts a worker into `w`: a child of this process (which has made no Qt application yet), so that the
+// worker need not load the program and its libraries again, as a new program would (about 40 ms each).
+// Returns 0, or the system's error number.
+int Start(Worker& w, const WorkerMain& main, const QString& library) {
   int in[2], out[2];
   if (::pipe2(in, O_CLOEXEC) != 0) return errno;
   if (::pipe2(out, O_CLOEXEC) != 0) {
@@ -62,34 +52,27 @@ int Start(Worker& w, const QByteArray& program, const QByteArray& library) {
     ::close(in[1]);
     return error;
   }
-  for (int* fd : {&in[0], &in[1], &out[0], &out[1]}) *fd = Moved(*fd);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, out[1], kWorkerResultFd);
-  QByteArray worker = "--spring-worker", libraryOption = "--library";
-  char* argv[] = {const_cast<char*>(program.constData()), worker.data(), libraryOption.data(),
-                  const_cast<char*>(library.constData()), nullptr};
-  // The list run ignores SIGPIPE (a dead worker shows as an error of the write); a worker gets it back.
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-  pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, program.constData(), &actions, &attributes, argv, environ);
-  posix_spawnattr_destroy(&attributes);
-  posix_spawn_file_actions_destroy(&actions);
-  if (in[0] >= 0) ::close(in[0]);
-  if (out[1] >= 0) ::close(out[1]);
-  if (spawned != 0 || in[0] < 0 || out[1] < 0 || in[1] < 0 || out[0] < 0) {
-    if (in[1] >= 0) ::close(in[1]);
-    if (out[0] >= 0) ::close(out[0]);
-    if (spawned == 0) ::waitpid(pid, nullptr, 0);
-    return spawned != 0 ? spawned : EMFILE;
+  std::fflush(stdout);
+  std::fflush(stderr);
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    const int error = errno;
+    for (int fd : {in[0], in[1], out[0], out[1]}) ::close(fd);
+    return error;
   }
+  if (pid == 0) {
+    // The child keeps its request and answer pipes only: a pipe of another worker left open here would
+    // keep that worker from ever seeing the end of its requests.
+    std::signal(SIGPIPE, SIG_DFL);
+    if (::dup2(in[0], STDIN_FILENO) < 0 || ::dup2(out[1], kWorkerResultFd) < 0) ::_exit(kSpringNotWritten);
+    ::close_range(kWorkerResultFd + 1, ~0U, 0);
+    const int code = main(library);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ::_exit(code);
+  }
+  ::close(in[0]);
+  ::close(out[1]);
   w = Worker{};
   w.pid = pid;
   w.requests = in[1];
@@ -163,7 +146,7 @@ int DefaultSpringJobs() {
   return static_cast<int>(std::max(1L, ::sysconf(_SC_NPROCESSORS_ONLN)));
 }
 
-int RunSpringList(const CommandLine& line, const QString& libraryPath) {
+int RunSpringList(const CommandLine& line, const QString& libraryPath, const WorkerMain& workerMain) {
   QString error;
   const std::optional<QByteArray> text = ReadList(line.springList, error);
   if (!text) {
@@ -194,8 +177,6 @@ int RunSpringList(const CommandLine& line, const QString& libraryPath) {
 
   // A worker that died is seen as an end of its pipe; a write to it must not end this process.
   std::signal(SIGPIPE, SIG_IGN);
-  const QByteArray program = QFile::encodeName(QCoreApplication::applicationFilePath());
-  const QByteArray library = QFile::encodeName(libraryPath);
   const int jobs = std::max(1, std::min<int>(line.jobs > 0 ? line.jobs : DefaultSpringJobs(), static_cast<int>(queue.size())));
   std::vector<Worker> workers(queue.empty() ? 0 : static_cast<std::size_t>(jobs));
 
@@ -216,7 +197,7 @@ int RunSpringList(const CommandLine& line, const QString& libraryPath) {
         w.job = job;
         continue;
       }
-      if (const int failure = Start(w, program, library); failure != 0) {
+      if (const int failure = Start(w, workerMain, libraryPath); failure != 0) {
         finish(job, WorkerAnswer{kSpringNotWritten,
                                  QStringLiteral("рабочий процесс построения не запущен (ошибка %1)").arg(failure), {}});
         continue;

@@ -82,12 +82,21 @@ int RunSpringWorker(const QString& libraryPath) {
   SpringBuilder builder;
   QString loadError;
   const bool loaded = builder.Load(libraryPath, loadError);
-  std::string line;
-  for (int c; (c = std::getchar()) != EOF;) {
-    if (c != '\n') {
-      line += static_cast<char>(c);
+  // Read from the descriptor, not through the C stream: a forked worker's stream may still hold the state
+  // its parent left in it (the end of a list read from standard input).
+  std::string pending;
+  for (;;) {
+    const std::size_t end = pending.find('\n');
+    if (end == std::string::npos) {
+      char buffer[4096];
+      const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      pending.append(buffer, static_cast<std::size_t>(n));
       continue;
     }
+    const std::string line = pending.substr(0, end);
+    pending.erase(0, end + 1);
     WorkerAnswer answer;
     if (!loaded) {
       answer.code = kSpringNotWritten;
@@ -106,7 +115,6 @@ int RunSpringWorker(const QString& libraryPath) {
         answer.notes = outcome.notes;
       }
     }
-    line.clear();
     if (!WriteAll(kWorkerResultFd, EncodeWorkerAnswer(answer))) return 3;
   }
   return 0;

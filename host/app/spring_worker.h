@@ -1,5 +1,5 @@
-// A worker process of "tvhost --spring-list": started by the list run as "tvhost --spring-worker --library
-// FILE", it loads the library once and builds one spring per request until its requests end.
+// A worker process of "tvhost --spring-list", forked by the list run: it loads the library once and builds
+// one spring per request until its requests end.
 //
 // Requests come on standard input, one a line: the arguments of a "--spring" command line, each followed by
 // a NUL byte. Each answer goes to descriptor kWorkerResultFd, one a line: the exit code, then the message
