@@ -2,6 +2,7 @@
 // damaged, built by four workers, and every line's file (or message and code) compared with what the single
 // command makes of the same line.
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
