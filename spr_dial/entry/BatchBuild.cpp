@@ -28,6 +28,8 @@ namespace spr::drawing {
 
 namespace {
 
+constexpr std::size_t kRangeOffset = 232;  // the engine's wireMin, wireMax in a result record
+
 bool ReadInt(const std::string& text, int low, int high, int& out) {
   int value = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -103,17 +105,15 @@ BatchResult RunBatch(const BatchRequest& r, std::string& error) {
     error = "Файл не найден: " + r.input;
     return kBatchBadInput;
   }
-  const int calcKind = spr::wizard::ReadDataFileKind(r.input);
-  if (calcKind != kCalcDesign && calcKind != kCalcVerify) {
-    error = "Файл не является файлом исходных данных расчета пружины: " + r.input;
-    return kBatchBadInput;
-  }
+  // The reader of the wizard's kind page: a damaged file is refused with its line, never half read.
   SetTorsionKind();
   ClearInput();
-  if (!fnNamPathR(r.input, DataFileMode::File)) {
-    error = "Файл исходных данных не прочитан: " + r.input;
+  const UserDataFile loaded = LoadUserDataFile(r.input, Input);
+  if (!loaded.ok) {
+    error = "Файл исходных данных поврежден: " + UserDataFileFault(r.input, loaded);
     return kBatchBadInput;
   }
+  const int calcKind = loaded.kind;
   Input.CalcKindCopy = calcKind;
   CalcKind = calcKind;
   spr::wizard::StampSpringKind();
@@ -122,6 +122,13 @@ BatchResult RunBatch(const BatchRequest& r, std::string& error) {
   if (code != 0) {
     const std::string reason = EngineFailureText(code);
     error = reason.empty() ? "Расчет пружины не выполнен (код " + IntText(code, 0) + "): " + r.input : reason;
+    // A design the material's diameter range alone made impossible: the engine hands the range back.
+    double low = 0, high = 0;
+    std::memcpy(&low, reinterpret_cast<const char*>(&DesignVariants[0]) + kRangeOffset, sizeof low);
+    std::memcpy(&high, reinterpret_cast<const char*>(&DesignVariants[0]) + kRangeOffset + 8, sizeof high);
+    if (calcKind == kCalcDesign && code == 1 && high > 0)
+      error += "; диаметр проволоки вне диапазона, в котором выпускается материал: от " + FixedTextComma(10, 2, low) +
+               " до " + FixedTextComma(10, 2, high) + " мм";
     return kBatchBadInput;
   }
   if (calcKind == kCalcDesign) {
