@@ -153,9 +153,9 @@ const Kind kDetailPdf{"detail", "pdf", {}};
 const Kind kDetailDxf{"detail", "dxf", {}};
 const Kind kModelStep{"model", "step", {"--hook-left", "1", "--hook-right", "1"}};
 
-// Arg 0: one worker per processor.
+// Arg 0: one worker per processor; 4 workers as well for the sheets, a count a shared machine can give.
 void BM_DetailSheetsPdf(benchmark::State& state) { RunList(state, kDetailPdf, 500, 50); }
-BENCHMARK(BM_DetailSheetsPdf)->Arg(1)->Arg(0)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DetailSheetsPdf)->Arg(1)->Arg(4)->Arg(0)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_DetailSheetsDxf(benchmark::State& state) { RunList(state, kDetailDxf, 500, 50); }
 BENCHMARK(BM_DetailSheetsDxf)->Arg(1)->Arg(0)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
