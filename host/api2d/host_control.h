@@ -5,6 +5,7 @@
 #include "document.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,10 @@ TVHOST_EXPORT Document* CreateDocument(DocumentKind kind);
 TVHOST_EXPORT Document* OpenDocument(const std::string& path, std::string& error);
 // Saves through a temporary file and a rename; on failure the old file stays as it was.
 TVHOST_EXPORT bool SaveDocument(Ref document, const std::string& path, std::string& error);
+// A reader of a named document section that the document file itself keeps as bytes (the part model's):
+// a document whose section it refuses is neither opened nor saved. One check per name; null removes it.
+using SectionCheck = std::function<bool(const std::vector<std::uint8_t>& bytes, std::string& error)>;
+TVHOST_EXPORT void SetSectionCheck(const std::string& name, SectionCheck check);
 TVHOST_EXPORT bool CloseDocument(Ref document);
 TVHOST_EXPORT Document* FindDocument(Ref document);
 // The document holding an object, or null.

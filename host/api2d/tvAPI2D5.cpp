@@ -8,6 +8,8 @@
 #include "text_codec.h"
 
 #include <algorithm>
+#include <limits>
+#include <set>
 #include <cmath>
 #include <cstring>
 #include <unordered_set>
@@ -545,6 +547,8 @@ std::int32_t TV_API SetObjParam(std::int32_t ref, const void* buffer, std::int32
         if (size == 4) {  // the state alone
           std::int32_t state;
           std::memcpy(&state, buffer, 4);
+          // A view is passive or active; any other value would be stored as given and saved.
+          if (state != kViewPassive && state != kViewActive) return Fail(kErrBadRecord);
           // The sheet view stays active while it is the active one: some view always takes new objects.
           if (state != kViewActive && ref == doc->SheetView() && ref == doc->ActiveView())
             return Fail(kErrBadState);
@@ -554,7 +558,8 @@ std::int32_t TV_API SetObjParam(std::int32_t ref, const void* buffer, std::int32
           return size;
         }
         ViewRecord r;
-        if (!ReadRecord(buffer, size, r) || !Finite({r.X, r.Y, r.Scale, r.Angle}) || r.Scale <= 0)
+        if (!ReadRecord(buffer, size, r) || !Finite({r.X, r.Y, r.Scale, r.Angle}) || r.Scale <= 0 ||
+            (r.State != kViewPassive && r.State != kViewActive))
           return Fail(kErrBadRecord);
         r.Name[sizeof r.Name - 1] = 0;
         std::int16_t state = r.State;
@@ -630,13 +635,25 @@ std::int32_t TV_API CreateSheetView(const void* record, std::int32_t number) {
     if (!Finite({r.X, r.Y, r.Scale, r.Angle}) || r.Scale <= 0 || number < 0) return Fail(kErrBadRecord);
     r.Name[sizeof r.Name - 1] = 0;
     std::int32_t used = 0;
+    std::set<std::int32_t> numbers;
     for (Ref v : doc->Views()) {
       std::int32_t n = std::get<ViewData>(doc->Find(v)->data).number;
       if (number != 0 && n == number) return Fail(kErrBadRecord);
       used = std::max(used, n);
+      numbers.insert(n);
+    }
+    // The next number after the highest; after a view numbered INT_MAX the smallest free one.
+    std::int32_t next = number;
+    if (next == 0) {
+      if (used < std::numeric_limits<std::int32_t>::max()) {
+        next = used + 1;
+      } else {
+        next = 1;
+        while (numbers.count(next) != 0) ++next;
+      }
     }
     r.State = kViewPassive;
-    Ref ref = doc->Add(NewObject(kObjectView, 0, 0, ViewData{r, number != 0 ? number : used + 1}), 0).ref;
+    Ref ref = doc->Add(NewObject(kObjectView, 0, 0, ViewData{r, next}), 0).ref;
     // "Makes and activates a view": new objects go into it from now on.
     doc->SetActiveView(ref);
     return ref;

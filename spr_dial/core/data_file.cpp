@@ -419,7 +419,7 @@ std::optional<std::string> KeyOf(LineSource& source, const std::string& key) {
   return std::nullopt;
 }
 
-void TakeMaterialIdentity(const std::optional<std::string>& id, SpringInput& into) {
+void AssignMaterialIdentity(const std::optional<std::string>& id, SpringInput& into) {
   if (id && IdentifierValid(TrimBlanks(*id))) into.MaterialId.assign(TrimBlanks(*id));
 }
 
@@ -428,14 +428,14 @@ void TakeMaterialIdentity(const std::optional<std::string>& id, SpringInput& int
 void ReadMaterialIdentity(const std::string& fileName, SpringInput& into) {
   into.MaterialId = ShortString{};
   if (into.OtherMaterial == 0) return;
-  TakeMaterialIdentity(ReadKey(fileName, std::string(kMaterialIdKey)), into);
+  AssignMaterialIdentity(ReadKey(fileName, std::string(kMaterialIdKey)), into);
 }
 
-void ReadMaterialIdentityBytes(std::string_view bytes, SpringInput& into) {
+void ReadMaterialIdentityOfBytes(std::string_view bytes, SpringInput& into) {
   into.MaterialId = ShortString{};
   if (into.OtherMaterial == 0) return;
   LineSource source(bytes);
-  TakeMaterialIdentity(KeyOf(source, std::string(kMaterialIdKey)), into);
+  AssignMaterialIdentity(KeyOf(source, std::string(kMaterialIdKey)), into);
 }
 
 std::string UserDataFileFault(const std::string& fileName, const UserDataFile& file) {

@@ -11,9 +11,13 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 namespace spr {
 namespace {
+
+constexpr int kLockWaitSteps = 2000;  // 2000 x 5 ms = 10 s
+constexpr useconds_t kLockWaitStepMicroseconds = 5000;
 
 std::string& Kept() {
   static std::string bytes;
@@ -27,11 +31,15 @@ bool ReadIntoCopy() {
   return true;
 }
 
-// "spr_crs.tmp." followed by the six characters mkstemp puts in.
+// "spr_crs.tmp." followed by what mkstemp puts in: "<pid>-XXXXXX", or "XXXXXX" as earlier engines named it.
 bool IsExchangeTemporary(const char* name) {
-  const std::size_t prefix = std::strlen(kExchangeFile) + 1;
-  return std::strncmp(name, kExchangeFile, prefix - 1) == 0 && name[prefix - 1] == '.' &&
-         std::strlen(name) == prefix + 6;
+  const std::size_t prefix = std::strlen(kExchangeFile);
+  if (std::strncmp(name, kExchangeFile, prefix) != 0 || name[prefix] != '.') return false;
+  const std::string_view rest(name + prefix + 1);
+  if (rest.size() == 6) return true;
+  const std::size_t dash = rest.find('-');
+  return dash != std::string_view::npos && dash > 0 && rest.size() == dash + 7 &&
+         rest.substr(0, dash).find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 }  // namespace
@@ -42,11 +50,15 @@ ExchangeLock::ExchangeLock(const std::string& folder) {
   fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
   if (fd_ < 0) fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd_ < 0) return;
-  while (::flock(fd_, LOCK_EX) != 0) {
-    if (errno == EINTR) continue;
-    ::close(fd_);
-    fd_ = -1;
-    return;
+  // Another run holds it for a few milliseconds; one that holds it far longer (stopped, say) is not waited
+  // for without end: no lock then, and the call that needed it fails rather than read another's spring.
+  for (int waited = 0; ::flock(fd_, LOCK_EX | LOCK_NB) != 0; ++waited) {
+    if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= kLockWaitSteps) {
+      ::close(fd_);
+      fd_ = -1;
+      return;
+    }
+    ::usleep(kLockWaitStepMicroseconds);
   }
 }
 
@@ -57,7 +69,8 @@ ExchangeLock::~ExchangeLock() {
 bool WriteExchange(const std::function<bool()>& write) {
   ClearExchange();
   const ExchangeLock lock(LibraryFolder);
-  if (lock.held()) RemoveExchangeTemporaries(LibraryFolder);
+  if (!lock.held()) return false;
+  RemoveExchangeTemporaries(LibraryFolder);
   if (!write()) return false;
   return ReadIntoCopy();
 }
@@ -65,7 +78,7 @@ bool WriteExchange(const std::function<bool()>& write) {
 bool LoadExchangeFile() {
   ClearExchange();
   const ExchangeLock lock(LibraryFolder);
-  return ReadIntoCopy();
+  return lock.held() && ReadIntoCopy();
 }
 
 const std::string& ExchangeBytes() { return Kept(); }

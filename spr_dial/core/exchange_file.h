@@ -13,8 +13,8 @@ inline constexpr const char* kExchangeLockFile = "spr_crs.lck";
 // The engine writes about 2 KB; anything far larger is not its file.
 inline constexpr std::size_t kMaxExchangeSize = 64 * 1024;
 
-// An exclusive advisory lock on `folder` + "spr_crs.lck" for its lifetime, waited for. A folder where the
-// lock file can be neither made nor opened gives no lock (the engine cannot write there either).
+// An exclusive advisory lock on `folder` + "spr_crs.lck" for its lifetime, waited for up to 10 s. A folder
+// where the lock file can be neither made nor opened, or a lock held longer, gives no lock (`held()` false).
 class ExchangeLock {
  public:
   explicit ExchangeLock(const std::string& folder);
@@ -27,10 +27,10 @@ class ExchangeLock {
   int fd_ = -1;
 };
 
-// Under the lock of LibraryFolder: removes temporaries a killed run left ("spr_crs.tmp.XXXXXX"), runs
+// Under the lock of LibraryFolder: removes temporaries a killed run left ("spr_crs.tmp.*"), runs
 // `write` (the engine call that writes LibraryFolder + "spr_crs.tmp") and keeps the file's text. The copy
-// kept before is dropped first, so a failed write leaves no spring of an earlier call. True when `write`
-// succeeded and the file was read.
+// kept before is dropped first, so a failed write leaves no spring of an earlier call. False without the
+// lock (nothing is written then), else true when `write` succeeded and the file was read.
 bool WriteExchange(const std::function<bool()>& write);
 // Reads LibraryFolder + "spr_crs.tmp" as it stands into the copy, under the lock; false (copy empty) when
 // it is missing or not a regular file of a sane size.
@@ -39,7 +39,7 @@ bool LoadExchangeFile();
 const std::string& ExchangeBytes();
 void ClearExchange();
 
-// Removes "spr_crs.tmp.XXXXXX" files in `folder` (call under the lock: no run writes one then).
+// Removes "spr_crs.tmp.*" files in `folder` (call under the lock: no run writes one then).
 void RemoveExchangeTemporaries(const std::string& folder);
 
 }  // namespace spr

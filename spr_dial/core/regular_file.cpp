@@ -50,6 +50,17 @@ RegularFileRead ReadRegularFile(const std::string& path, std::size_t maxSize) {
   return result;
 }
 
+std::string RegularFileFaultText(RegularFileFault fault) {
+  switch (fault) {
+    case RegularFileFault::None: return {};
+    case RegularFileFault::Missing: return "файл не найден";
+    case RegularFileFault::NotRegular: return "не обычный файл (устройство, канал или папка)";
+    case RegularFileFault::TooLarge: return "файл слишком велик";
+    case RegularFileFault::Unreadable: break;
+  }
+  return "файл не читается";
+}
+
 bool IsRegularFile(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);

@@ -25,6 +25,9 @@ struct RegularFileRead {
 // `maxSize` bytes.
 RegularFileRead ReadRegularFile(const std::string& path, std::size_t maxSize);
 
+// The fault in the library's words (Russian, untranslated): "файл не найден" ...; empty for None.
+std::string RegularFileFaultText(RegularFileFault fault);
+
 // True when `path` names a regular file (after links).
 bool IsRegularFile(const std::string& path);
 

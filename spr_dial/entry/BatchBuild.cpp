@@ -19,8 +19,10 @@
 #include "text_functions.h"
 #include "translation.h"
 #include "tvAPI2D5.h"
+#include "whole_file.h"
 
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -102,7 +104,11 @@ BatchResult RunBatch(const BatchRequest& r, std::string& error) {
   ResetDrawingState();
   std::error_code ec;
   if (!std::filesystem::is_regular_file(r.input, ec)) {
-    error = "Файл не найден: " + r.input;
+    const auto type = std::filesystem::status(r.input, ec).type();
+    error = (type == std::filesystem::file_type::directory   ? "Это папка, а не файл: "
+             : type == std::filesystem::file_type::not_found ? "Файл не найден: "
+                                                             : "Не обычный файл (устройство или канал): ") +
+            r.input;
     return kBatchBadInput;
   }
   // The reader of the wizard's kind page: a damaged file is refused with its line, never half read.
@@ -149,6 +155,14 @@ BatchResult RunBatch(const BatchRequest& r, std::string& error) {
   if (r.kind == BatchKind::Report) {
     if (!fnSaveTmp(CurrentSpring, calcKind)) {
       error = "Расчет пружины не передан отчету: " + r.input;
+      // The engine says only that it failed: a file of the same size written where it writes tells why
+      // (a full disk, a folder that may not be written), and that is no fault of the input.
+      const WriteResult probe = WriteWholeFile(LibraryFolder + ".spr_crs.probe", std::string(4096, ' '));
+      std::remove((LibraryFolder + ".spr_crs.probe").c_str());
+      if (!probe) {
+        error += " (папка библиотеки " + LibraryFolder + ": " + WriteFaultText(probe) + ")";
+        return kBatchNotWritten;
+      }
       return kBatchBadInput;
     }
     report::Report sheet;

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
@@ -110,15 +112,17 @@ TEST_F(EngineTest, EngineWritesTheExchangeFileAndUserFiles) {
 TEST_F(EngineTest, TheExchangeIsKeptAsThisRunHadItWritten) {
   const std::string tmp = LibraryFolder + kExchangeFile;
   auto put = [](const std::string& path, const char* text) { std::ofstream(path, std::ios::binary) << text; };
-  const std::string left = tmp + ".Ab3xYz";  // a killed run's temporary
-  const std::string other = tmp + ".keep";   // not one of the engine's temporaries
+  const std::string left = tmp + ".4242-Ab3xYz", older = tmp + ".Ab3xYz";  // temporaries of killed runs
+  const std::string other = tmp + ".keep";  // not one of the engine's temporaries
   put(left, "typCalc 1001\r\n");
+  put(older, "typCalc 1001\r\n");
   put(other, "mine");
   SpringResult spring{};
   spring.Turns = 7.25;
   spring.EngineValue0 = 1;
   ASSERT_TRUE(fnSaveTmp(spring, kCalcVerify));
   EXPECT_FALSE(std::filesystem::exists(left));
+  EXPECT_FALSE(std::filesystem::exists(older));
   EXPECT_TRUE(std::filesystem::exists(other));
   std::filesystem::remove(other);
 
@@ -144,6 +148,35 @@ TEST_F(EngineTest, TheExchangeIsKeptAsThisRunHadItWritten) {
   EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(1));
   EXPECT_TRUE(ExchangeBytes().empty());
   std::filesystem::remove(tmp);
+}
+
+// While another run holds the exchange lock (between its engine call and its read-back) this run waits, and
+// then writes and reads its own spring.
+TEST_F(EngineTest, TheExchangeWaitsForTheRunHoldingItsLock) {
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t other = ::fork();
+  if (other == 0) {
+    const ExchangeLock lock(LibraryFolder);
+    const char held = lock.held() ? 'y' : 'n';
+    (void)!::write(ready[1], &held, 1);
+    ::usleep(300000);
+    ::_exit(0);
+  }
+  ASSERT_GT(other, 0);
+  char held = 0;
+  ASSERT_EQ(::read(ready[0], &held, 1), 1);
+  ASSERT_EQ(held, 'y');
+  SpringResult spring{};
+  spring.Turns = 3.5;
+  spring.EngineValue0 = 1;
+  const auto begin = std::chrono::steady_clock::now();
+  EXPECT_TRUE(fnSaveTmp(spring, kCalcDesign));
+  EXPECT_GE(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(200));
+  EXPECT_NE(ExchangeBytes().find("Turns 3.500"), std::string::npos) << ExchangeBytes();
+  ::waitpid(other, nullptr, 0);
+  ::close(ready[0]);
+  ::close(ready[1]);
 }
 
 TEST_F(EngineTest, FileNamesThatNoShortStringHoldsAreNotWritten) {

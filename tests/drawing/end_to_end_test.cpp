@@ -25,8 +25,11 @@
 #include <QTableView>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -303,5 +306,69 @@ TEST_F(EndToEnd, ReportsMadeAtOnceEachShowTheirOwnSpring) {
       EXPECT_EQ(started[i]->exitCode(), 0) << started[i]->readAllStandardError().toStdString();
       EXPECT_EQ(textOf(pdf(i)), alone[i]) << "round " << round << ", run " << i;
     }
+  }
+}
+
+// The batch report is written whole: when the disk is full (here the process's file size limit) or the
+// target is write-protected or a FIFO, the run ends with exit code 3 and a reason, and what stood there
+// before is untouched.
+TEST_F(EndToEnd, BatchReportThatCannotBeWrittenKeepsTheOldFile) {
+  const fs::path kept = kOut / "kept";
+  fs::remove_all(kept);
+  fs::create_directories(kept);
+  const std::string data = SPRING_SOURCE_DIR "install/Examples/torsion_spring.dat_crs";
+  const std::string host = SPRING_HOST_FOLDER "tvhost";
+  const fs::path old = kept / "old.pdf", readOnly = kept / "protected.pdf", fifo = kept / "pipe.pdf";
+  auto put = [](const fs::path& p) { std::ofstream(p) << "the old report"; };
+  put(old);
+  put(readOnly);
+  fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    const char* what;
+    std::string limit;  // a shell prefix
+    fs::path target;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"disk full", "trap '' XFSZ; ulimit -f 8; ", old, "нет места на диске"},
+      // Even the engine's exchange file does not fit: the reason names the library's folder.
+      {"library folder full", "trap '' XFSZ; ulimit -f 1; ", old, "папка библиотеки"},
+      {"write-protected", "", readOnly, "только для чтения"},
+      {"a FIFO", "", fifo, "не обычный файл"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path err = kept / "err.txt";
+    const std::string command = c.limit + "exec '" + host + "' --spring '" + data + "' --report '" + c.target.string() +
+                                "' 2> '" + err.string() + "'";
+    QProcess run;
+    run.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QString::fromStdString(command)});
+    ASSERT_TRUE(run.waitForFinished(60000));
+    EXPECT_EQ(run.exitCode(), 3);
+    std::ifstream in(err);
+    const std::string message((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+    if (c.target != fifo) {
+      std::ifstream before(c.target);
+      const std::string text((std::istreambuf_iterator<char>(before)), std::istreambuf_iterator<char>());
+      EXPECT_EQ(text, "the old report");
+    } else {
+      EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
+    }
+  }
+  for (const auto& e : fs::directory_iterator(kept))
+    EXPECT_EQ(e.path().filename().string().find(".pdf."), std::string::npos) << "temporary left: " << e.path();
+
+  // An input that is no file says what it is (it was "not found"), with exit code 2.
+  const std::pair<std::string, const char*> inputs[] = {{kept.string(), "Это папка, а не файл"},
+                                                        {fifo.string(), "Не обычный файл"}};
+  for (const auto& [given, reason] : inputs) {
+    QProcess run;
+    run.start(QString::fromStdString(host), {QStringLiteral("--spring"), QString::fromStdString(given),
+                                             QStringLiteral("--report"), QString::fromStdString((kept / "x.pdf").string())});
+    ASSERT_TRUE(run.waitForFinished(60000));
+    EXPECT_EQ(run.exitCode(), 2) << given;
+    EXPECT_NE(run.readAllStandardError().toStdString().find(reason), std::string::npos) << given;
   }
 }

@@ -309,7 +309,7 @@ void TfrMaster::FormShow() {
       spr::SpringKind = TfrCreate::KindOfItem(kind->KindItem());
       spr::Input.KindCode = spr::kTorsionKindCode;
       spr::ReadDataFileBytes(spr::ExchangeBytes(), spr::DataFileMode::File, spr::Input);
-      spr::ReadMaterialIdentityBytes(spr::ExchangeBytes(), spr::Input);
+      spr::ReadMaterialIdentityOfBytes(spr::ExchangeBytes(), spr::Input);
       spr::Input.CalcKindCopy = spr::CalcKind;  // the report and the help pages go by it
       kind->EnableResultButtons();
     }
