@@ -3,6 +3,7 @@
 
 #include "export.h"
 #include "spring_batch.h"
+#include "spring_rebuild.h"
 #include "host_control.h"
 
 #include <cstdio>
@@ -48,6 +49,9 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
       ++i;
     } else if (a == QLatin1String("--spring")) {
       ParseSpringArguments(arguments, i, line);  // takes the rest of the line
+      return line;
+    } else if (a == QLatin1String("--rebuild")) {
+      ParseRebuildArguments(arguments, i, line);  // takes the rest of the line
       return line;
     } else if (a.startsWith(QLatin1String("--"))) {
       line.error = QStringLiteral("неизвестный ключ: %1").arg(a);

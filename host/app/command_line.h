@@ -23,6 +23,8 @@ struct CommandLine {
   bool springListRun = false;
   QString springList;
   int jobs = 0;
+  // --rebuild DOCUMENT ... OUT (spring_rebuild.h): the document in `document`, OUT in springOutput.
+  bool springRebuild = false;
 };
 
 CommandLine ParseCommandLine(const QStringList& arguments);

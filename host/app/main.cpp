@@ -8,6 +8,7 @@
 #include "spring_batch.h"
 #include "spring_list_run.h"
 #include "spring_worker.h"
+#include "spring_rebuild.h"
 
 #include <QApplication>
 #include <QDir>
@@ -67,7 +68,8 @@ int main(int argc, char** argv) {
   if (line.springBatch) {
     windowless();
     QApplication app(argc, argv);
-    return tvhost::app::RunSpringBatch(line, libraryPath());
+    return line.springRebuild ? tvhost::app::RunSpringRebuild(line, libraryPath())
+                              : tvhost::app::RunSpringBatch(line, libraryPath());
   }
   if (line.exportOnly) {
     // A batch run reports in the host's own words only: Qt's notes for developers (in English) stay out of

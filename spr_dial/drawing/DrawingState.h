@@ -11,6 +11,10 @@ struct DrawingState {
   std::int32_t SpringGroup = 0;  // group of the last preview, deleted before the next build
   std::int32_t View = 0;         // view created by the last build, deleted before the next build
   std::int32_t Macro = 0;        // macro object of the final build in progress
+  // A rebuild without the user places at the point the spring was placed at before, instead of asking.
+  bool PlaceAtStored = false;
+  std::int32_t LastPlaced = 0;   // macro object of the last placement that was fixed
+  double PlaceX = 0, PlaceY = 0, PlaceAngle = 0;
 };
 
 // The one instance for the library's lifetime.

@@ -6,7 +6,9 @@
 #include "DrawSpring.h"
 #include "DrawingDocument.h"
 #include "DrawingState.h"
+#include "EntryProcedure.h"
 #include "HookTables.h"
+#include "PlacedOptions.h"
 #include "Report.h"
 #include "SpringModel.h"
 #include "ReportPrinting.h"
@@ -61,6 +63,8 @@ void ResetDrawingState() {
 
 }  // namespace
 
+BatchResult CalculateInput(const BatchRequest& r, std::string& error);
+
 bool ParseBatchRequest(const std::vector<std::string>& items, BatchRequest& r, std::string& error) {
   for (const std::string& item : items) {
     const std::size_t eq = item.find('=');
@@ -74,6 +78,7 @@ bool ParseBatchRequest(const std::vector<std::string>& items, BatchRequest& r, s
       else if (value == "assembly") r.kind = BatchKind::Assembly;
       else if (value == "report") r.kind = BatchKind::Report;
       else if (value == "model") r.kind = BatchKind::Model;
+      else if (value == "rebuild") r.kind = BatchKind::Rebuild;
       else ok = false;
     } else if (key == "variant") ok = ReadInt(value, 1, kDesignVariantSlots, r.variant);
     else if (key == "hook-left") ok = ReadInt(value, 0, 2, r.hookLeft);
@@ -93,15 +98,63 @@ bool ParseBatchRequest(const std::vector<std::string>& items, BatchRequest& r, s
       return false;
     }
   }
-  if (r.input.empty()) {
+  if (r.input.empty() && r.kind != BatchKind::Rebuild) {
     error = "не указан файл исходных данных";
     return false;
   }
   return true;
 }
 
-BatchResult RunBatch(const BatchRequest& r, std::string& error) {
-  ResetDrawingState();
+BatchResult RunRebuild(const BatchRequest& r, std::string& error) {
+  // The placed spring the host is editing, taken as the entry takes it; the edit ends with the rebuild.
+  struct EditScope {
+    ~EditScope() {
+      EditMode = 0;
+      std::memset(&EditedBlock, 0, sizeof EditedBlock);
+    }
+  } scope;
+  if (EditMacroMode() == 0) {
+    error = "нет размещённой пружины для перестроения";
+    return kBatchBadInput;
+  }
+  const entry::HostOperations host{nullptr, &EditMacroMode, &GetMacroParam};
+  if (!entry::TakeEditedSpring(host)) {
+    error = "Ошибка при конвертировании данных: блок параметров размещённой пружины поврежден";
+    return kBatchBadInput;
+  }
+  if (!r.input.empty()) {
+    if (const BatchResult calculated = CalculateInput(r, error); calculated != kBatchDone) return calculated;
+  } else {
+    SetTorsionKind();
+  }
+  // How the spring was drawn; a spring placed before that was kept is drawn as the dialog opens, with the
+  // kind and scale its document still shows.
+  PlacedOptions placed;
+  if (!ReadPlacedOptions(EditedBlock, placed)) placed = EarlierPlacedOptions();
+  DrawOptions& o = Options();
+  o = DrawOptions{};
+  ApplyPlacedOptions(placed, CurrentSpring.TurnsFraction);
+  o.NewDocument2D = o.NewDocumentAssembly = 1;  // where it stands, as an edit builds
+  DrawingState& state = State();
+  state.PlaceAtStored = true;
+  state.PlaceX = placed.x;
+  state.PlaceY = placed.y;
+  state.PlaceAngle = placed.angle;
+  state.LastPlaced = 0;
+  DrawFlags& flags = Flags();
+  flags.BuildRunning = flags.FinalBuild = flags.PreviewEnabled = true;
+  DrawSpring(o, CurrentSpring);
+  flags.BuildRunning = flags.FinalBuild = flags.PreviewEnabled = false;
+  state.PlaceAtStored = false;
+  if (state.LastPlaced == 0) {
+    error = "Чертеж пружины не построен";
+    return kBatchNotWritten;
+  }
+  return kBatchDone;
+}
+
+// The spring of the request's input file into CurrentSpring, calculated by the engine as the wizard does.
+BatchResult CalculateInput(const BatchRequest& r, std::string& error) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(r.input, ec)) {
     const auto type = std::filesystem::status(r.input, ec).type();
@@ -151,6 +204,14 @@ BatchResult RunBatch(const BatchRequest& r, std::string& error) {
     SelectedVariant = static_cast<std::int32_t>(chosen - DesignVariants);
   }
   CurrentSpring.TurnsFraction = spr::wizard::TurnsFractionOf(CurrentSpring.Turns);
+  return kBatchDone;
+}
+
+BatchResult RunBatch(const BatchRequest& r, std::string& error) {
+  if (r.kind == BatchKind::Rebuild) return RunRebuild(r, error);
+  ResetDrawingState();
+  if (const BatchResult calculated = CalculateInput(r, error); calculated != kBatchDone) return calculated;
+  const int calcKind = CalcKind;
 
   if (r.kind == BatchKind::Report) {
     if (!fnSaveTmp(CurrentSpring, calcKind)) {
