@@ -6,6 +6,7 @@
 #include "host_records.h"
 #include "host_state.h"
 #include "text_codec.h"
+#include "text_layout.h"
 
 #include <algorithm>
 #include <limits>
@@ -302,6 +303,44 @@ void RotatePayload(Payload& data, double x, double y, double a) {
           d.record.X = px;
           d.record.Y = py;
           d.record.Angle = std::fmod(d.record.Angle + a, 360.0);
+        }
+      },
+      data);
+}
+
+// Reflects across the horizontal line at height `y`: arcs run the other way, angles turn to their negatives.
+void MirrorCurve(Curve& c, double y) {
+  c.y1 = 2 * y - c.y1;
+  c.y2 = 2 * y - c.y2;
+  c.yc = 2 * y - c.yc;
+  if (c.kind == Curve::Kind::Arc) {
+    c.a1 = -c.a1;
+    c.a2 = -c.a2;
+    c.direction = -c.direction;
+  }
+}
+
+void MirrorPayload(Payload& data, double y) {
+  std::visit(
+      [&](auto& d) {
+        using T = std::decay_t<decltype(d)>;
+        if constexpr (std::is_same_v<T, Curve>) {
+          MirrorCurve(d, y);
+        } else if constexpr (std::is_same_v<T, HatchData>) {
+          for (Curve& c : d.boundary) MirrorCurve(c, y);
+          d.y0 = 2 * y - d.y0;
+          d.angle = std::fmod(360.0 - d.angle, 360.0);
+        } else if constexpr (std::is_same_v<T, LinearDimensionData>) {
+          d.record.Y1 = 2 * y - d.record.Y1;
+          d.record.Y2 = 2 * y - d.record.Y2;
+          d.record.Dy = -d.record.Dy;
+        } else if constexpr (std::is_same_v<T, AngularDimensionData>) {
+          d.record.Yc = 2 * y - d.record.Yc;
+          d.record.Y1 = 2 * y - d.record.Y1;
+          d.record.Y2 = 2 * y - d.record.Y2;
+          if (d.record.Sense >= 0) d.record.Sense = d.record.Sense == 0 ? 1 : 0;
+        } else if constexpr (std::is_same_v<T, ParagraphData>) {
+          d.record.Y = 2 * y - d.record.Y;  // the text itself stays readable
         }
       },
       data);
@@ -869,6 +908,18 @@ std::int32_t TV_API RotateObj(std::int32_t ref, double x, double y, double angle
   }, 0);
 }
 
+std::int32_t TV_API MirrorObj(std::int32_t ref, double y) {
+  return Guard([&]() -> std::int32_t {
+    if (!Finite({y})) return Fail(kErrBadRecord);
+    Document* doc = nullptr;
+    Object* o = FindObject(ref, doc);
+    if (!o || doc->ref() == ref || o->type == kObjectView) return Fail(kErrBadReference);
+    if (!TransformTree(*doc, ref, [&](Payload& p) { MirrorPayload(p, y); })) return Fail(kErrBadRecord);
+    doc->Touch();
+    return 1;
+  }, 0);
+}
+
 std::int32_t TV_API StoreTmpGroup(std::int32_t group) {
   return Guard([&]() -> std::int32_t {
     HostState& s = State();
@@ -1301,6 +1352,24 @@ std::int32_t TV_API tvSpcObjectEdit(std::int32_t spcObject) {
   }, 0);
 }
 
+std::int32_t TV_API tvSpcGetValue(std::int32_t spcObject, std::int32_t column, std::int32_t item, char* buffer,
+                                  std::int32_t size) {
+  return Guard([&]() -> std::int32_t {
+    if (!buffer || size <= 0) return Fail(kErrBadRecord);
+    buffer[0] = '\0';
+    Document* doc = nullptr;
+    Object* o = FindObject(spcObject, doc);
+    if (!o || o->type != kObjectSpecification) return Fail(kErrBadReference);
+    const auto& values = std::get<SpecificationData>(o->data).values;
+    const auto found = values.find({column, item});
+    if (found == values.end()) return 0;
+    const std::size_t n = std::min(found->second.text.size(), static_cast<std::size_t>(size - 1));
+    std::memcpy(buffer, found->second.text.data(), n);
+    buffer[n] = '\0';
+    return static_cast<std::int32_t>(n);
+  }, 0);
+}
+
 void TV_API ResultNULL() {
   Guard([]() -> int {
     State().lastError = kErrNone;
@@ -1458,6 +1527,11 @@ std::int32_t TV_API tvClearRegion(std::int32_t /*mode*/, std::int32_t group, std
     s.Refresh(docRef);
     return 1;
   }, 0);
+}
+
+double TV_API tvTextWidth(const char* text, double height) {
+  if (!text || !(height > 0) || !std::isfinite(height)) return 0;
+  return tvhost::text::TextWidth(tvhost::Win1251ToUtf8(text), height);
 }
 
 }  // extern "C"

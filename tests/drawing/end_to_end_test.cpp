@@ -29,6 +29,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -225,6 +226,14 @@ TEST_F(EndToEnd, CommandLineBuildsDrawingsAndReports) {
       {"missing input", {"--spring", q(out("nothing.dat_crs")), "--detail", q(out("bad1.dxf"))}, 2, out("bad1.dxf")},
       {"variant not proposed", {"--spring", dataFile, "--variant", "21", "--detail", q(out("bad2.dxf"))}, 2, out("bad2.dxf")},
       {"bad hook shape", {"--spring", dataFile, "--hook-left", "3", "--detail", q(out("bad3.dxf"))}, 2, out("bad3.dxf")},
+      {"left hand, long legs, angle tolerances",
+       {"--spring", dataFile, "--detail", q(out("batch_left.dxf")), "--hand", "left", "--leg-left", "12,5",
+        "--leg-right", "9", "--accuracy", "3", "--tolerance", "angle"}, 0, out("batch_left.dxf")},
+      {"bad hand", {"--spring", dataFile, "--hand", "up", "--detail", q(out("bad5.dxf"))}, 2, out("bad5.dxf")},
+      {"no leg", {"--spring", dataFile, "--leg-right", "0", "--detail", q(out("bad6.dxf"))}, 2, out("bad6.dxf")},
+      {"bad accuracy", {"--spring", dataFile, "--accuracy", "4", "--detail", q(out("bad7.dxf"))}, 2, out("bad7.dxf")},
+      {"bad tolerance", {"--spring", dataFile, "--tolerance", "diameter", "--detail", q(out("bad8.dxf"))}, 2,
+       out("bad8.dxf")},
       {"unknown suffix", {"--spring", dataFile, "--detail", q(out("bad4.doc"))}, 2, out("bad4.doc")},
       {"folder missing", {"--spring", dataFile, "--detail", q(out("no/such/folder/x.dxf"))}, 3, out("no/such/folder/x.dxf")},
   };
@@ -241,6 +250,13 @@ TEST_F(EndToEnd, CommandLineBuildsDrawingsAndReports) {
     } else {
       EXPECT_GT(fs::file_size(c.output), 1000u) << c.name;
     }
+  }
+  // The legs of the left-hand build carry the lengths asked for (dimension texts, group 1).
+  {
+    std::ifstream in(out("batch_left.dxf"));
+    const std::string dxf((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(dxf.find("\n1\n12,5\n"), std::string::npos);
+    EXPECT_NE(dxf.find("\n1\n9\n"), std::string::npos);
   }
   // The tvd opens in the host again with one placed spring.
   std::string error;
