@@ -97,7 +97,9 @@ TEST_F(ModelBatch, WritesStepStlAndTheDocumentAndRefusesAShapeZeroHook) {
 }
 
 // A dimension's number, as the drawing writes it (a decimal point whatever the locale).
-double Value(const std::string& text) {
+// A dimension's number as the sheet writes it: with the Russian drawing's decimal comma.
+double Value(std::string text) {
+  std::replace(text.begin(), text.end(), ',', '.');
   double v = std::nan("");
   std::from_chars(text.data(), text.data() + text.size(), v);
   return v;
