@@ -1,6 +1,8 @@
 // The spring class page.
 #include "TfrSpringKlass.h"
 
+#include "DropDownEdit.h"
+
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
@@ -18,6 +20,7 @@
 #include <cmath>
 
 #include "DiameterGrid.h"
+#include "DropDownEdit.h"
 #include "MaterialLists.h"
 #include "NumericKeyFilter.h"
 #include "TSpinEdit.h"
@@ -137,7 +140,7 @@ TfrSpringKlass::TfrSpringKlass(QWidget* parent) : TfrBaseFrame(parent) {
   btnDpr1DropDown->setGeometry(100 - 18, 2, 16, 18);
 
   // The drop-down panel with the grid of standard diameters.
-  pnlDpr = new QFrame(this, Qt::Popup);
+  pnlDpr = new QFrame(this, Qt::Popup | Qt::FramelessWindowHint);
   pnlDpr->setObjectName(QStringLiteral("pnlDpr"));
   pnlDpr->setFrameShape(QFrame::Box);
   pnlDpr->setLineWidth(1);
@@ -332,8 +335,8 @@ void TfrSpringKlass::EditDpr1PropertiesInitPopup() {
   selectedWire_ = spr::ReadNumber(EditDpr1->text().toStdString());
   FillGrid();
   SetNextEnabled(false);
-  const QPoint below = EditDpr1->mapToGlobal(QPoint(0, EditDpr1->height()));
-  pnlDpr->move(below);
+  // Placed within the screen: a wizard near its right edge must not cut the last columns off.
+  pnlDpr->move(spr::wizard::DropDownPlace(EditDpr1, pnlDpr->size(), Qt::AlignLeft));
   pnlDpr->show();
   StringGrid->setFocus(Qt::PopupFocusReason);
 }
