@@ -7,5 +7,6 @@ target_sources(spring_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/data_file.h ${CMAKE_CURRENT_LIST_DIR}/data_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/engine_abi.h
   ${CMAKE_CURRENT_LIST_DIR}/engine_interface.h ${CMAKE_CURRENT_LIST_DIR}/engine_interface.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/working_angle.h ${CMAKE_CURRENT_LIST_DIR}/working_angle.cpp
   ${CMAKE_CURRENT_LIST_DIR}/module_path.h ${CMAKE_CURRENT_LIST_DIR}/module_path.cpp
 )

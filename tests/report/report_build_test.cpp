@@ -5,9 +5,11 @@
 
 #include "Report.h"
 #include "ReportPreview.h"
+#include "translation.h"
 
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 
 #include <map>
 
@@ -75,6 +77,38 @@ void ReplaceValues(const QString& fileName, const std::map<QByteArray, QByteArra
     if (auto it = values.find(key); it != values.end()) line = key + ' ' + it->second + '\r';
   }
   Write(fileName, lines.join('\n'));
+}
+
+// A working angle reached beyond the default accuracy group's tolerance is said in words beside the angle
+// asked and the one reached; in English the sheet writes every number with a point.
+TEST_F(ReportBuild, WorkingAngleBeyondItsToleranceIsSaidInEitherLanguage) {
+  Design(2.0);
+  ReplaceValues(Library("spr_crs.tmp"), {{"WorkAngle", "45"}, {"Alpha1", "20"}, {"Alpha2", "59.05"}, {"L0", "12.075"}});
+  {
+    Report report;
+    ASSERT_TRUE(report.BuildReport(nullptr));
+    const QString text = AllText(report);
+    EXPECT_EQ(CellsAfter(report, QStringLiteral("Рабочий угол закручивания, достигнутый"), 3), "α₂ − α₁|39,05|град");
+    EXPECT_TRUE(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '))
+                    .contains(QStringLiteral("больше допуска группы точности 1")));
+    EXPECT_TRUE(text.contains(QStringLiteral("-13,2\n%"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("12,08")));  // the body length rounded as its text reads
+    EXPECT_FALSE(text.contains(QStringLiteral("12,07")));
+  }
+  spr::LoadDictionary(SPRING_LIBRARY_FOLDER "Lang/spring.en.dic");
+  ASSERT_TRUE(spr::DictionaryLoaded());
+  Report report;
+  ASSERT_TRUE(report.BuildReport(nullptr));
+  spr::UnloadDictionary();
+  const QString text = AllText(report);
+  EXPECT_TRUE(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '))
+                  .contains(QStringLiteral("beyond the tolerance of accuracy group 1")));
+  EXPECT_TRUE(text.contains(QStringLiteral("-13.2\n%")));
+  EXPECT_TRUE(text.contains(QStringLiteral("39.05")));
+  EXPECT_TRUE(text.contains(QStringLiteral("45.00")));
+  // No number of the English sheet carries a decimal comma.
+  static const QRegularExpression comma(QStringLiteral("\\d,\\d"));
+  EXPECT_FALSE(comma.match(text).hasMatch()) << comma.match(text).captured().toStdString();
 }
 
 // A user variant with a fatigue check whose stress exceeds the permissible one: the rows and texts that
