@@ -75,6 +75,10 @@ TVHOST_EXPORT Document* OpenDocument(const std::string& path, std::string& error
 // Saves through a temporary file and a rename; on failure the old file stays as it was.
 TVHOST_EXPORT bool SaveDocument(Ref document, const std::string& path, std::string& error);
 TVHOST_EXPORT bool CloseDocument(Ref document);
+// Replaces a document's contents by those of document file bytes (an undo step), keeping its reference, its
+// file name, its zoom and its place among the documents; its objects get fresh references. Refused (false,
+// `error` filled, nothing changed) while a library builds or edits in it, or when the bytes do not read.
+TVHOST_EXPORT bool RestoreDocument(Ref document, const std::vector<std::uint8_t>& bytes, std::string& error);
 TVHOST_EXPORT Document* FindDocument(Ref document);
 // The document holding an object, or null.
 TVHOST_EXPORT Document* DocumentOf(Ref object);

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 
 #include <cstdio>
@@ -19,8 +20,14 @@ int main(int argc, char** argv) {
   QStringList args;
   for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
   tvhost::app::CommandLine line = tvhost::app::ParseCommandLine(args);
+  if (line.help) {
+    std::fputs(tvhost::app::UsageText().toLocal8Bit().constData(), stdout);
+    return 0;
+  }
   if (!line.error.isEmpty()) {
-    std::fprintf(stderr, "tvhost: %s\n", qPrintable(line.error));
+    std::fprintf(stderr, "tvhost: %s\n", qPrintable(tvhost::app::HostText(line.error)));
+    // The way to the usage, as command-line programs say it.
+    std::fprintf(stderr, "%s\n", qPrintable(tvhost::app::HostText(QStringLiteral("Подробнее: tvhost --help"))));
     return line.springBatch ? 2 : 1;
   }
   if (line.version) {
@@ -42,6 +49,9 @@ int main(int argc, char** argv) {
                                                           .filePath(QStringLiteral("../spring/spr_dial.so"))),
                                       tvhost::app::UserLibraryFolder())
                                 : line.library;
+    // The library's messages and drawings in the host's language, as in a window.
+    QString ignored;
+    tvhost::app::FollowHostLanguage(QFileInfo(QDir::cleanPath(library)).absolutePath(), ignored);
     return tvhost::app::RunSpringBatch(line, QDir::cleanPath(library));
   }
   if (line.exportOnly) {

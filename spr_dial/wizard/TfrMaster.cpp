@@ -1,6 +1,8 @@
 // The wizard form and its step machine.
 #include "TfrMaster.h"
 
+#include "PageTools.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -537,7 +539,8 @@ void TfrMaster::sbnbNextClick() {
     sbnbBack->setEnabled(true);
     NextStep(sender());
   }
-  btnCancel->setFocus();
+  // A field a check refused keeps the focus it was given, so the engineer can mend it at once.
+  if (!spr::wizard::FieldMarkedFaulty(focusWidget())) btnCancel->setFocus();
 }
 
 void TfrMaster::NextStep(QObject* sender) {

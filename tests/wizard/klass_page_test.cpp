@@ -14,6 +14,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "PageTools.h"
 #include "TSpinEdit.h"
 #include "TfrCreate.h"
 #include "TfrProjekt.h"
@@ -295,20 +296,25 @@ TEST_F(KlassPageTest, NextChecksTheRequiredValues) {
   Type("EditDpr1", QString());
   Next();
   ASSERT_FALSE(messages.shown.empty());
-  EXPECT_EQ(LastText(), failure);
+  // The message first, then the field it is about with what it allows; that field has the focus and the mark.
+  EXPECT_EQ(LastText(), failure + "\r\n\r\nДиаметр сечения проволоки, мм: > 0 мм");
   EXPECT_EQ(messages.shown.back().icon, spr::MessageIcon::Exclamation);
   EXPECT_EQ(Page(), page);
+  EXPECT_EQ(master->focusWidget(), page->EditDpr1);
+  EXPECT_TRUE(spr::wizard::FieldMarkedFaulty(page->EditDpr1));
   EXPECT_EQ(page->EditDiam1->text(), QStringLiteral("20"));  // nothing reset
   Type("EditDpr1", QStringLiteral("2"));
+  EXPECT_FALSE(spr::wizard::FieldMarkedFaulty(page->EditDpr1));  // an edit takes the mark away
   Type("EditKlass", QString());
   messages.shown.clear();
   Next();
-  EXPECT_EQ(LastText(), failure);
+  EXPECT_EQ(LastText(), failure + "\r\n\r\nКласс пружины: 1 \u2026 " + std::to_string(page->EditKlass->MaxValue()));
+  EXPECT_EQ(master->focusWidget(), page->EditKlass);
   Type("EditKlass", QStringLiteral("1"));
   spr::Input.Density = 0;
   messages.shown.clear();
   Next();
-  EXPECT_EQ(LastText(), failure);
+  EXPECT_EQ(LastText(), failure + "\r\n\r\nМатериал пружины");
   spr::Input.Density = 7850;
   messages.shown.clear();
   Next();
