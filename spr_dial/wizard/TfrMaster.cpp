@@ -652,7 +652,8 @@ void TfrMaster::ActOnDesignResult(std::uint8_t code, QObject* sender) {
 }
 
 void TfrMaster::ActOnVerifyResult(std::uint8_t code, QObject* sender) {
-  const auto comma = [](int decimals, double value) { return spr::FixedTextComma(10, decimals, value); };
+  // A comma in Russian, a point in English.
+  const auto comma = [](int decimals, double value) { return spr::InterfaceNumber(value, decimals); };
   const spr::SpringResult& spring = spr::CurrentSpring;
   const std::string lfcr = "\n\r";
   switch (code) {
