@@ -123,11 +123,26 @@ void Adopt(std::unique_ptr<Document> doc) {
 
 }  // namespace
 
+namespace {
+std::string& NewDocumentLanguage() {
+  static std::string code = "ru";
+  return code;
+}
+}  // namespace
+
+void SetDocumentLanguage(const std::string& code) { NewDocumentLanguage() = code == "en" ? "en" : "ru"; }
+
+std::string DocumentLanguage(const Document& document) {
+  auto it = document.sections().find(kLanguageSection);
+  return it != document.sections().end() && it->second == std::vector<std::uint8_t>{'e', 'n'} ? "en" : "ru";
+}
+
 Document* CreateDocument(DocumentKind kind) {
   HostState& s = State();
   Ref ref = s.NewRef();
   if (ref == 0) return nullptr;
   auto doc = std::make_unique<Document>(ref, kind);
+  if (NewDocumentLanguage() == "en") doc->sections()[kLanguageSection] = {'e', 'n'};
   AddSheetView(*doc);
   doc->modified = false;
   Document* raw = doc.get();

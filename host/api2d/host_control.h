@@ -70,6 +70,14 @@ TVHOST_EXPORT void Reset();
 
 // A new empty document (a drawing: A3 landscape with frame and title block) that becomes current.
 TVHOST_EXPORT Document* CreateDocument(DocumentKind kind);
+
+// The section in which a document keeps the language it was made in ("en"; none: Russian, as every document
+// made before). Its form's printed labels are drawn in that language, whoever opens or exports it.
+inline constexpr const char* kLanguageSection = "language";
+// The language of the documents made from now on: "en" or "ru" (the default).
+TVHOST_EXPORT void SetDocumentLanguage(const std::string& code);
+// The language a document was made in: "en" or "ru".
+TVHOST_EXPORT std::string DocumentLanguage(const Document& document);
 // Opens a document file; on failure returns null, fills `error` (UTF-8) and changes nothing.
 TVHOST_EXPORT Document* OpenDocument(const std::string& path, std::string& error);
 // Saves through a temporary file and a rename; on failure the old file stays as it was.

@@ -1,6 +1,7 @@
 // The host's English texts, the switch of Qt's translation and of the library's dictionary, the menu.
 #include "host_language.h"
 
+#include "host_control.h"
 #include "host_dialogs.h"
 #include "qt_translation.h"
 #include "scene.h"
@@ -325,6 +326,15 @@ QString HostText(const QString& text) {
 
 QString RussianHostText(const QString& text) { return TranslateLines(text, false); }
 
+QString EnglishHostText(const QString& text) { return TranslateLines(text, true); }
+
+void ApplyDocumentLanguage() {
+  scene::SetFormLabels([](const std::string& label) {
+    return EnglishHostText(QString::fromStdString(label)).toStdString();
+  });
+  control::SetDocumentLanguage(CurrentLanguage() == Language::English ? "en" : "ru");
+}
+
 void TranslateWindow(QWidget* window) {
   if (!window) return;
   const auto again = [](const QString& text) { return HostText(RussianHostText(text)); };
@@ -374,10 +384,7 @@ bool FollowHostLanguage(const QString& libraryFolder, QString& error) {
 }
 
 void AddLanguageMenu(QMainWindow* window, std::function<QString()> libraryFolder, std::function<void()> changed) {
-  // The sheet's form on the canvas and in the exports the window makes speaks the window's language.
-  scene::SetFormLabels([](const std::string& label) {
-    return HostText(QString::fromStdString(label)).toStdString();
-  });
+  ApplyDocumentLanguage();
   {
     QString ignored;
     FollowHostLanguage(libraryFolder(), ignored);
@@ -408,6 +415,7 @@ void AddLanguageMenu(QMainWindow* window, std::function<QString()> libraryFolder
         return;
       }
       SetCurrentLanguage(language);
+      ApplyDocumentLanguage();
       TranslateWindow(window);
       if (changed) changed();
     });

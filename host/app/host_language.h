@@ -28,6 +28,11 @@ bool ApplyQtLanguage(Language language);
 // A host text in the current language. Multi-line texts are translated line by line; a line of the table
 // may hold %1, %2 for any text, which is carried over into the translation as it stands.
 QString HostText(const QString& text);
+// The English of a host text, whatever the current language.
+QString EnglishHostText(const QString& text);
+// The labels of the sheet's form in English for the documents made in English, and the language of the
+// documents made from now on: the current one. Called at start and on every switch.
+void ApplyDocumentLanguage();
 // The other way: the Russian of a text HostText gave (the text itself when it is none of ours).
 QString RussianHostText(const QString& text);
 

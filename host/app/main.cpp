@@ -49,12 +49,15 @@ int main(int argc, char** argv) {
                                                           .filePath(QStringLiteral("../spring/spr_dial.so"))),
                                       tvhost::app::UserLibraryFolder())
                                 : line.library;
-    // The library's messages and drawings in the host's language, as in a window.
+    // The library's messages and drawings in the host's language, as in a window; so is the drawing's form.
     QString ignored;
     tvhost::app::FollowHostLanguage(QFileInfo(QDir::cleanPath(library)).absolutePath(), ignored);
+    tvhost::app::ApplyDocumentLanguage();
     return tvhost::app::RunSpringBatch(line, QDir::cleanPath(library));
   }
   if (line.exportOnly) {
+    // A document's form is drawn in the language it was made in.
+    tvhost::app::ApplyDocumentLanguage();
     // A batch run reports in the host's own words only: Qt's notes for developers (in English) stay out of
     // its output; Qt's critical errors still come through.
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
