@@ -25,6 +25,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSettings>
@@ -69,6 +72,42 @@ QCheckBox* Check(QWidget* parent, const char* name, const char* text, bool check
 }
 
 QString NumberText(double value) { return QString::fromStdString(FixedTextPoint(0, 2, value)); }
+
+// Icons that show their command, drawn here: the platform's standard pixmaps have none for help that reads
+// as help everywhere, and none for a spring's hooks.
+QIcon HelpIcon() {
+  QPixmap pixmap(40, 40);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(37, 99, 235));
+  p.drawEllipse(QRectF(2, 2, 36, 36));
+  QFont font = p.font();
+  font.setPixelSize(28);
+  font.setBold(true);
+  p.setFont(font);
+  p.setPen(Qt::white);
+  p.drawText(QRectF(2, 2, 36, 36), Qt::AlignCenter, QStringLiteral("?"));
+  return QIcon(pixmap);
+}
+
+QIcon HookIcon() {
+  // A coil seen from the side with a leg bent into a hook.
+  QPixmap pixmap(40, 40);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(QColor(55, 65, 81), 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setBrush(Qt::NoBrush);
+  for (int i = 0; i < 3; ++i) p.drawLine(QPointF(6 + 7 * i, 34), QPointF(12 + 7 * i, 20));
+  QPainterPath leg(QPointF(26, 20));
+  leg.lineTo(26, 10);
+  leg.arcTo(QRectF(26, 2, 10, 12), 180, -180);
+  leg.lineTo(36, 14);
+  p.drawPath(leg);
+  return QIcon(pixmap);
+}
 
 }  // namespace
 
@@ -364,6 +403,7 @@ void TfrDialogDraw::BuildToolBar() {
   disconnect(actRefresh, &QAction::triggered, this, nullptr);
   connect(actRefresh, &QAction::triggered, this, [] { tvRefreshActiveWindow(); });
   imHelp = action("imHelp", "Справка", QStyle::SP_DialogHelpButton, QKeySequence(), &TfrDialogDraw::imHelpClick);
+  imHelp->setIcon(HelpIcon());
   imExit = action("imExit", "Выход", QStyle::SP_DialogCloseButton, QKeySequence(), nullptr);
   connect(imExit, &QAction::triggered, this, &QDialog::close);
   for (QAction* a : {inOrientation, inZazepLeft, inZazepRight, imScaleView, imParamDiagramm}) a->setCheckable(true);
@@ -388,7 +428,7 @@ void TfrDialogDraw::BuildToolBar() {
   itmParamZazep->setObjectName(QStringLiteral("itmParamZazep"));
   itmParamZazep->setText(Q("Параметры зацепов"));
   itmParamZazep->setToolTip(Q("Параметры зацепов"));
-  itmParamZazep->setIcon(style()->standardIcon(QStyle::SP_FileDialogInfoView));
+  itmParamZazep->setIcon(HookIcon());
   itmParamZazep->setMenu(ppmParamZazep);
   itmParamZazep->setPopupMode(QToolButton::InstantPopup);
 
