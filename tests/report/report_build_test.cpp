@@ -59,8 +59,8 @@ TEST_F(ReportBuild, DesignSheetCarriesTheValues) {
         "условие прочности σ₃ ≤ [σ] выполняется", "Лист 1 из"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
   // The angle asked and the one the spring reaches, α2 − α1 of the chosen variant.
-  EXPECT_EQ(CellsAfter(report, QStringLiteral("Рабочий угол закручивания, заданный"), 3), "φ|90,00|град");
-  EXPECT_EQ(CellsAfter(report, QStringLiteral("Рабочий угол закручивания, достигнутый"), 3), "α₂ − α₁|90,12|град");
+  EXPECT_EQ(CellsAfter(report, QStringLiteral("Рабочий угол закручивания, заданный"), 3), "Δφ|90,00|град");
+  EXPECT_EQ(CellsAfter(report, QStringLiteral("Рабочий угол закручивания, достигнутый"), 3), "φ₂ − φ₁|90,12|град");
   // Rows of values the engine left at zero are not shown: no user variant, no fatigue check.
   for (const char* absent : {"Вариант пользователя по шагу витков", "Коэффициент запаса", "не выполняется", "(задано)"})
     EXPECT_FALSE(text.contains(QString::fromUtf8(absent))) << absent;
@@ -88,7 +88,7 @@ TEST_F(ReportBuild, WorkingAngleBeyondItsToleranceIsSaidInEitherLanguage) {
     Report report;
     ASSERT_TRUE(report.BuildReport(nullptr));
     const QString text = AllText(report);
-    EXPECT_EQ(CellsAfter(report, QStringLiteral("Рабочий угол закручивания, достигнутый"), 3), "α₂ − α₁|39,05|град");
+    EXPECT_EQ(CellsAfter(report, QStringLiteral("Рабочий угол закручивания, достигнутый"), 3), "φ₂ − φ₁|39,05|град");
     EXPECT_TRUE(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '))
                     .contains(QStringLiteral("больше допуска группы точности 1")));
     EXPECT_TRUE(text.contains(QStringLiteral("-13,2\n%"))) << text.toStdString();
