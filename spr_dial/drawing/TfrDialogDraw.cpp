@@ -306,13 +306,23 @@ TfrDialogDraw::TfrDialogDraw(QWidget* parent) : QDialog(parent) {
   connect(cbxPredDrawSpr1, &QCheckBox::toggled, this, [this](bool on) { cbxPredDrawSpr->setChecked(on); });
   connect(ScrollBarXod, &QScrollBar::valueChanged, this, [this] { ScrollBarXodChange(); });
   connect(edtXod, &QLineEdit::textChanged, this, [this] { edtXodChange(); });
-  connect(cbxScale, &QComboBox::currentIndexChanged, this, [this] { cbxScaleChange(); });
+  connect(cbxScale, &QComboBox::currentIndexChanged, this, [this] {
+    cbxScaleChange();
+    RunPreviewIfWanted();  // the preview follows the scale like every other option
+  });
   connect(cbnViewDraw, &QCheckBox::toggled, this, [this] { cbnViewDrawClick(); });
   connect(spnGeomt_Prec, &QSpinBox::valueChanged, this, [this] { RunPreviewIfWanted(); });
   connect(spnForce_Prec, &QSpinBox::valueChanged, this, [this] { RunPreviewIfWanted(); });
   connect(ButtonsOf(rgDopusk), &QButtonGroup::idToggled, this, [this](int, bool on) {
     if (on) RunPreviewIfWanted();
   });
+  // The preview follows every option of the picture, the document it goes to among them.
+  for (QGroupBox* group : {rgpTypDocument2D, rgpTypDocument2DS, rgpViewSPR})
+    connect(ButtonsOf(group), &QButtonGroup::idToggled, this, [this](int, bool on) {
+      if (on) RunPreviewIfWanted();
+    });
+  for (QCheckBox* box : {cbnDrawRazmer, cbnDrawOsi})
+    connect(box, &QCheckBox::toggled, this, [this] { RunPreviewIfWanted(); });
 
   // ---- creation ----
   // The library's folder, from its own file (kept when the wizard has set it already: the same module).
