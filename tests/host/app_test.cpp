@@ -208,7 +208,8 @@ TEST_F(App, EveryNumberShownIsTheSameOnARussianDesktop) {
     static const QRegularExpression number(QStringLiteral("[0-9]+(?:[.,:][0-9]+)*"));
     std::vector<std::string> numbers;
     for (const auto& s : shown) {
-      if (s.where == u"qt_tabwidget_tabbar") continue;  // "Чертёж 1", "Чертёж 2": a tab for each walk
+      // "Чертёж 1", "Чертёж 2": a tab for each walk, and the window's title names the one shown.
+      if (s.where == u"qt_tabwidget_tabbar" || s.where == u"TvHostMainWindow") continue;
       for (const QRegularExpressionMatch& m : number.globalMatch(s.text))
         numbers.push_back(s.where.toStdString() + ": " + m.captured().toStdString());
     }
