@@ -9,8 +9,8 @@ namespace spr::engine {
 
 // 64 * 180 / pi: turns the bending deflection of the coils (radians) into degrees.
 inline constexpr double kAngleConstant = 3667.0;
-// The largest arbor: about 0.9 of the inner diameter wound up to the largest angle (EN 13906-3 rule of thumb
-// as stated for the sheet; not confirmed by a source at hand).
+// The largest arbor: about 0.9 of the inner diameter wound up to the largest angle, the usual rule of thumb
+// that leaves the wound-up coil clearance on its arbor (no standard fixes the share).
 inline constexpr double kArborShare = 0.9;
 
 // Spring index w = Dm / d (mean coil diameter over wire diameter).

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "diameter_base.h"
+#include "standard_diameters.h"
 #include "text_functions.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // While the host asks the user for a point, its window must take the mouse and the keys although the
-// library's modal windows (the wizard, the drawing dialog) are open, minimised, around it: the original host
-// disabled and enabled its main window for that. Here the host's window is made, for the time of the
-// request, a transient child of the chain of those modal windows, which is what Qt's modality lets through.
+// library's modal windows (the wizard, the drawing dialog) are open, minimised, around it. Qt's modality
+// blocks every window outside the modal chain, so for the time of the request the host's window is made a
+// transient child of that chain, which is what the modality lets through.
 #pragma once
 
 #include <QPointer>

@@ -6,9 +6,10 @@
 #include <QPointer>
 #include <QThread>
 
-#include <cassert>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <exception>
 #include <memory>
 
 #include "QtFileDialogService.h"
@@ -58,43 +59,68 @@ bool MacroBlockTest(const MacroBlock& block) {
 
 QWidget* ApplicationWindow() { return boundWindow; }
 
-void EntryProcedure(std::uint16_t code, const HostOperations& host) {
-  if (code == kEntryCommand) {
-    // The library's windows belong to a Qt host: without a QApplication there is nothing to show.
-    assert(qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr);
-    // 2. Bind to the host's main window.
-    Bind(host.GetHWindow ? static_cast<QWidget*>(host.GetHWindow()) : nullptr);
-    // 3. A placed spring being edited.
-    if (host.EditMacroMode && host.EditMacroMode() != 0) {
-      EditMode = 1;
-      MacroBlock block{};
-      if (host.GetMacroParam) host.GetMacroParam(0, &block, static_cast<std::int32_t>(sizeof block));
-      SpringKind = kTorsionKind;
-      if (MacroBlockTest(block)) {
-        std::memcpy(&CurrentSpring, &block.Spring, sizeof CurrentSpring);
-      } else {
-        // The block is not taken: CurrentSpring keeps what it held.
-        ShowMessage(Translate("Ошибка при конвертировании данных.") + "\r\n" +
-                        Translate("Загружены данные по умолчанию."),
-                    MessageIcon::Stop);
-        EditMode = 0;
-      }
+namespace {
+
+// Tells the user that the library stopped on an error instead of letting it reach the host.
+void ReportFailure(const char* what) {
+  std::fprintf(stderr, "spr_dial: %s\n", what);
+  ShowMessage(Translate("Внимание!") + "\r\n" + Translate("Работа библиотеки прервана из-за ошибки:") + "\r\n" +
+                  what,
+              MessageIcon::Stop);
+}
+
+void RunWizard(const HostOperations& host) {
+  // The wizard's form is owned by the host's main window, and the edit mode comes from the host.
+  Bind(host.GetHWindow ? static_cast<QWidget*>(host.GetHWindow()) : nullptr);
+  if (host.EditMacroMode && host.EditMacroMode() != 0) {
+    EditMode = 1;
+    MacroBlock block{};
+    if (host.GetMacroParam) host.GetMacroParam(0, &block, static_cast<std::int32_t>(sizeof block));
+    SpringKind = kTorsionKind;
+    if (MacroBlockTest(block)) {
+      std::memcpy(&CurrentSpring, &block.Spring, sizeof CurrentSpring);
     } else {
+      // The block is not taken: CurrentSpring keeps what it held.
+      ShowMessage(Translate("Ошибка при конвертировании данных.") + "\r\n" +
+                      Translate("Загружены данные по умолчанию."),
+                  MessageIcon::Stop);
       EditMode = 0;
     }
-    // 4. The wizard, shown modally and destroyed also when showing it fails.
-    {
-      std::unique_ptr<TfrMaster> form(new TfrMaster(boundWindow));
-      try {
-        form->exec();
-      } catch (...) {
-      }
-      Pause(100);
-      form.reset();
-      Pause(100);
-    }
+  } else {
+    EditMode = 0;
   }
-  // 6. Unbind.
+  // The wizard is destroyed also when showing it fails; the pauses let the host repaint around it.
+  std::unique_ptr<TfrMaster> form;
+  try {
+    form = std::make_unique<TfrMaster>(boundWindow);
+    form->exec();
+  } catch (...) {
+    Pause(100);
+    form.reset();
+    throw;
+  }
+  Pause(100);
+  form.reset();
+  Pause(100);
+}
+
+}  // namespace
+
+void EntryProcedure(std::uint16_t code, const HostOperations& host) {
+  if (code != kEntryCommand) return;
+  // The library's windows belong to a Qt host: without a QApplication there is nothing to show.
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    std::fprintf(stderr, "spr_dial: the host runs no Qt application; the library shows nothing\n");
+    return;
+  }
+  // Nothing thrown inside the library may cross into the host.
+  try {
+    RunWizard(host);
+  } catch (const std::exception& e) {
+    ReportFailure(e.what());
+  } catch (...) {
+    ReportFailure(Translate("неизвестная ошибка").c_str());
+  }
   Bind(nullptr);
 }
 

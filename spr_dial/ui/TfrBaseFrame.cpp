@@ -1,6 +1,8 @@
 // The page base: two 2-pixel sunken panels framing the page body.
 #include "TfrBaseFrame.h"
 
+#include "WizardShell.h"
+
 #include <QVBoxLayout>
 
 TfrBaseFrame::TfrBaseFrame(QWidget* parent) : QFrame(parent) {
@@ -23,6 +25,8 @@ TfrBaseFrame::TfrBaseFrame(QWidget* parent) : QFrame(parent) {
   layout->addWidget(Body, 1);
   layout->addWidget(Panel1);
 }
+
+WizardShell* TfrBaseFrame::Shell() const { return dynamic_cast<WizardShell*>(MasterForm()); }
 
 QWidget* TfrBaseFrame::MasterForm() const {
   QWidget* panel = parentWidget();

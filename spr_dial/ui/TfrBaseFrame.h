@@ -4,6 +4,7 @@
 #include <QFrame>
 
 class QWidget;
+class WizardShell;
 
 class TfrBaseFrame : public QFrame {
   Q_OBJECT
@@ -11,6 +12,8 @@ class TfrBaseFrame : public QFrame {
   explicit TfrBaseFrame(QWidget* parent = nullptr);
   // The wizard form hosting the page: the parent of the parent of the page's parent panel.
   QWidget* MasterForm() const;
+  // The same form as the shell a page may talk to, or nullptr outside a wizard.
+  WizardShell* Shell() const;
 
  protected:
   QFrame* Panel2 = nullptr;  // line above the page

@@ -27,7 +27,7 @@ void ManualRepeatTimer::Advance(int ms) {
   }
 }
 
-ShellHost::ShellHost() : master_(std::make_unique<QWidget>()) {
+ShellHost::ShellHost() : master_(std::make_unique<ShellForm>()) {
   master_->setObjectName(QStringLiteral("frMaster"));
   master_->resize(532, 333);
   medium_ = new QWidget(master_.get());
@@ -37,6 +37,7 @@ ShellHost::ShellHost() : master_(std::make_unique<QWidget>()) {
   next_ = new QPushButton(QStringLiteral("Далее"), master_.get());
   next_->setObjectName(QStringLiteral("sbnbNext"));
   next_->setEnabled(true);
+  master_->next = next_;
   // The wizard form: 333 pixels high, 40 of them the button panel, about 22 the status bar, 33 the caption.
   medium_->setGeometry(0, 0, 532, 333 - 22);
   place_->setGeometry(0, 33, 532, 333 - 40 - 22 - 33);

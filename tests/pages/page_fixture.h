@@ -3,6 +3,8 @@
 #pragma once
 
 #include "RepeatTimer.h"
+#include "WizardShell.h"
+#include "file_dialog_service.h"
 #include "library_state.h"
 #include "message_service.h"
 
@@ -60,6 +62,27 @@ class UrlRecorder : public QObject {
   void open(const QUrl& url) { opened.push_back(url); }
 };
 
+// The wizard form as a page sees it: its Next button and the shell calls, which are recorded.
+class ShellForm : public QWidget, public WizardShell {
+ public:
+  QPushButton* next = nullptr;
+  QString caption;
+  std::vector<Step> opened;
+  bool busy = false;
+
+  void SetNextEnabled(bool enabled) override { next->setEnabled(enabled); }
+  void FocusNext() override { next->setFocus(); }
+  void FocusCancel() override {}
+  void SetBusy(bool on) override { busy = on; }
+  void SetStepCaption(const QString& text) override { caption = text; }
+  int ButtonBarHeight() const override { return 40; }
+  void Open(Step step, QObject*) override { opened.push_back(step); }
+  spr::FileDialogRequest& OpenFileRequest() override { return openFile; }
+
+ private:
+  spr::FileDialogRequest openFile;
+};
+
 // The page area of the wizard form: master -> pnlMedium -> pnlFramePlace, the buttons in master.
 class ShellHost {
  public:
@@ -72,7 +95,7 @@ class ShellHost {
   void Show(QWidget* page);
 
  private:
-  std::unique_ptr<QWidget> master_;
+  std::unique_ptr<ShellForm> master_;
   QWidget* medium_ = nullptr;
   QWidget* place_ = nullptr;
   QPushButton* next_ = nullptr;

@@ -1,6 +1,6 @@
 // The standard diameter base: nearest standard diameter, the listing for the drop-down grids, the
 // messages for a missing table, and the table shipped in the installation folder.
-#include "diameter_base.h"
+#include "standard_diameters.h"
 
 #include <gtest/gtest.h>
 

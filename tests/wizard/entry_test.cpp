@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <stdexcept>
 
 #include "EntryProcedure.h"
 #include "TfrCreate.h"
@@ -166,6 +167,21 @@ TEST_F(EntryTest, BadBlockIsReportedBeforeTheFormAndTheWizardOpensAsNew) {
   EXPECT_EQ(recorder.shown[0].caption, "TORVAL-SPRING");
   EXPECT_EQ(recorder.shown[0].icon, spr::MessageIcon::Stop);
   EXPECT_DOUBLE_EQ(spr::CurrentSpring.OuterDiameter, 12);  // the rejected block is not taken
+}
+
+TEST_F(EntryTest, AnErrorInsideTheLibraryIsReportedAndNeverReachesTheHost) {
+  // A host whose macro call fails with an exception: the entry returns normally, with the reason shown.
+  const spr::entry::HostOperations throwing{&FakeHost::GetHWindow, [] { return std::int32_t{1}; },
+                                            [](std::int32_t, void*, std::int32_t) -> std::int32_t {
+                                              throw std::runtime_error("macro block unreadable");
+                                            }};
+  EXPECT_NO_THROW(spr::entry::EntryProcedure(spr::entry::kEntryCommand, throwing));
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_NE(messages.shown[0].text.find("Работа библиотеки прервана из-за ошибки:"), std::string::npos);
+  EXPECT_NE(messages.shown[0].text.find("macro block unreadable"), std::string::npos);
+  EXPECT_EQ(messages.shown[0].icon, spr::MessageIcon::Stop);
+  EXPECT_EQ(TfrMaster::instance(), nullptr);
+  EXPECT_EQ(spr::entry::ApplicationWindow(), nullptr);  // unbound again
 }
 
 TEST_F(EntryTest, OtherCommandCodesShowNothing) {

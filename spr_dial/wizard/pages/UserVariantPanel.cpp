@@ -8,7 +8,7 @@
 #include "TightCellDelegate.h"
 #include "TurnsStrip.h"
 #include "TurnsStripRules.h"
-#include "diameter_base.h"
+#include "standard_diameters.h"
 #include "library_state.h"
 #include "text_functions.h"
 #include "translation.h"

@@ -2,6 +2,7 @@
 // the busy animation, the shared file dialogs and report objects, and the step machine of Next, Back, Close.
 #pragma once
 
+#include "WizardShell.h"
 #include "file_dialog_service.h"
 #include "records.h"
 
@@ -46,7 +47,7 @@ WizardFlags& WizardState();
 // that is a kind, else the design calculation.
 std::int32_t PlacedSpringKind(const spr::SpringResult& spring, std::int32_t fallback);
 
-class TfrMaster : public QDialog {
+class TfrMaster : public QDialog, public WizardShell {
   Q_OBJECT
  public:
   explicit TfrMaster(QWidget* owner = nullptr);
@@ -80,12 +81,19 @@ class TfrMaster : public QDialog {
   // The file dialogs the pages prepare and run through spr::FileDialogs().
   spr::FileDialogRequest OpenDialogFile;
   spr::FileDialogRequest SaveDialogSPR;
-  spr::report::Report* frReportCRS = nullptr;  // child "frReportCRS" (when the report module is built)
+  spr::report::Report* frReportCRS = nullptr;  // child "frReportCRS"
   QMenu* pmnReport = nullptr;                  // child "pmnReport", filled by the report menu
   WizardFlags& flags;
 
-  // Shows or hides the busy animation of the status bar.
-  void SetBusy(bool busy);
+  // What the pages ask of the shell.
+  void SetNextEnabled(bool enabled) override;
+  void FocusNext() override;
+  void FocusCancel() override;
+  void SetBusy(bool busy) override;
+  void SetStepCaption(const QString& caption) override;
+  int ButtonBarHeight() const override;
+  void Open(Step step, QObject* origin) override;
+  spr::FileDialogRequest& OpenFileRequest() override;
 
   // Page creation: a new page in pnlFramePlace becomes CurrentPage, then its opening operation runs.
   void CreateSpringKlass(QObject* sender);

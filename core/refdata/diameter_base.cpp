@@ -3,9 +3,6 @@
 #include "diameter_base.h"
 
 #include "dbf_file.h"
-#include "message_service.h"
-#include "text_functions.h"
-#include "translation.h"
 
 namespace spr {
 namespace {
@@ -21,13 +18,9 @@ double Diameter(const DbfFile& base) { return static_cast<double>(base.fieldNumb
 
 }  // namespace
 
-double NearestStandardDiameter(const std::string& folder, double x) {
+std::optional<double> FindNearestStandardDiameter(const std::string& folder, double x) {
   DbfFile base;
-  if (!base.open(BasePath(folder))) {
-    // The template is filled by replacement, never used as a format: a dictionary may hold any text.
-    ShowMessage(ReplaceAll(Translate("База %s не доступна"), "%s", "SPCES000.DBF"), MessageIcon::Information);
-    return x;
-  }
+  if (!base.open(BasePath(folder))) return std::nullopt;
   // A table without records offers nothing to snap to: the value stands as it is.
   if (base.recordCount() < 1) return x;
   if (base.locate(kDiameterField, x, false)) return Diameter(base);
@@ -38,12 +31,9 @@ double NearestStandardDiameter(const std::string& folder, double x) {
   return x - lower > upper - x ? upper : lower;  // half-way takes the smaller diameter
 }
 
-std::optional<std::vector<double>> ListStandardDiameters(const std::string& folder, double outerDiameter) {
+std::optional<std::vector<double>> ReadStandardDiametersFor(const std::string& folder, double outerDiameter) {
   DbfFile base;
-  if (!base.open(BasePath(folder))) {
-    ShowMessage(Translate("База SPCES000.DBF не доступна"), MessageIcon::Exclamation);
-    return std::nullopt;
-  }
+  if (!base.open(BasePath(folder))) return std::nullopt;
   std::vector<double> diameters;
   for (std::int32_t n = 1; n <= base.recordCount() && base.goTo(n); ++n) {
     const double v = Diameter(base);

@@ -287,20 +287,20 @@ void TfrMaster::showEvent(QShowEvent* event) {
 }
 
 void TfrMaster::FormShow() {
-  // 1. The form's texts.
+  // The form's texts.
   spr::TranslateForm(this);
-  // 2. A run starts from an empty input record.
+  // A run starts from an empty input record.
   spr::ClearInput();
   // Pages exist only within a run: no step of a previous run is still open.
   flags.StepCreate = flags.StepSpringKlass = flags.StepMaterial = flags.StepProjekt = 0;
   flags.StepVerify = flags.StepResulTable = flags.StepViewCalc = 0;
   flags.CurrentPage = nullptr;
   flags.PreviousPage = nullptr;
-  // 4. The caption as translated, taken before the kind page (3.) shows it.
+  // The caption as translated, taken before the kind page shows it.
   flags.BaseCaption = lblStepBase->text();
-  // 3. The calculation-kind page.
+  // The calculation-kind page.
   CreateKindPage();
-  // 5. A placed spring: its data back into Input through the engine's text file.
+  // A placed spring: its data back into Input through the engine's text file.
   if (spr::EditMode == 1) {
     // The engine writes the file only for a known kind: the kind the placed spring was calculated with.
     spr::CalcKind = PlacedSpringKind(spr::CurrentSpring, spr::CalcKind);
@@ -314,7 +314,7 @@ void TfrMaster::FormShow() {
       kind->EnableResultButtons();
     }
   }
-  // 6. The class page's material lists.
+  // The class page's material lists.
   spr::wizard::TranslateMaterialLists();
 }
 
@@ -377,6 +377,35 @@ void TfrMaster::RestorePlacement() {
 }
 
 void TfrMaster::SetBusy(bool busy) { gaBusy->setVisible(busy); }
+void TfrMaster::SetNextEnabled(bool enabled) { sbnbNext->setEnabled(enabled); }
+void TfrMaster::FocusNext() { sbnbNext->setFocus(); }
+void TfrMaster::FocusCancel() { btnCancel->setFocus(); }
+void TfrMaster::SetStepCaption(const QString& caption) { lblStepBase->setText(caption); }
+int TfrMaster::ButtonBarHeight() const { return pnlDown ? pnlDown->height() : 40; }
+spr::FileDialogRequest& TfrMaster::OpenFileRequest() { return OpenDialogFile; }
+
+void TfrMaster::Open(Step step, QObject* origin) {
+  switch (step) {
+    case Step::SpringClass:
+      flags.StepCreate = 0;
+      sbnbNext->setEnabled(true);
+      CreateSpringKlass(origin);
+      sbnbBack->setEnabled(true);
+      break;
+    case Step::Material:
+      // The class page stays alive beneath the Material page and comes back when it closes.
+      flags.StepMaterial = 1;
+      flags.PreviousPage = flags.CurrentPage;
+      sbnbBack->setEnabled(false);
+      sbnbNext->setEnabled(false);
+      CreateMaterial(origin);
+      break;
+    case Step::Report:
+      OpenViewCalc(origin);
+      break;
+  }
+  btnCancel->setFocus();
+}
 
 // --- pages ---
 
@@ -618,7 +647,7 @@ void TfrMaster::NextStep(QObject* sender) {
 
 void TfrMaster::ActOnDesignResult(std::uint8_t code, QObject* sender) {
   switch (code) {
-    case 0: {
+    case spr::engine::kDesignOk: {
       QWidget* page = flags.CurrentPage.data();
       if (auto* projekt = qobject_cast<TfrProjekt*>(page)) projekt->HideFigureScrollBar();
       flags.StepProjekt = 0;
@@ -626,20 +655,20 @@ void TfrMaster::ActOnDesignResult(std::uint8_t code, QObject* sender) {
       CreateResulTable(sender);
       return;
     }
-    case 1:
+    case spr::engine::kDesignImpossible:
       ShowText(T("Невозможно рассчитать пружину с такими данными."), spr::MessageIcon::Information);
       return;
-    case 2:
+    case spr::engine::kDesignSize:
       ShowText(T("Размер структура принятых данный не соответствует") + kLineBreak +
                    T("отправленным. Обратитесь к разработчикам."),
                spr::MessageIcon::Exclamation);
       return;
-    case 3:
+    case spr::engine::kDesignStructure:
       ShowText(T("Внимание!") + kLineBreak + T("Неверная структура данных.") + kLineBreak +
                    T("Расчет пружин невозможен.") + kLineBreak + T("Обратитесь к разработчикам."),
                spr::MessageIcon::Exclamation);
       return;
-    case 4:
+    case spr::engine::kDesignNoAllowStress:
       ShowText(T("Внимание!") + kLineBreak + T("Не задано допускаемое напряжение при изгибе."),
                spr::MessageIcon::Exclamation);
       return;
@@ -657,7 +686,7 @@ void TfrMaster::ActOnVerifyResult(std::uint8_t code, QObject* sender) {
   const spr::SpringResult& spring = spr::CurrentSpring;
   const std::string lfcr = "\n\r";
   switch (code) {
-    case 0: {
+    case spr::engine::kVerifyOk: {
       const std::string text =
           T("Максимальный момент закручивания пружины") + " " + T("M=") + comma(3, spring.TorqueM3) + " " +
           T("Нмм") + ";" + lfcr + T("наружный диаметр") + " " + T("D=") + comma(2, spring.OuterDiameter) + " " +
@@ -673,13 +702,13 @@ void TfrMaster::ActOnVerifyResult(std::uint8_t code, QObject* sender) {
       OpenViewCalc(sender);
       return;
     }
-    case 1:
+    case spr::engine::kVerifySilent:
       return;
-    case 2:
-    case 3:
+    case spr::engine::kVerifySize:
+    case spr::engine::kVerifyStructure:
       ActOnDesignResult(code, sender);
       return;
-    case 4:
+    case spr::engine::kVerifySlender:
       ShowText(T("Внимание!") + kLineBreak + T("Пружина находится в неустойчивом состоянии.") + kLineBreak +
                    T("Рекомендуется диаметр пружины принять меньше") + " " +
                    comma(2, 11 * spr::Input.WireDiameter) + kLineBreak +
@@ -687,20 +716,20 @@ void TfrMaster::ActOnVerifyResult(std::uint8_t code, QObject* sender) {
                    ".",
                spr::MessageIcon::Exclamation);
       return;
-    case 5:
+    case spr::engine::kVerifyStocky:
       ShowText(T("Внимание!") + kLineBreak + T("Невозможно рассчитать пружину.") + kLineBreak +
                    T("Рекомендуется диаметр пружины принять больше") + " " +
                    comma(2, 4 * spr::Input.WireDiameter) + kLineBreak + T("или диаметр проволоки принять меньше") +
                    " " + comma(2, spr::Input.OuterDiameter / 4) + ".",
                spr::MessageIcon::Exclamation);
       return;
-    case 6:
-      ActOnDesignResult(4, sender);
+    case spr::engine::kVerifyNoAllowStress:
+      ActOnDesignResult(spr::engine::kDesignNoAllowStress, sender);
       return;
-    case 7:
+    case spr::engine::kVerifyImpossible:
       ShowText(T("Невозможно рассчитать пружину."), spr::MessageIcon::Exclamation);
       return;
-    case 8: {
+    case spr::engine::kVerifyTurns: {
       // The engine names the working turns that carry the loads; an engine without that figure leaves the
       // advice to the older estimate from the largest twist angle.
       if (const double needed = TurnsNeeded(spring); std::isfinite(needed) && needed > 0) {
@@ -722,7 +751,7 @@ void TfrMaster::ActOnVerifyResult(std::uint8_t code, QObject* sender) {
                  spr::MessageIcon::Exclamation);
       return;
     }
-    case 9: {
+    case spr::engine::kVerifyWireRange: {
       const auto [low, high] = WireRange(spring);
       ShowText(T("Внимание!") + kLineBreak + T("Диаметр проволоки вне диапазона, в котором выпускается материал.") +
                    kLineBreak + T("Рекомендуется диаметр проволоки принять от") + " " + comma(2, low) + " " +
@@ -867,19 +896,7 @@ void TfrMaster::ShowHelpFor(QWidget* control) {
   if (const int context = spr::wizard::ResolveHelpContext(control)) spr::wizard::ShowHelpContext(this, context);
 }
 
-namespace about_fallback {
-// Stands in while the about box module is not built: an exact ShowAboutBox(QWidget*, const QString&) of
-// that module is preferred to this template.
-template <class... Arguments>
-void ShowAboutBox(Arguments&&...) {}
-}  // namespace about_fallback
-
-void TfrMaster::btnInfoClick() {
-  using namespace about_fallback;
-  QWidget* owner = this;
-  const QString engineFile = QString::fromLatin1(spr::engine_abi::kEngineFile);
-  ShowAboutBox(owner, engineFile);
-}
+void TfrMaster::btnInfoClick() { ShowAboutBox(this, QString::fromLatin1(spr::engine_abi::kEngineFile)); }
 
 bool TfrMaster::eventFilter(QObject* watched, QEvent* event) {
   if (watched == pnlFramePlace && event->type() == QEvent::Resize) {

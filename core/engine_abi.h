@@ -31,3 +31,39 @@ using SaveUseFn = std::uint8_t(SPR_STDCALL*)(std::int32_t size, SpringResult spr
                                              const ShortString* fileName);
 
 }  // namespace spr::engine_abi
+
+// The result codes of the entries: the engine answers with them, the shell picks its message by them.
+namespace spr::engine {
+
+// Codes of the design entry, as the shell's table reads them.
+enum DesignCode : std::uint8_t {
+  kDesignOk = 0,
+  kDesignImpossible = 1,     // no spring carries the loads, or the inputs make no spring
+  kDesignSize = 2,           // record size other than 1480
+  kDesignStructure = 3,      // not a torsion spring design input
+  kDesignNoAllowStress = 4,  // the input's permissible bending stress is needed and missing
+};
+
+// Codes of the verification entry.
+enum VerifyCode : std::uint8_t {
+  kVerifyOk = 0,
+  kVerifySilent = 1,         // the shell says nothing; the engine never answers it
+  kVerifySize = 2,
+  kVerifyStructure = 3,
+  kVerifySlender = 4,        // D > 11 d: make D smaller or d larger
+  kVerifyStocky = 5,         // D < 4 d: make D larger or d smaller
+  kVerifyNoAllowStress = 6,
+  kVerifyImpossible = 7,     // the inputs describe no spring (zero, negative, not a number, overflow)
+  kVerifyTurns = 8,          // the spring does not carry its loads: a matter of the number of turns
+  kVerifyWireRange = 9,      // the wire diameter lies outside its material's range
+};
+
+// Codes of the user variant entry.
+enum UserCode : std::uint8_t {
+  kUserOk = 0,
+  kUserFailed = 1,           // no valid spring with the parameters given
+  kUserSize = 2,
+  kUserStructure = 3,
+};
+
+}  // namespace spr::engine

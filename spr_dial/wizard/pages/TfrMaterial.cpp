@@ -9,7 +9,7 @@
 #include "NumericKeyFilter.h"
 #include "PageTools.h"
 #include "TMathLabel.h"
-#include "TfrMaster.h"
+#include "WizardShell.h"
 #include "WizardHelp.h"
 
 #include "library_state.h"
@@ -253,11 +253,11 @@ TfrMaterial::TfrMaterial(QWidget* parent) : TfrBaseFrame(parent) {
 TfrMaterial::~TfrMaterial() = default;
 
 void TfrMaterial::SetNextEnabled(bool enabled) {
-  if (auto* master = qobject_cast<TfrMaster*>(MasterForm())) master->sbnbNext->setEnabled(enabled);
+  if (WizardShell* shell = Shell()) shell->SetNextEnabled(enabled);
 }
 
 void TfrMaterial::SetBusy(bool busy) {
-  if (auto* master = qobject_cast<TfrMaster*>(MasterForm())) master->SetBusy(busy);
+  if (WizardShell* shell = Shell()) shell->SetBusy(busy);
 }
 
 void TfrMaterial::prMaterialCreate(QObject*) {

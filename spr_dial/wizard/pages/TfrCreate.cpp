@@ -14,7 +14,8 @@
 #include <fstream>
 
 #include "TfrDialogDraw.h"
-#include "TfrMaster.h"
+#include "WizardShell.h"
+#include "file_dialog_service.h"
 #include "WizardHelp.h"
 #include "cp1251.h"
 #include "data_file.h"
@@ -64,8 +65,6 @@ const char* const kKindItems[] = {"SPR_CCS", "SPR_CES", "SPR_CPS", "SPR_CKN", "S
 constexpr char kKindChars[] = {'e', 'f', 'g', 'h', 'i'};
 
 std::string T(const char* text) { return spr::Translate(text); }
-
-TfrMaster* Master(const TfrCreate* page) { return qobject_cast<TfrMaster*>(page->MasterForm()); }
 
 }  // namespace
 
@@ -127,8 +126,8 @@ void TfrCreate::resizeEvent(QResizeEvent* event) {
 }
 
 void TfrCreate::LayoutButtons() {
-  const TfrMaster* master = Master(this);
-  const int down = master && master->pnlDown ? master->pnlDown->height() : 40;
+  const WizardShell* shell = Shell();
+  const int down = shell ? shell->ButtonBarHeight() : 40;
   const QSize panel = pnlStartM->sizeHint();
   const int left = static_cast<int>(std::lround(width() / 2.0 - panel.width() / 2.0));
   int top = static_cast<int>(std::lround(height() / 2.0 - panel.height() / 2.0 - 2.0 * down - 10));
@@ -170,28 +169,21 @@ void TfrCreate::RadioGroupClick() {
 }
 
 void TfrCreate::FocusClose() {
-  if (TfrMaster* master = Master(this)) master->btnCancel->setFocus();
+  if (WizardShell* shell = Shell()) shell->FocusCancel();
 }
 
 void TfrCreate::StartCalculation(std::int32_t kind, const char* captionSuffix) {
   // The inputs of a loaded file serve the one calculation their loading starts.
   if (spr::wizard::DataLoaded == 0) RadioGroupClick();
   spr::wizard::DataLoaded = 0;
-  TfrMaster* master = Master(this);
+  WizardShell* shell = Shell();
   if (spr::SpringKind == 0) {
     spr::ShowMessage(T("Ошибка!") + "\r\n" + T("Не выбрана пружина для расчета."), spr::MessageIcon::Stop,
                      spr::MessageButtons::Ok, captionSuffix);
-  } else if (master) {
-    master->flags.StepCreate = 0;
-    master->sbnbNext->setEnabled(true);
+  } else if (shell) {
     spr::Input.CalcKindCopy = kind;
     spr::CalcKind = kind;
-    QObject* origin = sender();
-    QPushButton* close = master->btnCancel;
-    QPushButton* back = master->sbnbBack;
-    master->CreateSpringKlass(origin);  // replaces this page
-    back->setEnabled(true);
-    close->setFocus();
+    shell->Open(WizardShell::Step::SpringClass, sender());  // replaces this page
     return;
   }
   FocusClose();
@@ -208,9 +200,9 @@ void TfrCreate::sbnCalcLoadClick() {
     FocusClose();
     return;
   }
-  TfrMaster* master = Master(this);
-  if (!master) return;
-  spr::FileDialogRequest& dialog = master->OpenDialogFile;
+  WizardShell* shell = Shell();
+  if (!shell) return;
+  spr::FileDialogRequest& dialog = shell->OpenFileRequest();
   dialog.kind = spr::FileDialogKind::Open;
   dialog.initialFolder = spr::LibraryFolder;
   dialog.filter = T("Загрузить исходные данные (*.dat_crs)|*.dat_crs");
@@ -237,14 +229,12 @@ void TfrCreate::sbnCalcLoadClick() {
 }
 
 void TfrCreate::sbnCalcReportClick() {
-  TfrMaster* master = Master(this);
+  WizardShell* shell = Shell();
   if (spr::SpringKind == 0) {
     spr::ShowMessage(T("Ошибка!") + "\r\n" + T("Не выбрана пружина для расчета."), spr::MessageIcon::Stop,
                      spr::MessageButtons::Ok, " 6");
-  } else if (spr::SpringKind == spr::kTorsionKind && master) {
-    QPushButton* close = master->btnCancel;
-    master->OpenViewCalc(sender());  // replaces this page
-    close->setFocus();
+  } else if (spr::SpringKind == spr::kTorsionKind && shell) {
+    shell->Open(WizardShell::Step::Report, sender());  // replaces this page
     return;
   }
   FocusClose();

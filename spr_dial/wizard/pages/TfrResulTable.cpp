@@ -1,6 +1,8 @@
 // Variants table page: filling from DesignVariants, the grid, sort marks and the user variant button.
 #include "TfrResulTable.h"
 
+#include "WizardShell.h"
+
 #include "PageTools.h"
 #include "TfrCreate.h"
 #include "UserVariantPanel.h"
@@ -123,8 +125,7 @@ void TfrResulTable::ResulTableCreate(QObject* /*sender*/) {
     lastRow_ = filled++;
   }
   if (lastRow_ < 0) {
-    if (QWidget* master = MasterForm())
-      if (auto* next = master->findChild<QPushButton*>(QStringLiteral("sbnbNext"))) next->setEnabled(false);
+    if (WizardShell* shell = Shell()) shell->SetNextEnabled(false);
   } else {
     // The engine lists its best (lightest) spring first: that row is the one offered.
     MakeCurrent(0);
@@ -214,8 +215,7 @@ void TfrResulTable::ButtonApplyClick() {
   }
   spr::DesignVariants[lastRow_] = spr::CurrentSpring;
   MakeCurrent(lastRow_);
-  if (QWidget* master = MasterForm())
-    if (auto* next = master->findChild<QPushButton*>(QStringLiteral("sbnbNext"))) next->setEnabled(true);
+  if (WizardShell* shell = Shell()) shell->SetNextEnabled(true);
   if (full)
     spr::ShowMessage(lines({"Таблица вариантов заполнена.", "Свой вариант записан вместо последней строки."}),
                      spr::MessageIcon::Information);

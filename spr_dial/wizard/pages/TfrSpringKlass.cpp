@@ -25,9 +25,9 @@
 #include "NumericKeyFilter.h"
 #include "PageTools.h"
 #include "TSpinEdit.h"
-#include "TfrMaster.h"
+#include "WizardShell.h"
 #include "WizardHelp.h"
-#include "diameter_base.h"
+#include "standard_diameters.h"
 #include "library_state.h"
 #include "message_service.h"
 #include "text_functions.h"
@@ -180,7 +180,7 @@ TfrSpringKlass::~TfrSpringKlass() = default;
 int TfrSpringKlass::CalcKind() const { return spr::CalcKind; }
 
 void TfrSpringKlass::SetNextEnabled(bool enabled) {
-  if (auto* master = qobject_cast<TfrMaster*>(MasterForm())) master->sbnbNext->setEnabled(enabled);
+  if (WizardShell* shell = Shell()) shell->SetNextEnabled(enabled);
 }
 
 bool TfrSpringKlass::NextAllowedByMaterial() const {
@@ -190,49 +190,41 @@ bool TfrSpringKlass::NextAllowedByMaterial() const {
 void TfrSpringKlass::prKlassCreate(QObject*) {
   spr::SpringInput& in = spr::Input;
   updating_ = true;
-  // 1. Step caption and the wire diameter of a verification.
-  auto* master = qobject_cast<TfrMaster*>(MasterForm());
+  // Step caption and the wire diameter of a verification.
+  WizardShell* shell = Shell();
   const bool verify = CalcKind() == spr::kCalcVerify;
-  if (master) {
-    if (CalcKind() == spr::kCalcDesign) master->lblStepBase->setText(Tr("Проектный расчет"));
-    if (verify) master->lblStepBase->setText(Tr("Проверочный расчет"));
+  if (shell) {
+    if (CalcKind() == spr::kCalcDesign) shell->SetStepCaption(Tr("Проектный расчет"));
+    if (verify) shell->SetStepCaption(Tr("Проверочный расчет"));
   }
   lblDpr1->setVisible(verify);
   EditDpr1->setVisible(verify);
-  // 2.
   EditKlass->setText(QString::fromStdString(spr::IntText(in.SpringClass, 1)));
   EditType->setText(QString::fromStdString(spr::IntText(in.SpringGrade, 1)));
   updating_ = false;
   EditKlassPropertiesChange();
   EditTypePropertiesChange();
-  // 3.
   if (spr::RemoveBlanks(in.MaterialName.text()).empty()) in.MaterialName.assign("Проволока Б-2");
-  // 4.
   RebuildMaterialList();
-  // 5.
   in.OtherMaterialName.assign(T(spr::wizard::kOtherMaterial));
   in.OtherMaterial = 0;
-  // 6.
   EditDiam1->setText(General(in.OuterDiameter));
   {
     const QSignalBlocker block(EditDpr1);
     EditDpr1->setText(General(in.WireDiameter));
   }
-  // 7.
   EditDiam1->show();
   pnlAddParam->show();
   EditType->SetMaxValue(3);
-  // 8.
   lblDiam1->setText(Tr("Наружный") + QLatin1Char(' ') + Tr("диаметр") + QLatin1Char(' ') + Tr("пружины, мм"));
   lblDpr1->setText(Tr("Диаметр") + QLatin1Char(' ') + Tr("сечения") + QLatin1Char(' ') + Tr("проволоки, мм"));
-  // 9. Material defaults.
+  // Material defaults.
   if (!(in.Density > 0.0001)) in.Density = 8000;
   if (!(in.ShearModulus > 0.0001)) in.ShearModulus = 78500;
   if (!(in.ElasticModulus > 0.0001)) in.ElasticModulus = 206000;
   if (!(in.PoissonRatio > 0.0001)) in.PoissonRatio = in.ElasticModulus / (2 * in.ShearModulus) - 1;
   if (!(in.AllowStress > 0.0001)) in.AllowStress = 912;
   if (!(in.AllowStress2 > 0.0001)) in.AllowStress2 = 684;
-  // 10.
   const auto exact =
       spr::wizard::MaterialListSource(materialList_).indexOf(QString::fromStdString(in.MaterialName.text()));
   if (exact >= 0 && exact < ComboBoxMat->count()) ComboBoxMat->setCurrentIndex(static_cast<int>(exact));
@@ -304,14 +296,7 @@ void TfrSpringKlass::EditKlassExit() { RebuildMaterialList(); }
 void TfrSpringKlass::EditTypeExit() { RebuildMaterialList(); }
 
 void TfrSpringKlass::BitBtnOth_MatClick() {
-  auto* master = qobject_cast<TfrMaster*>(MasterForm());
-  if (!master) return;
-  master->flags.StepMaterial = 1;
-  master->flags.PreviousPage = this;
-  master->sbnbBack->setEnabled(false);
-  master->sbnbNext->setEnabled(false);
-  master->CreateMaterial(sender());
-  master->btnCancel->setFocus();
+  if (WizardShell* shell = Shell()) shell->Open(WizardShell::Step::Material, sender());
 }
 
 void TfrSpringKlass::EditKlassKeyDown() {
@@ -397,10 +382,10 @@ void TfrSpringKlass::StringGridDblClick() {
   chosenFromGrid_ = true;
   EditDpr1->setText(QString::fromStdString(spr::TrimBlanks(spr::FixedText(6, 3, selectedWire_))));
   spr::Input.WireDiameter = selectedWire_;
-  if (auto* master = qobject_cast<TfrMaster*>(MasterForm())) {
-    master->sbnbNext->setEnabled(true);
+  if (WizardShell* shell = Shell()) {
+    shell->SetNextEnabled(true);
     CloseDropDown();
-    master->sbnbNext->setFocus();
+    shell->FocusNext();
   } else {
     CloseDropDown();
   }
