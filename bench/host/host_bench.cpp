@@ -1,6 +1,8 @@
 // Speed of the host: painting a 10,000-primitive drawing on the canvas (target: under 30 ms a frame), its
 // DXF export (under 50 ms), saving and opening it (under 50 ms each), and adding a primitive to an open group
-// through the C interface (under 1 µs a call on average over 100,000 calls).
+// through the C interface (under 1 µs a call on average over 100,000 calls); an undo step of that drawing
+// (one segment added, the step committed) and an undo with its redo (under 100 ms each, what a user waits
+// for after a command).
 #include "canvas.h"
 #include "document_file.h"
 #include "dxf_writer.h"
@@ -8,6 +10,7 @@
 #include "painter.h"
 #include "scene.h"
 #include "tvAPI2D5.h"
+#include "undo_history.h"
 
 #include <QApplication>
 #include <QImage>
@@ -184,6 +187,35 @@ void BM_Open10k(benchmark::State& state) {
   std::remove(path.c_str());
 }
 BENCHMARK(BM_Open10k)->Unit(benchmark::kMillisecond);
+
+void BM_UndoStep10k(benchmark::State& state) {
+  Document* doc = TenThousand();
+  app::UndoHistory history;
+  history.Reset(*doc);
+  double x = 0;
+  for (auto _ : state) {
+    LineSeg(x, 0, x + 1, 1, kStyleMain);
+    doc->Touch();
+    if (!history.Commit(*doc)) state.SkipWithError("no step recorded");
+    x += 0.5;
+  }
+}
+BENCHMARK(BM_UndoStep10k)->Unit(benchmark::kMillisecond);
+
+void BM_UndoRedo10k(benchmark::State& state) {
+  Document* doc = TenThousand();
+  const Ref ref = doc->ref();
+  app::UndoHistory history;
+  history.Reset(*doc);
+  LineSeg(0, 0, 1, 1, kStyleMain);
+  doc->Touch();
+  history.Commit(*doc);
+  std::string error;
+  for (auto _ : state) {
+    if (!history.Undo(ref, error) || !history.Redo(ref, error)) state.SkipWithError(error.c_str());
+  }
+}
+BENCHMARK(BM_UndoRedo10k)->Unit(benchmark::kMillisecond);
 
 void BM_LineSegIntoOpenGroup(benchmark::State& state) {
   control::Reset();
