@@ -62,6 +62,15 @@ std::string NameText(const ShortString& name) {
   return text;
 }
 
+// The catalogue identity of the block, when it is one (letters and digits); empty otherwise.
+std::string IdentityText(const EngineBlock& in) {
+  if (in.materialIdLength > kBlockIdCapacity) return {};
+  std::string id(in.materialId, in.materialIdLength);
+  for (const char c : id)
+    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return {};
+  return id;
+}
+
 // The input fields a record restores: from the engine's block, or rebuilt from the record's own figures
 // when the record was not made by this engine (an empty or foreign block).
 EngineBlock InputEcho(const EngineResult& r) {
@@ -199,7 +208,9 @@ std::string FormatSpringData(const SpringResult& spring, std::int32_t calcKind) 
   line("MassGrams", Fixed(r.Mass * 1000.0, 3));
   line("MatStandard", sheet.standard);
   line("MatCondition", sheet.condition);
-  line("#", "#");  // 64: the end of the entries
+  // 64: the catalogue material's identity, read back by the library's reader of user files.
+  line("MaterialId", IdentityText(in));
+  line("#", "#");  // 65: the end of the entries
   return text;
 }
 

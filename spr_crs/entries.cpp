@@ -57,6 +57,13 @@ SPR_CRS_EXPORT std::uint8_t SPR_STDCALL ECCRSPROJEKT(std::int32_t size, SpringIn
     if (out.code == engine::kDesignOk)
       for (std::size_t i = 0; i < out.springs.size(); ++i)
         variants[i] = engine::MakeResult(out.springs[i], input, spr::kCalcDesign, out.code, 0);
+    // The range that excluded every wire goes back in element 0 (no spring in it), for the message.
+    if (out.code == engine::kDesignImpossible && out.excludedByRangeMax > 0) {
+      engine::SpringFigures range;
+      range.wireMin = out.excludedByRangeMin;
+      range.wireMax = out.excludedByRangeMax;
+      variants[0] = engine::MakeRangeResult(range, spr::kCalcDesign, out.code);
+    }
     return out.code;
   } catch (...) {
     ClearAll(variants, slots);

@@ -79,13 +79,19 @@ std::string_view Trimmed(std::string_view text) {
 }  // namespace
 
 double InterpolatedStrength(std::span<const StrengthPoint> table, double d) {
-  if (d <= table.front().diameter) return table.front().rm;
-  if (d >= table.back().diameter) return table.back().rm;
-  const auto upper = std::upper_bound(table.begin(), table.end(), d,
+  // 2.0 read from a file may be 2.0000000000000004: it is the row of 2.0, not a wire between rows.
+  constexpr double kSlack = 1e-9;
+  if (d <= table.front().diameter + kSlack) return table.front().rm;
+  if (d >= table.back().diameter - kSlack) return table.back().rm;
+  const auto upper = std::upper_bound(table.begin(), table.end(), d + kSlack,
                                       [](double x, const StrengthPoint& p) { return x < p.diameter; });
   const StrengthPoint& b = *upper;
   const StrengthPoint& a = *(upper - 1);
-  return a.rm + (b.rm - a.rm) * (d - a.diameter) / (b.diameter - a.diameter);
+  if (d <= a.diameter + kSlack) return a.rm;
+  // A wire between two rows belongs to the band of the thicker one ("a < d <= b" in the wire standards'
+  // tables); the lower of the two values keeps to the safe side wherever a table is not falling. A line
+  // between the rows would lie above a falling, convex table.
+  return std::min(a.rm, b.rm);
 }
 
 const Material* FindMaterial(std::string_view utf8Name) {

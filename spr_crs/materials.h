@@ -25,8 +25,9 @@ struct Material {
   std::string_view standard;   // where the material is specified
   std::string_view condition;  // delivery condition of the wire or bar
   // Rm by diameter, one of:
-  //  - a table (ascending diameters): interpolated linearly between listed diameters; below the first
-  //    row the first row's value (thinner wire is stronger, so this errs on the safe side);
+  //  - a table (ascending diameters): a listed diameter takes its row, a wire between two rows the lower
+  //    of the two (the band of the thicker wire); below the first row the first row's value (thinner wire
+  //    is stronger, so this errs on the safe side);
   //  - a fit strengthA / d^strengthM (strengthM > 0), evaluated at no less than minDiameter;
   //  - a constant strengthA (hardened and tempered steels, rated by their heat-treated samples).
   std::span<const StrengthPoint> strengthTable;
@@ -50,8 +51,9 @@ const Material* FindMaterial(std::string_view utf8Name);
 const Material* FindMaterialCp1251(std::string_view cp1251Name);
 // Tensile strength of the material at wire diameter d, MPa.
 double TensileStrength(const Material& material, double wire);
-// Rm of a table of lower bounds at wire diameter d: linear between rows, the first row's value below it, the
-// last row's above it (callers keep d inside the rows).
+// Rm of a table of lower bounds at wire diameter d: the row's value at a listed diameter, the lower of the two
+// neighbouring rows between them (never a value above the standard's band of that wire), the first row's
+// value below it, the last row's above it (callers keep d inside the rows).
 double InterpolatedStrength(std::span<const StrengthPoint> table, double wire);
 // True when d lies in the material's diameter range (a small allowance for the decimal forms of the
 // diameter table's values included).

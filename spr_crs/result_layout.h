@@ -45,8 +45,13 @@ struct EngineBlock {
   double turnsChange;           // 224 input EngineValue1408
   double wireMin;               // 232 diameter range of a table material, mm (0 for an input material)
   double wireMax;               // 240
-  std::uint8_t spare[104];      // 248..351 zero
+  // 248: the catalogue material's identity (input MaterialId) for a material from the input, a length byte
+  // and up to 63 characters; 0 otherwise. The data file carries it on, so a reopened spring is rated alike.
+  std::uint8_t materialIdLength;
+  char materialId[63];          // 249..311
+  std::uint8_t spare[40];       // 312..351 zero
 };
+inline constexpr std::size_t kBlockIdCapacity = sizeof(EngineBlock::materialId);
 
 // The whole record as the engine fills it.
 struct EngineResult {
@@ -104,6 +109,7 @@ static_assert(offsetof(EngineBlock, clearance) == 120 - 88);
 static_assert(offsetof(EngineBlock, turnsChange) == 224 - 88);
 static_assert(offsetof(EngineBlock, wireMin) == 232 - 88);  // the shell reads the range there (code 9)
 static_assert(offsetof(EngineBlock, wireMax) == 240 - 88);
+static_assert(offsetof(EngineBlock, materialIdLength) == 248 - 88);
 static_assert(sizeof(EngineResult) == sizeof(SpringResult));
 static_assert(offsetof(EngineResult, Stress3) == offsetof(SpringResult, EngineValue64));
 static_assert(offsetof(EngineResult, PermissibleStress) == offsetof(SpringResult, EngineValue72));

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
+#include <string_view>
 
 namespace spr::engine {
 namespace {
@@ -37,6 +39,7 @@ struct MaterialSet {
   std::span<const StrengthPoint> catalogue;
   // The diameter range of a table or catalogue material; none (0, 0) for a material from the input alone.
   double wireMin = 0, wireMax = 0;
+  bool unknownListName = false;  // a list material's name the table does not know: no data at all
   bool HasRange() const { return wireMax > 0; }
   bool InRange(double d) const {
     constexpr double kSlack = 1e-9;
@@ -54,6 +57,9 @@ MaterialSet ResolveMaterial(const SpringInput& in, std::span<const StrengthPoint
   MaterialSet set;
   // "Другой материал" always takes the input's data, whatever its name field says.
   set.table = in.OtherMaterial != 0 ? nullptr : FindMaterialCp1251(in.MaterialName.bytes());
+  // A list material ("65г", a translated name) that is not in the table is not rated with the record's
+  // default permissible stress: the spring cannot be calculated.
+  set.unknownListName = in.OtherMaterial == 0 && set.table == nullptr;
   if (set.table != nullptr) {
     set.E = kSteelElasticModulus;
     set.G = kSteelShearModulus;
@@ -90,10 +96,14 @@ MaterialSet ResolveMaterial(const SpringInput& in, std::span<const StrengthPoint
   // page makes when the entry is chosen (it may be stale) and serves where AllowStress is missing.
   // AllowStress2 is a hidden default of the class page, never the engineer's: it is not used.
   set.inputStatic = Given(in.AllowStress) ? in.AllowStress : Given(in.OtherAllowStress) ? in.OtherAllowStress : 0;
+  // A catalogue material whose rows cannot be read (the catalogue missing, the material gone from it) has no
+  // rated strength: its permissible stress in the input is the value at one diameter only, and applying it
+  // to every wire rates thicker wire above its standard. The engineer's own value clears the identity.
+  if (set.table == nullptr && set.catalogue.empty() && in.MaterialId.length != 0) set.inputStatic = 0;
   return set;
 }
 
-bool MaterialUsable(const MaterialSet& set) { return Given(set.E) && Given(set.density); }
+bool MaterialUsable(const MaterialSet& set) { return !set.unknownListName && Given(set.E) && Given(set.density); }
 
 // True when the calculation has a permissible stress: the table always, the input when it gives one.
 bool HasPermissibleStress(const MaterialSet& set) {
@@ -410,9 +420,14 @@ DesignOutcome Design(const SpringInput& in, std::span<const double> diameters, i
     out.code = kDesignImpossible;
     return out;
   }
+  bool anyWireFits = false, anyInRange = false;
   for (const double d : diameters) {
+    // EN 13906-3 covers 4 <= w: a stockier spring is checked when the engineer gives it, never proposed.
+    if (!Given(d) || !RatioValid(D, d) || D - d < kMinDesignIndex * d) continue;
+    anyWireFits = true;
     // A wire outside its material's range has no rated strength: the design never proposes it.
-    if (!Given(d) || !RatioValid(D, d) || !cx.material.InRange(d)) continue;
+    if (!cx.material.InRange(d)) continue;
+    anyInRange = true;
     const double n = RoundTurns(TurnsForRate(requiredRate, cx.material.E, d, D - d), fraction);
     if (!TurnsInRange(n)) continue;
     SpringFigures f = Evaluate(d, D, n, kCloseWound, cx, {Torques::Given3, m1, m2, m3, 0.0});
@@ -426,6 +441,10 @@ DesignOutcome Design(const SpringInput& in, std::span<const double> diameters, i
   const auto limit = static_cast<std::size_t>(std::clamp(capacity, 0, kMaxCapacity));
   if (out.springs.size() > limit) out.springs.resize(limit);
   out.code = out.springs.empty() ? kDesignImpossible : kDesignOk;
+  if (anyWireFits && !anyInRange) {
+    out.excludedByRangeMin = cx.material.wireMin;
+    out.excludedByRangeMax = cx.material.wireMax;
+  }
   return out;
 }
 
@@ -611,6 +630,12 @@ SpringResult MakeResult(const SpringFigures& f, const SpringInput& in, std::int3
   b.turnsChange = Finite(in.EngineValue1408);
   b.wireMin = f.wireMin;
   b.wireMax = f.wireMax;
+  // The identity names the catalogue rows that rated a material from the input; a list material has none.
+  const std::string_view id = in.MaterialId.bytes();
+  if (in.OtherMaterial != 0 && f.strengthKnown && !id.empty() && id.size() <= kBlockIdCapacity) {
+    b.materialIdLength = static_cast<std::uint8_t>(id.size());
+    std::memcpy(b.materialId, id.data(), id.size());
+  }
 
   r.HookGap = f.a;
   r.BodyLength = f.bodyDrawn;

@@ -18,6 +18,7 @@ inline constexpr double kMinTurns = 2.0;   // EN 13906-3: at least two active co
 inline constexpr double kMaxTurns = 300.0; // the turns strips of the pages end there
 inline constexpr double kMinOuterPerWire = 4.0;   // D >= 4 d
 inline constexpr double kMaxOuterPerWire = 11.0;  // D <= 11 d
+inline constexpr double kMinDesignIndex = 4.0;    // EN 13906-3: w = Dm / d >= 4 for a proposed spring
 
 // Every figure of one calculated spring.
 struct SpringFigures {
@@ -47,6 +48,9 @@ struct SpringFigures {
 struct DesignOutcome {
   std::uint8_t code = kDesignImpossible;
   std::vector<SpringFigures> springs;  // ranked: lightest first, then the shorter one
+  // Code 1 because the material's diameter range holds none of the wires the outer diameter allows: the
+  // range (mm), for the shell's message; 0 otherwise.
+  double excludedByRangeMin = 0, excludedByRangeMax = 0;
 };
 struct CheckOutcome {
   std::uint8_t code = 0;

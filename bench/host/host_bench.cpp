@@ -1,8 +1,9 @@
 // Speed of the host: painting a 10,000-primitive drawing on the canvas (target: under 30 ms a frame), its
 // DXF export (under 50 ms), saving and opening it (under 50 ms each), and adding a primitive to an open group
-// through the C interface (under 1 µs a call on average over 100,000 calls); an undo step of that drawing
-// (one segment added, the step committed) and an undo with its redo (under 100 ms each, what a user waits
-// for after a command).
+// through the C interface (under 1 µs a call on average over 100,000 calls), opening a document of a
+// hundred placed builds and deleting them (under 50 ms), an undo step of the 10,000-primitive drawing (one
+// segment added, the step committed) and an undo with its redo (under 100 ms each, what a user waits for
+// after a command).
 #include "canvas.h"
 #include "document_file.h"
 #include "dxf_writer.h"
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 using namespace tvhost;
 
@@ -216,6 +218,48 @@ void BM_UndoRedo10k(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_UndoRedo10k)->Unit(benchmark::kMillisecond);
+
+// A hundred placed builds of a hundred objects each, every object the companion of its macro: the file
+// opened (each companion checked and indexed), then every macro deleted with its build (target: under 50 ms
+// together, as for opening 10,000 primitives).
+void BM_OpenAndDelete100Builds(benchmark::State& state) {
+  control::Reset();
+  Document* doc = control::CreateDocument(DocumentKind::Drawing);
+  for (int b = 0; b < 100; ++b) {
+    const std::int32_t phantom = NewGroup(1);
+    for (int i = 0; i < 99; ++i) LineSeg(b, i, b + 1, i + 1, kStyleThin);
+    const std::int32_t macro = Macro(0);
+    EndObj();
+    EndGroup();
+    const unsigned char block[16] = {};
+    SetMacroParam(macro, block, sizeof block, 0, 0, 0);
+    StoreTmpGroup(phantom);
+    tvAttachToMacro(macro, phantom);
+    ClearGroup(phantom);
+  }
+  std::string path = TempPath(".tvd"), error;
+  if (!control::SaveDocument(doc->ref(), path, error)) state.SkipWithError(error.c_str());
+  for (auto _ : state) {
+    Document* opened = control::OpenDocument(path, error);
+    if (!opened) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
+    std::vector<Ref> macros;
+    for (Ref r : opened->members())
+      if (opened->Find(r)->type == kObjectMacro) macros.push_back(r);
+    for (Ref m : macros) DeleteObj(m);
+    if (opened->objects().size() != 1) {  // the sheet view alone
+      state.SkipWithError("a build was left");
+      break;
+    }
+    state.PauseTiming();
+    control::CloseDocument(opened->ref());
+    state.ResumeTiming();
+  }
+  std::remove(path.c_str());
+}
+BENCHMARK(BM_OpenAndDelete100Builds)->Unit(benchmark::kMillisecond);
 
 void BM_LineSegIntoOpenGroup(benchmark::State& state) {
   control::Reset();

@@ -128,7 +128,7 @@ void Document::RemoveFromContainer(const Object& object) {
   if (it != list->rend()) list->erase(std::next(it).base());
 }
 
-void Document::Remove(Ref ref) {
+void Document::RemoveTree(Ref ref, std::vector<Ref>& strays) {
   Object* o = Find(ref);
   if (!o) return;
   RemoveFromContainer(*o);
@@ -152,24 +152,111 @@ void Document::Remove(Ref ref) {
   }
   // Objects of a removed view that sat inside surviving groups.
   if (o->type == kObjectView) {
-    std::vector<Ref> strays;
     for (const auto& [r, other] : objects_)
       if (other.view == ref) strays.push_back(r);
-    for (Ref s : strays) Remove(s);
   }
   o = Find(ref);
   if (!o) return;
   bool wasActive = (ref == activeView_);
   objects_.erase(ref);
   if (wasActive) SetActiveView(sheetView_);
-  // Bill-of-materials entries forget removed geometry.
+}
+
+void Document::Remove(Ref ref) {
+  if (!Find(ref)) return;
+  // The companions of every macro that goes, gathered before the macros are gone. A worklist, not
+  // recursion: a damaged or hostile file may nest builds deeply.
+  std::vector<Ref> pending{ref}, views;
+  while (!pending.empty()) {
+    const Ref next = pending.back();
+    pending.pop_back();
+    if (!Find(next)) continue;
+    std::vector<Ref> tree{next};
+    for (std::size_t i = 0; i < tree.size(); ++i) {
+      const Object* o = Find(tree[i]);
+      if (!o) continue;
+      if (const auto* m = std::get_if<MacroData>(&o->data)) {
+        for (Ref c : m->companions) {
+          const Object* companion = Find(c);
+          if (!companion) continue;
+          (companion->type == kObjectView ? views : pending).push_back(c);
+        }
+      }
+      if (const auto* members = MembersOf(tree[i])) tree.insert(tree.end(), members->begin(), members->end());
+    }
+    std::vector<Ref> strays;
+    RemoveTree(next, strays);
+    pending.insert(pending.end(), strays.begin(), strays.end());
+  }
+  // A view of the build goes when the build has left it empty; what else was drawn there keeps it.
+  for (Ref v : views) {
+    if (!Find(v)) continue;
+    bool used = false;
+    for (const auto& [r, other] : objects_) used = used || other.view == v;
+    if (used) continue;
+    std::vector<Ref> none;
+    RemoveTree(v, none);
+  }
+  // Bill-of-materials entries forget removed geometry, macros their removed companions.
   for (auto& [r, other] : objects_) {
     if (auto* spc = std::get_if<SpecificationData>(&other.data)) {
       auto& g = spc->geometry;
       g.erase(std::remove_if(g.begin(), g.end(), [this](Ref x) { return Find(x) == nullptr; }), g.end());
+    } else if (auto* m = std::get_if<MacroData>(&other.data)) {
+      auto& c = m->companions;
+      c.erase(std::remove_if(c.begin(), c.end(), [this](Ref x) { return Find(x) == nullptr; }), c.end());
     }
   }
+  for (auto it = companionOwners_.begin(); it != companionOwners_.end();) {
+    if (!Find(it->first) || !Find(it->second)) it = companionOwners_.erase(it);
+    else ++it;
+  }
   Touch();
+}
+
+bool Document::Holds(Ref candidate, Ref of) const {
+  Ref r = of;
+  // Every step climbs one container; more steps than objects would mean a cycle.
+  for (std::size_t guard = 0; guard <= objects_.size() && r != 0 && r != ref_; ++guard) {
+    if (r == candidate) return true;
+    const Object* o = Find(r);
+    if (!o) return false;
+    r = o->container;
+  }
+  return false;
+}
+
+Ref Document::CompanionOwner(Ref object) const {
+  const auto it = companionOwners_.find(object);
+  return it == companionOwners_.end() ? 0 : it->second;
+}
+
+Ref Document::Detach(Ref object) {
+  const Ref owner = CompanionOwner(object);
+  if (owner == 0) return 0;
+  companionOwners_.erase(object);
+  if (Object* m = Find(owner))
+    if (auto* data = std::get_if<MacroData>(&m->data)) {
+      auto& list = data->companions;
+      list.erase(std::remove(list.begin(), list.end(), object), list.end());
+    }
+  Touch();
+  return owner;
+}
+
+bool Document::Attach(Ref macro, Ref object) {
+  Object* m = Find(macro);
+  const Object* o = Find(object);
+  auto* data = m ? std::get_if<MacroData>(&m->data) : nullptr;
+  if (!data || !o || o->type == kObjectMacro || object == sheetView_) return false;
+  if (Holds(macro, object) || Holds(object, macro)) return false;
+  const Ref owner = CompanionOwner(object);
+  if (owner == macro) return true;
+  if (owner != 0) return false;
+  data->companions.push_back(object);
+  companionOwners_[object] = macro;
+  Touch();
+  return true;
 }
 
 void Document::Reparent(Ref ref, Ref container) {

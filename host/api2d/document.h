@@ -75,6 +75,9 @@ struct MacroData {
   std::vector<Ref> members;
   std::vector<std::uint8_t> block;  // the parameter block, byte for byte
   std::int32_t library = 0;         // LIBRARYID of the library that stored it
+  // The rest of the build the macro stands for (dimensions, texts, its view ...): objects outside the macro
+  // that go when it goes. Never a macro, never inside or around this one, each the companion of one macro.
+  std::vector<Ref> companions;
 };
 
 struct TechnicalDemandData {
@@ -147,8 +150,18 @@ class TVHOST_EXPORT Document {
 
   // Adds an object into `container` (0: the top level); returns it.
   Object& Add(Object object, Ref container);
-  // Removes an object and everything it holds.
+  // Removes an object and everything it holds; a macro takes its companions along (a companion view only
+  // when nothing else is left in it).
   void Remove(Ref ref);
+  // Makes `object` a companion of `macro` (see MacroData); false, changing nothing, when it cannot be one.
+  // Companions change only through Attach and Detach, which keep the index of their owners.
+  bool Attach(Ref macro, Ref object);
+  // Makes `object` no one's companion; returns the macro it was the companion of, or 0.
+  Ref Detach(Ref object);
+  // The macro whose companion `object` is, or 0.
+  Ref CompanionOwner(Ref object) const;
+  // True when `candidate` is `of` or holds it at any depth.
+  bool Holds(Ref candidate, Ref of) const;
   // Moves an object into another container (0: top level).
   void Reparent(Ref ref, Ref container);
   // The member list of a container (document, group, macro); null for other objects.
@@ -192,6 +205,8 @@ class TVHOST_EXPORT Document {
 
  private:
   void RemoveFromContainer(const Object& object);
+  // Remove without companions: the object, what it holds and, for a view, its objects.
+  void RemoveTree(Ref ref, std::vector<Ref>& strays);
   // Adds what the object itself covers; a group or macro puts its members on `members` instead.
   void OwnBounds(const Object& object, Box& box, std::vector<Ref>& members) const;
 
@@ -202,6 +217,7 @@ class TVHOST_EXPORT Document {
   std::map<std::string, std::vector<std::uint8_t>> sections_;
   std::vector<Ref> members_;
   std::unordered_map<Ref, Object> objects_;
+  std::unordered_map<Ref, Ref> companionOwners_;  // companion -> its macro
   Ref activeView_ = 0;
   Ref sheetView_ = 0;
 };

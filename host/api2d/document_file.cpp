@@ -187,6 +187,26 @@ bool Skipped(const Object& o) {
   return g && g->temporary;
 }
 
+// Files of version 1 kept no companions. What a detail build left there is a view of its own holding the
+// placed macro and, beside it, the rest of the build (dimensions, scheme, diagram, labels): such a view and
+// its other top-level objects become the macro's companions. A view holding two macros, or the sheet
+// itself, is left as it stands; so are bill-of-materials entries, which follow their geometry.
+void AdoptDetailBuilds(Document& doc) {
+  std::map<Ref, std::vector<Ref>> byView;
+  std::map<Ref, std::vector<Ref>> macrosByView;
+  for (Ref r : doc.members()) {
+    const Object* o = doc.Find(r);
+    if (!o || o->type == kObjectView || o->view == doc.SheetView()) continue;
+    (o->type == kObjectMacro ? macrosByView : byView)[o->view].push_back(r);
+  }
+  for (const auto& [view, macros] : macrosByView) {
+    if (macros.size() != 1) continue;
+    for (Ref r : byView[view])
+      if (doc.Find(r)->type != kObjectSpecification) doc.Attach(macros.front(), r);
+    doc.Attach(macros.front(), view);
+  }
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> Write(const Document& doc) {
@@ -246,6 +266,11 @@ std::vector<std::uint8_t> Write(const Document& doc) {
             body.I32(d.library);
             body.U32(static_cast<std::uint32_t>(d.block.size()));
             body.Raw(d.block.data(), d.block.size());
+            std::vector<std::uint32_t> companions;
+            for (Ref c : d.companions)
+              if (std::uint32_t id = idOf(c)) companions.push_back(id);
+            body.U32(static_cast<std::uint32_t>(companions.size()));
+            for (std::uint32_t id : companions) body.U32(id);
           } else if constexpr (std::is_same_v<T, TechnicalDemandData>) {
             body.U32(static_cast<std::uint32_t>(d.areas.size()));
             for (const auto& a : d.areas) body.Raw(&a, sizeof a);
@@ -337,6 +362,7 @@ std::unique_ptr<Document> Read(const std::uint8_t* data, std::size_t size, const
     std::vector<std::int32_t> types(count + 1, 0);
     std::vector<std::uint32_t> viewIds(count + 1, 0);
     std::vector<std::vector<std::uint32_t>> spcGeometry(count + 1);
+    std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> companions;  // by the macro's file index
     Ref sheetView = 0;
     for (std::uint32_t id = 1; id <= count; ++id) {
       Object o;
@@ -390,6 +416,10 @@ std::unique_ptr<Document> Read(const std::uint8_t* data, std::size_t size, const
           r.Need(n);
           m.block.resize(n);
           r.Raw(m.block.data(), n);
+          if (version >= 2) {
+            std::uint32_t c = r.Count(4, kMaxObjects);
+            for (std::uint32_t i = 0; i < c; ++i) companions[id].push_back(r.U32());
+          }
           o.data = std::move(m);
           break;
         }
@@ -474,6 +504,10 @@ std::unique_ptr<Document> Read(const std::uint8_t* data, std::size_t size, const
         }
       }
     }
+    for (const auto& [macro, list] : companions)
+      for (std::uint32_t c : list)
+        if (c == 0 || c > count || !doc->Attach(refs[macro], refs[c])) throw Damaged{"неверная ссылка макрообъекта"};
+    if (version == 1) AdoptDetailBuilds(*doc);
     if (activeId == 0 || activeId > count || types[activeId] != kObjectView) throw Damaged{"нет активного вида"};
     doc->SetActiveView(refs[activeId]);
     doc->modified = false;

@@ -13,7 +13,8 @@
 namespace tvhost::file {
 
 constexpr char kMagic[8] = {'T', 'V', 'H', 'D', 'O', 'C', '\r', '\n'};
-constexpr std::uint32_t kVersion = 1;
+// 2: macros keep their companions. Files of version 1 are read as well.
+constexpr std::uint32_t kVersion = 2;
 // Limits that keep a damaged file from asking for absurd amounts of memory.
 constexpr std::uint32_t kMaxObjects = 4'000'000;
 constexpr std::uint32_t kMaxText = 1 << 20;

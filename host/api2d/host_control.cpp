@@ -272,6 +272,16 @@ bool SetCurrentDocument(Ref document) {
 
 void SetMainWindow(void* window) { State().mainWindow = window; }
 
+namespace {
+std::vector<Ref> SortedRefs(const Document& doc) {
+  std::vector<Ref> refs;
+  refs.reserve(doc.objects().size());
+  for (const auto& [r, o] : doc.objects()) refs.push_back(r);
+  std::sort(refs.begin(), refs.end());
+  return refs;
+}
+}  // namespace
+
 bool BeginEditMacro(Ref macro) {
   HostState& s = State();
   Document* doc = s.Owner(macro);
@@ -279,6 +289,9 @@ bool BeginEditMacro(Ref macro) {
   if (!o || o->type != kObjectMacro || s.editedMacro != 0) return false;
   s.editedMacro = macro;
   s.macrosStoredDuringEdit.clear();
+  s.objectsAtEdit = SortedRefs(*doc);
+  s.activeViewAtEdit = doc->ActiveView();
+  s.modifiedAtEdit = doc->modified;
   SetCurrentDocument(doc->ref());
   return true;
 }
@@ -290,7 +303,18 @@ Ref EndEditMacro(bool replace) {
   std::vector<Ref> stored = std::move(s.macrosStoredDuringEdit);
   s.macrosStoredDuringEdit.clear();
   Document* doc = s.Owner(old);
-  if (!replace || !doc) return 0;
+  const std::vector<Ref> objectsAtEdit = std::move(s.objectsAtEdit);
+  s.objectsAtEdit.clear();
+  // An edit that changed nothing (the library was left without a build and took its previews back) leaves
+  // the document as unmodified as it found it.
+  const auto unchanged = [&] {
+    if (doc && doc->ActiveView() == s.activeViewAtEdit && SortedRefs(*doc) == objectsAtEdit)
+      doc->modified = s.modifiedAtEdit;
+  };
+  if (!replace || !doc) {
+    unchanged();
+    return 0;
+  }
   // The newest macro stored in the edited macro's own document, outside temporary groups.
   for (auto it = stored.rbegin(); it != stored.rend(); ++it) {
     Object* m = doc->Find(*it);
@@ -313,11 +337,21 @@ Ref EndEditMacro(bool replace) {
       std::sort(spc->geometry.begin(), spc->geometry.end());
       spc->geometry.erase(std::unique(spc->geometry.begin(), spc->geometry.end()), spc->geometry.end());
     }
-    Ref fresh = *it;
+    const Ref fresh = *it;
+    // The edited build goes with its macro; a view of it that the new build was drawn into stays, and
+    // belongs to the new build from now on.
+    std::vector<Ref> oldViews;
+    if (const Object* o = doc->Find(old))
+      for (Ref c : std::get<MacroData>(o->data).companions)
+        if (const Object* v = doc->Find(c); v && v->type == kObjectView) oldViews.push_back(c);
     doc->Remove(old);
+    const Object* placed = doc->Find(fresh);
+    for (Ref v : oldViews)
+      if (doc->Find(v) && placed && placed->view == v) doc->Attach(fresh, v);
     s.Refresh(doc->ref());
     return fresh;
   }
+  unchanged();
   return 0;
 }
 

@@ -60,6 +60,10 @@ struct HostState {
 
   Ref editedMacro = 0;
   std::vector<Ref> macrosStoredDuringEdit;
+  // The edited document as the edit found it: its objects, active view and modified flag.
+  std::vector<Ref> objectsAtEdit;
+  Ref activeViewAtEdit = 0;
+  bool modifiedAtEdit = false;
   std::int32_t runningLibrary = 0;
 
   InputSource* input = nullptr;

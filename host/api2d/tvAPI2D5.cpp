@@ -473,6 +473,18 @@ std::int32_t TV_API GetObjParam(std::int32_t ref, void* buffer, std::int32_t siz
       sheet.Height = static_cast<std::int32_t>(h);
       return put(sheet);
     }
+    if (kind == kParamObjectView) {
+      Document* doc = nullptr;
+      Object* o = FindObject(ref == 0 ? s.editedMacro : ref, doc);
+      if (!o || o->type == kObjectView || doc->ref() == o->ref) return Fail(kErrBadReference);
+      return put(static_cast<std::int32_t>(o->view));
+    }
+    if (kind == kParamMacroCompanions) {
+      Document* doc = nullptr;
+      MacroData* m = FindData<MacroData>(ref == 0 ? s.editedMacro : ref, doc);
+      if (!m) return Fail(kErrBadReference);
+      return put(static_cast<std::int32_t>(m->companions.size()));
+    }
     Document* doc = nullptr;
     Object* o = FindObject(ref, doc);
     if (!o || o->type != kind) return Fail(kErrBadReference);
@@ -751,6 +763,29 @@ std::int32_t TV_API tvAddObjectToMacro(std::int32_t macro, std::int32_t object) 
   }, 0);
 }
 
+std::int32_t TV_API tvAttachToMacro(std::int32_t macro, std::int32_t object) {
+  return Guard([&]() -> std::int32_t {
+    Document* doc = nullptr;
+    Object* m = FindObject(macro, doc);
+    if (!m || m->type != kObjectMacro || !doc->Find(object) || object == macro) return Fail(kErrBadReference);
+    // A group around the macro (the phantom of a placement) gives its other members, at any depth.
+    std::int32_t attached = 0;
+    std::vector<Ref> pending{object};
+    while (!pending.empty()) {
+      const Ref r = pending.back();
+      pending.pop_back();
+      if (r == macro) continue;
+      if (doc->Holds(r, macro)) {
+        if (const auto* members = doc->MembersOf(r)) pending.insert(pending.end(), members->rbegin(), members->rend());
+        continue;
+      }
+      if (!doc->Attach(macro, r)) return Fail(kErrBadReference);
+      ++attached;
+    }
+    return attached;  // a group holding nothing but the macro gives nothing, and that is no fault
+  }, 0);
+}
+
 std::int32_t TV_API SetMacroParam(std::int32_t macro, const void* block, std::int32_t size,
                                   std::int32_t /*reserved1*/, std::int32_t /*reserved2*/,
                                   std::int32_t library) {
@@ -840,7 +875,11 @@ std::int32_t TV_API ClearGroup(std::int32_t group) {
     if (IsOpen(group)) return Fail(kErrBadState);
     Ref outer = o->container;
     std::vector<Ref> members = g->members;
+    // The members of a companion take its place in the build as they take it in the drawing.
+    const Ref owner = doc->Detach(group);
     for (Ref m : members) doc->Reparent(m, outer == doc->ref() ? 0 : outer);
+    if (owner != 0)
+      for (Ref m : members) doc->Attach(owner, m);
     doc->Remove(group);
     s.Refresh(doc->ref());
     return 1;

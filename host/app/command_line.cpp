@@ -5,6 +5,7 @@
 #include "host_control.h"
 #include "host_language.h"
 #include "spring_batch.h"
+#include "spring_rebuild.h"
 
 #include <cstdio>
 
@@ -36,6 +37,9 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     } else if (a == QLatin1String("--spring")) {
       ParseSpringArguments(arguments, i, line);  // takes the rest of the line
       return line;
+    } else if (a == QLatin1String("--rebuild")) {
+      ParseRebuildArguments(arguments, i, line);  // takes the rest of the line
+      return line;
     } else if (a.startsWith(QLatin1String("--"))) {
       line.error = QStringLiteral("неизвестный ключ: %1").arg(a);
       return line;
@@ -51,6 +55,7 @@ QString UsageText() {
       QStringLiteral("Использование: tvhost [ДОКУМЕНТ.tvd]"),
       QStringLiteral("  или: tvhost --export ДОКУМЕНТ.tvd ФАЙЛ(.dxf|.svg|.pdf)"),
       QStringLiteral("  или: tvhost --spring ФАЙЛ.dat_crs ВИД ВЫХОД [КЛЮЧИ]"),
+      QStringLiteral("  или: tvhost --rebuild ДОКУМЕНТ.tvd [--spring ФАЙЛ.dat_crs [--variant K]] ВЫХОД"),
       QString(),
       QStringLiteral("Без ключей открывает окно хоста, с документом — и этот документ."),
       QString(),

@@ -18,6 +18,8 @@ struct CommandLine {
   bool springBatch = false;
   QStringList springItems;
   QString springOutput;
+  // --rebuild DOCUMENT ... OUT (spring_rebuild.h): the document in `document`, OUT in springOutput.
+  bool springRebuild = false;
 };
 
 CommandLine ParseCommandLine(const QStringList& arguments);

@@ -171,6 +171,8 @@ const std::vector<std::pair<QString, QString>>& Table() {
       {QStringLiteral("Использование: tvhost [ДОКУМЕНТ.tvd]"), QStringLiteral("Usage: tvhost [DOCUMENT.tvd]")},
       {QStringLiteral("  или: tvhost --export ДОКУМЕНТ.tvd ФАЙЛ(.dxf|.svg|.pdf)"), QStringLiteral("   or: tvhost --export DOCUMENT.tvd FILE(.dxf|.svg|.pdf)")},
       {QStringLiteral("  или: tvhost --spring ФАЙЛ.dat_crs ВИД ВЫХОД [КЛЮЧИ]"), QStringLiteral("   or: tvhost --spring FILE.dat_crs KIND OUTPUT [OPTIONS]")},
+      {QStringLiteral("  или: tvhost --rebuild ДОКУМЕНТ.tvd [--spring ФАЙЛ.dat_crs [--variant K]] ВЫХОД"), QStringLiteral("   or: tvhost --rebuild DOCUMENT.tvd [--spring FILE.dat_crs [--variant K]] OUTPUT")},
+      {QStringLiteral("использование: tvhost --rebuild ДОКУМЕНТ.tvd [--spring ФАЙЛ.dat_crs [--variant K]] ФАЙЛ(.tvd|.dxf|.svg|.pdf)"), QStringLiteral("usage: tvhost --rebuild DOCUMENT.tvd [--spring FILE.dat_crs [--variant K]] FILE(.tvd|.dxf|.svg|.pdf)")},
       {QStringLiteral("Без ключей открывает окно хоста, с документом — и этот документ."), QStringLiteral("Without options opens the host's window, with a document that document too.")},
       {QStringLiteral("Вид и выход построения пружины без окна:"), QStringLiteral("Kind and output of a spring built without a window:")},
       {QStringLiteral("  --detail ФАЙЛ(.tvd|.dxf|.svg|.pdf)    чертёж детали"), QStringLiteral("  --detail FILE(.tvd|.dxf|.svg|.pdf)    detail drawing")},

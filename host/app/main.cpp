@@ -6,6 +6,7 @@
 #include "model_progress.h"
 #include "qt_translation.h"
 #include "spring_batch.h"
+#include "spring_rebuild.h"
 
 #include <QApplication>
 #include <QDir>
@@ -53,7 +54,8 @@ int main(int argc, char** argv) {
     QString ignored;
     tvhost::app::FollowHostLanguage(QFileInfo(QDir::cleanPath(library)).absolutePath(), ignored);
     tvhost::app::ApplyDocumentLanguage();
-    return tvhost::app::RunSpringBatch(line, QDir::cleanPath(library));
+    return line.springRebuild ? tvhost::app::RunSpringRebuild(line, QDir::cleanPath(library))
+                              : tvhost::app::RunSpringBatch(line, QDir::cleanPath(library));
   }
   if (line.exportOnly) {
     // A document's form is drawn in the language it was made in.

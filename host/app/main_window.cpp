@@ -513,8 +513,9 @@ void MainWindow::RunEntry(Ref editMacro) {
   control::SetRunningLibrary(0);
   // Whatever the library left half-done is closed; its phantoms go.
   control::CloseOpenObjects();
-  if (editMacro) control::EndEditMacro(true);
   for (Document* d : control::Documents()) control::DiscardTemporaryGroups(d->ref());
+  // After the phantoms went: an edit that changed nothing leaves its document unmodified.
+  if (editMacro) control::EndEditMacro(true);
   setEnabled(true);  // a library may have left the window disabled
   entryRunning_ = false;
   CommitChanges();  // the whole build is one step

@@ -29,6 +29,10 @@ constexpr std::int32_t kObjectSpecification = 11;
 constexpr std::int32_t kObjectView = 123;
 // GetObjParam / SetObjParam of a document reference.
 constexpr std::int32_t kParamSheet = 200;
+// GetObjParam of a macro (0: the macro being edited): int32, the number of its companions (tvAttachToMacro).
+constexpr std::int32_t kParamMacroCompanions = 201;
+// GetObjParam of any object but a view (0: the macro being edited): int32, the view it belongs to.
+constexpr std::int32_t kParamObjectView = 202;
 
 // Line styles (ESKD, GOST 2.303): main solid, thin solid, dash-dot axial, dashed hidden.
 constexpr std::int32_t kStyleMain = 1;

@@ -57,6 +57,11 @@ TV_EXPORT std::int32_t TV_API Macro(std::int32_t flags);
 // Closes the innermost open macro, hatch or paragraph and returns its reference.
 TV_EXPORT std::int32_t TV_API EndObj();
 TV_EXPORT std::int32_t TV_API tvAddObjectToMacro(std::int32_t macro, std::int32_t object);
+// Makes `object` part of the build `macro` stands for: it is deleted with the macro and goes when the macro
+// is replaced after an edit (a view only when nothing else is left in it). A group holding the macro gives
+// its other members instead. Returns how many objects were attached, 0 when refused (a macro, the macro's
+// own members, the sheet view, a companion of another macro).
+TV_EXPORT std::int32_t TV_API tvAttachToMacro(std::int32_t macro, std::int32_t object);
 TV_EXPORT std::int32_t TV_API SetMacroParam(std::int32_t macro, const void* block, std::int32_t size,
                                             std::int32_t reserved1, std::int32_t reserved2,
                                             std::int32_t library);

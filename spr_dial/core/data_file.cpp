@@ -3,6 +3,7 @@
 
 #include "cp1251.h"
 #include "library_state.h"
+#include "list_materials.h"
 #include "message_service.h"
 #include "text_functions.h"
 #include "translation.h"
@@ -221,8 +222,14 @@ constexpr std::string_view kLaterKeys[] = {
     "Alpha3",    "Sigma2",      "Dm",        "Di3",       "L0",        "Mass",           "Sigma1",
     "CoilGap",   "CoilPitch",   "Index",     "Di0",       "Arbor",     "Utilisation",    "SigmaAmp",
     "SigmaMean", "FatigueStrength", "SigmaAmpAllowed", "BodyPerD", "MassGrams", "MatStandard",
-    "MatCondition"};
+    "MatCondition", "MaterialId"};
+// The catalogue material's identity follows the 42 lines; an older file has none (a typed material).
+constexpr std::string_view kMaterialIdKey = "MaterialId";
+constexpr int kMaterialNameLine = 39;
+// Lines looked through for the identity: the engine writes it before its end mark on line 65.
+constexpr int kMaxKeyedLines = 128;
 constexpr std::size_t kMaxUserFileBytes = std::size_t{1} << 20;
+constexpr std::size_t kShortStringChars = 255;  // a name longer than the record holds would be cut
 
 // The coded values and their ranges, by line.
 struct CodedRange {
@@ -287,6 +294,15 @@ bool IsWriterKey(std::string_view key) {
   return false;
 }
 
+// A catalogue identifier: letters and digits only (the catalogue's are "V" and 32 hexadecimal digits), so it
+// can never be more than a key of the catalogue's query.
+bool IdentifierValid(std::string_view id) {
+  if (id.empty() || id.size() > kMaxMaterialIdLength) return false;
+  for (const char c : id)
+    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
+  return true;
+}
+
 UserDataFile Fault(int line, std::string reason, std::string detail = {}) {
   UserDataFile out;
   out.line = line;
@@ -311,6 +327,7 @@ UserDataFile CheckUserBytes(std::string_view bytes) {
   UserDataFile out;
   for (int n = 1; n <= kFileLines; ++n) {
     if (n > static_cast<int>(lines.size())) return Fault(n, "Строка отсутствует: файл короче, чем нужно.");
+    if (source.failed()) return Fault(0, "Файл не найден или не читается.");
     const DataLine& line = lines[static_cast<std::size_t>(n - 1)];
     const std::string key = RemoveBlanks(line.key);
     const std::string_view expected = kFileKeys[n - 1];
@@ -324,13 +341,28 @@ UserDataFile CheckUserBytes(std::string_view bytes) {
       continue;
     }
     const int entry = EntryOfLine(n);
-    if (entry < 0 || kEntries[entry].type == EntryType::Text) continue;
+    if (entry < 0) continue;
+    if (kEntries[entry].type == EntryType::Text) {
+      if (CharCount(line.value) > kShortStringChars) return Fault(n, "Название длиннее 255 знаков:", line.value);
+      continue;
+    }
     const std::optional<double> number = TryReadNumber(line.value);
     if (!number || !std::isfinite(*number)) return Fault(n, "Значение не является числом:", line.value);
     for (const CodedRange& range : kCodedRanges)
       if (range.line == n && (*number != std::floor(*number) || *number < range.low || *number > range.high))
         return Fault(n, "Значение вне допустимых пределов:", line.value);
   }
+  // The lines after the entries, up to the end mark: only the identity is taken from them.
+  for (int n = kFileLines + 1; n <= kMaxKeyedLines && source.next(raw); ++n) {
+    const DataLine line = SplitLine(raw);
+    if (IsEndMark(line)) break;
+    if (RemoveBlanks(line.key) != kMaterialIdKey) continue;
+    const std::string id = TrimBlanks(line.value);
+    if (!id.empty() && !IdentifierValid(id)) return Fault(n, "Недопустимый идентификатор материала:", line.value);
+    out.materialId = id;
+    out.materialIdLine = n;
+  }
+  if (source.failed()) return Fault(0, "Файл не найден или не читается.");
   out.ok = true;
   return out;
 }
@@ -347,14 +379,47 @@ UserDataFile LoadUserDataFile(const std::string& fileName, SpringInput& into) {
     if (bytes.size() > kMaxUserFileBytes) return Fault(0, "Файл слишком велик для файла исходных данных.");
   }
   if (std::ferror(file.get())) return Fault(0, "Файл не найден или не читается.");
-  const std::string text = AsCp1251(std::move(bytes));
+  return LoadUserDataBytes(bytes, into);
+}
+
+UserDataFile LoadUserDataBytes(std::string_view bytes, SpringInput& into) {
+  if (bytes.size() > kMaxUserFileBytes) return Fault(0, "Файл слишком велик для файла исходных данных.");
+  const std::string text = AsCp1251(std::string(bytes));
   UserDataFile checked = CheckUserBytes(text);
   if (!checked.ok) return checked;
   SpringInput read = into;
   if (!ReadDataFileBytes(text, DataFileMode::File, read))
     return Fault(0, "Файл не читается как файл исходных данных.");
+  if (read.OtherMaterial == 0) {
+    // A list material is rated from the engine's table by its name: a name of no list material would be
+    // rated with whatever permissible stress the file carries, so it is refused.
+    const std::string name = read.MaterialName.text();
+    const std::optional<std::string> listed = ListMaterialOf(name);
+    if (!listed) return Fault(kMaterialNameLine, "Материал не из списка материалов:", name);
+    read.MaterialName.assign(*listed);
+    read.MaterialId = ShortString{};
+  } else {
+    // Without the key the material is a typed one: an identity left from an earlier spring must not stay.
+    read.MaterialId = ShortString{};
+    read.MaterialId.assign(checked.materialId);
+  }
   into = read;
   return checked;
+}
+
+void ReadMaterialIdentity(const std::string& fileName, SpringInput& into) {
+  into.MaterialId = ShortString{};
+  if (into.OtherMaterial == 0) return;
+  const std::optional<std::string> id = ReadKey(fileName, std::string(kMaterialIdKey));
+  if (id && IdentifierValid(TrimBlanks(*id))) into.MaterialId.assign(TrimBlanks(*id));
+}
+
+std::string UserDataFileFault(const std::string& fileName, const UserDataFile& file) {
+  std::string text = fileName;
+  if (file.line > 0) text += ": строка " + std::to_string(file.line);
+  text += ": " + file.reason;
+  if (!file.detail.empty()) text += " \"" + file.detail + "\"";
+  return text;
 }
 
 bool fnNamPathR(const std::string& fileName, DataFileMode mode, SpringInput& into) {

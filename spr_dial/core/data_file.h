@@ -38,13 +38,28 @@ struct UserDataFile {
   int line = 0;         // the first faulty line (1-based); 0 for the file as a whole
   std::string reason;   // untranslated text naming the fault, shown after the line
   std::string detail;   // the faulty text itself, shown as it stands (never translated)
+  std::string materialId;   // the catalogue material's identity ("MaterialId"), empty when the file has none
+  int materialIdLine = 0;   // its line, 0 without one
 };
+inline constexpr std::size_t kMaxMaterialIdLength = 63;
 // Reads the engine's layout (file mode) into `into` only when the whole file is sound: the first line
 // "typCalc 1001" or "1002", every line up to the last entry present, every number a number as a whole,
 // the coded values in their ranges (class 1..2, grade 1..3, the other-material flag 0..1, the end figure
 // 1..4), and every key the engine writes standing at its own line. A file that is valid UTF-8 with a byte
 // above 127, or that starts with the UTF-8 byte-order mark, is read as UTF-8; any other as Windows-1251.
+// A list material (`OtherMaterial` 0) must be named as one of the list, untranslated or in the translation of
+// the dictionary loaded, and is stored untranslated; any other name is refused. The catalogue material's
+// identity is the "MaterialId" line after the entries (letters and digits, at most 63): stored for a material
+// from the input, cleared otherwise and when the file has none (an older file: a typed material).
+// This is the one reader of user files: the wizard's kind page and the batch build both use it.
 UserDataFile LoadUserDataFile(const std::string& fileName, SpringInput& into);
+// The catalogue identity of an engine-written file ("MaterialId") into `into` after a positional read (the
+// exchange file of a placed spring): set for a material from the input, cleared otherwise or without one.
+void ReadMaterialIdentity(const std::string& fileName, SpringInput& into);
+// The same over the bytes of a file already in memory.
+UserDataFile LoadUserDataBytes(std::string_view bytes, SpringInput& into);
+// The fault of a refused file in one line, untranslated: "file: строка N: reason "detail"".
+std::string UserDataFileFault(const std::string& fileName, const UserDataFile& file);
 
 // The calculation kind of a data file: the "typCalc" value of its first 49 lines, taken to the nearest
 // integer (ties to even), a later "typCalc" line replacing an earlier one, the scan ending after a line whose

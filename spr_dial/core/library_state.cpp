@@ -13,6 +13,7 @@ std::int32_t SelectedVariant = 0;
 std::int32_t CalcKind = 0;
 char SpringKind = 0;
 std::int32_t EditMode = 0;
+MacroBlock EditedBlock{};
 std::string LibraryFolder;
 
 void ClearInput() { std::memset(&Input, 0, sizeof Input); }
@@ -31,6 +32,7 @@ void ResetLibraryState() {
   CalcKind = 0;
   SpringKind = 0;
   EditMode = 0;
+  std::memset(&EditedBlock, 0, sizeof EditedBlock);
   LibraryFolder.clear();
 }
 

@@ -19,6 +19,9 @@ extern std::int32_t SelectedVariant;
 extern std::int32_t CalcKind;   // 0, kCalcDesign or kCalcVerify
 extern char SpringKind;         // 0 until chosen, then kTorsionKind
 extern std::int32_t EditMode;   // 1 while a placed spring is edited
+// The whole parameter block of the placed spring being edited, as the entry read it (its tail keeps how the
+// spring was drawn); zero outside an edit.
+extern MacroBlock EditedBlock;
 // Folder of the library's own file, ending in '/'.
 extern std::string LibraryFolder;
 

@@ -58,6 +58,12 @@ struct HookParams {
 // are those of a 2 mm wire, so a 10 mm wire gets a leg five times as long, never a stub.
 HookParams DefaultHookParams(double wireDiameter);
 
+// The items of the dialog's scale list, "1:100" .. "100:1", and "В текущий масштаб" last (ScaleIndex 25).
+inline constexpr int kScaleItemCount = 26;
+extern const char* const kScaleItems[kScaleItemCount];
+// The index of the list item "n:d" with n / d = `factor`, or -1 when no item has that ratio.
+int ScaleIndexOf(double factor);
+
 DrawOptions& Options();
 HookParams& HookParamsLeft();
 HookParams& HookParamsRight();

@@ -7,6 +7,7 @@
 #include "HookScheme.h"
 #include "HostInputWindow.h"
 #include "LoadDiagram.h"
+#include "PlacedOptions.h"
 #include "SheetSupport.h"
 #include "SpecObject.h"
 #include "host_records.h"
@@ -111,7 +112,12 @@ void Place(bool assembly, double gap) {
     EndGroup();
 
     double x = 0, y = 0, angle = 0;
-    {
+    if (State().PlaceAtStored) {
+      x = State().PlaceX;
+      y = State().PlaceY;
+      phantom.Angle = assembly ? State().PlaceAngle : 0;
+      result = tvhost::kCursorFixed;
+    } else {
       const HostInputWindow input(static_cast<QWidget*>(GetHWindow()));
       result = assembly ? Placement(&request, &x, &y, &angle, &phantom) : Cursor(&request, &x, &y, &phantom);
     }
@@ -122,11 +128,23 @@ void Place(bool assembly, double gap) {
       spr::MacroBlock block;
       std::memset(&block, 0, sizeof block);
       block.Spring = spring;
+      WritePlacedOptions(block, Options(), HookParamsLeft(), HookParamsRight(), x, y, phantom.Angle);
       SetMacroParam(macro, &block, sizeof block, 0, 0, tvhost::kLibraryRunning);
       StoreTmpGroup(phantom.Group);
+      // Everything the build drew beside the spring belongs to the placed spring: a rebuild replaces it and
+      // a delete takes it along. So do the view and the requirements it made outside the phantom.
+      tvAttachToMacro(macro, phantom.Group);
       ClearGroup(phantom.Group);
       phantom.Group = 0;
+      if (!assembly) {
+        if (State().View != 0) tvAttachToMacro(macro, State().View);
+        if (Options().DrawTechDemand == 1) {
+          const std::int32_t requirements = GetReferenceDocumentPart(tvhost::kPartTechnicalDemand);
+          if (requirements > 0) tvAttachToMacro(macro, requirements);
+        }
+      }
       if (assembly && Options().Specification2D == 1) CreateSpecObject(macro);
+      State().LastPlaced = macro;
       break;
     }
   }

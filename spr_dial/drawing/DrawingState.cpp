@@ -11,8 +11,25 @@ DrawingState& State() {
 }  // namespace spr::drawing
 
 #include "DrawOptions.h"
+#include "DrawingDocument.h"
+
+#include <cmath>
 
 namespace spr::drawing {
+
+const char* const kScaleItems[kScaleItemCount] = {
+    "1:100", "1:75", "1:50", "1:40", "1:25", "1:20", "1:15", "1:10", "1:5",  "1:4",  "1:2.5", "1:2",  "1:1",
+    "2:1",   "2.5:1", "4:1", "5:1",  "10:1", "15:1", "20:1", "25:1", "40:1", "50:1", "75:1", "100:1", "В текущий масштаб"};
+
+int ScaleIndexOf(double factor) {
+  for (int i = 0; i + 1 < kScaleItemCount; ++i) {
+    double numerator = 0, denominator = 0;
+    if (!ParseScale(kScaleItems[i], numerator, denominator)) continue;
+    const double ratio = numerator / denominator;
+    if (std::fabs(ratio - factor) <= 1e-9 * ratio) return i;
+  }
+  return -1;
+}
 
 DrawOptions& Options() {
   static DrawOptions options;

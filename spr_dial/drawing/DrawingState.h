@@ -14,6 +14,10 @@ struct DrawingState {
   // The drawing the dialog made for "a new document" (for its preview or from its "Вид" menu) and no build
   // has placed a spring in yet: the next build goes there instead of into yet another new document.
   std::int32_t DialogDocument = 0;
+  // A rebuild without the user places at the point the spring was placed at before, instead of asking.
+  bool PlaceAtStored = false;
+  std::int32_t LastPlaced = 0;   // macro object of the last placement that was fixed
+  double PlaceX = 0, PlaceY = 0, PlaceAngle = 0;
 };
 
 // The drawing a build of the dialog draws into: the host's current one, or for a new document the dialog's

@@ -3,7 +3,10 @@
 
 #include "DrawFlags.h"
 #include "DrawOptions.h"
+#include "DrawingState.h"
 #include "NumericKeyFilter.h"
+#include "PlacedOptions.h"
+#include "host_records.h"
 #include "TranslateForm.h"
 #include "WizardHelp.h"
 #include "library_state.h"
@@ -193,10 +196,7 @@ TfrDialogDraw::TfrDialogDraw(QWidget* parent) : QDialog(parent) {
   scaleLabel->setObjectName(QStringLiteral("lblScale"));
   cbxScale = new QComboBox(pnlScale);
   cbxScale->setObjectName(QStringLiteral("cbxScale"));
-  for (const char* s : {"1:100", "1:75", "1:50", "1:40", "1:25", "1:20", "1:15", "1:10", "1:5", "1:4", "1:2.5", "1:2",
-                        "1:1", "2:1", "2.5:1", "4:1", "5:1", "10:1", "15:1", "20:1", "25:1", "40:1", "50:1", "75:1",
-                        "100:1", "В текущий масштаб"})
-    cbxScale->addItem(Q(s));
+  for (const char* s : kScaleItems) cbxScale->addItem(Q(s));
   scale->addWidget(scaleLabel);
   scale->addWidget(cbxScale, 1);
   left->addWidget(pnlScale);
@@ -357,13 +357,82 @@ TfrDialogDraw::TfrDialogDraw(QWidget* parent) : QDialog(parent) {
   }
   RestoreFormState();
   // Editing a placed spring rebuilds it where it stands: the build goes into the current document, where
-  // the host replaces the edited macro object with the new one.
-  if (EditMode == 1)
+  // the host replaces the edited macro object with the new one. The dialog starts from how that spring was
+  // drawn, not from its own last use.
+  bool placed = false;
+  placedAtOpen_ = State().LastPlaced;
+  if (EditMode == 1) {
     for (QGroupBox* documents : {rgpTypDocument2D, rgpTypDocument2DS}) ButtonsOf(documents)->button(1)->setChecked(true);
+    placed = StartFromPlacedSpring();
+    // An edit left without a build gives back the view that was active (done()).
+    const std::int32_t views = CreateIterator(tvhost::kObjectView, 0);
+    for (std::int32_t v = MoveIterator(views, 'F'); v != 0 && activeViewAtOpen_ == 0; v = MoveIterator(views, 'N')) {
+      tvhost::ViewRecord record{};
+      if (GetObjParam(v, &record, sizeof record, tvhost::kObjectView) == sizeof record &&
+          record.State == tvhost::kViewActive)
+        activeViewAtOpen_ = v;
+    }
+  }
   TranslateForm(this);
   cmbTypDrawSPRChange();
   LoadPictures();
-  if (!OrientationPictures.empty() && Flags().OrientationTouched) sbrOrientationChange();
+  if (!OrientationPictures.empty() && (Flags().OrientationTouched || placed)) {
+    restoring_ = true;  // the pictures and hook types of the stored choice, without a preview
+    sbrOrientationChange();
+    restoring_ = false;
+  }
+}
+
+bool TfrDialogDraw::StartFromPlacedSpring() {
+  PlacedOptions stored;
+  if (!ReadPlacedOptions(EditedBlock, stored)) {
+    // A spring placed before its options were kept: only the kind and the scale are known.
+    const PlacedOptions earlier = EarlierPlacedOptions();
+    const QSignalBlocker quietKind(cmbTypDrawSPR), quietScale(cbxScale);
+    cmbTypDrawSPR->setCurrentIndex(earlier.options.Kind);
+    cbxScale->setCurrentIndex(earlier.options.ScaleIndex);
+    DrawOptions& o = Options();
+    o.ScaleIndex = earlier.options.ScaleIndex;
+    o.ScaleNumerator = earlier.options.ScaleNumerator;
+    o.ScaleDenominator = earlier.options.ScaleDenominator;
+    o.ScaleFactor = earlier.options.ScaleFactor;
+    return false;
+  }
+  ApplyPlacedOptions(stored, CurrentSpring.TurnsFraction);
+  const DrawOptions& o = stored.options;
+  restoring_ = true;
+  {
+    const QSignalBlocker quietKind(cmbTypDrawSPR), quietScale(cbxScale), quietLeft(sbrLeft),
+        quietRight(sbrRight), quietOrientation(sbrOrientation), quietGeometry(spnGeomt_Prec),
+        quietForce(spnForce_Prec);
+    cmbTypDrawSPR->setCurrentIndex(o.Kind);
+    cbxScale->setCurrentIndex(o.ScaleIndex);
+    sbrLeft->setValue(o.HookShapeLeft);
+    sbrRight->setValue(o.HookShapeRight);
+    sbrOrientation->setValue(o.Orientation);
+    spnGeomt_Prec->setValue(o.GeometryAccuracy);
+    spnForce_Prec->setValue(o.ForceAccuracy);
+  }
+  ButtonsOf(rgDopusk)->button(o.ToleranceOn)->setChecked(true);
+  ButtonsOf(rgDefor)->button(o.DeformationAs)->setChecked(true);
+  ButtonsOf(rgDeviation)->button(o.SquarenessAs)->setChecked(true);
+  const std::pair<QCheckBox*, std::uint8_t> checks[] = {{cbnDrawStamp, o.DrawStamp},
+                                                         {cbnDrawTexnish, o.DrawTechDemand},
+                                                         {cbnDrawDiagramm, o.DrawDiagram},
+                                                         {cbnDrawOsi, o.DrawAxis},
+                                                         {cbnDrawSpecification2D, o.Specification2D}};
+  for (const auto& [box, on] : checks) box->setChecked(on == 1);
+  const std::pair<QLineEdit*, double> fields[] = {
+      {EditParamRL, stored.left.R},  {EditParamR1L, stored.left.R1},  {EditParamAL, stored.left.A},
+      {EditParamLL, stored.left.L},  {EditParamL1L, stored.left.L1},  {EditParamRR, stored.right.R},
+      {EditParamR1R, stored.right.R1}, {EditParamAR, stored.right.A}, {EditParamLR, stored.right.L},
+      {EditParamL1R, stored.right.L1}};
+  for (const auto& [edit, value] : fields) edit->setText(NumberText(value));
+  restoring_ = false;
+  // The fields show two decimals; the build uses the values as stored.
+  HookParamsLeft() = stored.left;
+  HookParamsRight() = stored.right;
+  return true;
 }
 
 TfrDialogDraw::~TfrDialogDraw() = default;
@@ -588,6 +657,20 @@ void TfrDialogDraw::RestoreFormState() {
   restoring_ = false;
   settings.endGroup();
   Flags().PreviewEnabled = cbxPredDrawSpr->isChecked();
+}
+
+void TfrDialogDraw::done(int result) {
+  DrawingState& state = State();
+  if (EditMode == 1 && state.LastPlaced == placedAtOpen_ && (state.SpringGroup != 0 || state.View != 0)) {
+    if (state.SpringGroup != 0) DeleteObj(state.SpringGroup);
+    if (state.View != 0) DeleteObj(state.View);
+    state.SpringGroup = state.View = 0;
+    if (activeViewAtOpen_ != 0) {
+      std::int32_t active = tvhost::kViewActive;
+      SetObjParam(activeViewAtOpen_, &active, sizeof active, tvhost::kObjectView);
+    }
+  }
+  QDialog::done(result);
 }
 
 void TfrDialogDraw::closeEvent(QCloseEvent* event) {

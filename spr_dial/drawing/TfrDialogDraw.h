@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QString>
 
+#include <cstdint>
 #include <vector>
 
 class QAction;
@@ -151,6 +152,8 @@ class TfrDialogDraw : public QDialog {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // An edit left without a build takes its previews back, so the edited document is as it was.
+  void done(int result) override;
 
  private:
   void BuildToolBar();
@@ -163,9 +166,13 @@ class TfrDialogDraw : public QDialog {
   void RestoreFormState();
   bool CursorCommandAllowed();
   void SetPicture(QLabel* label, const std::vector<QPixmap>& list, int index, int& shown);
+  // In an edit: the controls and options from what the placed spring keeps; false when it keeps none.
+  bool StartFromPlacedSpring();
 
   std::vector<QWidget*> leftDisabled_, rightDisabled_;  // R1, L1, A and their labels
   bool restoring_ = false;
+  std::int32_t activeViewAtOpen_ = 0;  // the document's active view when the dialog opened
+  std::int32_t placedAtOpen_ = 0;      // State().LastPlaced when the dialog opened
 };
 
 // Opens the dialog modally for the chosen spring, as the calculation kind page does.

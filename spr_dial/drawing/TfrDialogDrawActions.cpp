@@ -183,6 +183,7 @@ void TfrDialogDraw::HookChange(bool left) {
   const std::vector<QPixmap>& list = shape == 0 ? (left ? HookPicturesLeft0 : HookPicturesRight0)
                                                 : (left ? HookPicturesLeft1 : HookPicturesRight1);
   SetPicture(left ? imgZazepL : imgZazepR, list, HookPictureIndex(shape, picture), left ? ShownLeft : ShownRight);
+  if (restoring_) return;
   if (cbxPredDrawSpr->isChecked() && cmbTypDrawSPR->currentIndex() != 2 && !pnlOrientationZazep->isVisible())
     prDrawSpringClick();
 }
@@ -198,6 +199,7 @@ void TfrDialogDraw::sbrOrientationChange() {
                ShownOrientation);
   HookChange(false);
   HookChange(true);
+  if (restoring_) return;
   if (cbxPredDrawSpr->isChecked() && cmbTypDrawSPR->currentIndex() != 2 && pnlOrientationZazep->isVisible())
     prDrawSpringClick();
 }

@@ -6,7 +6,9 @@
 #include "DrawSpring.h"
 #include "DrawingDocument.h"
 #include "DrawingState.h"
+#include "EntryProcedure.h"
 #include "HookTables.h"
+#include "PlacedOptions.h"
 #include "Report.h"
 #include "SpringModel.h"
 #include "ReportPrinting.h"
@@ -27,6 +29,8 @@ namespace spr::drawing {
 
 namespace {
 
+constexpr std::size_t kRangeOffset = 232;  // the engine's wireMin, wireMax in a result record
+
 bool ReadInt(const std::string& text, int low, int high, int& out) {
   int value = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -44,6 +48,8 @@ bool ReadFlag(const std::string& text, bool& out) {
 
 }  // namespace
 
+BatchResult CalculateInput(const BatchRequest& r, std::string& error);
+
 bool ParseBatchRequest(const std::vector<std::string>& items, BatchRequest& r, std::string& error) {
   for (const std::string& item : items) {
     const std::size_t eq = item.find('=');
@@ -57,6 +63,7 @@ bool ParseBatchRequest(const std::vector<std::string>& items, BatchRequest& r, s
       else if (value == "assembly") r.kind = BatchKind::Assembly;
       else if (value == "report") r.kind = BatchKind::Report;
       else if (value == "model") r.kind = BatchKind::Model;
+      else if (value == "rebuild") r.kind = BatchKind::Rebuild;
       else ok = false;
     } else if (key == "variant") ok = ReadInt(value, 1, kDesignVariantSlots, r.variant);
     else if (key == "hook-left") ok = ReadInt(value, 0, 2, r.hookLeft);
@@ -76,30 +83,77 @@ bool ParseBatchRequest(const std::vector<std::string>& items, BatchRequest& r, s
       return false;
     }
   }
-  if (r.input.empty()) {
+  if (r.input.empty() && r.kind != BatchKind::Rebuild) {
     error = "не указан файл исходных данных";
     return false;
   }
   return true;
 }
 
-BatchResult RunBatch(const BatchRequest& r, std::string& error) {
+BatchResult RunRebuild(const BatchRequest& r, std::string& error) {
+  // The placed spring the host is editing, taken as the entry takes it; the edit ends with the rebuild.
+  struct EditScope {
+    ~EditScope() {
+      EditMode = 0;
+      std::memset(&EditedBlock, 0, sizeof EditedBlock);
+    }
+  } scope;
+  if (EditMacroMode() == 0) {
+    error = "нет размещённой пружины для перестроения";
+    return kBatchBadInput;
+  }
+  const entry::HostOperations host{nullptr, &EditMacroMode, &GetMacroParam};
+  if (!entry::TakeEditedSpring(host)) {
+    error = "Ошибка при конвертировании данных: блок параметров размещённой пружины поврежден";
+    return kBatchBadInput;
+  }
+  if (!r.input.empty()) {
+    if (const BatchResult calculated = CalculateInput(r, error); calculated != kBatchDone) return calculated;
+  } else {
+    SetTorsionKind();
+  }
+  // How the spring was drawn; a spring placed before that was kept is drawn as the dialog opens, with the
+  // kind and scale its document still shows.
+  PlacedOptions placed;
+  if (!ReadPlacedOptions(EditedBlock, placed)) placed = EarlierPlacedOptions();
+  DrawOptions& o = Options();
+  o = DrawOptions{};
+  ApplyPlacedOptions(placed, CurrentSpring.TurnsFraction);
+  o.NewDocument2D = o.NewDocumentAssembly = 1;  // where it stands, as an edit builds
+  DrawingState& state = State();
+  state.PlaceAtStored = true;
+  state.PlaceX = placed.x;
+  state.PlaceY = placed.y;
+  state.PlaceAngle = placed.angle;
+  state.LastPlaced = 0;
+  DrawFlags& flags = Flags();
+  flags.BuildRunning = flags.FinalBuild = flags.PreviewEnabled = true;
+  DrawSpring(o, CurrentSpring);
+  flags.BuildRunning = flags.FinalBuild = flags.PreviewEnabled = false;
+  state.PlaceAtStored = false;
+  if (state.LastPlaced == 0) {
+    error = "Чертеж пружины не построен";
+    return kBatchNotWritten;
+  }
+  return kBatchDone;
+}
+
+// The spring of the request's input file into CurrentSpring, calculated by the engine as the wizard does.
+BatchResult CalculateInput(const BatchRequest& r, std::string& error) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(r.input, ec)) {
     error = "Файл не найден: " + r.input;
     return kBatchBadInput;
   }
-  const int calcKind = spr::wizard::ReadDataFileKind(r.input);
-  if (calcKind != kCalcDesign && calcKind != kCalcVerify) {
-    error = "Файл не является файлом исходных данных расчета пружины: " + r.input;
-    return kBatchBadInput;
-  }
+  // The reader of the wizard's kind page: a damaged file is refused with its line, never half read.
   SetTorsionKind();
   ClearInput();
-  if (!fnNamPathR(r.input, DataFileMode::File)) {
-    error = "Файл исходных данных не прочитан: " + r.input;
+  const UserDataFile loaded = LoadUserDataFile(r.input, Input);
+  if (!loaded.ok) {
+    error = "Файл исходных данных поврежден: " + UserDataFileFault(r.input, loaded);
     return kBatchBadInput;
   }
+  const int calcKind = loaded.kind;
   Input.CalcKindCopy = calcKind;
   CalcKind = calcKind;
   spr::wizard::StampSpringKind();
@@ -108,6 +162,13 @@ BatchResult RunBatch(const BatchRequest& r, std::string& error) {
   if (code != 0) {
     const std::string reason = EngineFailureText(code);
     error = reason.empty() ? "Расчет пружины не выполнен (код " + IntText(code, 0) + "): " + r.input : reason;
+    // A design the material's diameter range alone made impossible: the engine hands the range back.
+    double low = 0, high = 0;
+    std::memcpy(&low, reinterpret_cast<const char*>(&DesignVariants[0]) + kRangeOffset, sizeof low);
+    std::memcpy(&high, reinterpret_cast<const char*>(&DesignVariants[0]) + kRangeOffset + 8, sizeof high);
+    if (calcKind == kCalcDesign && code == 1 && high > 0)
+      error += "; диаметр проволоки вне диапазона, в котором выпускается материал: от " + FixedTextComma(10, 2, low) +
+               " до " + FixedTextComma(10, 2, high) + " мм";
     return kBatchBadInput;
   }
   if (calcKind == kCalcDesign) {
@@ -124,6 +185,13 @@ BatchResult RunBatch(const BatchRequest& r, std::string& error) {
     SelectedVariant = static_cast<std::int32_t>(chosen - DesignVariants);
   }
   CurrentSpring.TurnsFraction = spr::wizard::TurnsFractionOf(CurrentSpring.Turns);
+  return kBatchDone;
+}
+
+BatchResult RunBatch(const BatchRequest& r, std::string& error) {
+  if (r.kind == BatchKind::Rebuild) return RunRebuild(r, error);
+  if (const BatchResult calculated = CalculateInput(r, error); calculated != kBatchDone) return calculated;
+  const int calcKind = CalcKind;
 
   if (r.kind == BatchKind::Report) {
     if (!fnSaveTmp(CurrentSpring, calcKind)) {

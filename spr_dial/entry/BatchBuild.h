@@ -8,11 +8,11 @@
 
 namespace spr::drawing {
 
-enum class BatchKind { Detail, Assembly, Report, Model };
+enum class BatchKind { Detail, Assembly, Report, Model, Rebuild };
 
 // What to build; every option not given stands as the drawing dialog opens.
 struct BatchRequest {
-  std::string input;               // a *.dat_crs file (design or verification)
+  std::string input;               // a *.dat_crs file (design or verification); a rebuild may go without
   BatchKind kind = BatchKind::Detail;
   std::string output;              // the report's PDF; the drawing's file is written by the host
   int variant = 1;                 // the K-th proposed spring of a design
@@ -30,5 +30,10 @@ bool ParseBatchRequest(const std::vector<std::string>& items, BatchRequest& requ
 
 // Runs the request; `error` (UTF-8, Russian) says why when the result is not kBatchDone.
 BatchResult RunBatch(const BatchRequest& request, std::string& error);
+
+// The rebuild of the placed spring the host is editing: its block taken as the entry takes it (EditMode 1
+// meanwhile, CurrentSpring, EditedBlock), the spring of the request's input file when one is given, drawn
+// with the options the spring keeps and placed where it was, into its own document, as an edit builds it.
+BatchResult RunRebuild(const BatchRequest& request, std::string& error);
 
 }  // namespace spr::drawing

@@ -59,6 +59,22 @@ bool MacroBlockTest(const MacroBlock& block) {
 
 QWidget* ApplicationWindow() { return boundWindow; }
 
+bool TakeEditedSpring(const HostOperations& host) {
+  EditMode = 1;
+  MacroBlock block{};
+  if (host.GetMacroParam) host.GetMacroParam(0, &block, static_cast<std::int32_t>(sizeof block));
+  SpringKind = kTorsionKind;
+  if (MacroBlockTest(block)) {
+    std::memcpy(&CurrentSpring, &block.Spring, sizeof CurrentSpring);
+    std::memcpy(&EditedBlock, &block, sizeof block);
+    return true;
+  }
+  // The block is not taken: CurrentSpring keeps what it held.
+  EditMode = 0;
+  std::memset(&EditedBlock, 0, sizeof EditedBlock);
+  return false;
+}
+
 namespace {
 
 // Tells the user that the library stopped on an error instead of letting it reach the host.
@@ -73,21 +89,13 @@ void RunWizard(const HostOperations& host) {
   // The wizard's form is owned by the host's main window, and the edit mode comes from the host.
   Bind(host.GetHWindow ? static_cast<QWidget*>(host.GetHWindow()) : nullptr);
   if (host.EditMacroMode && host.EditMacroMode() != 0) {
-    EditMode = 1;
-    MacroBlock block{};
-    if (host.GetMacroParam) host.GetMacroParam(0, &block, static_cast<std::int32_t>(sizeof block));
-    SpringKind = kTorsionKind;
-    if (MacroBlockTest(block)) {
-      std::memcpy(&CurrentSpring, &block.Spring, sizeof CurrentSpring);
-    } else {
-      // The block is not taken: CurrentSpring keeps what it held.
+    if (!TakeEditedSpring(host))
       ShowMessage(Translate("Ошибка при конвертировании данных.") + "\r\n" +
                       Translate("Загружены данные по умолчанию."),
                   MessageIcon::Stop);
-      EditMode = 0;
-    }
   } else {
     EditMode = 0;
+    std::memset(&EditedBlock, 0, sizeof EditedBlock);
   }
   // The wizard is destroyed also when showing it fails; the pauses let the host repaint around it.
   std::unique_ptr<TfrMaster> form;

@@ -23,6 +23,10 @@ struct HostOperations {
 // The macro-block test: false when one of the tested doubles of the block is not a number.
 bool MacroBlockTest(const MacroBlock& block);
 
+// Step 3 of the entry while the host edits a placed spring: EditMode 1, the block read into EditedBlock and
+// its spring into CurrentSpring. False (EditMode 0, nothing taken) when the block fails the test.
+bool TakeEditedSpring(const HostOperations& host);
+
 // The entry procedure with a command code; only code 100 runs the wizard.
 void EntryProcedure(std::uint16_t code, const HostOperations& host);
 

@@ -1,5 +1,6 @@
 // Reading the engine's text data files into the input record, the calculation kind and single keys.
 #include "cp1251.h"
+#include "damaged_data_files.h"
 #include "data_file.h"
 #include "library_state.h"
 #include "message_service.h"
@@ -312,32 +313,12 @@ std::vector<std::string> EngineFileLines() {
 
 // A damaged user file is refused as a whole: the first faulty line is named and the input stays as it was.
 TEST_F(DataFileTest, DamagedUserFileIsRefusedWithItsLineAndChangesNothing) {
-  struct Case {
-    const char* what;
-    void (*damage)(std::vector<std::string>&);
-    int line;
-  };
-  const Case cases[] = {
-      {"TorqueM1 line missing", [](std::vector<std::string>& l) { l.erase(l.begin() + 24); }, 25},
-      {"a word for a number", [](std::vector<std::string>& l) { l[16] = "WireDiameter abc"; }, 17},
-      {"letters inside a number", [](std::vector<std::string>& l) { l[25] = "TorqueM2 2OOO"; }, 26},
-      {"an empty number", [](std::vector<std::string>& l) { l[17] = "OuterDiameter"; }, 18},
-      {"unknown kind", [](std::vector<std::string>& l) { l[0] = "typCalc 1003"; }, 1},
-      {"no kind line", [](std::vector<std::string>& l) { l.erase(l.begin()); }, 1},
-      {"class 3", [](std::vector<std::string>& l) { l[11] = "SpringClass 3"; }, 12},
-      {"grade 0", [](std::vector<std::string>& l) { l[12] = "SpringGrade 0"; }, 13},
-      {"other-material flag 2", [](std::vector<std::string>& l) { l[40] = "OtherMaterial 2"; }, 41},
-      {"end figure 7", [](std::vector<std::string>& l) { l[41] = "FigurePosition 7"; }, 42},
-      {"end figure 2.5", [](std::vector<std::string>& l) { l[41] = "FigurePosition 2.5"; }, 42},
-      {"short of lines", [](std::vector<std::string>& l) { l.resize(30); }, 31},
-      {"a key of a later line", [](std::vector<std::string>& l) { l[20] = "Mass 3"; }, 21},
-  };
+  const std::vector<std::string> example = testing::ExampleDataLines();
+  ASSERT_EQ(example.size(), 65u);
   const std::string file = folder.write("damaged.dat_crs", "");
-  for (const Case& c : cases) {
+  for (const testing::DamagedFile& c : testing::DamagedFiles()) {
     SCOPED_TRACE(c.what);
-    std::vector<std::string> lines = EngineFileLines();
-    c.damage(lines);
-    folder.write("damaged.dat_crs", FileBytes(lines));
+    folder.write("damaged.dat_crs", c.make(example));
     SpringInput in{};
     in.TorqueM1 = 123;
     in.MaterialName.assign("Проволока Б-1");
@@ -347,11 +328,80 @@ TEST_F(DataFileTest, DamagedUserFileIsRefusedWithItsLineAndChangesNothing) {
     EXPECT_EQ(loaded.line, c.line) << loaded.reason << " " << loaded.detail;
     EXPECT_FALSE(loaded.reason.empty());
     EXPECT_EQ(std::memcmp(&in, &before, sizeof in), 0);
+    const std::string message = UserDataFileFault(file, loaded);
+    EXPECT_EQ(message.rfind(file + (c.line > 0 ? ": строка " + std::to_string(c.line) + ": " : ": "), 0), 0u)
+        << message;
   }
-  folder.write("damaged.dat_crs", "");
+  // The example itself loads, so each damage above is what makes its file fail.
+  folder.write("damaged.dat_crs", testing::DataFileBytes(example));
   SpringInput in{};
-  EXPECT_EQ(LoadUserDataFile(file, in).line, 1) << "an empty file";
+  EXPECT_TRUE(LoadUserDataFile(file, in).ok);
   EXPECT_FALSE(LoadUserDataFile(file + ".none", in).ok);
+}
+
+// A list material is stored by its untranslated name: a file written under the English dictionary names
+// "65Г" as "65G" and is read back as 65Г while that dictionary is loaded; without it "65G" is no material.
+// The catalogue identity is taken for a material from the input only, and an older file without the key
+// clears the identity an earlier spring left.
+TEST_F(DataFileTest, ListMaterialNamesAndTheCatalogueIdentity) {
+  std::vector<std::string> lines = testing::ExampleDataLines();
+  lines[38] = "Mat_Spring 65G";
+  lines[11] = "SpringClass 2";
+  lines[12] = "SpringGrade 3";
+  const std::string file = folder.write("english.dat_crs", testing::DataFileBytes(lines));
+  SpringInput in{};
+  UnloadDictionary();
+  const UserDataFile refused = LoadUserDataFile(file, in);
+  EXPECT_FALSE(refused.ok);
+  EXPECT_EQ(refused.line, 39);
+  EXPECT_EQ(refused.detail, "65G");
+  LoadDictionaryBytes(cp1251::fromUtf8("\"65Г\"=\"65G\"\r\n"));
+  ASSERT_TRUE(LoadUserDataFile(file, in).ok);
+  EXPECT_EQ(in.MaterialName.text(), "65Г");
+  UnloadDictionary();
+
+  struct Case {
+    const char* what;
+    const char* otherMaterial;
+    const char* idLine;  // line 64
+    const char* id;      // the identity read
+  };
+  const Case cases[] = {
+      {"catalogue material", "1", "MaterialId V5F20DFB699A7BFE370F335C3FC521EA9", "V5F20DFB699A7BFE370F335C3FC521EA9"},
+      {"typed material of an older file", "1", "Alpha9 0", ""},
+      {"list material: no identity", "0", "MaterialId V5F20DFB699A7BFE370F335C3FC521EA9", ""},
+  };
+  for (const Case& c : cases) {
+    lines = testing::ExampleDataLines();
+    lines[40] = std::string("OtherMaterial ") + c.otherMaterial;
+    lines[63] = c.idLine;
+    folder.write("identity.dat_crs", testing::DataFileBytes(lines));
+    SpringInput read{};
+    read.MaterialId.assign("VSTALEIDENTITY");
+    const UserDataFile loaded = LoadUserDataFile(folder.path() + "identity.dat_crs", read);
+    ASSERT_TRUE(loaded.ok) << c.what << ": " << loaded.line << " " << loaded.reason;
+    EXPECT_EQ(read.MaterialId.text(), c.id) << c.what;
+  }
+}
+
+// A placed spring opened for editing comes back through the engine's exchange file: its identity with it.
+TEST_F(DataFileTest, ExchangeFileGivesTheIdentityOfAMaterialFromTheInput) {
+  std::vector<std::string> lines = testing::ExampleDataLines();
+  lines[63] = "MaterialId V5F20DFB699A7BFE370F335C3FC521EA9";
+  const std::string file = folder.write("spr_crs.tmp", testing::DataFileBytes(lines));
+  SpringInput in{};
+  in.OtherMaterial = 1;
+  ReadMaterialIdentity(file, in);
+  EXPECT_EQ(in.MaterialId.text(), "V5F20DFB699A7BFE370F335C3FC521EA9");
+  in.OtherMaterial = 0;  // a list material has none
+  ReadMaterialIdentity(file, in);
+  EXPECT_TRUE(in.MaterialId.text().empty());
+  lines[63] = "MaterialId x'1";
+  folder.write("spr_crs.tmp", testing::DataFileBytes(lines));
+  in.OtherMaterial = 1;
+  in.MaterialId.assign("VSTALE");
+  ReadMaterialIdentity(file, in);
+  EXPECT_TRUE(in.MaterialId.text().empty());
 }
 
 // The same file in Windows-1251, in UTF-8 and in UTF-8 with a byte-order mark reads the same input.

@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -146,4 +147,65 @@ TEST(HostApplication, TheDesignedSpringIsPlacedWithAClickOnTheCanvas) {
   int macros = 0;
   for (tvhost::Ref m : doc->members()) macros += doc->Find(m)->type == tvhost::kObjectMacro;
   EXPECT_EQ(macros, 1) << "the click placed the spring";
+}
+
+// A saved detail drawing edited in the application and left without a build: the dialog starts at the
+// spring's scale, its preview goes again, and the document is as it was saved, not marked modified.
+TEST(HostApplication, AnEditLeftWithoutABuildLeavesTheDocumentAsSaved) {
+  App();
+  tvhost::control::Reset();
+  tvhost::app::MainWindow window(QStringLiteral(SPRING_LIBRARY_FOLDER "spr_dial.so"));
+  window.resize(1000, 700);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  std::string error;
+  tvhost::Document* doc =
+      tvhost::control::OpenDocument(SPRING_SOURCE_DIR "tests/drawing/data/placed_detail.tvd", error);
+  ASSERT_NE(doc, nullptr) << error;
+  QApplication::processEvents();
+  const std::size_t objects = doc->objects().size();
+  tvhost::Ref macro = 0;
+  for (tvhost::Ref m : doc->members())
+    if (doc->Find(m)->type == tvhost::kObjectMacro) macro = m;
+  ASSERT_NE(macro, 0);
+  tvhost::app::Canvas* canvas = window.CanvasFor(doc->ref());
+  ASSERT_NE(canvas, nullptr);
+  canvas->SetSelected(macro);
+
+  QString scale;
+  bool previewed = false;
+  When([] { return TopLevel("TfrMaster") != nullptr; }, [&] {
+    QWidget* wizard = TopLevel("TfrMaster");
+    When([] { return TopLevel("TfrDialogDraw") != nullptr; }, [&] {
+      QWidget* dialog = TopLevel("TfrDialogDraw");
+      scale = dialog->findChild<QComboBox*>(QStringLiteral("cbxScale"))->currentText();
+      dialog->findChild<QAbstractButton*>(QStringLiteral("cbxPredDrawSpr"))->setChecked(true);
+      previewed = doc->objects().size() > objects;
+      static_cast<QDialog*>(dialog)->reject();
+      When([] { return TopLevel("TfrDialogDraw") == nullptr; }, [] {
+        if (QWidget* wizardNow = TopLevel("TfrMaster")) Press(wizardNow, "btnCancel");
+      });
+    });
+    Press(wizard, "sbnDrawSpring");
+  });
+  QTimer watchdog;
+  watchdog.setSingleShot(true);
+  QObject::connect(&watchdog, &QTimer::timeout, [&] {
+    if (auto* dialog = qobject_cast<QDialog*>(TopLevel("TfrDialogDraw"))) dialog->reject();
+    When([] { return TopLevel("TfrDialogDraw") == nullptr; }, [] {
+      if (QWidget* wizard = TopLevel("TfrMaster")) Press(wizard, "btnCancel");
+    });
+  });
+  watchdog.start(60000);
+  window.EditSelected();
+  watchdog.stop();
+
+  EXPECT_EQ(scale, "2:1");
+  EXPECT_TRUE(previewed) << "the preview was drawn into the document";
+  EXPECT_EQ(doc->objects().size(), objects);
+  EXPECT_NE(doc->Find(macro), nullptr);
+  EXPECT_FALSE(doc->modified);
+  auto* tabs = window.findChild<QTabWidget*>();
+  ASSERT_NE(tabs, nullptr);
+  for (int i = 0; i < tabs->count(); ++i) EXPECT_FALSE(tabs->tabText(i).contains(QLatin1Char('*'))) << tabs->tabText(i).toStdString();
 }

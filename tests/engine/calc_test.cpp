@@ -311,9 +311,13 @@ TEST(EngineCatalogueMaterial, EveryCandidateIsRatedAtItsOwnDiameter) {
   in.OuterDiameter = 50;
   in.TorqueM1 = 5000;
   in.TorqueM2 = 40000;
-  const DesignOutcome typed = Design(in, StandardDiameters(), 256);
+  // Without its rows (the catalogue gone) the one value of 2 mm would rate every wire: no stress at all.
+  EXPECT_EQ(Design(in, StandardDiameters(), 256).code, kDesignNoAllowStress);
+  SpringInput typed = in;
+  typed.MaterialId = ShortString{};  // the engineer's own value: used as typed
   bool overrated = false;
-  for (const SpringFigures& f : typed.springs) overrated |= f.sigma3 > 0.7 * InterpolatedStrength(points, f.d);
+  for (const SpringFigures& f : Design(typed, StandardDiameters(), 256).springs)
+    overrated |= f.sigma3 > 0.7 * InterpolatedStrength(points, f.d);
   EXPECT_TRUE(overrated) << "the case must show the fault of one stress for every wire";
 
   const DesignOutcome rated = Design(in, StandardDiameters(), 256, points);

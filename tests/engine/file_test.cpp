@@ -124,7 +124,7 @@ TEST(EngineDataFile, LayoutOfTheLines) {
       "WorkTurns", "AddTurns", "TurnsChange", "M2", "Alpha1", "Alpha2", "Mat_Spring", "InpMat_Spring",
       "OtherMaterial", "FigurePosition", "Alpha3", "Sigma2", "Dm", "Di3", "L0", "Mass", "Sigma1",
       "CoilGap", "CoilPitch", "Index", "Di0", "Arbor", "Utilisation", "SigmaAmp", "SigmaMean", "FatigueStrength",
-      "SigmaAmpAllowed", "BodyPerD", "MassGrams", "MatStandard", "MatCondition", "#"};
+      "SigmaAmpAllowed", "BodyPerD", "MassGrams", "MatStandard", "MatCondition", "MaterialId", "#"};
   ASSERT_EQ(lines.size(), keys.size());
   for (std::size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(Key(lines[i]), keys[i]) << "line " << i + 1;
   EXPECT_EQ(lines.front(), "typCalc 1001");
@@ -214,7 +214,7 @@ TEST(EngineDataFile, ReportNamesTheMaterialComputedWith) {
     in.OtherMaterialName.assign("EN 10270-1 DM");
     const std::string text = Format(in);
     const std::vector<std::string> lines = Lines(text);
-    ASSERT_EQ(lines.size(), 64u) << c.what;
+    ASSERT_EQ(lines.size(), 65u) << c.what;
     EXPECT_EQ(lines[38], "Mat_Spring " + cp1251::fromUtf8(c.line39)) << c.what;
     EXPECT_EQ(lines[39], "InpMat_Spring " + cp1251::fromUtf8(c.line40)) << c.what;
     EXPECT_EQ(ReportMaterial(text), c.sheet) << c.what;
@@ -318,7 +318,7 @@ TEST(EngineDataFile, RecordsThatDescribeNoSpringOrAForeignOne) {
   std::memset(record.Engine88, 0, sizeof record.Engine88);
   record.MaterialName.assign("Проволока\r\nБ-2");
   const std::string text = FormatSpringData(record, kCalcDesign);
-  ASSERT_EQ(Lines(text).size(), 64u);
+  ASSERT_EQ(Lines(text).size(), 65u);
   EXPECT_DOUBLE_EQ(PointNumber(ReportValue(text, "WireDiameter")), record.WireDiameter);
   EXPECT_DOUBLE_EQ(PointNumber(ReportValue(text, "WorkTurns")), record.Turns);
   EXPECT_EQ(ReportValue(text, "Mat_Spring").find_first_of("\r\n"), std::string::npos);

@@ -59,13 +59,14 @@ TEST(MaterialTable, StrengthAndRangeFromTheStandards) {
   const Case cases[] = {
       {"Проволока Б-1", 1.10, 2400},   // ГОСТ 9389-75, class 1, listed row
       {"Проволока Б-1", 2.00, 2010},
-      {"Проволока Б-1", 1.05, 2425},   // halfway between 1.00 (2450) and 1.10 (2400)
+      {"Проволока Б-1", 1.05, 2400},   // between 1.00 (2450) and 1.10 (2400): the thicker wire's band
       {"Проволока Б-1", 0.30, 2450},   // below the first listed row: that row's value
       {"Проволока Б-1", 4.00, 1620},
       {"Проволока Б-2", 2.00, 1770},   // classes 2 and 2А share one column
       {"Проволока Б-2А-П", 2.00, 1770},
       {"Проволока Б-2", 3.60, 1520},
-      {"Проволока Б-2", 3.10, 1570},   // halfway between 3.00 (1620) and 3.20 (1520)
+      {"Проволока Б-2", 3.10, 1520},   // between 3.00 (1620) and 3.20 (1520): never above either row
+      {"Проволока Б-2", 2.40, 1620},   // between 2.30 (1670) and 2.50 (1620)
       {"70С3А", 5.0, 1670},            // ГОСТ 14959-79 steels: one value for every diameter
       {"60C2ХА", 5.0, 1470},
       {"65Г", 5.0, 980},

@@ -82,6 +82,29 @@ TEST(EngineModule, DesignFillsTheVariantsFromElementZeroAndClearsTheRest) {
             engine::Design(DesignInput(), *ReadAllStandardDiameters(kFolder), 20).springs.front().d);
 }
 
+// A design the material's range alone makes impossible comes back with the range in element 0 and no spring.
+TEST(EngineModule, DesignThatTheRangeExcludesNamesTheRange) {
+  Module module;
+  ASSERT_TRUE(module.loaded()) << dlerror();
+  const auto projekt = module.entry<engine_abi::ProjektFn>(engine_abi::kProjekt);
+  ASSERT_NE(projekt, nullptr);
+  SpringInput in = DesignInput();
+  in.MaterialName.assign("Проволока Б-1");
+  in.SpringGrade = 1;
+  in.OuterDiameter = 150;
+  SpringResult variants[4];
+  std::memset(variants, 0xAB, sizeof variants);
+  ASSERT_EQ(projekt(sizeof(SpringInput), in, variants, 4), 1);
+  double low = 0, high = 0;
+  std::memcpy(&low, reinterpret_cast<const char*>(&variants[0]) + 232, sizeof low);
+  std::memcpy(&high, reinterpret_cast<const char*>(&variants[0]) + 240, sizeof high);
+  EXPECT_DOUBLE_EQ(low, 0.14);
+  EXPECT_DOUBLE_EQ(high, 4.0);
+  EXPECT_EQ(variants[0].WireDiameter, 0);
+  const SpringResult zero{};
+  for (int i = 1; i < 4; ++i) EXPECT_EQ(std::memcmp(&variants[i], &zero, sizeof zero), 0) << i;
+}
+
 TEST(EngineModule, BadRecordsGiveCodesNotGarbage) {
   Module module;
   ASSERT_TRUE(module.loaded());

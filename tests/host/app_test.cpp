@@ -784,7 +784,7 @@ TEST_F(App, HelpAndVersionOnTheCommandLine) {
   EXPECT_EQ(tvhost.exitCode(), 0);
   const QString usage = QString::fromUtf8(tvhost.readAllStandardOutput());
   EXPECT_TRUE(usage.startsWith(QStringLiteral("Использование: tvhost"))) << usage.toStdString();
-  for (const char* key : {"--export", "--spring", "--detail", "--assembly", "--model", "--report", "--variant",
+  for (const char* key : {"--export", "--spring", "--rebuild", "--detail", "--assembly", "--model", "--report", "--variant",
                           "--hook-left", "--hook-right", "--orientation", "--scale", "--no-stamp",
                           "--no-requirements", "--no-diagram", "--bom", "--library", "--help", "--version"})
     EXPECT_TRUE(usage.contains(QLatin1String(key))) << key;

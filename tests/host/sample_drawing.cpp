@@ -170,7 +170,10 @@ std::int32_t DetailDrawing(const Spring& s) {
       std::vector<std::uint8_t> block = Block();
       SetMacroParam(macro, block.data(), static_cast<std::int32_t>(block.size()), 0, 0, kLibraryRunning);
       StoreTmpGroup(phantom.Group);
+      // The dimensions, scheme and diagram beside the macro, and the view, are the spring's build.
+      tvAttachToMacro(macro, phantom.Group);
       ClearGroup(phantom.Group);
+      tvAttachToMacro(macro, view);
       break;
     }
     if (result == kCursorCancelled) return 0;
@@ -192,7 +195,7 @@ std::int32_t DetailDrawing(const Spring& s) {
   if (OpenTechnicalDemand(areas, 0) > 0) {
     TextLine(kTextNewLine, 0, 0, "1. *\xd0\xe0\xe7\xec\xe5\xf0\xfb \xe4\xeb\xff \xf1\xef\xf0\xe0\xe2\xee\xea.");
     TextLine(kTextNewLine, 0, 0, "2. 42...50 HRC");
-    CloseTechnicalDemand();
+    tvAttachToMacro(macro, CloseTechnicalDemand());
   }
   return macro;
 }

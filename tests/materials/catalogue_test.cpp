@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <random>
 #include <set>
 
@@ -38,7 +39,7 @@ TEST(ShippedCatalogue, HoldsTheSpringMaterialsWithUnitsAndSources) {
   // Every material of the spring class page's lists, and the common European spring wires.
   const char* names[] = {"Проволока Б-1", "Проволока Б-2", "Проволока Б-2А-П", "51ХФА-Ш", "60С2А", "65С2ВА",
                          "70С3А", "51ХФА", "65Г", "60C2ХА", "60C2ХФА", "60С2", "EN 10270-1 SH",
-                         "EN 10270-1 DH", "EN 10270-2 VDC", "EN 10270-3 1.4310"};
+                         "EN 10270-1 DH", "EN 10270-2 FDC", "EN 10270-3 1.4310"};
   for (const char* name : names) {
     const auto properties = PropertiesOf(catalogue, name);
     ASSERT_FALSE(properties.empty()) << name;
@@ -69,12 +70,45 @@ TEST(ShippedCatalogue, HoldsTheSpringMaterialsWithUnitsAndSources) {
   for (const char* unit : {"кг/куб.м", "кг/куб.дм", "г/куб.см", "Па", "МПа"}) EXPECT_TRUE(units.count(unit)) << unit;
 }
 
+// Every steel the catalogue offers is rated by rows of its own, each naming its source: ascending diameters,
+// positive values; a steel without rows (one diameter's value would rate every wire) is not offered.
+TEST(ShippedCatalogue, EverySteelHasSourcedStrengthRowsByDiameter) {
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(materials_test::ShippedCatalogue().c_str(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  const std::unique_ptr<sqlite3, decltype(&sqlite3_close)> db(raw, &sqlite3_close);
+  const auto rows = [&](const char* sql) {
+    std::vector<std::vector<std::string>> out;
+    sqlite3_stmt* statement = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db.get(), sql, -1, &statement, nullptr), SQLITE_OK) << sql;
+    while (statement && sqlite3_step(statement) == SQLITE_ROW) {
+      std::vector<std::string> row;
+      for (int i = 0; i < sqlite3_column_count(statement); ++i)
+        row.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, i)));
+      out.push_back(row);
+    }
+    sqlite3_finalize(statement);
+    return out;
+  };
+  const auto steels = rows(
+      "SELECT m.name, count(s.diameter), min(s.rm), ifnull(min(length(s.source)), 0) FROM material m "
+      "JOIN material_class c ON c.id = m.class_id LEFT JOIN strength_by_diameter s ON s.material_id = m.id "
+      "WHERE c.kind = 1 GROUP BY m.id");
+  EXPECT_GE(steels.size(), 18u);
+  for (const auto& steel : steels) {
+    EXPECT_GE(std::stoi(steel[1]), 2) << steel[0] << ": a range needs two rows at least";
+    EXPECT_GT(std::stod(steel[2]), 500) << steel[0];
+    EXPECT_GT(std::stoi(steel[3]), 10) << steel[0] << ": every row names its source";
+  }
+  for (const char* gone : {"EN 10270-1 SL", "EN 10270-2 VDC", "EN 10270-3 1.4401", "EN 10270-3 1.4568"})
+    EXPECT_TRUE(rows(("SELECT id FROM material WHERE name = '" + std::string(gone) + "'").c_str()).empty()) << gone;
+}
+
 TEST(ShippedCatalogue, SearchIgnoresLetterCaseAndStaysAParameter) {
   const Catalogue catalogue(materials_test::ShippedCatalogue());
   const auto found = catalogue.Materials({}, "60с2а");  // lower-case Cyrillic finds 60С2А
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0].name, "60С2А");
-  EXPECT_EQ(catalogue.Materials({}, "10270-3").size(), 3u);
+  EXPECT_EQ(catalogue.Materials({}, "10270-1").size(), 4u);  // SM, SH, DM, DH
   const std::size_t all = catalogue.Materials({}, {}).size();
   EXPECT_TRUE(catalogue.Materials({}, "' OR 1=1 --").empty());
   EXPECT_TRUE(catalogue.Materials("x' OR '1'='1", {}).empty());
@@ -212,7 +246,7 @@ TEST_F(Provider, SelectionIsSplitIntoClassAndObject) {
 }
 
 TEST_F(Provider, DescriptionNamesTheObjectInsideItsClasses) {
-  const auto m = Find("EN 10270-2 VDC");
+  const auto m = Find("EN 10270-2 FDC");
   materials::Request request{"properties",
                              {{"Action", "get"}, {"ClassID", m.classId}, {"ObjectID", m.id}, {"Properties", ""}}};
   std::vector<CatalogueObject> answer;
@@ -221,7 +255,7 @@ TEST_F(Provider, DescriptionNamesTheObjectInsideItsClasses) {
   EXPECT_EQ(answer[0].displayName, "Стали");
   const CatalogueObject* object = &answer[0];
   while (!object->subObjects.empty()) object = &object->subObjects[0];
-  EXPECT_EQ(object->displayName, "EN 10270-2 VDC");
+  EXPECT_EQ(object->displayName, "EN 10270-2 FDC");
   EXPECT_EQ(object->id, m.id);
   ASSERT_NE(object->attribute("Стандарт"), nullptr);
   EXPECT_EQ(*object->attribute("Стандарт"), "EN 10270-2:2011");

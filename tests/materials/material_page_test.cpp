@@ -317,12 +317,12 @@ TEST_F(MaterialPage, CatalogueSteelFillsThePageInMegapascalsAndKilogramsPerCubic
   EXPECT_EQ(Edit("edtNameMaterial")->text(), "EN 10270-3 1.4310");  // a catalogue name may be longer than 10
   EXPECT_EQ(Edit("edtRo")->text(), "7900");        // 7.9 кг/куб.дм
   EXPECT_EQ(Edit("edtFactorGE")->text(), "185000");
-  EXPECT_EQ(Edit("edtPowerTG")->text(), "1225");   // 0.7 Rm
+  EXPECT_EQ(Edit("edtPowerTG")->text(), "1190");   // 0.7 Rm at 2 mm
   EXPECT_EQ(Edit("edtFactorMu")->text(), "0.321");  // 185000 / (2 * 70000) - 1
   EXPECT_FALSE(page_->findChild<QLabel*>("lblMaterialID")->text().isEmpty());
   EXPECT_EQ(spr::Input.MaterialName.text(), "EN 10270-3 1.4310");
   EXPECT_DOUBLE_EQ(spr::Input.Density, 7900);
-  EXPECT_DOUBLE_EQ(spr::Input.AllowStress, 1225);
+  EXPECT_DOUBLE_EQ(spr::Input.AllowStress, 1190);
   EXPECT_DOUBLE_EQ(spr::Input.ElasticModulus, 185000);
   EXPECT_DOUBLE_EQ(spr::Input.ShearModulus, 70000);
   EXPECT_DOUBLE_EQ(spr::Input.PoissonRatio, 185000.0 / (2 * 70000.0) - 1);  // the value, not the text
@@ -348,6 +348,13 @@ TEST_F(MaterialPage, CatalogueChoiceNamesTheMaterialUntilTheEngineerTypesAStress
   Retype(Edit("edtPowerTG"), "900");
   EXPECT_TRUE(spr::Input.MaterialId.text().empty());
   EXPECT_DOUBLE_EQ(spr::Input.AllowStress, 900);
+  // Another name typed is another material: the catalogue's rows no longer rate it.
+  Choose("EN 10270-1 SM");
+  EXPECT_EQ(spr::Input.MaterialId.text(), "V5F20DFB699A7BFE370F335C3FC521EA9");
+  Retype(Edit("edtNameMaterial"), "Своя");
+  EXPECT_TRUE(spr::Input.MaterialId.text().empty());
+  Choose("EN 10270-3 1.4310");  // a later choice names its own
+  EXPECT_EQ(spr::Input.MaterialId.text(), "V88B89FF77830E5799FFD89B704318457");
 }
 
 TEST_F(MaterialPage, NonSteelIsRefusedAndChangesNothing) {

@@ -76,7 +76,7 @@ TEST(SelectionDialog, SearchHighlightAndChoose) {
   EXPECT_FALSE(select->isEnabled());  // nothing highlighted yet
 
   QTest::keyClicks(search, "10270-3");
-  ASSERT_EQ(list->topLevelItemCount(), 3);
+  ASSERT_EQ(list->topLevelItemCount(), 1);
   list->setCurrentItem(list->topLevelItem(0));
   EXPECT_TRUE(select->isEnabled());
   EXPECT_EQ(list->topLevelItem(0)->text(0), "EN 10270-3 1.4310");
@@ -137,7 +137,7 @@ TEST(SelectionDialog, InstalledComponentRunsItsModalDialog) {
     auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     if (!dialog || dialog->objectName() != "MaterialSelectionDialog") return;
     seen = true;
-    dialog->findChild<QLineEdit*>("edtSearch")->setText("VDC");
+    dialog->findChild<QLineEdit*>("edtSearch")->setText("FDC");
     auto* list = dialog->findChild<QTreeWidget*>("lvMaterials");
     if (list->topLevelItemCount() == 1) list->setCurrentItem(list->topLevelItem(0));
     dialog->findChild<QPushButton*>("btnSelect")->click();
@@ -156,7 +156,7 @@ TEST(SelectionDialog, InstalledComponentRunsItsModalDialog) {
   ASSERT_EQ(provider->SplitSelection(selection, classId, objectId), materials::Ok);
   std::vector<materials::CatalogueObject> answer;
   ASSERT_EQ(provider->GetObject(classId, objectId, 7, answer), materials::Ok);
-  EXPECT_EQ(answer.at(0).displayName, "EN 10270-2 VDC");
+  EXPECT_EQ(answer.at(0).displayName, "EN 10270-2 FDC");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 
 #include "TfrCreate.h"
@@ -17,6 +18,7 @@
 #include "TfrSpringKlass.h"
 #include "TfrViewCalc.h"
 #include "cp1251.h"
+#include "damaged_data_files.h"
 #include "library_state.h"
 #include "text_functions.h"
 
@@ -155,6 +157,29 @@ TEST_F(KindPageTest, CancelledOrUnknownKindFileLeavesThePage) {
                                         "\r\nстрока 1. Неизвестный вид расчета: \"1003\"");
   EXPECT_EQ(spr::Input.OuterDiameter, outer);
   EXPECT_EQ(master->focusWidget(), master->btnCancel);
+}
+
+// The damaged files the batch refuses are refused here too, on the same line, and change nothing.
+TEST_F(KindPageTest, EveryDamagedFileIsRefusedWithItsLine) {
+  const std::vector<std::string> example = spr::testing::ExampleDataLines();
+  const std::string file = testing::TempDir() + "damaged.dat_crs";
+  Open();
+  // The button fixes the spring kind before it asks for the file: the input as it stands after that.
+  Click("sbnCalcLoad");
+  const spr::SpringInput before = spr::Input;
+  for (const spr::testing::DamagedFile& c : spr::testing::DamagedFiles()) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << c.make(example);
+    messages.shown.clear();
+    dialogs.answers.push_back(file);
+    Click("sbnCalcLoad");
+    ASSERT_NE(qobject_cast<TfrCreate*>(Page()), nullptr);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    const std::string where = c.line > 0 ? file + "\r\nстрока " + std::to_string(c.line) + ". " : file + "\r\n";
+    EXPECT_NE(messages.shown[0].text.find(where), std::string::npos) << messages.shown[0].text;
+    EXPECT_EQ(std::memcmp(&spr::Input, &before, sizeof before), 0);
+  }
+  EXPECT_EQ(spr::wizard::DataLoaded, 0);
 }
 
 TEST_F(KindPageTest, MissingDefaultsAreReportedAndTheRunGoesOn) {

@@ -155,6 +155,22 @@ TEST_F(KlassPageTest, OtherMaterialWithoutAllowableStressDisablesNext) {
   EXPECT_TRUE(master->sbnbNext->isEnabled());
 }
 
+// A catalogue material's identity stays while "Другой материал" stands and goes when a list material is
+// picked: the list material is rated from the engine's table, never from a catalogue's rows.
+TEST_F(KlassPageTest, PickingAListMaterialClearsTheCatalogueIdentity) {
+  auto* page = OpenKlass();
+  page->ComboBoxMat->setCurrentIndex(page->ComboBoxMat->count() - 1);
+  ASSERT_EQ(spr::Input.OtherMaterial, 1);
+  spr::Input.MaterialId.assign("V5F20DFB699A7BFE370F335C3FC521EA9");  // as the Material page leaves it
+  page->ComboBoxMat->setCurrentIndex(page->ComboBoxMat->count() - 1);
+  EXPECT_EQ(spr::Input.MaterialId.text(), "V5F20DFB699A7BFE370F335C3FC521EA9");
+  page->ComboBoxMat->setFocus();
+  QTest::keyClick(page->ComboBoxMat, Qt::Key_Home);
+  ASSERT_EQ(page->ComboBoxMat->currentIndex(), 0);
+  EXPECT_EQ(spr::Input.OtherMaterial, 0);
+  EXPECT_TRUE(spr::Input.MaterialId.text().empty());
+}
+
 TEST_F(KlassPageTest, WireDiameterGridOffersStandardDiametersUpToAQuarterOfTheSpring) {
   auto* page = OpenKlass("sbnCalcVerify");
   EXPECT_TRUE(page->EditDpr1->isVisible());

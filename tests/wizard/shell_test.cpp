@@ -276,6 +276,18 @@ TEST_F(ShellTest, DesignResultCodesGiveTheirMessagesAndStayOnThePage) {
     EXPECT_EQ(messages.shown[0].icon, c.icon);
     EXPECT_NE(qobject_cast<TfrProjekt*>(Page()), nullptr);
   }
+  // When the material's range alone excluded every wire, the message names the range.
+  EngineSays("SPR_TEST_CODE", "1");
+  EngineSays("SPR_TEST_WIRE_MIN", "0.14");
+  EngineSays("SPR_TEST_WIRE_MAX", "4");
+  messages.shown.clear();
+  Next();
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].text,
+            "Невозможно рассчитать пружину с такими данными.\r\nДиаметр проволоки вне диапазона, в котором "
+            "выпускается материал.\r\nМатериал выпускается диаметром от 0,14 до 4,00 мм.\r\nРекомендуется "
+            "изменить наружный диаметр пружины или выбрать другой материал.");
+  EngineSays("SPR_TEST_WIRE_MAX", "0");
   EngineSays("SPR_TEST_CODE", "9");
   messages.shown.clear();
   Next();

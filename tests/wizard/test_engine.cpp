@@ -4,6 +4,8 @@
 //   SPR_TEST_M3, SPR_TEST_TURNS, SPR_TEST_TWIST3  TorqueM3, Turns and TwistAngle3 of a verification
 //   SPR_TEST_TURNS_NEEDED  the double at offset 1056 of a verification (default 0; "nan" gives NaN)
 //   SPR_TEST_SAVETMP   "0" makes ECCRSPSAVETMP fail
+//   SPR_TEST_WIRE_MAX, SPR_TEST_WIRE_MIN  a design's code other than 0 comes with this diameter range in
+//                      element 0 (offsets 232, 240), as the engine gives it when the range excluded every wire
 // The data files it writes have the engine's line layout: "typCalc", entries 1..29, one more line, 30..40.
 #include <dlfcn.h>
 
@@ -87,7 +89,13 @@ ENGINE_EXPORT std::uint8_t ECCRSPROJEKT(std::int32_t size, spr::SpringInput inpu
                                         std::int32_t capacity) {
   if (size != 1480) return 2;
   const auto code = static_cast<std::uint8_t>(EnvNumber("SPR_TEST_CODE", 0));
-  if (code != 0) return code;
+  if (code != 0) {
+    const double low = EnvNumber("SPR_TEST_WIRE_MIN", 0), high = EnvNumber("SPR_TEST_WIRE_MAX", 0);
+    std::memset(&variants[0], 0, sizeof variants[0]);
+    std::memcpy(reinterpret_cast<char*>(&variants[0]) + 232, &low, sizeof low);
+    std::memcpy(reinterpret_cast<char*>(&variants[0]) + 240, &high, sizeof high);
+    return code;
+  }
   const int count = static_cast<int>(EnvNumber("SPR_TEST_VARIANTS", 3));
   for (int i = 0; i < count && i < capacity; ++i) {
     spr::SpringResult& v = variants[i];

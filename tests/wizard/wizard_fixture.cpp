@@ -83,7 +83,8 @@ void WizardTest::SetUp() {
   spr::SetMessageService(&messages);
   spr::SetFileDialogService(&dialogs);
   for (const char* variable : {"SPR_TEST_CODE", "SPR_TEST_VARIANTS", "SPR_TEST_M3", "SPR_TEST_TURNS",
-                               "SPR_TEST_TWIST3", "SPR_TEST_TURNS_NEEDED", "SPR_TEST_SAVETMP"})
+                               "SPR_TEST_TWIST3", "SPR_TEST_TURNS_NEEDED", "SPR_TEST_SAVETMP", "SPR_TEST_WIRE_MIN",
+                               "SPR_TEST_WIRE_MAX"})
     unsetenv(variable);
   Use(Engine::Stand_in);
   QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("TORVAL-SPRING"), QStringLiteral("spr_dial"))

@@ -295,6 +295,8 @@ void TfrMaterial::UpdateNext() {
 }
 
 void TfrMaterial::edtNameMaterialPropertiesChange() {
+  // A name the engineer types is another material than the catalogue's: its rows no longer rate the wires.
+  if (edtNameMaterial->isModified()) spr::Input.MaterialId = spr::ShortString{};
   spr::Input.MaterialName.assign(edtNameMaterial->text().toStdString());
   UpdateNext();
 }

@@ -277,6 +277,8 @@ void TfrSpringKlass::ComboBoxMatPropertiesChange() {
     if (in.AllowStress != 0) in.OtherAllowStress = in.AllowStress;
     if (in.OtherAllowStress == 0) SetNextEnabled(false);
   } else {
+    // A list material is rated from the engine's table: a catalogue identity left from before goes.
+    in.MaterialId = spr::ShortString{};
     BitBtnOth_Mat->hide();
     SetNextEnabled(true);
   }

@@ -310,6 +310,7 @@ void TfrMaster::FormShow() {
       spr::SpringKind = TfrCreate::KindOfItem(kind->KindItem());
       spr::Input.KindCode = spr::kTorsionKindCode;
       spr::fnNamPathR(spr::LibraryFolder + spr::kExchangeFile, spr::DataFileMode::File);
+      spr::ReadMaterialIdentity(spr::LibraryFolder + spr::kExchangeFile, spr::Input);
       spr::Input.CalcKindCopy = spr::CalcKind;  // the report and the help pages go by it
       kind->EnableResultButtons();
     }
@@ -655,9 +656,19 @@ void TfrMaster::ActOnDesignResult(std::uint8_t code, QObject* sender) {
       CreateResulTable(sender);
       return;
     }
-    case spr::engine::kDesignImpossible:
-      ShowText(T("Невозможно рассчитать пружину с такими данными."), spr::MessageIcon::Information);
+    case spr::engine::kDesignImpossible: {
+      // The engine hands back the material's range when it alone excluded every wire the outer diameter allows.
+      const auto [low, high] = WireRange(spr::DesignVariants[0]);
+      std::string text = T("Невозможно рассчитать пружину с такими данными.");
+      if (high > 0) {
+        const auto comma = [](double value) { return spr::FixedTextComma(10, 2, value); };
+        text += kLineBreak + T("Диаметр проволоки вне диапазона, в котором выпускается материал.") + kLineBreak +
+                T("Материал выпускается диаметром от") + " " + comma(low) + " " + T("до") + " " + comma(high) + " " +
+                T("мм") + "." + kLineBreak + T("Рекомендуется изменить наружный диаметр пружины или выбрать другой материал.");
+      }
+      ShowText(text, spr::MessageIcon::Information);
       return;
+    }
     case spr::engine::kDesignSize:
       ShowText(T("Размер структура принятых данный не соответствует") + kLineBreak +
                    T("отправленным. Обратитесь к разработчикам."),
