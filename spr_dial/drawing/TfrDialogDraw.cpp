@@ -317,12 +317,15 @@ TfrDialogDraw::TfrDialogDraw(QWidget* parent) : QDialog(parent) {
     if (on) RunPreviewIfWanted();
   });
   // The preview follows every option of the picture, the document it goes to among them.
+  // Only once the dialog is up: its opening sets these from the kept state and from an edited spring.
   for (QGroupBox* group : {rgpTypDocument2D, rgpTypDocument2DS, rgpViewSPR})
     connect(ButtonsOf(group), &QButtonGroup::idToggled, this, [this](int, bool on) {
-      if (on) RunPreviewIfWanted();
+      if (on && isVisible()) RunPreviewIfWanted();
     });
   for (QCheckBox* box : {cbnDrawRazmer, cbnDrawOsi})
-    connect(box, &QCheckBox::toggled, this, [this] { RunPreviewIfWanted(); });
+    connect(box, &QCheckBox::toggled, this, [this] {
+      if (isVisible()) RunPreviewIfWanted();
+    });
 
   // ---- creation ----
   // The library's folder, from its own file (kept when the wizard has set it already: the same module).
