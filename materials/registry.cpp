@@ -37,6 +37,20 @@ std::string RealPath(const std::string& path) {
   return realpath(path.c_str(), resolved) ? std::string(resolved) : std::string();
 }
 
+// The installation a registry file really belongs to: <root>/Materials/materials.reg. A per-user mirror of a
+// read-only installation links the installed registry and modules; their real paths then lie there.
+std::string RegistryRoot(const std::string& folder) {
+  const std::string registry = RealPath(folder + kRegistryFile);
+  const std::string suffix = std::string("/") + kRegistryFolder + kRegistryFile;
+  if (registry.size() <= suffix.size() || registry.compare(registry.size() - suffix.size(), suffix.size(), suffix) != 0)
+    return {};
+  return registry.substr(0, registry.size() - suffix.size());
+}
+
+bool Inside(const std::string& path, const std::string& root) {
+  return !path.empty() && !root.empty() && path.compare(0, root.size() + 1, root + "/") == 0;
+}
+
 ProviderFactory& InstalledFactory() {
   static ProviderFactory factory;
   return factory;
@@ -72,8 +86,7 @@ std::string RegisteredModulePath(const std::string& installFolder, const std::st
     }
     // A link inside the folder must not lead out of the installation either.
     const std::string module = RealPath(folder + entry.module);
-    const std::string root = RealPath(installFolder);
-    if (module.empty() || root.empty() || module.compare(0, root.size() + 1, root + "/") != 0) {
+    if (!Inside(module, RealPath(installFolder)) && !Inside(module, RegistryRoot(folder))) {
       SetError(error, "the module " + entry.module + " is missing or lies outside " + installFolder);
       return {};
     }

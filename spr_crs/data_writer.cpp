@@ -7,10 +7,7 @@
 #include "torsion_mechanics.h"
 
 #include "cp1251.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "whole_file.h"
 
 #include <algorithm>
 #include <array>
@@ -216,25 +213,8 @@ std::string FormatSpringData(const SpringResult& spring, std::int32_t calcKind) 
 
 bool WriteFileReplacing(const std::string& path, const std::string& content) {
   if (path.empty() || content.empty()) return false;
-  std::string temporary = path + ".XXXXXX";
-  const int fd = mkstemp(temporary.data());
-  if (fd < 0) return false;
-  bool ok = fchmod(fd, 0644) == 0;
-  std::size_t written = 0;
-  while (ok && written < content.size()) {
-    const ssize_t n = write(fd, content.data() + written, content.size() - written);
-    if (n < 0) {
-      ok = false;
-      break;
-    }
-    written += static_cast<std::size_t>(n);
-  }
-  ok = fsync(fd) == 0 && ok;
-  ok = close(fd) == 0 && ok;
-  // rename replaces the old file in one step: a reader sees the old or the new file, never half of one.
-  if (ok && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
-  std::remove(temporary.c_str());
-  return false;
+  // The caller has asked the user about a read-only file; a device or FIFO under the name is never replaced.
+  return static_cast<bool>(WriteWholeFile(path, content, /*replaceReadOnly=*/true));
 }
 
 }  // namespace spr::engine

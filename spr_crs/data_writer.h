@@ -12,7 +12,8 @@ namespace spr::engine {
 // The file's text (Windows-1251, CR LF), 64 lines ending with "# #"; empty when the kind is neither 1001
 // nor 1002 or the record holds no spring (wire diameter not above 0.0001).
 std::string FormatSpringData(const SpringResult& spring, std::int32_t calcKind);
-// Writes the text to a temporary file beside `path` and renames it over `path`; false on any failure.
+// Writes the text to a temporary file beside `path` ("path.XXXXXX") and renames it over `path`, through
+// symbolic links; false on any failure, and for a target that is no regular file.
 bool WriteFileReplacing(const std::string& path, const std::string& content);
 
 }  // namespace spr::engine

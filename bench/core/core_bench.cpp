@@ -2,6 +2,8 @@
 // (under 5 ms), one translation (under 2 us).
 #include "cp1251.h"
 #include "data_file.h"
+#include "engine_interface.h"
+#include "exchange_file.h"
 #include "library_state.h"
 #include "translation.h"
 
@@ -77,5 +79,39 @@ void TranslateMissing(benchmark::State& state) {
   spr::UnloadDictionary();
 }
 BENCHMARK(TranslateMissing)->Unit(benchmark::kNanosecond);
+
+
+
+// The exchange with the real engine of the build's installation: load, call, unload, the file written and read
+// back under its lock into memory (fnSaveTmp), and the lock and read-back alone (LoadExchangeFile).
+bool DesignedSpring() {
+  spr::ResetLibraryState();
+  spr::LibraryFolder = SPRING_LIBRARY_FOLDER;
+  spr::SetTorsionKind();
+  if (!spr::fnNamPathR(spr::LibraryFolder + spr::kDefaultsFile, spr::DataFileMode::Defaults)) return false;
+  spr::Input.OuterDiameter = 20;
+  spr::Input.TorqueM1 = 300;
+  spr::Input.TorqueM2 = 900;
+  spr::CalcKind = spr::Input.CalcKindCopy = spr::kCalcDesign;
+  return spr::fnCalcProjekt() == 0;
+}
+
+void SaveExchangeUnderLock(benchmark::State& state) {
+  if (!DesignedSpring()) {
+    state.SkipWithError("no designed spring (is the installation built?)");
+    return;
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(spr::fnSaveTmp(spr::DesignVariants[0], spr::kCalcDesign));
+}
+BENCHMARK(SaveExchangeUnderLock)->Unit(benchmark::kMicrosecond);
+
+void ReadExchangeUnderLock(benchmark::State& state) {
+  if (!DesignedSpring() || !spr::fnSaveTmp(spr::DesignVariants[0], spr::kCalcDesign)) {
+    state.SkipWithError("no exchange file written");
+    return;
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(spr::LoadExchangeFile());
+}
+BENCHMARK(ReadExchangeUnderLock)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

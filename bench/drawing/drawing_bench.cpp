@@ -1,8 +1,8 @@
 // Speed of the drawing builds in the host: a preview rebuild after one option change of the dialog (collect
 // the options, delete the last preview, draw the spring with both hooks, the host's canvas frame painted;
 // target under 5 ms), and the final detail build until the phantom is first shown on the canvas (the
-// dimensions, hook scheme, title block, requirements and load diagram drawn into the phantom; target under
-// 20 ms).
+// dimensions, hook scheme, title block, requirements and load diagram drawn into the phantom, where the
+// sheet's layout puts them; target under 20 ms).
 #include "DrawFlags.h"
 #include "DrawOptions.h"
 #include "DrawSpring.h"
@@ -146,5 +146,63 @@ void BM_FinalDetailBuildUntilThePhantomShows(benchmark::State& state) {
   tvhost::control::SetInputSource(nullptr);
 }
 BENCHMARK(BM_FinalDetailBuildUntilThePhantomShows)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// A spring of 300 turns (d 0.5, D 3, L0 150.5) at 5:1: the sheet's layout tries every place and every
+// scale of its own for the scheme before it gives up, the most work it ever does; then the same build
+// until the phantom shows (target under 30 ms), and the check that refuses the scale before a build.
+void LongSpring() {
+  ChosenSpring();
+  spr::SpringResult& s = spr::CurrentSpring;
+  s.OuterDiameter = 3;
+  s.WireDiameter = 0.5;
+  s.HookGap = 0;
+  s.BodyLength = 0.75;
+  s.Turns = 300;
+  s.TurnsFraction = 0;
+  s.AssemblyLength = 300 * 0.5 + 0.5;
+}
+
+void BM_FinalDetailBuild300TurnsAt5To1(benchmark::State& state) {
+  EnsureApplication();
+  LongSpring();
+  tvhost::control::Reset();
+  tvhost::Document* doc = tvhost::control::CreateDocument(tvhost::DocumentKind::Drawing);
+  tvhost::app::Canvas canvas(doc->ref());
+  canvas.resize(kFrameWidth, kFrameHeight);
+  canvas.ShowAll();
+  FirstPhantom input(canvas);
+  tvhost::control::SetInputSource(&input);
+  sd::DrawOptions& o = sd::Options();
+  o = {};
+  o.NewDocument2D = 1;
+  o.DrawStamp = o.DrawTechDemand = o.DrawDiagram = 1;
+  o.ScaleNumerator = 5;
+  o.ScaleDenominator = 1;
+  o.ScaleFactor = 5;
+  o.ScaleIndex = 16;
+  o.HookTypeLeft = 3;
+  o.HookTypeRight = 5;
+  sd::Flags().HookSideLeft = 1;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    sd::Flags().BuildRunning = sd::Flags().FinalBuild = sd::Flags().PreviewEnabled = true;
+    sd::DrawSpring(o, spr::CurrentSpring);
+    sd::Flags().BuildRunning = sd::Flags().FinalBuild = false;
+    state.SetIterationTime(std::chrono::duration<double>(input.shown - start).count());
+  }
+  tvhost::control::SetInputSource(nullptr);
+}
+BENCHMARK(BM_FinalDetailBuild300TurnsAt5To1)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_ScaleCheckBeforeTheBuild(benchmark::State& state) {
+  EnsureApplication();
+  LongSpring();
+  tvhost::control::Reset();
+  tvhost::control::CreateDocument(tvhost::DocumentKind::Drawing);
+  sd::DrawOptions o;
+  o.DrawStamp = o.DrawTechDemand = o.DrawDiagram = 1;
+  for (auto _ : state) benchmark::DoNotOptimize(sd::DetailScaleRefusal(spr::CurrentSpring, o, 5.0));
+}
+BENCHMARK(BM_ScaleCheckBeforeTheBuild)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "ReportPrinting.h"
 #include "ReportVariables.h"
 
+#include "exchange_file.h"
 #include "library_state.h"
 
 #include <QApplication>
@@ -40,6 +41,7 @@ struct Library {
     QFile::copy(QStringLiteral(SPRING_SOURCE_DIR) + QStringLiteral("tests/report/data/") + QLatin1String(kind) +
                     QStringLiteral("/spr_crs.tmp"),
                 tmp);
+    spr::LoadExchangeFile();
     spr::Input.CalcKindCopy = QLatin1String(kind) == u"design" ? spr::kCalcDesign : spr::kCalcVerify;
     spr::DesignVariants[0].WireDiameter = 2;
     spr::CurrentSpring.WireDiameter = 3;
@@ -92,9 +94,8 @@ BENCHMARK(PaintPreviewPage)->Unit(benchmark::kMillisecond);
 
 void AnswerOneVariable(benchmark::State& state) {
   Lib().Use("design");
-  const QString file = QString::fromStdString(spr::LibraryFolder) + QStringLiteral("spr_crs.tmp");
   for (auto _ : state)
-    benchmark::DoNotOptimize(spr::report::AnswerVariable(file, QStringLiteral("Mass"),
+    benchmark::DoNotOptimize(spr::report::AnswerVariable(spr::ExchangeBytes(), QStringLiteral("Mass"),
                                                          QStringLiteral("Другой материал"), QStringLiteral("2")));
 }
 BENCHMARK(AnswerOneVariable)->Unit(benchmark::kMicrosecond);

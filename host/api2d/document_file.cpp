@@ -454,7 +454,8 @@ std::unique_ptr<Document> Read(const std::uint8_t* data, std::size_t size, const
           r.Raw(&v.record, sizeof v.record);
           v.number = r.I32();
           if (!std::isfinite(v.record.X) || !std::isfinite(v.record.Y) || !std::isfinite(v.record.Angle) ||
-              !(v.record.Scale > 0) || !std::isfinite(v.record.Scale))
+              !(v.record.Scale > 0) || !std::isfinite(v.record.Scale) ||
+              (v.record.State != kViewPassive && v.record.State != kViewActive) || v.number < 0)
             throw Damaged{"неверные параметры вида"};
           v.record.Name[sizeof v.record.Name - 1] = 0;
           if (container != 0) throw Damaged{"вид внутри группы"};
@@ -521,7 +522,8 @@ std::unique_ptr<Document> Read(const std::uint8_t* data, std::size_t size, const
 }
 
 bool ReadAll(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without blocking: opening a FIFO for reading would wait for a writer; its type is refused below.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     error = FileErrorText(errno, FileAction::Read, path);
     return false;
@@ -652,7 +654,45 @@ void SyncFolder(const std::string& folder) {
   ::close(fd);
 }
 
+std::string& ReadOnlyConsent() {
+  static std::string agreed;  // the resolved target the user agreed to replace
+  return agreed;
+}
+
+// A save never turns a device, FIFO, socket or folder into a regular file, and replaces a write-protected
+// file only when the user agreed (ReplaceReadOnly). Looked at again just before the rename.
+bool TargetWritable(const std::string& target, const std::string& path, std::string& error) {
+  struct stat st {};
+  if (::stat(target.c_str(), &st) != 0) return true;  // a new file
+  if (!S_ISREG(st.st_mode)) {
+    error = S_ISDIR(st.st_mode) ? FileErrorText(EISDIR, FileAction::Write, path)
+                                : "Не обычный файл (устройство или канал): " + path;
+    return false;
+  }
+  // The permission bits count for the superuser too, who may write anything.
+  if (((st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) && ReadOnlyConsent() != target) {
+    error = "Файл защищён от записи: " + path;
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+ReplaceReadOnly::ReplaceReadOnly(const std::string& path) {
+  std::string target;
+  if (!ResolveLinks(path, target)) target.clear();
+  ReadOnlyConsent() = target;
+}
+
+ReplaceReadOnly::~ReplaceReadOnly() { ReadOnlyConsent().clear(); }
+
+bool IsReadOnlyFile(const std::string& path) {
+  std::string target;
+  struct stat st {};
+  if (!ResolveLinks(path, target) || ::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  return (st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0;
+}
 
 std::string TemporaryPathFor(const std::string& path) {
   std::string target;
@@ -671,6 +711,10 @@ bool CommitTemporary(const std::string& temporary, const std::string& path, bool
     ::unlink(temporary.c_str());
     return false;
   }
+  if (!TargetWritable(target, path, error)) {
+    ::unlink(temporary.c_str());
+    return false;
+  }
   if (::rename(temporary.c_str(), target.c_str()) != 0) {
     error = FileErrorText(errno, FileAction::Write, path);
     ::unlink(temporary.c_str());
@@ -686,6 +730,7 @@ bool WriteAtomically(const std::string& path, const void* data, std::size_t size
     error = FileErrorText(ELOOP, FileAction::Write, path);
     return false;
   }
+  if (!TargetWritable(target, path, error)) return false;
   RemoveStaleTemporaries(FolderOf(target));
   std::string tmp;
   int fd = CreateTemporary(target, tmp);

@@ -29,10 +29,22 @@ TVHOST_EXPORT std::unique_ptr<Document> Read(const std::uint8_t* data, std::size
 // Whole-file helpers. WriteAtomically writes a temporary file beside `path`, flushes it and renames it over
 // `path`, so a failure leaves any old file untouched. A symbolic link is written through (its target is
 // replaced), an existing file keeps its permissions, and temporaries a killed save left in the folder are
-// removed.
+// removed. A target that is not a regular file (device, FIFO, socket, folder, also at the end of a chain of
+// links) is refused and left as it is, and so is a write-protected file unless a ReplaceReadOnly for it
+// lives. ReadAll opens without blocking and reads regular files only.
 TVHOST_EXPORT bool ReadAll(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error);
 TVHOST_EXPORT bool WriteAtomically(const std::string& path, const void* data, std::size_t size,
                                    std::string& error);
+// While it lives, a save or export may replace the write-protected file `path` (the user agreed to).
+class TVHOST_EXPORT ReplaceReadOnly {
+ public:
+  explicit ReplaceReadOnly(const std::string& path);
+  ReplaceReadOnly(const ReplaceReadOnly&) = delete;
+  ReplaceReadOnly& operator=(const ReplaceReadOnly&) = delete;
+  ~ReplaceReadOnly();
+};
+// True for an existing regular file (after links) that is write-protected.
+TVHOST_EXPORT bool IsReadOnlyFile(const std::string& path);
 // For writers that need a file name (PDF, SVG): a fresh temporary name beside `path` ...
 TVHOST_EXPORT std::string TemporaryPathFor(const std::string& path);
 // ... and its commit: rename over `path`, or removal of the temporary when `ok` is false.

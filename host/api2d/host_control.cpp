@@ -5,6 +5,7 @@
 #include "host_state.h"
 
 #include <algorithm>
+#include <map>
 
 namespace tvhost {
 
@@ -150,12 +151,35 @@ Document* CreateDocument(DocumentKind kind) {
   return raw;
 }
 
+namespace {
+
+std::map<std::string, SectionCheck>& SectionChecks() {
+  static std::map<std::string, SectionCheck> checks;
+  return checks;
+}
+
+// The sections of `doc` that their readers refuse; the first refusal's reason in `error`.
+bool SectionsRead(const Document& doc, std::string& error) {
+  for (const auto& [name, check] : SectionChecks()) {
+    auto it = doc.sections().find(name);
+    if (it != doc.sections().end() && !check(it->second, error)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void SetSectionCheck(const std::string& name, SectionCheck check) {
+  if (check) SectionChecks()[name] = std::move(check);
+  else SectionChecks().erase(name);
+}
+
 Document* OpenDocument(const std::string& path, std::string& error) {
   std::vector<std::uint8_t> bytes;
   if (!file::ReadAll(path, bytes, error)) return nullptr;
   auto doc = file::Read(bytes.data(), bytes.size(), [] { return State().NewRef(); }, error);
-  if (!doc) {
-    error = path + ": " + error;
+  if (!doc || !SectionsRead(*doc, error)) {
+    error = path + ": " + (doc ? "документ повреждён: " : "") + error;
     return nullptr;
   }
   doc->fileName = path;
@@ -178,6 +202,10 @@ bool SaveDocument(Ref document, const std::string& path, std::string& error) {
     std::string why;
     if (!file::Read(bytes.data(), bytes.size(), [&next] { return next++; }, why)) {
       error = "Документ не сохранён (" + why + "): " + path;
+      return false;
+    }
+    if (!SectionsRead(*doc, why)) {
+      error = "Документ не сохранён (раздел не будет прочитан: " + why + "): " + path;
       return false;
     }
   }

@@ -5,6 +5,7 @@
 #include "document.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,10 @@ TVHOST_EXPORT std::string DocumentLanguage(const Document& document);
 TVHOST_EXPORT Document* OpenDocument(const std::string& path, std::string& error);
 // Saves through a temporary file and a rename; on failure the old file stays as it was.
 TVHOST_EXPORT bool SaveDocument(Ref document, const std::string& path, std::string& error);
+// A reader of a named document section that the document file itself keeps as bytes (the part model's):
+// a document whose section it refuses is neither opened nor saved. One check per name; null removes it.
+using SectionCheck = std::function<bool(const std::vector<std::uint8_t>& bytes, std::string& error)>;
+TVHOST_EXPORT void SetSectionCheck(const std::string& name, SectionCheck check);
 TVHOST_EXPORT bool CloseDocument(Ref document);
 // Replaces a document's contents by those of document file bytes (an undo step), keeping its reference, its
 // file name, its zoom and its place among the documents; its objects get fresh references. Refused (false,

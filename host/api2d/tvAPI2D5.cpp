@@ -6,8 +6,11 @@
 #include "host_records.h"
 #include "host_state.h"
 #include "text_codec.h"
+#include "text_layout.h"
 
 #include <algorithm>
+#include <limits>
+#include <set>
 #include <cmath>
 #include <cstring>
 #include <unordered_set>
@@ -305,6 +308,44 @@ void RotatePayload(Payload& data, double x, double y, double a) {
       data);
 }
 
+// Reflects across the horizontal line at height `y`: arcs run the other way, angles turn to their negatives.
+void MirrorCurve(Curve& c, double y) {
+  c.y1 = 2 * y - c.y1;
+  c.y2 = 2 * y - c.y2;
+  c.yc = 2 * y - c.yc;
+  if (c.kind == Curve::Kind::Arc) {
+    c.a1 = -c.a1;
+    c.a2 = -c.a2;
+    c.direction = -c.direction;
+  }
+}
+
+void MirrorPayload(Payload& data, double y) {
+  std::visit(
+      [&](auto& d) {
+        using T = std::decay_t<decltype(d)>;
+        if constexpr (std::is_same_v<T, Curve>) {
+          MirrorCurve(d, y);
+        } else if constexpr (std::is_same_v<T, HatchData>) {
+          for (Curve& c : d.boundary) MirrorCurve(c, y);
+          d.y0 = 2 * y - d.y0;
+          d.angle = std::fmod(360.0 - d.angle, 360.0);
+        } else if constexpr (std::is_same_v<T, LinearDimensionData>) {
+          d.record.Y1 = 2 * y - d.record.Y1;
+          d.record.Y2 = 2 * y - d.record.Y2;
+          d.record.Dy = -d.record.Dy;
+        } else if constexpr (std::is_same_v<T, AngularDimensionData>) {
+          d.record.Yc = 2 * y - d.record.Yc;
+          d.record.Y1 = 2 * y - d.record.Y1;
+          d.record.Y2 = 2 * y - d.record.Y2;
+          if (d.record.Sense >= 0) d.record.Sense = d.record.Sense == 0 ? 1 : 0;
+        } else if constexpr (std::is_same_v<T, ParagraphData>) {
+          d.record.Y = 2 * y - d.record.Y;  // the text itself stays readable
+        }
+      },
+      data);
+}
+
 // Applies `change` to the data of an object and of everything it holds, all or nothing: when any result is
 // not finite the document stays as it was.
 template <typename F>
@@ -557,6 +598,8 @@ std::int32_t TV_API SetObjParam(std::int32_t ref, const void* buffer, std::int32
         if (size == 4) {  // the state alone
           std::int32_t state;
           std::memcpy(&state, buffer, 4);
+          // A view is passive or active; any other value would be stored as given and saved.
+          if (state != kViewPassive && state != kViewActive) return Fail(kErrBadRecord);
           // The sheet view stays active while it is the active one: some view always takes new objects.
           if (state != kViewActive && ref == doc->SheetView() && ref == doc->ActiveView())
             return Fail(kErrBadState);
@@ -566,7 +609,8 @@ std::int32_t TV_API SetObjParam(std::int32_t ref, const void* buffer, std::int32
           return size;
         }
         ViewRecord r;
-        if (!ReadRecord(buffer, size, r) || !Finite({r.X, r.Y, r.Scale, r.Angle}) || r.Scale <= 0)
+        if (!ReadRecord(buffer, size, r) || !Finite({r.X, r.Y, r.Scale, r.Angle}) || r.Scale <= 0 ||
+            (r.State != kViewPassive && r.State != kViewActive))
           return Fail(kErrBadRecord);
         r.Name[sizeof r.Name - 1] = 0;
         std::int16_t state = r.State;
@@ -642,13 +686,25 @@ std::int32_t TV_API CreateSheetView(const void* record, std::int32_t number) {
     if (!Finite({r.X, r.Y, r.Scale, r.Angle}) || r.Scale <= 0 || number < 0) return Fail(kErrBadRecord);
     r.Name[sizeof r.Name - 1] = 0;
     std::int32_t used = 0;
+    std::set<std::int32_t> numbers;
     for (Ref v : doc->Views()) {
       std::int32_t n = std::get<ViewData>(doc->Find(v)->data).number;
       if (number != 0 && n == number) return Fail(kErrBadRecord);
       used = std::max(used, n);
+      numbers.insert(n);
+    }
+    // The next number after the highest; after a view numbered INT_MAX the smallest free one.
+    std::int32_t next = number;
+    if (next == 0) {
+      if (used < std::numeric_limits<std::int32_t>::max()) {
+        next = used + 1;
+      } else {
+        next = 1;
+        while (numbers.count(next) != 0) ++next;
+      }
     }
     r.State = kViewPassive;
-    Ref ref = doc->Add(NewObject(kObjectView, 0, 0, ViewData{r, number != 0 ? number : used + 1}), 0).ref;
+    Ref ref = doc->Add(NewObject(kObjectView, 0, 0, ViewData{r, next}), 0).ref;
     // "Makes and activates a view": new objects go into it from now on.
     doc->SetActiveView(ref);
     return ref;
@@ -847,6 +903,18 @@ std::int32_t TV_API RotateObj(std::int32_t ref, double x, double y, double angle
     // Reduced first: degrees of any size turn into radians without overflow, and a full turn is none.
     const double a = std::fmod(angle, 360.0);
     if (!TransformTree(*doc, ref, [&](Payload& p) { RotatePayload(p, x, y, a); })) return Fail(kErrBadRecord);
+    doc->Touch();
+    return 1;
+  }, 0);
+}
+
+std::int32_t TV_API MirrorObj(std::int32_t ref, double y) {
+  return Guard([&]() -> std::int32_t {
+    if (!Finite({y})) return Fail(kErrBadRecord);
+    Document* doc = nullptr;
+    Object* o = FindObject(ref, doc);
+    if (!o || doc->ref() == ref || o->type == kObjectView) return Fail(kErrBadReference);
+    if (!TransformTree(*doc, ref, [&](Payload& p) { MirrorPayload(p, y); })) return Fail(kErrBadRecord);
     doc->Touch();
     return 1;
   }, 0);
@@ -1284,6 +1352,24 @@ std::int32_t TV_API tvSpcObjectEdit(std::int32_t spcObject) {
   }, 0);
 }
 
+std::int32_t TV_API tvSpcGetValue(std::int32_t spcObject, std::int32_t column, std::int32_t item, char* buffer,
+                                  std::int32_t size) {
+  return Guard([&]() -> std::int32_t {
+    if (!buffer || size <= 0) return Fail(kErrBadRecord);
+    buffer[0] = '\0';
+    Document* doc = nullptr;
+    Object* o = FindObject(spcObject, doc);
+    if (!o || o->type != kObjectSpecification) return Fail(kErrBadReference);
+    const auto& values = std::get<SpecificationData>(o->data).values;
+    const auto found = values.find({column, item});
+    if (found == values.end()) return 0;
+    const std::size_t n = std::min(found->second.text.size(), static_cast<std::size_t>(size - 1));
+    std::memcpy(buffer, found->second.text.data(), n);
+    buffer[n] = '\0';
+    return static_cast<std::int32_t>(n);
+  }, 0);
+}
+
 void TV_API ResultNULL() {
   Guard([]() -> int {
     State().lastError = kErrNone;
@@ -1441,6 +1527,11 @@ std::int32_t TV_API tvClearRegion(std::int32_t /*mode*/, std::int32_t group, std
     s.Refresh(docRef);
     return 1;
   }, 0);
+}
+
+double TV_API tvTextWidth(const char* text, double height) {
+  if (!text || !(height > 0) || !std::isfinite(height)) return 0;
+  return tvhost::text::TextWidth(tvhost::Win1251ToUtf8(text), height);
 }
 
 }  // extern "C"

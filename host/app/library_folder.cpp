@@ -9,10 +9,41 @@
 
 #include <unistd.h>
 
+#include <atomic>
+
 namespace tvhost::app {
 namespace {
 
 bool Writable(const QString& folder) { return ::access(QFile::encodeName(folder).constData(), W_OK) == 0; }
+
+// Files a run writes for itself (the engine's exchange file, its lock, its temporaries): an installation
+// that holds one from a run there is no file of the library's, and each user keeps his own.
+bool RunFile(const QString& relative) {
+  static const QString exchange = QStringLiteral("spr_crs.tmp");
+  return relative == exchange || relative == QLatin1String("spr_crs.lck") || relative.startsWith(exchange + u'.');
+}
+
+bool LinksTo(const QString& link, const QString& target) {
+  const QFileInfo existing(link);
+  return existing.isSymLink() && existing.symLinkTarget() == target;
+}
+
+// Makes `link` a symbolic link to `target` in one step: made under a name of this process's own and renamed
+// over `link`, so a stale link is replaced without a moment in which the name is missing, and runs started
+// at the same time each end with the same link.
+bool PlaceLink(const QString& target, const QString& link) {
+  static std::atomic<unsigned> counter{0};
+  const QByteArray to = QFile::encodeName(target), at = QFile::encodeName(link);
+  const QByteArray temporary =
+      at + ".link-" + QByteArray::number(static_cast<qint64>(::getpid())) + "-" + QByteArray::number(counter++);
+  ::unlink(temporary.constData());
+  if (::symlink(to.constData(), temporary.constData()) != 0) return false;
+  if (::rename(temporary.constData(), at.constData()) != 0) {
+    ::unlink(temporary.constData());
+    return false;
+  }
+  return true;
+}
 
 // Links every file under `installed` from the same place under `mirror`; false when one cannot be made.
 bool LinkFiles(const QDir& installed, const QDir& mirror) {
@@ -21,15 +52,14 @@ bool LinkFiles(const QDir& installed, const QDir& mirror) {
   while (it.hasNext()) {
     const QString file = it.next();
     const QString relative = installed.relativeFilePath(file);
+    if (RunFile(relative)) continue;
     const QString link = mirror.filePath(relative);
-    QFileInfo existing(link);
-    if (existing.isSymLink()) {
-      if (existing.symLinkTarget() == QFileInfo(file).absoluteFilePath()) continue;
-      QFile::remove(link);
-    } else if (existing.exists()) {
-      continue;  // the user's own file under that name (a dictionary of his own, say) is his
-    }
-    if (!QDir().mkpath(QFileInfo(link).absolutePath()) || !QFile::link(QFileInfo(file).absoluteFilePath(), link))
+    const QString target = QFileInfo(file).absoluteFilePath();
+    if (LinksTo(link, target)) continue;
+    const QFileInfo existing(link);
+    if (!existing.isSymLink() && existing.exists()) continue;  // the user's own file under that name is his
+    // A link another run made meanwhile is as good as our own.
+    if ((!QDir().mkpath(existing.absolutePath()) || !PlaceLink(target, link)) && !LinksTo(link, target))
       complete = false;
   }
   return complete;

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <locale.h>
 
 namespace tvhost::app {
@@ -39,6 +40,16 @@ bool ApplicationLibrary::Load(const QString& path, QString& error) {
   if (!info.exists()) {
     error = QStringLiteral("Файл библиотеки не найден: %1").arg(path);
     return false;
+  }
+  // A library (or a folder it is loaded from, its links followed) that other users may write could be
+  // replaced by any of them and would then run as us: it is not loaded.
+  for (const QString& place : {info.absolutePath(), QFileInfo(info.canonicalFilePath()).absolutePath(),
+                               info.canonicalFilePath()}) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(place).constData(), &st) == 0 && (st.st_mode & S_IWOTH) != 0) {
+      error = QStringLiteral("Библиотека не загружена: %1 открыт для записи всем пользователям").arg(place);
+      return false;
+    }
   }
   QByteArray file = QFile::encodeName(info.absoluteFilePath());
   // The loader's reasons are read for their English words: this thread asks for them in the C locale,

@@ -1,6 +1,8 @@
 // The host's main window: menus, document tabs, saving and exporting, and running application libraries.
 #include "main_window.h"
 
+#include "document_file.h"
+
 #include "canvas.h"
 #include "canvas_input_source.h"
 #include "export.h"
@@ -28,6 +30,7 @@
 #include <QTabWidget>
 
 #include <algorithm>
+#include <optional>
 
 namespace tvhost::app {
 
@@ -218,6 +221,9 @@ void MainWindow::DocumentsChanged() {
     tabs_->addTab(c, QString());
   }
   syncing_ = false;
+  // A closed document's file is free for others again.
+  std::erase_if(locks_, [](const auto& entry) { return !control::FindDocument(entry.first); });
+  std::erase_if(readOnlyCopies_, [](Ref document) { return !control::FindDocument(document); });
   if (Document* d = control::CurrentDocument())
     if (QWidget* tab = TabOfDocument(tabs_, d->ref())) tabs_->setCurrentWidget(tab);
   UpdateTitles();
@@ -273,6 +279,7 @@ void MainWindow::UpdateTitles() {
     Document* d = control::FindDocument(DocumentOfTab(tabs_->widget(i)));
     if (!d) continue;
     QString title = DocumentTitle(d->ref());
+    if (readOnlyCopies_.count(d->ref()) != 0) title += HostText(QStringLiteral(" (только чтение)"));
     if (d->modified) title += QStringLiteral(" *");
     tabs_->setTabText(i, title);
   }
@@ -323,6 +330,14 @@ bool MainWindow::OpenFile(const QString& path) {
     control::SetCurrentDocument(open->ref());
     return true;
   }
+  // Another process that has the file open holds its lock: say who, and offer a copy to read.
+  QString holder;
+  std::unique_ptr<DocumentLock> lock = DocumentLock::Acquire(path, holder);
+  if (!lock &&
+      Dialogs().Question(this, kTitle,
+                         QStringLiteral("Документ %1 уже открыт: %2.\nОткрыть копию только для чтения?").arg(path, holder),
+                         QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+    return false;
   std::string error;
   Document* opened = control::OpenDocument(path.toStdString(), error);
   // A part's feature list is read as well: a damaged one refuses the file like any other fault.
@@ -336,6 +351,9 @@ bool MainWindow::OpenFile(const QString& path) {
                       QStringLiteral("Документ не открыт.\n%1").arg(QString::fromStdString(error)));
     return false;
   }
+  if (lock) locks_[opened->ref()] = std::move(lock);
+  else readOnlyCopies_.insert(opened->ref());
+  UpdateTitles();
   RememberFile(path);
   return true;
 }
@@ -382,9 +400,18 @@ void MainWindow::UpdateRecentMenu() {
   recentMenu_->setEnabled(!recent.isEmpty());
 }
 
+bool MainWindow::AgreeToReplace(const QString& path) {
+  if (!file::IsReadOnlyFile(path.toStdString())) return true;
+  return Dialogs().Question(this, kTitle,
+                            QStringLiteral("Файл %1 защищён от записи.\nЗаменить его?").arg(path),
+                            QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
 bool MainWindow::SaveDocument(Ref document, bool askName) {
   Document* d = control::FindDocument(document);
   if (!d) return false;
+  // A read-only copy is saved under another name only: its file belongs to the process that holds it.
+  if (readOnlyCopies_.count(document) != 0) askName = true;
   QString path = QString::fromStdString(d->fileName);
   if (askName || path.isEmpty()) {
     const QString fresh = d->kind() == DocumentKind::Part ? QStringLiteral("деталь.tvd") : QStringLiteral("чертёж.tvd");
@@ -400,12 +427,30 @@ bool MainWindow::SaveDocument(Ref document, bool askName) {
                           .arg(QString::fromStdString(other->fileName)));
     return false;
   }
+  // A file another process has open is not written over; the file of this document keeps its lock.
+  std::unique_ptr<DocumentLock> lock;
+  const bool sameFile = !d->fileName.empty() && locks_.count(document) != 0 &&
+                        DocumentLock::LockFileOf(path) == DocumentLock::LockFileOf(QString::fromStdString(d->fileName));
+  if (!sameFile) {
+    QString holder;
+    lock = DocumentLock::Acquire(path, holder);
+    if (!lock) {
+      Dialogs().Message(this, QMessageBox::Warning, kTitle,
+                        QStringLiteral("Документ не сохранён: файл %1 открыт: %2.").arg(path, holder));
+      return false;
+    }
+  }
+  if (!AgreeToReplace(path)) return false;
+  std::optional<file::ReplaceReadOnly> agreed;
+  if (file::IsReadOnlyFile(path.toStdString())) agreed.emplace(path.toStdString());
   std::string error;
   if (!control::SaveDocument(document, path.toStdString(), error)) {
     Dialogs().Message(this, QMessageBox::Critical, kTitle,
                       QStringLiteral("Документ не сохранён.\n%1").arg(QString::fromStdString(error)));
     return false;
   }
+  if (lock) locks_[document] = std::move(lock);
+  readOnlyCopies_.erase(document);
   history_.MarkSaved(*d);
   RememberFile(path);
   UpdateTitles();
@@ -453,6 +498,9 @@ void MainWindow::Export() {
   }
   lastType = type;
   lastExportFolder_ = exportFolders_[d->ref()] = QFileInfo(path).absolutePath();
+  if (!AgreeToReplace(path)) return;
+  std::optional<file::ReplaceReadOnly> agreed;
+  if (file::IsReadOnlyFile(path.toStdString())) agreed.emplace(path.toStdString());
   std::string error;
   if (!exporting::ExportDocument(*d, path.toStdString(), error,
                                  !isPart && type == kExportDxfR2000 ? dxf::Version::R2000 : dxf::Version::R2007))

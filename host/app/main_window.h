@@ -3,6 +3,7 @@
 #pragma once
 
 #include "host_control.h"
+#include "document_lock.h"
 #include "library_loader.h"
 #include "undo_history.h"
 
@@ -10,6 +11,8 @@
 
 #include <functional>
 #include <map>
+#include <memory>
+#include <set>
 
 class QAction;
 class QDialog;
@@ -74,6 +77,8 @@ class MainWindow : public QMainWindow, public HostListener {
   void UpdateActions();
   void UpdateTitles();
   bool SaveDocument(Ref document, bool askName);
+  // True when `path` may be written: not write-protected, or the user agreed to replace it.
+  bool AgreeToReplace(const QString& path);
   // The open document kept in the file `path` (compared by canonical path), other than `except`.
   Document* DocumentWithFile(const QString& path, Ref except) const;
   bool ConfirmClose(Ref document);
@@ -111,6 +116,10 @@ class MainWindow : public QMainWindow, public HostListener {
   int lastPartExportType_ = 0;  // STEP
   QString lastExportFolder_;
   std::map<Ref, QString> exportFolders_;
+  // The locks on the files of open documents, and the documents opened as read-only copies of a file
+  // another process holds (saved only under another name).
+  std::map<Ref, std::unique_ptr<DocumentLock>> locks_;
+  std::set<Ref> readOnlyCopies_;
   bool entryRunning_ = false;
   bool syncing_ = false;
 };

@@ -20,7 +20,8 @@ namespace {
 const QString kUsage = QStringLiteral(
     "использование: tvhost --spring ФАЙЛ.dat_crs --detail|--assembly ФАЙЛ(.tvd|.dxf|.svg|.pdf) | --report ФАЙЛ.pdf "
     "| --model ФАЙЛ(.step|.stl|.tvd) "
-    "[--variant K] [--hook-left S] [--hook-right S] [--orientation O] [--scale M:N] [--no-stamp] "
+    "[--variant K] [--hook-left S] [--hook-right S] [--leg-left L] [--leg-right L] [--orientation O] "
+    "[--hand left|right] [--scale M:N] [--accuracy 1..3] [--tolerance torque|angle] [--no-stamp] "
     "[--no-requirements] [--no-diagram] [--bom]");
 
 using BatchEntry = std::int32_t (*)(const char* const*, std::int32_t, char*, std::int32_t);
@@ -41,7 +42,12 @@ void ParseSpringArguments(const QStringList& arguments, int i, CommandLine& line
       {QStringLiteral("--hook-left"), QStringLiteral("hook-left")},
       {QStringLiteral("--hook-right"), QStringLiteral("hook-right")},
       {QStringLiteral("--orientation"), QStringLiteral("orientation")},
-      {QStringLiteral("--scale"), QStringLiteral("scale")}};
+      {QStringLiteral("--scale"), QStringLiteral("scale")},
+      {QStringLiteral("--hand"), QStringLiteral("hand")},
+      {QStringLiteral("--leg-left"), QStringLiteral("leg-left")},
+      {QStringLiteral("--leg-right"), QStringLiteral("leg-right")},
+      {QStringLiteral("--accuracy"), QStringLiteral("accuracy")},
+      {QStringLiteral("--tolerance"), QStringLiteral("tolerance")}};
   for (++i; i < arguments.size(); ++i) {
     const QString& a = arguments[i];
     const bool last = i + 1 >= arguments.size();

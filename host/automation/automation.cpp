@@ -382,7 +382,7 @@ bool HelixDefinition(Context& ctx, const Call& c) {
       ctx.geometryChanged = true;
       return ReturnBool(c.result, true);
     }
-    case kHelixTurns: return ValueProperty(ctx, c, kHelixTurns, ValueKind::Double, 0, 10000);
+    case kHelixTurns: return ValueProperty(ctx, c, kHelixTurns, ValueKind::Double, 0, kMaxHelixTurns);
     case kHelixPitch: return ValueProperty(ctx, c, kHelixPitch, ValueKind::Double, 0);
     case kHelixClockwise: return ValueProperty(ctx, c, kHelixClockwise, ValueKind::Bool);
     case kHelixMode: return ValueProperty(ctx, c, kHelixMode, ValueKind::Int, 0, 2);
@@ -494,6 +494,16 @@ void Mirror(double& x, double& y, double x1, double y1, double ux, double uy) {
   y = y1 + 2 * t * uy - dy;
 }
 
+// A turn or mirror of huge coordinates overflows; such a sketch could be saved but never read back.
+bool AllFinite(const std::vector<SketchCurve>& curves) {
+  for (const SketchCurve& s : curves) {
+    const Curve& k = s.curve;
+    for (double v : {k.x1, k.y1, k.x2, k.y2, k.xc, k.yc, k.r, k.a1, k.a2})
+      if (!std::isfinite(v)) return false;
+  }
+  return true;
+}
+
 bool SketchDocumentCall(Context& ctx, const Call& c) {
   auto& curves = ctx.entity->curves;
   const Args& a = c.args;
@@ -534,7 +544,8 @@ bool SketchDocumentCall(Context& ctx, const Call& c) {
     case 38: {  // rotate everything (xc, yc, angle in degrees)
       double xc, yc, angle;
       if (!c.Method(3) || !a.Double(0, xc) || !a.Double(1, yc) || !a.Double(2, angle)) return false;
-      for (SketchCurve& s : curves) {
+      std::vector<SketchCurve> turned = curves;
+      for (SketchCurve& s : turned) {
         Curve& k = s.curve;
         Rotate(k.x1, k.y1, xc, yc, angle);
         Rotate(k.x2, k.y2, xc, yc, angle);
@@ -542,6 +553,8 @@ bool SketchDocumentCall(Context& ctx, const Call& c) {
         k.a1 += angle;
         k.a2 += angle;
       }
+      if (!AllFinite(turned)) return false;
+      curves = std::move(turned);
       ctx.geometryChanged = true;
       return ReturnBool(c.result, true);
     }
@@ -565,6 +578,7 @@ bool SketchDocumentCall(Context& ctx, const Call& c) {
         k.a2 = 2 * lineAngle - k.a2;
         k.direction = -k.direction;
       }
+      if (!AllFinite(mirrored)) return false;
       if (keep == "1") curves.insert(curves.end(), mirrored.begin(), mirrored.end());
       else curves = std::move(mirrored);
       ctx.geometryChanged = true;

@@ -81,6 +81,16 @@ bool& BusyFlag() {
   return busy;
 }
 
+// A part document whose model section does not read (a damaged file, a helix no geometry is built for) is
+// refused when it is opened, before any tab or export builds its geometry, and never saved.
+const bool kSectionCheckSet = [] {
+  control::SetSectionCheck(kSectionName, [](const std::vector<std::uint8_t>& bytes, std::string& error) {
+    PartData data;
+    return Deserialize(bytes, data, error);
+  });
+  return true;
+}();
+
 }  // namespace
 
 void SetProgressHook(ProgressHook hook) { Hook() = std::move(hook); }

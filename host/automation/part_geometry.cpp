@@ -270,20 +270,22 @@ bool Geometry::Build(const PartData& data, const Entity& e, Result& r, std::stri
         error = "коническая спираль и переменный шаг не поддерживаются";
         return false;
       }
-      double turns = e.Value(key::kHelixTurns), height = e.Value(key::kHelixHeight),
-             pitch = e.Value(key::kHelixPitch);
-      switch (e.Integer(key::kHelixMode, 2)) {
-        case 0: height = turns * pitch; break;   // turns and pitch
-        case 1: turns = pitch > 0 ? height / pitch : 0; break;  // pitch and height
-        case 2: break;                           // turns and height
-        default: error = "неизвестный способ построения спирали"; return false;
+      double turns = 0, height = 0;
+      if (!HelixSize(e, turns, height)) {
+        error = "неизвестный способ построения спирали";
+        return false;
       }
       const double radius = e.Value(key::kHelixDiameter) / 2;
       if (!NeedPositive(turns, "Число витков", error) || !NeedPositive(height, "Высота спирали", error) ||
           !NeedPositive(radius, "Диаметр спирали", error))
         return false;
-      if (turns > 10000) {
-        error = "слишком много витков";
+      // Fewer turns leave no edge to sweep along; more take minutes and gigabytes to build.
+      if (turns < kMinHelixTurns) {
+        error = "слишком мало витков (меньше 0,01)";
+        return false;
+      }
+      if (turns > kMaxHelixTurns) {
+        error = "слишком много витков (больше 1000)";
         return false;
       }
       const gp_Ax3& p = plane->plane;
@@ -357,6 +359,10 @@ bool Geometry::Build(const PartData& data, const Entity& e, Result& r, std::stri
         }
         if (!res->chained) {
           error = "траектория: кривые эскиза «" + item->name + "» не образуют одну цепочку";
+          return false;
+        }
+        if (res->edges.empty()) {
+          error = "траектория: кривая «" + item->name + "» пуста";
           return false;
         }
         if (item->type == kEntityHelix) helix = res;

@@ -20,6 +20,18 @@ PartData::PartData() {
   }
 }
 
+bool HelixSize(const Entity& helix, double& turns, double& height) {
+  turns = helix.Value(key::kHelixTurns);
+  height = helix.Value(key::kHelixHeight);
+  const double pitch = helix.Value(key::kHelixPitch);
+  switch (helix.Integer(key::kHelixMode, 2)) {
+    case 0: height = turns * pitch; return true;
+    case 1: turns = pitch > 0 ? height / pitch : 0; return true;
+    case 2: return true;
+    default: return false;
+  }
+}
+
 Entity* PartData::Find(std::int32_t id) {
   return id >= 1 && id <= static_cast<std::int32_t>(entities.size()) ? &entities[id - 1] : nullptr;
 }
@@ -200,6 +212,11 @@ bool Deserialize(const std::vector<std::uint8_t>& bytes, PartData& out, std::str
         c.style = in.I32();
         if (c.curve.kind != Curve::Kind::Segment && !(c.curve.r > 0)) throw Bad{"радиус не положителен"};
         e.curves.push_back(c);
+      }
+      if (e.type == kEntityHelix && e.created) {
+        double turns = 0, height = 0;
+        if (HelixSize(e, turns, height) && !(turns >= kMinHelixTurns && turns <= kMaxHelixTurns))
+          throw Bad{"число витков спирали вне пределов 0,01..1000"};
       }
       d.entities.push_back(std::move(e));
     }

@@ -92,8 +92,18 @@ struct TVHOST_EXPORT PartData {
   const Entity* Find(std::int32_t id) const;
 };
 
+// The turns a helix may have: enough for one edge to sweep along, and no more than a model builds in a few
+// seconds (a designed spring has at most 300).
+constexpr double kMinHelixTurns = 0.01;
+constexpr double kMaxHelixTurns = 1000;
+
+// The turns and height a helix describes in its mode (0 turns and pitch, 1 pitch and height, 2 turns and
+// height); false for an unknown mode.
+TVHOST_EXPORT bool HelixSize(const Entity& helix, double& turns, double& height);
+
 // The section bytes of the document file and back. Read refuses anything inconsistent (returns false with
-// a UTF-8 reason) and leaves `out` as it was.
+// a UTF-8 reason) and leaves `out` as it was; so does a created helix whose turns lie outside the limits
+// above, which no geometry is built for.
 constexpr const char* kSectionName = "part";
 TVHOST_EXPORT std::vector<std::uint8_t> Serialize(const PartData& data);
 TVHOST_EXPORT bool Deserialize(const std::vector<std::uint8_t>& bytes, PartData& out, std::string& error);

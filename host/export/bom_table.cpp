@@ -4,7 +4,6 @@
 #include "document_file.h"
 #include "text_codec.h"
 #include "text_layout.h"
-#include "text_layout.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -55,15 +54,30 @@ scene::Item CellText(const std::string& text, double x1, double x2, double basel
 
 }  // namespace
 
+std::string SectionName(std::int32_t section) {
+  // The sections of GOST 2.106 in their order, as the style library numbers them.
+  switch (section) {
+    case 5: return "Документация";
+    case 10: return "Комплексы";
+    case 15: return "Сборочные единицы";
+    case 20: return "Детали";
+    case 25: return "Стандартные изделия";
+    case 30: return "Прочие изделия";
+    case 35: return "Материалы";
+    case 40: return "Комплекты";
+    default: return {};
+  }
+}
+
 std::vector<Row> Rows(const Document& doc) {
   std::vector<Row> rows;
-  long next = 1;
   for (Ref ref : doc.members()) {
     const Object* o = doc.Find(ref);
     const auto* e = o ? std::get_if<SpecificationData>(&o->data) : nullptr;
     if (!e) continue;
     Row row;
     row.entry = ref;
+    row.section = e->section;
     row.format = Value(*e, kColumnFormat);
     row.zone = Value(*e, kColumnZone);
     row.position = Value(*e, kColumnPosition);
@@ -71,6 +85,11 @@ std::vector<Row> Rows(const Document& doc) {
     row.name = Value(*e, kColumnName);
     row.quantity = Value(*e, kColumnQuantity);
     row.note = Value(*e, kColumnNote);
+    rows.push_back(std::move(row));
+  }
+  std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.section < b.section; });
+  long next = 1;
+  for (Row& row : rows) {
     if (row.position.empty()) {
       row.position = text::IntegerText(next++);
     } else {
@@ -78,7 +97,6 @@ std::vector<Row> Rows(const Document& doc) {
       const long written = std::strtol(row.position.c_str(), &end, 10);
       if (end && *end == '\0' && written >= next) next = written + 1;
     }
-    rows.push_back(std::move(row));
   }
   return rows;
 }
@@ -113,7 +131,11 @@ std::vector<scene::Item> Page(const std::vector<Row>& rows) {
   double x = left;
   std::vector<double> edges{x};
   for (double w : kWidths) edges.push_back(x += w);
-  const double lastLine = std::max(bottom, headBottom - rowHeight * static_cast<double>(rows.size()));
+  std::size_t headings = 0;
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    headings += (i == 0 || rows[i].section != rows[i - 1].section) && !SectionName(rows[i].section).empty();
+  const double lastLine =
+      std::max(bottom, headBottom - rowHeight * static_cast<double>(rows.size() + headings));
   for (std::size_t i = 1; i + 1 < edges.size(); ++i)
     items.push_back(Line({edges[i], top}, {edges[i], lastLine}, kStyleMain));
   for (int c = 0; c < kColumnCount; ++c) {
@@ -130,7 +152,22 @@ std::vector<scene::Item> Page(const std::vector<Row>& rows) {
     }
   }
   double y = headBottom;
+  const double nameLeft = edges[kColumnName - 1], nameRight = edges[kColumnName];
+  bool first = true;
+  std::int32_t section = 0;
   for (const Row& r : rows) {
+    // A section opens with its heading, centred and underlined in the name column, on a line of its own.
+    if ((first || r.section != section) && !SectionName(r.section).empty()) {
+      if (y - 2 * rowHeight < bottom) break;
+      scene::Item heading = CellText(SectionName(r.section), nameLeft, nameRight, y - rowHeight + 2.5, true);
+      items.push_back(Line({heading.a.x, heading.a.y - 0.8}, {heading.a.x + heading.width, heading.a.y - 0.8},
+                           kStyleThin));
+      items.push_back(std::move(heading));
+      y -= rowHeight;
+      items.push_back(Line({left, y}, {right, y}, kStyleThin));
+    }
+    first = false;
+    section = r.section;
     if (y - rowHeight < bottom) break;  // one sheet holds what fits
     const std::string* cells[kColumnCount] = {&r.format, &r.zone,     &r.position, &r.designation,
                                               &r.name,   &r.quantity, &r.note};

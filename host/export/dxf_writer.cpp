@@ -8,6 +8,7 @@
 #include "text_codec.h"
 #include "text_layout.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -98,6 +99,8 @@ struct BlockDef {
 };
 
 double Distance(tvhost::Point a, tvhost::Point b) { return std::hypot(b.x - a.x, b.y - a.y); }
+
+constexpr double kHalfTurnShortfall = 0.01;  // degrees
 
 class Writer {
  public:
@@ -310,7 +313,27 @@ class Writer {
     const double angle = std::fmod(std::fmod(p.record.Angle, 360.0) + std::fmod(turn, 360.0), 360.0);
     const double cs = std::cos(geometry::Rad(angle)), sn = std::sin(geometry::Rad(angle));
     const tvhost::Point origin = doc_.ToSheet(obj.view, {p.record.X, p.record.Y});
-    for (const text::RunLine& line : text::SplitLines(p.runs, p.record.Height)) {
+    const std::vector<text::RunLine> lines = text::SplitLines(p.runs, p.record.Height);
+    // A paragraph with indices or stacked deviations goes as one TEXT per piece, placed as the host lays it
+    // out: readers that cannot stack (FreeCAD) would show an MTEXT's formatting codes as they stand.
+    const auto laidOut = [](const text::RunLine& l) {
+      return std::any_of(l.parts.begin(), l.parts.end(), [&](const text::RunLine::Part& part) {
+        return part.position != 0 || std::fabs(part.height - l.height) > 1e-9;
+      });
+    };
+    if (std::any_of(lines.begin(), lines.end(), laidOut)) {
+      for (const text::Piece& piece : text::LayoutRuns(p.runs, p.record.Height).pieces) {
+        Item it;
+        it.kind = Item::Kind::Text;
+        it.a = {origin.x + cs * piece.x - sn * piece.y, origin.y + sn * piece.x + cs * piece.y};
+        it.height = piece.height;
+        it.angle = angle;
+        it.text = piece.text;
+        EmitItem(o, it, owner, "TEXT");
+      }
+      return;
+    }
+    for (const text::RunLine& line : lines) {
       // A line of one plain run with a brace or a backslash goes as a TEXT: readers disagree on how such
       // signs are escaped inside an MTEXT (LibreCAD shows the escapes), a TEXT shows them as they are.
       if (const std::string plain = PlainLine(line); plain.find_first_of("{}\\") != std::string::npos) {
@@ -531,6 +554,10 @@ class Writer {
       // A point given on the centre still needs a direction: the ray of the sweep's end stands for it.
       if (Distance(c, q1) < 1e-9) q1 = ray(start, rad);
       if (Distance(c, q2) < 1e-9) q2 = ray(start + sweep, rad);
+      // Two collinear lines meet nowhere for a reader that finds the centre as their meeting point
+      // (LibreCAD drops such a dimension): a half turn is written a hundredth of a degree short. The text
+      // is the dimension's own, so no reader shows the difference.
+      if (std::fabs(sweep - 180.0) < 1e-6) q2 = ray(start + sweep - kHalfTurnShortfall, Distance(c, q2));
       o.Point(10, q2.x, q2.y);
       tvhost::Point text = drawnText ? textMiddle : ray(start + sweep / 2, rad + 3);
       o.Point(11, text.x, text.y);
@@ -605,10 +632,22 @@ class Writer {
     o.Point(10, e.x1, e.y1);
     o.Tag(9, "$EXTMAX");
     o.Point(10, e.x2, e.y2);
+    // The limits are the sheet: a reader that prints the drawing's limits prints the whole sheet on its paper.
+    const Box paper = Paper();
     o.Tag(9, "$LIMMIN");
-    o.PlanePoint(10, e.x1, e.y1);
+    o.PlanePoint(10, paper.x1, paper.y1);
     o.Tag(9, "$LIMMAX");
-    o.PlanePoint(10, e.x2, e.y2);
+    o.PlanePoint(10, paper.x2, paper.y2);
+    // The paper of the layout, its origin and scale: LibreCAD prints on this paper, the sheet at 1:1 at its
+    // corner, instead of on A4 portrait.
+    o.Tag(9, "$PINSBASE");
+    o.Point(10, paper.x1, paper.y1);
+    o.Tag(9, "$PLIMMIN");
+    o.PlanePoint(10, paper.x1, paper.y1);
+    o.Tag(9, "$PLIMMAX");
+    o.PlanePoint(10, paper.x2, paper.y2);
+    o.Tag(9, "$PSVPSCALE");
+    o.Real(40, 1.0);
     o.Tag(9, "$LTSCALE");
     o.Real(40, 1.0);
     o.Tag(9, "$DIMSTYLE");
@@ -807,8 +846,21 @@ class Writer {
   }
 
   // A layout: the plot settings of the sheet, then the layout's limits and its block record.
+  // The sheet in sheet millimetres; the drawing's extent when the document has no sheet size.
+  Box Paper() const {
+    double w = 0, h = 0;
+    doc_.SheetSize(w, h);
+    if (w > 0 && h > 0) {
+      Box b;
+      b.Add(0, 0);
+      b.Add(w, h);
+      return b;
+    }
+    return scene::Extent(doc_);
+  }
+
   void Layout(Out& o, unsigned handle, const char* name, int tab, unsigned record) {
-    Box e = scene::Extent(doc_);
+    Box e = Paper();
     o.Tag(0, "LAYOUT");
     o.Tag(5, Hex(handle));
     o.Tag(102, "{ACAD_REACTORS");

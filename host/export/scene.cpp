@@ -197,18 +197,25 @@ void EmitLinearDimension(const LinearDimensionData& d, const Xform& x, Ref owner
   while (textDir <= -89.9999) textDir += 180;
   double tx = std::cos(Rad(textDir)), ty = std::sin(Rad(textDir));
   Point mid{(t1.x + t2.x) / 2, (t1.y + t2.y) / 2};
-  Point origin{mid.x - tx * lay.width / 2 - ty * kTextGap, mid.y - ty * lay.width / 2 + tx * kTextGap};
-  if (lay.width + 2 > len && inside == false) {
-    // Beside the second end when it does not fit between the extension lines.
-    Point far = Dist(a2, mid) >= Dist(a1, mid) ? a2 : a1;
-    origin = {far.x - ty * kTextGap, far.y + tx * kTextGap};
+  // The text stands clear of its line and arrows with what hangs below its baseline (a lowered deviation).
+  const double gap = std::max(kTextGap, -lay.bottom + kArrowWidth / 2 + 0.3);
+  Point origin{mid.x - tx * lay.width / 2 - ty * gap, mid.y - ty * lay.width / 2 + tx * gap};
+  if (lay.width + 2 > len) {
+    // Beside the second end when it does not fit between the extension lines, whether the arrows stand
+    // inside or outside: the dimension line runs on under it and keeps its part between the extension lines.
+    if (inside) a2 = {t2.x + ux * kTextGap * 1.5, t2.y + uy * kTextGap * 1.5};  // clear of the extension line
+    // Always the second end: the two ends stand alike, and a choice by distance would follow rounding.
+    const Point far = a2;
+    origin = {far.x - ty * gap, far.y + tx * gap};
     if ((far.x - mid.x) * tx + (far.y - mid.y) * ty < 0) {
       origin.x -= tx * lay.width;
       origin.y -= ty * lay.width;
     }
-    Point end{origin.x + tx * lay.width + ty * kTextGap, origin.y + ty * lay.width - tx * kTextGap};
-    if ((end.x - mid.x) * tx + (end.y - mid.y) * ty > 0) a2 = end;
-    else a1 = {origin.x + ty * kTextGap, origin.y - tx * kTextGap};
+    // The line runs on under the whole text: from its first point to the text's far end.
+    const double start = (origin.x - t1.x) * ux + (origin.y - t1.y) * uy;
+    const double stop = start + lay.width * (tx * ux + ty * uy);
+    const double reach = std::max({(a2.x - t1.x) * ux + (a2.y - t1.y) * uy, start, stop});
+    a2 = {t1.x + ux * reach, t1.y + uy * reach};
   }
   out.push_back(LineItem(a1, a2, kStyleThin, owner));
   EmitLayout(lay, origin, textDir, owner, out);
@@ -242,8 +249,9 @@ void EmitAngularDimension(const AngularDimensionData& d, const Xform& x, Ref own
   text::Layout lay = text::LayoutDimension(t);
   double mid = Rad(start + sweep / 2);
   Point at{c.x + (rad + kTextGap + 1.5) * std::cos(mid), c.y + (rad + kTextGap + 1.5) * std::sin(mid)};
-  // Horizontal text centred on the bisector, outside the arc.
-  double ox = at.x - lay.width / 2 + std::cos(mid) * lay.width / 2;
+  // Horizontal text outside the arc: its corner nearest the centre on the bisector, the rest further out
+  // (centred on the bisector, a diagonal one would put a corner back over the arc).
+  double ox = std::cos(mid) >= -1e-9 ? at.x : at.x - lay.width;
   double oy = at.y + (std::sin(mid) >= 0 ? 0 : -text::kDefaultHeight);
   EmitLayout(lay, {ox, oy}, 0, owner, out);
 }

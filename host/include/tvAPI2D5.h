@@ -68,6 +68,8 @@ TV_EXPORT std::int32_t TV_API SetMacroParam(std::int32_t macro, const void* bloc
 TV_EXPORT std::int32_t TV_API DeleteObj(std::int32_t ref);
 TV_EXPORT std::int32_t TV_API MoveObj(std::int32_t ref, double dx, double dy);
 TV_EXPORT std::int32_t TV_API RotateObj(std::int32_t ref, double x, double y, double angle);
+// Reflects an object and everything it holds across the horizontal line at height y (texts stay readable).
+TV_EXPORT std::int32_t TV_API MirrorObj(std::int32_t ref, double y);
 // Turns a temporary group into a permanent one of its document.
 TV_EXPORT std::int32_t TV_API StoreTmpGroup(std::int32_t group);
 // Dissolves a group: its members stay where the group stood, the group itself goes.
@@ -137,6 +139,9 @@ TV_EXPORT std::int32_t TV_API tvGetSpcObjForGeom(const char* styleLibrary, std::
                                                  std::int32_t geometry, std::int32_t reserved1,
                                                  std::int32_t reserved2);
 TV_EXPORT std::int32_t TV_API tvSpcObjectEdit(std::int32_t spcObject);
+// The text of an entry's cell (Windows-1251, zero-terminated, cut to the buffer); its length, 0 when empty.
+TV_EXPORT std::int32_t TV_API tvSpcGetValue(std::int32_t spcObject, std::int32_t column, std::int32_t item,
+                                            char* buffer, std::int32_t size);
 // Clears the host's error state.
 TV_EXPORT void TV_API ResultNULL();
 
@@ -157,5 +162,10 @@ TV_EXPORT std::int32_t TV_API tvZoomPrevNextOrAll(std::int32_t mode);
 TV_EXPORT std::int32_t TV_API tvRefreshActiveWindow();
 // Repaints the area a (temporary) group covers; a temporary group has then served and is removed.
 TV_EXPORT std::int32_t TV_API tvClearRegion(std::int32_t mode, std::int32_t group, std::int32_t flags);
+
+// ---- Text metrics ----------------------------------------------------------------------------------
+// The advance width in sheet millimetres of a one-line text at a height in sheet millimetres, as the host
+// lays out paragraphs, dimension texts and requirements; 0 for no text.
+TV_EXPORT double TV_API tvTextWidth(const char* text, double height);
 
 }  // extern "C"

@@ -407,11 +407,35 @@ UserDataFile LoadUserDataBytes(std::string_view bytes, SpringInput& into) {
   return checked;
 }
 
+namespace {
+
+std::optional<std::string> KeyOf(LineSource& source, const std::string& key) {
+  std::string raw;
+  while (source.next(raw)) {
+    DataLine line = SplitLine(raw);
+    if (line.key == key) return std::move(line.value);
+    if (IsEndMark(line)) break;
+  }
+  return std::nullopt;
+}
+
+void AssignMaterialIdentity(const std::optional<std::string>& id, SpringInput& into) {
+  if (id && IdentifierValid(TrimBlanks(*id))) into.MaterialId.assign(TrimBlanks(*id));
+}
+
+}  // namespace
+
 void ReadMaterialIdentity(const std::string& fileName, SpringInput& into) {
   into.MaterialId = ShortString{};
   if (into.OtherMaterial == 0) return;
-  const std::optional<std::string> id = ReadKey(fileName, std::string(kMaterialIdKey));
-  if (id && IdentifierValid(TrimBlanks(*id))) into.MaterialId.assign(TrimBlanks(*id));
+  AssignMaterialIdentity(ReadKey(fileName, std::string(kMaterialIdKey)), into);
+}
+
+void ReadMaterialIdentityOfBytes(std::string_view bytes, SpringInput& into) {
+  into.MaterialId = ShortString{};
+  if (into.OtherMaterial == 0) return;
+  LineSource source(bytes);
+  AssignMaterialIdentity(KeyOf(source, std::string(kMaterialIdKey)), into);
 }
 
 std::string UserDataFileFault(const std::string& fileName, const UserDataFile& file) {
@@ -470,13 +494,7 @@ std::optional<std::string> ReadKey(const std::string& fileName, const std::strin
   const FilePtr file = OpenDataFile(fileName);
   if (!file) return std::nullopt;
   LineSource source(file.get());
-  std::string raw;
-  while (source.next(raw)) {
-    DataLine line = SplitLine(raw);
-    if (line.key == key) return std::move(line.value);
-    if (IsEndMark(line)) break;
-  }
-  return std::nullopt;
+  return KeyOf(source, key);
 }
 
 }  // namespace spr

@@ -56,6 +56,8 @@ UserDataFile LoadUserDataFile(const std::string& fileName, SpringInput& into);
 // The catalogue identity of an engine-written file ("MaterialId") into `into` after a positional read (the
 // exchange file of a placed spring): set for a material from the input, cleared otherwise or without one.
 void ReadMaterialIdentity(const std::string& fileName, SpringInput& into);
+// The same over the bytes of such a file kept in memory (the exchange copy of this run).
+void ReadMaterialIdentityOfBytes(std::string_view bytes, SpringInput& into);
 // The same over the bytes of a file already in memory.
 UserDataFile LoadUserDataBytes(std::string_view bytes, SpringInput& into);
 // The fault of a refused file in one line, untranslated: "file: строка N: reason "detail"".

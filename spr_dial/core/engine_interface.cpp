@@ -5,6 +5,7 @@
 #include "cp1251.h"
 #include "data_file.h"
 #include "engine_abi.h"
+#include "exchange_file.h"
 #include "library_state.h"
 #include "translation.h"
 
@@ -101,12 +102,14 @@ std::uint8_t fnCalcUser(std::int32_t tabIndex) {
 
 bool fnSaveTmp(const SpringResult& spring, std::int32_t calcKind) {
   if (SpringKind != kTorsionKind) return false;
-  std::uint8_t result = 0;
-  const std::uint8_t code = CallEntry<abi::SaveTmpFn>(abi::kSaveTmp, [&](abi::SaveTmpFn fn) {
-    result = fn(sizeof(SpringResult), spring, calcKind);
-    return std::uint8_t{0};
+  return WriteExchange([&] {
+    std::uint8_t result = 0;
+    const std::uint8_t code = CallEntry<abi::SaveTmpFn>(abi::kSaveTmp, [&](abi::SaveTmpFn fn) {
+      result = fn(sizeof(SpringResult), spring, calcKind);
+      return std::uint8_t{0};
+    });
+    return code == 0 && result != 0;
   });
-  return code == 0 && result != 0;
 }
 
 bool fnSaveUse(const SpringResult& spring, std::int32_t calcKind, const std::string& fileName) {
@@ -123,7 +126,9 @@ bool fnSaveUse(const SpringResult& spring, std::int32_t calcKind, const std::str
   return code == 0;
 }
 
-void prSaveData() { fnSaveUse(CurrentSpring, CalcKind, LibraryFolder + kExchangeFile); }
+bool prSaveData() {
+  return WriteExchange([] { return fnSaveUse(CurrentSpring, CalcKind, LibraryFolder + kExchangeFile); });
+}
 
 std::string EngineFailureText(std::uint8_t code) {
   const auto lines = [](std::initializer_list<const char*> pieces) {

@@ -23,14 +23,16 @@ std::uint8_t fnCalcVerify();
 // "ECCRSUSER" with Input, the active tab and CurrentSpring. A call that could not be made gives its code
 // above (not 0: CurrentSpring does not hold a user variant then).
 std::uint8_t fnCalcUser(std::int32_t tabIndex);
-// "ECCRSPSAVETMP": true when LibraryFolder + "spr_crs.tmp" now describes the spring.
+// "ECCRSPSAVETMP": true when LibraryFolder + "spr_crs.tmp" now describes the spring; its text is then kept
+// in memory (ExchangeBytes, exchange_file.h), written and read under the exchange lock.
 bool fnSaveTmp(const SpringResult& spring, std::int32_t calcKind);
 // "ECCRSPSAVEUSE": the engine writes the spring's input data to fileName. True when the call was made.
 // A name that is no short string (over 255 Windows-1251 characters, or a character that code page lacks)
 // would name another file: nothing is called then.
 bool fnSaveUse(const SpringResult& spring, std::int32_t calcKind, const std::string& fileName);
-// prSaveData: "ECCRSPSAVEUSE" of CurrentSpring to LibraryFolder + "spr_crs.tmp".
-void prSaveData();
+// prSaveData: "ECCRSPSAVEUSE" of CurrentSpring to LibraryFolder + "spr_crs.tmp", kept in memory as
+// fnSaveTmp keeps it; true when the file was written and read back.
+bool prSaveData();
 
 // The message for a call that could not be made (translated, lines joined with CR LF), or empty for an
 // engine code.

@@ -1,6 +1,8 @@
 // The one set of library-wide records.
 #include "library_state.h"
 
+#include "exchange_file.h"
+
 #include <cstring>
 
 namespace spr {
@@ -34,6 +36,7 @@ void ResetLibraryState() {
   EditMode = 0;
   std::memset(&EditedBlock, 0, sizeof EditedBlock);
   LibraryFolder.clear();
+  ClearExchange();
 }
 
 }  // namespace spr

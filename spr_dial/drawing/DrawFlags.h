@@ -17,6 +17,7 @@ struct DrawFlags {
   std::uint8_t HookPictureLeft = 0; // 0: the hook's leg at the coil's edge, 1: at its middle
   std::uint8_t HookPictureRight = 0;
   std::uint8_t FixedHook = 0;       // the hidden fixed-hook choice (always 0)
+  bool HookParamsEdited = false;    // the engineer has set the hook parameters; else they follow the wire
 };
 
 DrawFlags& Flags();

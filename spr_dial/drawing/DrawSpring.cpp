@@ -9,7 +9,9 @@
 #include "LoadDiagram.h"
 #include "PlacedOptions.h"
 #include "SheetSupport.h"
+#include "SheetLayout.h"
 #include "SpecObject.h"
+#include "SpringDimensions.h"
 #include "host_records.h"
 #include "text_functions.h"
 #include "translation.h"
@@ -19,42 +21,31 @@
 
 #include <cmath>
 #include <cstring>
-#include <initializer_list>
 #include <string>
 
 namespace spr::drawing {
 
 namespace {
 
-constexpr double kDetailGap = 20;
 constexpr std::int32_t kCurrentScaleIndex = 25;
 
-std::string Number(double x) { return GeneralText(x, '.'); }
-
-struct DimensionItem {
-  std::string text;
-  std::int32_t size;
+// Where the current view's origin stands on the sheet, and its scale; the sheet's own origin at 1 when
+// the document has no active view.
+struct CurrentView {
+  double x = 0, y = 0, scale = 1;
 };
-
-void LinearDimension(std::int32_t kind, std::int32_t flags, std::initializer_list<DimensionItem> items,
-                     std::uint8_t orientation, std::uint8_t arrow, double x1, double y1, double x2, double y2,
-                     double dx, double dy) {
-  tvhost::LinearDimensionRecord record;
-  std::memset(&record, 0, sizeof record);
-  record.TextKind = kind;
-  record.TextFlags = flags;
-  record.TextArray = CreateArray(tvhost::kArrayText);
-  for (const DimensionItem& item : items) AddTextItem(record.TextArray, item.text, item.size);
-  record.Arrow1 = record.Arrow2 = arrow;
-  record.Orientation = orientation;
-  record.X1 = x1;
-  record.Y1 = y1;
-  record.X2 = x2;
-  record.Y2 = y2;
-  record.Dx = dx;
-  record.Dy = dy;
-  record.ExtensionLines = 1;
-  LinDimension(&record, sizeof record);
+CurrentView ActiveView() {
+  CurrentView current;
+  const std::int32_t views = CreateIterator(tvhost::kObjectView, 0);
+  for (std::int32_t v = MoveIterator(views, 'F'); v != 0; v = MoveIterator(views, 'N')) {
+    tvhost::ViewRecord record{};
+    if (GetObjParam(v, &record, sizeof record, tvhost::kObjectView) == sizeof record &&
+        record.State == tvhost::kViewActive) {
+      current = {record.X, record.Y, record.Scale};
+      break;
+    }
+  }
+  return current;
 }
 
 void DeletePreview() {
@@ -70,17 +61,35 @@ std::int32_t SpringGroup(double gap) {
   const std::int32_t group = NewGroup(0);
   DrawSpringBody(gap);
   EndGroup();
+  // A left-hand spring is the mirror image of the right-hand one across its axis: the coils slope the
+  // other way, the hooks with them.
+  if (Options().Hand == static_cast<std::uint8_t>(CoilHand::Left)) {
+    MirrorObj(group, Body().y0);
+    for (HookDimension& h : Body().hookDimensions)
+      for (PenPoint* p : {&h.p1, &h.p2, &h.line}) p->y = 2 * Body().y0 - p->y;
+  }
   return group;
 }
 
-// What the detail drawing places around the spring, in the phantom's group.
+// What the detail drawing places around the spring, in the phantom's group, where the layout puts it.
 void DetailSheet(const spr::SpringResult& spring) {
   const DrawOptions& o = Options();
+  const DetailLayout& layout = PlannedLayout();
   DrawSpringDimensions();
-  DrawHookScheme(spring, kDetailGap, HookParamsRight(), o.Orientation);
+  SchemePlacement scheme;
+  scheme.x = layout.schemeX;
+  scheme.y = layout.schemeY;
+  scheme.factor = layout.schemeFactor;
+  scheme.overshoot = layout.schemeOvershoot;
+  scheme.dimensionOffset = layout.schemeDimensionOffset;
+  if (layout.schemeOwnScale) scheme.scaleLabel = "(" + ScaleText(layout.schemeNumerator, layout.schemeDenominator) + ")";
+  DrawHookScheme(spring, o.Orientation, scheme, static_cast<CoilHand>(o.Hand));
   if (o.DrawStamp == 1) FillStamp(spring, o);
-  if (o.DrawTechDemand == 1) WriteTechDemand(kTechDemandTemplate, spring);
-  if (o.DrawDiagram == 1) DrawLoadDiagram(spring, o.GeometryAccuracy, o.ToleranceOn);
+  // The sheet's reference dimensions need their note even when the requirements are left out.
+  if (o.DrawTechDemand == 1) WriteTechDemand(kTechDemandTemplate, spring, layout.requirementsTop);
+  else WriteReferenceNote(layout.requirementsTop);
+  if (o.DrawDiagram == 1)
+    DrawLoadDiagram(spring, o.GeometryAccuracy, o.ToleranceOn, layout.diagramX, layout.diagramY, layout.diagramUnit);
 }
 
 // The placement loop shared by both drawings. `assembly` asks for a turning placement and leaves out the
@@ -106,11 +115,16 @@ void Place(bool assembly, double gap) {
     const std::int32_t macro = Macro(0);
     EndObj();
     State().Macro = macro;
-    const std::int32_t group = SpringGroup(assembly ? gap : kDetailGap);
+    const std::int32_t group = SpringGroup(gap);
     tvAddObjectToMacro(macro, group);
     tvAddObjectToMacro(macro, group);
+    // The legs are dimensioned where the spring's hooks came out, so after the spring is drawn.
+    if (!assembly) DrawHookDimensions();
     EndGroup();
 
+    // In a view of the user's the sheet's parts stand where the layout wants them from the view's origin.
+    if (!assembly && (PlannedLayout().offsetX != 0 || PlannedLayout().offsetY != 0))
+      MoveObj(phantom.Group, PlannedLayout().offsetX, PlannedLayout().offsetY);
     double x = 0, y = 0, angle = 0;
     if (State().PlaceAtStored) {
       x = State().PlaceX;
@@ -138,12 +152,20 @@ void Place(bool assembly, double gap) {
       phantom.Group = 0;
       if (!assembly) {
         if (State().View != 0) tvAttachToMacro(macro, State().View);
-        if (Options().DrawTechDemand == 1) {
-          const std::int32_t requirements = GetReferenceDocumentPart(tvhost::kPartTechnicalDemand);
-          if (requirements > 0) tvAttachToMacro(macro, requirements);
+        // The requirements, or the reference note written in their place.
+        const std::int32_t requirements = GetReferenceDocumentPart(tvhost::kPartTechnicalDemand);
+        if (requirements > 0) tvAttachToMacro(macro, requirements);
+      }
+      if (assembly) {
+        int position = 0;
+        if (Options().Specification2D == 1) CreateSpecObject(macro, &position);
+        else position = EditedEntryPosition();
+        if (position > 0) {
+          const SpringSizes s = SizesOf(spring);
+          const std::int32_t leader = DrawPositionLeader(position, x, y, phantom.Angle, s.D, s.Lb, s.d);
+          if (leader != 0) tvAttachToMacro(macro, leader);
         }
       }
-      if (assembly && Options().Specification2D == 1) CreateSpecObject(macro);
       State().LastPlaced = macro;
       break;
     }
@@ -157,15 +179,6 @@ void Place(bool assembly, double gap) {
 
 }  // namespace
 
-double DiameterTolerance(int geometryAccuracy) {
-  switch (geometryAccuracy) {
-    case 1: return 0.04;
-    case 2: return 0.08;
-    case 3: return 0.16;
-    default: return 1.0;
-  }
-}
-
 double AssemblyGap(const SpringSizes& s, int orientation) {
   switch (orientation) {
     case 1: return s.A - (4 * s.d + s.c);
@@ -174,29 +187,61 @@ double AssemblyGap(const SpringSizes& s, int orientation) {
   }
 }
 
+SheetField DocumentField() {
+  tvhost::SheetRecord sheet{};
+  if (GetObjParam(State().Document, &sheet, sizeof sheet, tvhost::kParamSheet) == sizeof sheet ||
+      GetObjParam(0, &sheet, sizeof sheet, tvhost::kParamSheet) == sizeof sheet)
+    return FieldOf(sheet.Document.Format, sheet.Document.Orientation);
+  return FieldOf(tvhost::kFormatA3, tvhost::kLandscape);
+}
+
+SheetContents ContentsOf(const spr::SpringResult& spring, const DrawOptions& options, const SheetField& field) {
+  SheetContents contents;
+  contents.diagram = options.DrawDiagram == 1;
+  // Without the requirements the sheet still carries the note of its reference dimensions.
+  contents.requirements = true;
+  contents.requirementsHeight =
+      RequirementsHeight(options.DrawTechDemand == 1 ? TechDemandTexts(kTechDemandTemplate, spring) : ReferenceNoteTexts(),
+                         field.requirementsX2 - field.requirementsX1);
+  contents.angleText = SchemeAngleText(spring, options.Orientation);
+  return contents;
+}
+
+std::string DetailScaleRefusal(const spr::SpringResult& spring, const DrawOptions& options, double scale) {
+  const SheetField field = DocumentField();
+  DrawOptions at = options;
+  at.ScaleFactor = scale;
+  return ScaleRefusal(spring, at, HookParamsLeft(), HookParamsRight(), field, ContentsOf(spring, at, field));
+}
+
+double CurrentViewScale() { return ActiveView().scale; }
+
 void CreateSpringView() {
   DrawOptions& o = Options();
-  const SpringSizes s = SizesOf(Body().spring);
+  const spr::SpringResult& spring = Body().spring;
+  const SheetField field = DocumentField();
+  const SheetContents contents = ContentsOf(spring, o, field);
+  DetailLayout& layout = PlannedLayout();
   if (o.ScaleIndex == kCurrentScaleIndex) {
-    double scale = 1.0;
-    const std::int32_t views = CreateIterator(tvhost::kObjectView, 0);
-    for (std::int32_t v = MoveIterator(views, 'F'); v != 0; v = MoveIterator(views, 'N')) {
-      tvhost::ViewRecord record{};
-      if (GetObjParam(v, &record, sizeof record, tvhost::kObjectView) == sizeof record &&
-          record.State == tvhost::kViewActive) {
-        scale = record.Scale;
-        break;
-      }
+    const CurrentView current = ActiveView();
+    o.ScaleFactor = current.scale;
+    layout = LayoutDetail(spring, o, HookParamsLeft(), HookParamsRight(), current.scale, field, contents);
+    if (layout.fits && current.scale > 0) {
+      layout.offsetX = (layout.viewX - current.x) / current.scale;
+      layout.offsetY = (layout.viewY - current.y) / current.scale;
     }
-    o.ScaleFactor = scale;
     return;
   }
+  const double scale = o.ScaleNumerator / o.ScaleDenominator;
+  layout = LayoutDetail(spring, o, HookParamsLeft(), HookParamsRight(), scale, field, contents);
+  const SpringSizes s = SizesOf(spring);
   tvhost::ViewRecord view;
   std::memset(&view, 0, sizeof view);
   view.State = tvhost::kViewPassive;
-  view.X = 2 * s.Lb + 70;
-  view.Y = 2 * s.D + 20;
-  view.Scale = o.ScaleNumerator / o.ScaleDenominator;
+  // A sheet too small for the spring (the dialog and the batch have said so) keeps the old place.
+  view.X = layout.fits ? layout.viewX : 2 * s.Lb + 70;
+  view.Y = layout.fits ? layout.viewY : 2 * s.D + 20;
+  view.Scale = scale;
   view.Angle = 0;
   view.Colour = 10u | (20u << 8) | (10u << 16);
   const std::string name = HostText(Translate("Пружина кручения"));
@@ -205,34 +250,6 @@ void CreateSpringView() {
   std::int32_t active = tvhost::kViewActive;
   SetObjParam(ref, &active, sizeof active, tvhost::kObjectView);
   State().View = ref;
-}
-
-void DrawSpringDimensions() {
-  const SpringSizes s = SizesOf(Body().spring);
-  const DrawOptions& o = Options();
-  const HookParams& left = HookParamsLeft();
-  const double d = s.d, D = s.D, Lb = s.Lb, Rm = s.Rm, r = s.r;
-  const double k = DiameterTolerance(o.GeometryAccuracy);
-  constexpr std::int32_t kItem = tvhost::kTextItemMax;
-  using tvhost::kArrowFilled, tvhost::kArrowOpen;
-
-  LinearDimension(tvhost::kDimKindPlain, tvhost::kDimSuffix, {{Number(Lb), kItem}, {"*", kItem}}, 0, kArrowFilled,
-                  -r, Rm, -Lb - r, Rm, 0, r + 5);
-  // The dimension measures the outer diameter, so its text states D with the deviations of D.
-  LinearDimension(tvhost::kDimKindDiameter, tvhost::kDimDeviations | tvhost::kDimTrailer,
-                  {{Number(D), kItem}, {Number(D * k), kItem}, {Number(-D * k), kItem}, {" ", 5}}, 1, kArrowOpen,
-                  -Lb - r, D / 2, -r, -D / 2, -Lb - 2 * d - left.R - left.L - left.R1, 0);
-  LinearDimension(tvhost::kDimKindDiameter, tvhost::kDimSuffix, {{Number(d), kItem}, {"*", kItem}}, 0, kArrowFilled,
-                  0, -Rm, -d, -Rm, 0, -d - 10);
-  double x1 = 0, y1 = 0, x2 = 0, y2 = 0, dy = 0;
-  switch (o.Orientation) {
-    case 1: x1 = -Lb - d; y1 = 0; x2 = kDetailGap + Lb + d; y2 = 0; dy = -D / 2 - 30; break;
-    case 2: x1 = -2 * Lb - d; y1 = Rm; x2 = kDetailGap + Lb + d; y2 = Rm; dy = r + 15; break;
-    case 3: x1 = -Lb - 1.5 * d; y1 = 0; x2 = kDetailGap + Lb + 1.5 * d; y2 = 0; dy = -D / 2 - 30; break;
-    default: x1 = -Lb - d; y1 = -Rm; x2 = 2 * Lb + kDetailGap + d; y2 = -Rm; dy = -r - 30; break;
-  }
-  LinearDimension(tvhost::kDimKindPlain, tvhost::kDimSuffix, {{Number(s.A), kItem}, {"*", kItem}}, 0, kArrowFilled,
-                  x1, y1, x2, y2, 0, dy);
 }
 
 std::int32_t BuildDocument(bool newDocument) {
@@ -246,7 +263,7 @@ std::int32_t BuildDocument(bool newDocument) {
 
 void RememberDialogDocument(std::int32_t document) { State().DialogDocument = document; }
 
-void PlaceDetail() { Place(false, kDetailGap); }
+void PlaceDetail() { Place(false, LayoutOfBody(Body().spring).gap); }
 void PlaceAssembly(double gap) { Place(true, gap); }
 
 void DrawSpring(const DrawOptions& options, const spr::SpringResult& spring) {
@@ -273,7 +290,7 @@ void DrawSpring(const DrawOptions& options, const spr::SpringResult& spring) {
       return;
     }
     tvRefreshActiveWindow();
-    state.SpringGroup = SpringGroup(kDetailGap);
+    state.SpringGroup = SpringGroup(LayoutOfBody(Body().spring).gap);
     return;
   }
 

@@ -5,9 +5,11 @@
 
 #include "DrawOptions.h"
 #include "SpringBody.h"
+#include "SpringDimensions.h"
 #include "records.h"
 
 #include <cstdint>
+#include <string>
 
 namespace spr::drawing {
 
@@ -19,8 +21,11 @@ void DrawSpring(const DrawOptions& options, const spr::SpringResult& spring);
 // Options().ScaleFactor without a view.
 void CreateSpringView();
 
-// The four dimensions of the final detail build: body length, outer diameter, wire diameter, length.
-void DrawSpringDimensions();
+// The message refusing a detail build at `scale` on the current document's sheet (an A3 when there is
+// none), proposing the largest listed scale that fits; empty when the sheet holds the spring.
+std::string DetailScaleRefusal(const spr::SpringResult& spring, const DrawOptions& options, double scale);
+// The scale of the current document's active view (1 without one).
+double CurrentViewScale();
 
 // The final builds: the spring drawn into a temporary group that follows the cursor until the user fixes a
 // point (the group is kept, the macro gets the parameter block) or cancels (nothing is kept).
@@ -29,8 +34,5 @@ void PlaceAssembly(double gap);
 
 // The gap G between the end groups of an assembly drawing for the hooks' orientation 0..3.
 double AssemblyGap(const SpringSizes& sizes, int orientation);
-
-// Tolerance coefficient k of a dimension for the accuracy group by geometric parameters.
-double DiameterTolerance(int geometryAccuracy);
 
 }  // namespace spr::drawing

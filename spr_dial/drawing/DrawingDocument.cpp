@@ -1,13 +1,17 @@
 // Drawing document, title block and technical requirements of the spring drawing.
 #include "DrawingDocument.h"
 
+#include "DrawFlags.h"
+#include "DrawingNumbers.h"
 #include "DrawingState.h"
+#include "Hooks.h"
 #include "SheetSupport.h"
 #include "catalogue.h"
 #include "cp1251.h"
 #include "host_records.h"
 #include "library_state.h"
 #include "materials.h"
+#include "torsion_mechanics.h"
 #include "text_functions.h"
 #include "translation.h"
 #include "tvAPI2D5.h"
@@ -17,13 +21,14 @@
 #include <fstream>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 namespace spr::drawing {
 namespace {
 
 constexpr int kCurrentScaleIndex = 25;
 
-std::string Value(double x) { return TrimBlanks(FixedText(5, 2, x)); }
+std::string Value(double x) { return DrawingNumber(x, 2); }
 std::string Value(std::int32_t n) { return TrimBlanks(IntText(n, 1)); }
 
 // "ГОСТ 9389-75, класс 1" -> "ГОСТ 9389-75": the standard without the remarks after it, its word "ГОСТ"
@@ -55,7 +60,19 @@ void CopyField(char (&field)[N], const std::string& bytes) {
   std::fill(field + n, field + N, '\0');
 }
 
-std::string SheetScale(double x) { return TrimBlanks(GeneralText(x, '.')); }
+std::string SheetScale(double x) { return DrawingNumber(x, 3); }
+
+// A name of the lists, translated, with the wire's diameter put in as its standard has it: "Проволока Б-2"
+// becomes "Проволока 2,5-Б-2" (diameter, then the group), "60С2А" becomes "60С2А ⌀2,5" (the host's sign
+// code "&05", the sign having no Windows-1251 code).
+std::string WithDiameter(const std::string& translatedName, double d, bool wire) {
+  const std::string diameter = DrawingNumber(d, 2);
+  if (!(d > 0)) return translatedName;
+  if (!wire) return translatedName + " &05" + diameter;
+  const auto blank = translatedName.find(' ');
+  if (blank == std::string::npos) return translatedName + " " + diameter;
+  return translatedName.substr(0, blank) + " " + diameter + "-" + TrimBlanks(translatedName.substr(blank + 1));
+}
 
 }  // namespace
 
@@ -70,11 +87,28 @@ std::string MaterialDesignation(const spr::SpringResult& spring) {
   if (const engine::Material* material = engine::FindMaterial(name)) {
     // The name is the list entry as written (the material's identity); the cell shows it as the lists do.
     const std::string standard = StandardText(material->standard);
-    if (name.rfind("Проволока", 0) == 0) return Translate(name) + " " + standard;
-    return Translate("Сталь") + " " + Translate(name) + " " + standard;
+    const double d = spring.WireDiameter;
+    if (name.rfind("Проволока", 0) == 0) return WithDiameter(Translate(name), d, true) + " " + standard;
+    return Translate("Сталь") + " " + WithDiameter(Translate(name), d, false) + " " + standard;
   }
   const std::string catalogue = CatalogueDesignation(name);
   return catalogue.empty() ? name : catalogue;
+}
+
+bool HardenedMaterial(const spr::SpringResult& spring) {
+  const std::string name = TrimBlanks(spring.MaterialName.text());
+  const engine::Material* material = engine::FindMaterial(name);
+  return material != nullptr && material->fatigue == engine::FatigueRow::AlloyHardened;
+}
+
+TechDemandValues TechDemandValuesOf(const spr::SpringResult& spring, const DrawOptions& options) {
+  TechDemandValues v;
+  v.blankLength = spring.Length + HooksWireLength(spring.WireDiameter, spring.OuterDiameter);
+  // The engine's rule for the largest arbor: a share of the inner diameter wound up to the largest angle.
+  v.arbor = spring.ResultValue488 > 0 ? engine::kArborShare * spring.ResultValue488 : 0.0;
+  v.hand = static_cast<CoilHand>(options.Hand);
+  v.hardened = HardenedMaterial(spring);
+  return v;
 }
 
 bool ParseScale(const std::string& text, double& numerator, double& denominator) {
@@ -121,10 +155,12 @@ void FillStamp(const spr::SpringResult& spring, const DrawOptions& options) {
     };
     cell(1, Translate("Пружина кручения"));
     cell(3, MaterialDesignation(spring));
-    cell(5, TrimBlanks(FixedText(9, 5, spring.Mass)));
+    cell(5, DrawingSignificant(spring.Mass, 3));
     cell(6, options.ScaleIndex == kCurrentScaleIndex
                 ? std::string(" ")
                 : SheetScale(options.ScaleNumerator) + ":" + SheetScale(options.ScaleDenominator));
+    // The detail drawing is one sheet.
+    cell(8, "1");
     CloseStamp();
   } catch (...) {
     CloseStamp();
@@ -132,83 +168,126 @@ void FillStamp(const spr::SpringResult& spring, const DrawOptions& options) {
   }
 }
 
-bool TechDemandLine(const std::string& line, const spr::SpringResult& spring, std::string& text) {
+bool TechDemandLine(const std::string& line, const spr::SpringResult& spring, const TechDemandValues& values,
+                    std::string& text) {
   const auto dollar = line.find('$');
   if (dollar == std::string::npos) return false;
   const std::string_view key = std::string_view(line).substr(dollar + 1);
   const auto starts = [&](std::string_view marker) { return key.substr(0, marker.size()) == marker; };
   if (starts("?")) text = ReplaceAll(line, "$?;$", "");
   else if (starts("E")) text = ReplaceAll(line, "$E$", Value(spring.ElasticModulus));
-  else if (starts("HRC")) text = ReplaceAll(line, "$HRC$", "42...50");
-  else if (starts("G3")) text = ReplaceAll(line, "$G3$", Value(spring.EngineValue64));
+  else if (starts("HRC")) {
+    // Patented and cold-drawn wire is never hardened: its line would prescribe a heat treatment.
+    if (!values.hardened) return false;
+    text = ReplaceAll(line, "$HRC$", "42...50");
+  } else if (starts("G3")) text = ReplaceAll(line, "$G3$", Value(spring.EngineValue64));
   else if (starts("n")) text = ReplaceAll(line, "$n$", Value(spring.Turns));
   else if (starts("Z")) text = ReplaceAll(line, "$Z$", Value(spring.EngineValue72));
+  else if (starts("LB")) text = ReplaceAll(line, "$LB$", Value(values.blankLength));
   else if (starts("L")) text = ReplaceAll(line, "$L$", Value(spring.Length));
   else if (starts("K")) text = ReplaceAll(line, "$K$", Value(spring.SpringClass));
   else if (starts("R")) text = ReplaceAll(line, "$R$", Value(spring.SpringGrade));
-  else return false;
+  else if (starts("W")) text = ReplaceAll(line, "$W$", Translate(values.hand == CoilHand::Left ? "левое" : "правое"));
+  else if (starts("DA")) {
+    if (!(values.arbor > 0)) return false;
+    text = ReplaceAll(line, "$DA$", Value(values.arbor));
+  } else return false;
   return true;
 }
 
-void WriteTechDemand(const std::string& templateName, const spr::SpringResult& spring) {
+namespace {
+
+std::ifstream OpenTemplate(const std::string& templateName) {
   std::string relative = templateName;
   for (char& c : relative)
     if (c == '\\') c = '/';
-  std::ifstream file(LibraryFolder + relative, std::ios::binary);
-  if (!file) return;
-  bool open = false;
+  return std::ifstream(LibraryFolder + relative, std::ios::binary);
+}
+
+// Replaces the requirements of the current drawing with `lines`, in the area of its sheet format up to
+// `top` (sheet mm); an area the host refuses is skipped. Throws on a fault.
+void WriteRequirementLines(const std::vector<std::string>& lines, double top) {
+  if (State().Document == 0) State().Document = tvGetCurrentDocument(tvhost::kDocumentDrawing);
+  const std::int32_t existing = GetReferenceDocumentPart(tvhost::kPartTechnicalDemand);
+  if (existing > 0) {
+    tvhost::TechnicalDemandRecord previous{};
+    GetObjParam(existing, &previous, sizeof previous, tvhost::kObjectTechnicalDemand);
+    DeleteObj(existing);
+  }
+  tvhost::SheetRecord sheet{};
+  // The requirements go into the current drawing; a recorded document closed since reads as none.
+  if (GetObjParam(State().Document, &sheet, sizeof sheet, tvhost::kParamSheet) != sizeof sheet &&
+      GetObjParam(0, &sheet, sizeof sheet, tvhost::kParamSheet) != sizeof sheet)
+    throw std::runtime_error("no sheet parameters");
+  const std::uint8_t format = sheet.Document.Format;
+  const bool landscape = sheet.Document.Orientation == tvhost::kLandscape;
+  // x1, x2 of the requirements area by sheet format, portrait and landscape; y from 65 up to `top`, which
+  // the sheet's layout gives by the height of the lines.
+  struct Span {
+    double portrait1, portrait2, landscape1, landscape2;
+  };
+  const Span span = format == 1   ? Span{390, 600, 636, 846}
+                    : format == 2 ? Span{215, 425, 390, 600}
+                    : format == 3 ? Span{100, 300, 230, 410}
+                                  : Span{90, 280, 10, 200};
+  tvhost::RectangleItem area{landscape ? span.landscape1 : span.portrait1, 65,
+                             landscape ? span.landscape2 : span.portrait2, std::max(top, 65.0 + 10.0)};
+  // The area stays within the frame of the sheet it is written on.
+  if (sheet.Width > 0 && sheet.Height > 0) {
+    area.X2 = std::min(area.X2, sheet.Width - 5.0);
+    area.X1 = std::max(std::min(area.X1, area.X2 - 50.0), 20.0);
+    area.Y2 = std::min(area.Y2, sheet.Height - 5.0);
+  }
+  const std::int32_t areas = CreateArray(tvhost::kArrayRectangles);
+  if (areas == 0 || AddArrayItem(areas, &area, sizeof area) == 0) throw std::runtime_error("no area");
+  if (OpenTechnicalDemand(areas, 0) <= 0) return;
+  struct Closer {
+    ~Closer() { CloseTechnicalDemand(); }
+  } closer;
+  for (const std::string& line : lines) WriteRun(tvhost::kTextNewLine, line);
+}
+
+}  // namespace
+
+std::vector<std::string> TechDemandTexts(const std::string& templateName, const spr::SpringResult& spring) {
+  std::vector<std::string> lines;
+  std::ifstream file = OpenTemplate(templateName);
+  if (!file) return lines;
+  const TechDemandValues values = TechDemandValuesOf(spring, Options());
+  std::string line, previous;
+  while (std::getline(file, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::string utf8 = cp1251::toUtf8(line);
+    if (utf8 == previous) continue;
+    previous = utf8;
+    // A line of the template is translated whole, its markers with it, before they are replaced.
+    std::string text;
+    if (TechDemandLine(Translate(utf8), spring, values, text)) lines.push_back(text);
+  }
+  return lines;
+}
+
+std::vector<std::string> ReferenceNoteTexts() {
+  return {ReplaceAll(Translate("* Размеры для справок.$?;$"), "$?;$", "")};
+}
+
+void WriteTechDemand(const std::string& templateName, const spr::SpringResult& spring, double top) {
+  if (!OpenTemplate(templateName)) return;
   try {
-    if (State().Document == 0) State().Document = tvGetCurrentDocument(tvhost::kDocumentDrawing);
-    const std::int32_t existing = GetReferenceDocumentPart(tvhost::kPartTechnicalDemand);
-    if (existing > 0) {
-      tvhost::TechnicalDemandRecord previous{};
-      GetObjParam(existing, &previous, sizeof previous, tvhost::kObjectTechnicalDemand);
-      DeleteObj(existing);
-    }
-    tvhost::SheetRecord sheet{};
-    // The requirements go into the current drawing; a recorded document closed since reads as none.
-    if (GetObjParam(State().Document, &sheet, sizeof sheet, tvhost::kParamSheet) != sizeof sheet &&
-        GetObjParam(0, &sheet, sizeof sheet, tvhost::kParamSheet) != sizeof sheet)
-      throw std::runtime_error("no sheet parameters");
-    const std::uint8_t format = sheet.Document.Format;
-    const bool landscape = sheet.Document.Orientation == tvhost::kLandscape;
-    // x1, x2 of the requirements area by sheet format, portrait and landscape; y from 65 to 210.
-    struct Span {
-      double portrait1, portrait2, landscape1, landscape2;
-    };
-    const Span span = format == 1   ? Span{390, 600, 636, 846}
-                      : format == 2 ? Span{215, 425, 390, 600}
-                      : format == 3 ? Span{100, 300, 230, 410}
-                                    : Span{90, 280, 10, 200};
-    tvhost::RectangleItem area{landscape ? span.landscape1 : span.portrait1, 65,
-                               landscape ? span.landscape2 : span.portrait2, 210};
-    // The area stays within the frame of the sheet it is written on.
-    if (sheet.Width > 0 && sheet.Height > 0) {
-      area.X2 = std::min(area.X2, sheet.Width - 5.0);
-      area.X1 = std::max(std::min(area.X1, area.X2 - 50.0), 20.0);
-      area.Y2 = std::min(area.Y2, sheet.Height - 5.0);
-    }
-    const std::int32_t areas = CreateArray(tvhost::kArrayRectangles);
-    if (areas == 0 || AddArrayItem(areas, &area, sizeof area) == 0) throw std::runtime_error("no area");
-    if (OpenTechnicalDemand(areas, 0) <= 0) return;
-    open = true;
-    std::string line, previous;
-    while (std::getline(file, line)) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      const std::string utf8 = cp1251::toUtf8(line);
-      if (utf8 == previous) continue;
-      previous = utf8;
-      // A line of the template is translated whole, its markers with it, before they are replaced.
-      std::string text;
-      if (TechDemandLine(Translate(utf8), spring, text)) WriteRun(tvhost::kTextNewLine, text);
-    }
-    file.close();
-    CloseTechnicalDemand();
+    WriteRequirementLines(TechDemandTexts(templateName, spring), top);
   } catch (...) {
-    file.close();
-    if (open) CloseTechnicalDemand();
     ReportBuildFault("заполнения технических требований документа.");
   }
 }
+
+void WriteReferenceNote(double top) {
+  try {
+    WriteRequirementLines(ReferenceNoteTexts(), top);
+  } catch (...) {
+    ReportBuildFault("заполнения технических требований документа.");
+  }
+}
+
+std::string ReferenceNote() { return ReplaceAll(Translate("* Размеры для справок.$?;$"), "$?;$", ""); }
 
 }  // namespace spr::drawing

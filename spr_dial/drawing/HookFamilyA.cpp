@@ -51,6 +51,31 @@ void LoopFromAbove(const HookPen& pen, double xa, double yc, double r, double L,
   pen.Line(xa, yc, xb - r - 3, yc, kAxial);
   if (A > 90) pen.ArcPoints(xb, yc, {xb, yc + r}, {xb, yc - r}, 1, kMain);
 }
+// Type 2: the wire runs up the extra half coil and turns out of the drawing plane at its top; the turn is
+// seen edge-on as a band of length R + r to the left and the leg end-on as a circle. One wire whose
+// contours all meet: the diagonals closed at the top by the wire's section, the band's lower side starting
+// on the inner diagonal, the band ending at the leg's axis, where the leg's circle takes over.
+void DrawEndOnLeg(const HookFrame& f) {
+  const HookPen& pen = f.pen;
+  const double d = f.d, r = f.r, D = f.D, Lb = f.Lb, x0 = f.x0, y0 = f.y0, R = f.params.R;
+  const PenPoint top{x0 - 2 * Lb - r, y0 + D / 2 - r};  // centre of the wire at the top of the half coil
+  const PenPoint outerLow{x0 - Lb, y0 - D / 2 + r}, innerLow{x0 - Lb - d, y0 - D / 2 + r};
+  const PenPoint outerTop{top.x + r, top.y}, innerTop{top.x - r, top.y};
+  const double legX = top.x - R - r;  // axis of the leg
+  pen.Line(outerLow.x, outerLow.y, outerTop.x, outerTop.y, kMain);
+  // The inner side goes up to where the band's lower side leaves it.
+  const double t = r / (innerTop.y - innerLow.y);
+  const PenPoint innerEnd{innerTop.x + (innerLow.x - innerTop.x) * t, top.y - r};
+  pen.Line(innerLow.x, innerLow.y, innerEnd.x, innerEnd.y, kMain);
+  pen.Arc(top.x, top.y, r, 0, 90, 1, kMain);
+  pen.Line(top.x, top.y + r, legX, top.y + r, kMain);
+  pen.Line(innerEnd.x, top.y - r, legX, top.y - r, kMain);
+  pen.Line(top.x, top.y, legX - r - 3, top.y, kAxial);
+  pen.Circle(legX, top.y, r, kMain);
+  pen.Line(legX, top.y - r - 3, legX, top.y + r + 3, kAxial);
+  // The bend's inner radius, from the leg's axis; the leg's length lies across the drawing plane.
+  AddHookDimension(f, {legX, top.y}, {legX + R, top.y}, {legX, top.y + r + 12}, true);
+}
 }  // namespace
 
 void DrawHookFamilyA(const HookFrame& f, int type) {
@@ -64,6 +89,11 @@ void DrawHookFamilyA(const HookFrame& f, int type) {
   // The bottom of the end group is closed where the wire goes on.
   pen.Arc(x0 - Lb - r, y0 - D / 2 + r, r, 0, 180, -1, kMain);
 
+  if (type == 2) {
+    DrawEndOnLeg(f);
+    return;
+  }
+
   // The coil's slope against the vertical, as the host measures the direction of its diagonal.
   const double alpha = (pen.Angle(x0 - 2 * Lb - d, y0 + D / 2 - r, x0 - Lb - d, y0 - D / 2 + r) - 270) * kDeg;
   double t = (R + r) * std::tan(alpha);
@@ -71,8 +101,6 @@ void DrawHookFamilyA(const HookFrame& f, int type) {
   const PenPoint Ca{x0 - 2 * Lb - d - R + t, s + y0 + D / 2 - R - d};
   const double bendEnd = type == 3 ? 180 : 90;
 
-  PenPoint P0{};  // where the outer contour leaves the coil
-  bool haveP0 = false;
   std::int32_t end0 = 0, end2 = 0;
   for (int i = 0; i < 3; ++i) {
     const double off = PassOffset(i, d);
@@ -118,24 +146,10 @@ void DrawHookFamilyA(const HookFrame& f, int type) {
         pen.Delete(bend);
         pen.Line(P.x, P.y, lower.x, lower.y, kMain);
         pen.ArcPoints(Ca.x, Ca.y, P, Q, 1, style);
-        if (i == 0) {
-          P0 = P;
-          haveP0 = true;
-        }
       }
     }
 
-    if (type == 2) {
-      if (i == 0) {
-        // The leg points into the drawing plane: drawn end-on.
-        const PenPoint p = haveP0 ? P0 : Q;
-        pen.Line(p.x, p.y, p.x - R - r, p.y, kMain);
-        pen.Line(p.x, p.y + r, p.x - R - d - 3, p.y + r, kAxial);
-        pen.Line(p.x, p.y + d, p.x - R - r, p.y + d, kMain);
-        pen.Circle(p.x - r - R, p.y + r, r, kMain);
-        pen.Line(p.x - r - R, p.y - r, p.x - r - R, p.y + 3 * r, kAxial);
-      }
-    } else if (type == 3) {
+    if (type == 3) {
       pen.Line(Q.x, Q.y, Q.x, Q.y - L - ext, style);
     } else {
       const std::int32_t leg = pen.Line(Q.x, Q.y, Q.x - L - (type >= 4 ? ext : 0), Q.y, style);
@@ -156,6 +170,16 @@ void DrawHookFamilyA(const HookFrame& f, int type) {
       if (i == 2) end2 = last;
     }
   }
+
+  // The bend radius from the bend's centre to its inner side, and the straight leg along its outer side
+  // (type 2 is drawn apart).
+  constexpr double kClear = 6;  // mm from the wire to a dimension line
+  const double top = Ca.y + R + d;
+  AddHookDimension(f, Ca, {Ca.x + R, Ca.y}, {Ca.x, top + 2 * kClear}, true);
+  if (type == 3)
+    AddHookDimension(f, {Ca.x - R - d, Ca.y}, {Ca.x - R - d, Ca.y - L}, {Ca.x - R - d - kClear, Ca.y}, false);
+  else
+    AddHookDimension(f, {Ca.x, top}, {Ca.x - L, top}, {Ca.x, top + kClear}, false);
 
   if (type == 3) {
     pen.Line(Ca.x - R - d, Ca.y - L, Ca.x - R, Ca.y - L, kMain);

@@ -71,6 +71,15 @@ void DrawHookFamilyS(const HookFrame& f, int type) {
     }
   }
 
+  // The bend radius from the bend's centre to its inner side, and the straight leg along its outer side;
+  // the leg of type 2 points out of the drawing and has no length in this view.
+  constexpr double kClear = 6;  // mm from the wire to a dimension line
+  AddHookDimension(f, {Cx, Cy}, {X, Cy}, {Cx, m - 2 * kClear}, true);
+  if (type == 3)
+    AddHookDimension(f, {X - 2 * R - d, Cy}, {X - 2 * R - d, f.y0 + L}, {X - 2 * R - d - kClear, Cy}, false);
+  else if (type != 2)
+    AddHookDimension(f, {X - R, m}, {xL, m}, {X - R, m - kClear}, false);
+
   if (type == 3) {
     pen.Line(X - 2 * R - d, f.y0 + L, X - 2 * R, f.y0 + L, tvhost::kStyleMain);
   } else if (type == 1) {

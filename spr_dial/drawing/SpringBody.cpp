@@ -7,6 +7,8 @@
 #include "host_records.h"
 #include "tvAPI2D5.h"
 
+#include <algorithm>
+
 namespace spr::drawing {
 
 namespace {
@@ -39,11 +41,26 @@ SpringSizes SizesOf(const spr::SpringResult& spring) {
   return s;
 }
 
+BodyLayout LayoutOfBody(const spr::SpringResult& spring) {
+  const SpringSizes s = SizesOf(spring);
+  BodyLayout l;
+  l.pitch = s.d + std::max(s.c, 0.0);
+  // A record without its number of turns (none the engine gives) keeps the end groups.
+  l.everyCoil = spring.Turns > 0 && spring.Turns <= kEveryCoilTurns + 1e-9;
+  // The end groups of a short spring would cover more than its length: each is half a pitch, the front
+  // half of its coil, and the coils between them are drawn one by one.
+  l.lb = l.everyCoil ? l.pitch / 2 : s.Lb;
+  l.gap = std::max(s.A - 2 * (l.lb + s.d), 0.0);
+  return l;
+}
+
 void DrawLeftEndGroup() {
   BodyState& b = Body();
   const SpringSizes s = SizesOf(b.spring);
-  const double x0 = b.x0, y0 = b.y0, Rm = s.Rm, r = s.r, d = s.d, Lb = s.Lb;
-  LineSeg(x0, y0 + Rm, x0, y0 - Rm, kMain);
+  const BodyLayout layout = LayoutOfBody(b.spring);
+  const double x0 = b.x0, y0 = b.y0, Rm = s.Rm, r = s.r, d = s.d, Lb = layout.lb;
+  // The break where coils are left out; a spring drawn with every coil has none.
+  if (!layout.everyCoil) LineSeg(x0, y0 + Rm, x0, y0 - Rm, kMain);
   WireSection(x0 - r, y0 + Rm, r, d);
   LineSeg(x0 - r, y0 + s.D / 2 + 2, x0 - r, y0 + s.D / 2 - d - 2, kAxial);
   ArcByAngle(x0 - Lb - r, y0 + Rm, r, 0, 180, 1, kMain);
@@ -55,14 +72,33 @@ void DrawLeftEndGroup() {
 void DrawRightEndGroup() {
   BodyState& b = Body();
   const SpringSizes s = SizesOf(b.spring);
-  const double x1 = b.x1, y1 = b.y0, Rm = s.Rm, r = s.r, d = s.d, Lb = s.Lb;
-  LineSeg(x1, y1 - Rm, x1, y1 + Rm, kMain);
+  const BodyLayout layout = LayoutOfBody(b.spring);
+  const double x1 = b.x1, y1 = b.y0, Rm = s.Rm, r = s.r, d = s.d, Lb = layout.lb;
+  if (!layout.everyCoil) LineSeg(x1, y1 - Rm, x1, y1 + Rm, kMain);
   WireSection(x1 + r, y1 - Rm, r, d);
   LineSeg(x1 + r, y1 - s.D / 2 - 2, x1 + r, y1 - s.D / 2 + d + 2, kAxial);
   b.rightFirstDiagonal = LineSeg(x1 + Lb, y1 - Rm, x1, y1 + Rm, kMain);
   ArcByAngle(x1 + Lb + r, y1 - Rm, r, 0, 180, -1, kMain);
   b.rightDiagonal = LineSeg(x1 + Lb + d, y1 - Rm, x1 + d, y1 + Rm, kMain);
   ArcByAngle(x1 + r, y1 + Rm, r, 0, 180, 1, kMain);
+}
+
+void DrawMiddleCoils() {
+  BodyState& b = Body();
+  const SpringSizes s = SizesOf(b.spring);
+  const BodyLayout layout = LayoutOfBody(b.spring);
+  const double Rm = s.Rm, r = s.r, d = s.d, y0 = b.y0, pitch = layout.pitch;
+  // The front half of each coil between the end groups: its top a pitch after the one before, its bottom
+  // half a pitch on, as the end groups draw theirs.
+  const double first = b.x0 - layout.lb - d;
+  for (int j = 1; pitch > 0 && j < 64; ++j) {
+    const double x = first + j * pitch;
+    if (x + d > b.x1 - 1e-9) break;
+    ArcByAngle(x + r, y0 + Rm, r, 0, 180, 1, kMain);
+    LineSeg(x, y0 + Rm, x + pitch / 2, y0 - Rm, kMain);
+    LineSeg(x + d, y0 + Rm, x + pitch / 2 + d, y0 - Rm, kMain);
+    ArcByAngle(x + pitch / 2 + r, y0 - Rm, r, 0, 180, -1, kMain);
+  }
 }
 
 bool DrawSpringBody(double gap) {
@@ -82,6 +118,10 @@ bool DrawSpringBody(double gap) {
   const SpringSizes s = SizesOf(b.spring);
   if (!Flags().PreviewEnabled) return true;
 
+  const BodyLayout layout = LayoutOfBody(b.spring);
+  if (layout.everyCoil) gap = layout.gap;
+
+  b.hookDimensions.clear();
   b.gap = 20;
   b.x1 = b.x0 + b.gap;
   DrawLeftEndGroup();
@@ -91,10 +131,11 @@ bool DrawSpringBody(double gap) {
   b.x1 = b.x0 + gap;
   DrawRightEndGroup();
   DrawRightHook();
+  if (layout.everyCoil) DrawMiddleCoils();
 
   if (o.Kind == static_cast<std::uint8_t>(DrawKind::Detail) || o.DrawAxis != 0) {
-    const double from = b.x0 - s.Lb - s.d - 3;
-    const double to = b.x0 + s.Lb + s.d + b.x1 + 3;
+    const double from = b.x0 - layout.lb - s.d - 3;
+    const double to = b.x1 + layout.lb + s.d + 3;
     for (double y : {b.y0 - s.Rm, b.y0, b.y0 + s.Rm}) LineSeg(from, y, to, y, kAxial);
   }
   return true;

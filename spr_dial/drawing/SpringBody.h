@@ -2,9 +2,11 @@
 // two hooks, drawn around the origin of the current view into whatever group is open.
 #pragma once
 
+#include "Hooks.h"
 #include "records.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace spr::drawing {
 
@@ -17,6 +19,7 @@ struct BodyState {
   std::int32_t leftDiagonal = 0;        // second diagonal of the left end group
   std::int32_t rightFirstDiagonal = 0;  // first diagonal of the right end group
   std::int32_t rightDiagonal = 0;       // second diagonal of the right end group
+  std::vector<HookDimension> hookDimensions;  // of both hooks, as the last drawing of the spring left them
 };
 BodyState& Body();
 
@@ -26,6 +29,18 @@ struct SpringSizes {
   double d = 0, D = 0, Lb = 0, c = 0, A = 0, Rm = 0, r = 0;
 };
 SpringSizes SizesOf(const spr::SpringResult& spring);
+
+// How the side view is drawn to scale. A spring of more than kEveryCoilTurns turns: end groups of Lb with
+// the gap L0 - 2 (Lb + d) between them, where the coils left out are shown by the axial lines. A shorter one:
+// every coil at its pitch, the end groups half a pitch each. Either way the body is L0 long.
+constexpr double kEveryCoilTurns = 4.0;
+struct BodyLayout {
+  double lb = 0;       // axial extent of one end group as drawn
+  double gap = 0;      // from the left end group to the right one
+  double pitch = 0;    // d + the coil gap
+  bool everyCoil = false;
+};
+BodyLayout LayoutOfBody(const spr::SpringResult& spring);
 
 // Draws the complete spring with the gap G between its end groups; returns true. Without the preview
 // switch (and outside the final build) only the region of a detail drawing is refreshed.

@@ -136,6 +136,9 @@ TfrDialogDraw::TfrDialogDraw(QWidget* parent) : QDialog(parent) {
   cmbTypDrawSPR->setObjectName(QStringLiteral("cmbTypDrawSPR"));
   cmbTypDrawSPR->addItems({Q("Деталировочный чертеж"), Q("Сборочный чертеж"), Q("Твердотельная модель")});
   left->addWidget(cmbTypDrawSPR);
+  // The hand of coiling, which every kind of build follows.
+  rgHand = RadioGroup(leftColumn, "rgHand", "Направление навивки", {"Правое", "Левое"});
+  left->addWidget(rgHand);
 
   // Detail drawing.
   pnlDetali = new QWidget(leftColumn);
@@ -316,6 +319,9 @@ TfrDialogDraw::TfrDialogDraw(QWidget* parent) : QDialog(parent) {
   connect(ButtonsOf(rgDopusk), &QButtonGroup::idToggled, this, [this](int, bool on) {
     if (on) RunPreviewIfWanted();
   });
+  connect(ButtonsOf(rgHand), &QButtonGroup::idToggled, this, [this](int, bool on) {
+    if (on) RunPreviewIfWanted();
+  });
   // The preview follows every option of the picture, the document it goes to among them.
   // Only once the dialog is up: its opening sets these from the kept state and from an edited spring.
   for (QGroupBox* group : {rgpTypDocument2D, rgpTypDocument2DS, rgpViewSPR})
@@ -342,6 +348,13 @@ TfrDialogDraw::TfrDialogDraw(QWidget* parent) : QDialog(parent) {
   imScaleView->setChecked(true);
   cbnViewDraw->setEnabled(true);
   {
+    // Until the engineer sets them, the hook parameters follow the wire of the spring being drawn.
+    if (!Flags().HookParamsEdited && SpringKind == kTorsionKind)
+      HookParamsLeft() = HookParamsRight() = DefaultHookParams(CurrentSpring.WireDiameter);
+    {
+      const QSignalBlocker blockHand(ButtonsOf(rgHand));
+      ButtonsOf(rgHand)->button(o.Hand == static_cast<std::uint8_t>(CoilHand::Left) ? 1 : 0)->setChecked(true);
+    }
     // The hook fields from the parameters kept while the library is loaded (no preview meanwhile).
     const HookParams& l = HookParamsLeft();
     const HookParams& r = HookParamsRight();
@@ -634,8 +647,12 @@ QSettings Store() {
 void TfrDialogDraw::SaveFormState() {
   QSettings settings = Store();
   settings.beginGroup(QStringLiteral("TfrDialogDraw"));
-  for (QLineEdit* e : findChildren<QLineEdit*>())
-    if (e->objectName().startsWith(QLatin1String("EditParam"))) settings.setValue(e->objectName(), e->text());
+  // The hook fields are kept only as the engineer's own values; untouched they follow the next wire.
+  for (QLineEdit* e : findChildren<QLineEdit*>()) {
+    if (!e->objectName().startsWith(QLatin1String("EditParam"))) continue;
+    if (Flags().HookParamsEdited) settings.setValue(e->objectName(), e->text());
+    else settings.remove(e->objectName());
+  }
   for (QCheckBox* c : {cbnDrawDiagramm, cbnDrawOsi, cbnDrawRazmer, cbnDrawSpecification2D, cbnDrawSpecification3D,
                        cbnDrawStamp, cbnDrawTexnish, cbnViewDraw, cbxPredDrawSpr, cbxPredDrawSpr1})
     settings.setValue(c->objectName(), c->isChecked());
@@ -649,7 +666,10 @@ void TfrDialogDraw::RestoreFormState() {
   for (QLineEdit* e : findChildren<QLineEdit*>()) {
     if (!e->objectName().startsWith(QLatin1String("EditParam"))) continue;
     const QVariant v = settings.value(e->objectName());
-    if (v.isValid()) e->setText(v.toString());
+    if (v.isValid()) {
+      e->setText(v.toString());
+      Flags().HookParamsEdited = true;
+    }
     HookParamChange(e);
   }
   for (QCheckBox* c : {cbnDrawDiagramm, cbnDrawOsi, cbnDrawRazmer, cbnDrawSpecification2D, cbnDrawSpecification3D,

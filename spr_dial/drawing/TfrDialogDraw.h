@@ -64,6 +64,9 @@ class TfrDialogDraw : public QDialog {
   void imHelpClick();
   // The hook check of a model build: false (and the message shown) when a hook has shape 0.
   bool fnMess();
+  // False, with the message proposing the largest listed scale that fits, when the sheet cannot hold the
+  // detail drawing at the chosen scale.
+  bool SheetHoldsSpring();
 
   // The hook pictures as loaded (empty lists when a file is missing).
   std::vector<QPixmap> HookPicturesLeft0, HookPicturesLeft1, HookPicturesRight0, HookPicturesRight1;
@@ -93,6 +96,7 @@ class TfrDialogDraw : public QDialog {
   QAction* imExit = nullptr;
 
   QComboBox* cmbTypDrawSPR = nullptr;
+  QGroupBox* rgHand = nullptr;  // "Направление навивки": 0 right, 1 left
   QWidget* pnlDetali = nullptr;
   QGroupBox* rgpTypDocument2D = nullptr;
   QCheckBox* cbnDrawStamp = nullptr;

@@ -214,6 +214,7 @@ void TfrDialogDraw::HookParamChange(QLineEdit* edit) {
   const bool left = edit->objectName().endsWith(QLatin1Char('L'));
   HookParams& p = left ? HookParamsLeft() : HookParamsRight();
   const QString stem = edit->objectName().mid(9, edit->objectName().size() - 10);  // "EditParam" .. side
+  if (!restoring_) Flags().HookParamsEdited = true;
   if (stem == QLatin1String("R")) p.R = value;
   else if (stem == QLatin1String("R1")) p.R1 = value;
   else if (stem == QLatin1String("A")) p.A = value;
@@ -266,6 +267,7 @@ bool TfrDialogDraw::CollectOptions() {
   DrawFlags& flags = Flags();
   flags.PreviewEnabled = flags.BuildRunning ? true : cbxPredDrawSpr->isChecked();
   o.Kind = static_cast<std::uint8_t>(cmbTypDrawSPR->currentIndex());
+  o.Hand = static_cast<std::uint8_t>(RadioIndex(rgHand) == 1 ? CoilHand::Left : CoilHand::Right);
   switch (o.Kind) {
     case 0:
       o.NewDocument2D = static_cast<std::uint8_t>(RadioIndex(rgpTypDocument2D));
@@ -337,6 +339,18 @@ bool TfrDialogDraw::fnMess() {
   return false;
 }
 
+bool TfrDialogDraw::SheetHoldsSpring() {
+  CollectOptions();
+  const DrawOptions& o = Options();
+  if (o.Kind != static_cast<std::uint8_t>(DrawKind::Detail)) return true;
+  // "В текущий масштаб" keeps the user's view: its scale is the one checked.
+  const double scale = o.ScaleIndex == 25 ? CurrentViewScale() : o.ScaleNumerator / o.ScaleDenominator;
+  const std::string refusal = DetailScaleRefusal(CurrentSpring, o, scale);
+  if (refusal.empty()) return true;
+  ShowMessage(refusal, MessageIcon::Exclamation);
+  return false;
+}
+
 void TfrDialogDraw::inDrawSpringClick() {
   DrawFlags& flags = Flags();
   if (!flags.CursorFree) {
@@ -344,6 +358,7 @@ void TfrDialogDraw::inDrawSpringClick() {
     return;
   }
   if (!fnMess()) return;
+  if (!SheetHoldsSpring()) return;
   showMinimized();
   flags.BuildRunning = flags.FinalBuild = true;
   prDrawSpringClick();

@@ -2,6 +2,7 @@
 # requirements, bill-of-materials entry.
 target_sources(spring_drawing PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/SheetSupport.h ${CMAKE_CURRENT_LIST_DIR}/SheetSupport.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DrawingNumbers.h ${CMAKE_CURRENT_LIST_DIR}/DrawingNumbers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LoadDiagram.h ${CMAKE_CURRENT_LIST_DIR}/LoadDiagram.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HookScheme.h ${CMAKE_CURRENT_LIST_DIR}/HookScheme.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DrawingDocument.h ${CMAKE_CURRENT_LIST_DIR}/DrawingDocument.cpp

@@ -7,6 +7,8 @@
 #include "DrawingDocument.h"
 #include "DrawingState.h"
 #include "EntryProcedure.h"
+#include "SheetLayout.h"
+#include "SheetSupport.h"
 #include "HookTables.h"
 #include "PlacedOptions.h"
 #include "Report.h"
@@ -20,8 +22,11 @@
 #include "text_functions.h"
 #include "translation.h"
 #include "tvAPI2D5.h"
+#include "whole_file.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -36,6 +41,14 @@ bool ReadInt(const std::string& text, int low, int high, int& out) {
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high) return false;
   out = value;
+  return true;
+}
+
+// A positive length in millimetres, with a point or a comma.
+bool ReadLength(const std::string& text, double& out) {
+  const auto value = TryReadNumber(text);
+  if (!value || !(*value > 0) || !std::isfinite(*value) || *value > 10000) return false;
+  out = *value;
   return true;
 }
 
@@ -77,7 +90,16 @@ bool ParseBatchRequest(const std::vector<std::string>& items, BatchRequest& r, s
     else if (key == "requirements") ok = ReadFlag(value, r.requirements);
     else if (key == "diagram") ok = ReadFlag(value, r.diagram);
     else if (key == "bom") ok = ReadFlag(value, r.billOfMaterials);
-    else ok = false;
+    else if (key == "hand") {
+      ok = value == "left" || value == "right";
+      r.leftHand = value == "left";
+    } else if (key == "leg-left") ok = ReadLength(value, r.legLeft);
+    else if (key == "leg-right") ok = ReadLength(value, r.legRight);
+    else if (key == "accuracy") ok = ReadInt(value, 1, 3, r.accuracy);
+    else if (key == "tolerance") {
+      ok = value == "torque" || value == "angle";
+      r.toleranceOn = value == "angle" ? 1 : 0;
+    } else ok = false;
     if (!ok) {
       error = "недопустимое значение: " + key + (value.empty() ? "" : " " + value);
       return false;
@@ -142,7 +164,11 @@ BatchResult RunRebuild(const BatchRequest& r, std::string& error) {
 BatchResult CalculateInput(const BatchRequest& r, std::string& error) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(r.input, ec)) {
-    error = "Файл не найден: " + r.input;
+    const auto type = std::filesystem::status(r.input, ec).type();
+    error = (type == std::filesystem::file_type::directory   ? "Это папка, а не файл: "
+             : type == std::filesystem::file_type::not_found ? "Файл не найден: "
+                                                             : "Не обычный файл (устройство или канал): ") +
+            r.input;
     return kBatchBadInput;
   }
   // The reader of the wizard's kind page: a damaged file is refused with its line, never half read.
@@ -196,6 +222,14 @@ BatchResult RunBatch(const BatchRequest& r, std::string& error) {
   if (r.kind == BatchKind::Report) {
     if (!fnSaveTmp(CurrentSpring, calcKind)) {
       error = "Расчет пружины не передан отчету: " + r.input;
+      // The engine says only that it failed: a file of the same size written where it writes tells why
+      // (a full disk, a folder that may not be written), and that is no fault of the input.
+      const WriteResult probe = WriteWholeFile(LibraryFolder + ".spr_crs.probe", std::string(4096, ' '));
+      std::remove((LibraryFolder + ".spr_crs.probe").c_str());
+      if (!probe) {
+        error += " (папка библиотеки " + LibraryFolder + ": " + WriteFaultText(probe) + ")";
+        return kBatchNotWritten;
+      }
       return kBatchBadInput;
     }
     report::Report sheet;
@@ -223,6 +257,13 @@ BatchResult RunBatch(const BatchRequest& r, std::string& error) {
   ParseScale(r.scale, o.ScaleNumerator, o.ScaleDenominator);
   o.ScaleFactor = o.ScaleNumerator / o.ScaleDenominator;
   o.Orientation = static_cast<std::uint8_t>(r.orientation);
+  o.Hand = static_cast<std::uint8_t>(r.leftHand ? CoilHand::Left : CoilHand::Right);
+  o.GeometryAccuracy = static_cast<std::uint8_t>(r.accuracy);
+  o.ToleranceOn = static_cast<std::uint8_t>(r.toleranceOn);
+  // The hooks in proportion to the wire, with the leg lengths asked for.
+  HookParamsLeft() = HookParamsRight() = DefaultHookParams(CurrentSpring.WireDiameter);
+  if (r.legLeft > 0) HookParamsLeft().L = r.legLeft;
+  if (r.legRight > 0) HookParamsRight().L = r.legRight;
   o.HookShapeLeft = static_cast<std::uint8_t>(r.hookLeft);
   o.HookShapeRight = static_cast<std::uint8_t>(r.hookRight);
   DrawFlags& flags = Flags();
@@ -240,10 +281,50 @@ BatchResult RunBatch(const BatchRequest& r, std::string& error) {
     return built == 0 ? kBatchDone : built == 2 ? kBatchBadInput : kBatchNotWritten;
   }
 
-  // The assembly is placed into a drawing that exists: one is made for it.
+  // The assembly is placed into a new drawing, in a view of the scale asked for whose origin puts the spring
+  // at the centre of the drawing field; a field that cannot hold it at that scale is refused.
   if (r.kind == BatchKind::Assembly) {
-    if (tvGetCurrentDocument(tvhost::kDocumentDrawing) == 0) CreateDrawingDocument("", "", false, false);
+    Body().spring = CurrentSpring;
+    const SheetField field = FieldOf(tvhost::kFormatA3, tvhost::kLandscape);
+    const double gap = AssemblyGap(SizesOf(CurrentSpring), o.Orientation);
+    double x = 0, y = 0;
+    if (!AssemblyPlacement(CurrentSpring, o, HookParamsLeft(), HookParamsRight(), gap, o.ScaleFactor, field, x, y)) {
+      std::string text = Translate("Пружина в масштабе") + " " + ScaleText(o.ScaleNumerator, o.ScaleDenominator) +
+                         " " + Translate("не помещается на листе.");
+      for (auto it = ListedScales().rbegin(); it != ListedScales().rend(); ++it)
+        if (AssemblyPlacement(CurrentSpring, o, HookParamsLeft(), HookParamsRight(), gap, it->Factor(), field, x, y)) {
+          text += " " + Translate("Наибольший масштаб, в котором она помещается:") + " " +
+                  ScaleText(it->numerator, it->denominator) + ".";
+          break;
+        }
+      error = text;
+      return kBatchBadInput;
+    }
+    if (CreateDrawingDocument("", "", false, false) == 0) {
+      error = "Чертеж пружины не построен";
+      return kBatchNotWritten;
+    }
+    tvhost::ViewRecord view{};
+    view.State = tvhost::kViewPassive;
+    view.X = x;
+    view.Y = y;
+    view.Scale = o.ScaleFactor;
+    view.Colour = 10u | (20u << 8) | (10u << 16);
+    const std::string name = HostText(Translate("Пружина кручения"));
+    std::strncpy(view.Name, name.c_str(), sizeof view.Name - 1);
+    const std::int32_t ref = CreateSheetView(&view, 0);
+    std::int32_t active = tvhost::kViewActive;
+    if (ref != 0) SetObjParam(ref, &active, sizeof active, tvhost::kObjectView);
     o.NewDocumentAssembly = 1;
+  }
+  // A sheet that cannot hold the spring at the scale asked for is refused before anything is built.
+  if (r.kind == BatchKind::Detail) {
+    Body().spring = CurrentSpring;
+    const std::string refusal = DetailScaleRefusal(CurrentSpring, o, o.ScaleFactor);
+    if (!refusal.empty()) {
+      error = ReplaceAll(refusal, "\r\n", " ");
+      return kBatchBadInput;
+    }
   }
   flags.BuildRunning = flags.FinalBuild = flags.PreviewEnabled = true;
   DrawSpring(o, CurrentSpring);

@@ -20,12 +20,17 @@ struct BatchRequest {
   int orientation = 0;             // 0..3
   std::string scale = "1:1";
   bool stamp = true, requirements = true, diagram = true, billOfMaterials = false;
+  bool leftHand = false;           // the hand of coiling; right unless asked
+  double legLeft = 0, legRight = 0;  // leg lengths L, mm; 0: in proportion to the wire
+  int accuracy = 1;                // accuracy group 1..3 by geometric parameters
+  int toleranceOn = 0;             // 0 tolerances on the torques, 1 on the angles
 };
 
 enum BatchResult { kBatchDone = 0, kBatchBadInput = 2, kBatchNotWritten = 3 };
 
 // Reads "key=value" items (input, kind detail|assembly|report|model, output, variant, hook-left, hook-right,
-// orientation, scale, stamp, requirements, diagram, bom); false with a message for a bad item.
+// orientation, scale, stamp, requirements, diagram, bom, hand left|right, leg-left, leg-right (mm),
+// accuracy 1..3, tolerance torque|angle); false with a message for a bad item.
 bool ParseBatchRequest(const std::vector<std::string>& items, BatchRequest& request, std::string& error);
 
 // Runs the request; `error` (UTF-8, Russian) says why when the result is not kBatchDone.

@@ -13,4 +13,9 @@ namespace spr::report {
 std::optional<std::string> ChooseLibraryFile(FileDialogKind kind, const std::string& pattern,
                                              const char* filter);
 
+// Whether a chosen file may be written: a device, FIFO or folder under the name is refused with a message
+// (`failure` and the name), a read-only file only after the engineer agreed to replace it (then
+// `replaceReadOnly` is set).
+bool MayReplace(const std::string& fileName, const char* failure, bool& replaceReadOnly);
+
 }  // namespace spr::report

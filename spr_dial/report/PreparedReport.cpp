@@ -149,7 +149,12 @@ struct BadFile {
 
 double Number(const QJsonObject& o, const char* key, double low, double high) {
   const QJsonValue v = o.value(QLatin1String(key));
-  if (v.isUndefined()) return 0;
+  // A missing value reads as 0 only where 0 is allowed: a text without its size would load, save as size 0
+  // and then never load again.
+  if (v.isUndefined()) {
+    if (low > 0 || high < 0) throw BadFile{QStringLiteral("нет значения \"%1\"").arg(QLatin1String(key))};
+    return 0;
+  }
   const double x = v.toDouble(std::nan(""));
   if (!std::isfinite(x) || x < low || x > high)
     throw BadFile{QStringLiteral("недопустимое значение \"%1\"").arg(QLatin1String(key))};

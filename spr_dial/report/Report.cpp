@@ -10,15 +10,17 @@
 #include "TranslateForm.h"
 
 #include "data_file.h"
+#include "exchange_file.h"
 #include "file_dialog_service.h"
 #include "library_state.h"
 #include "message_service.h"
+#include "regular_file.h"
 #include "translation.h"
+#include "whole_file.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 
 namespace spr::report {
 namespace {
@@ -76,16 +78,13 @@ ReportPreview* Report::Preview() const { return preview_.data(); }
 
 bool Report::LoadFromFile(const QString& fileName) {
   template_.reset();
-  QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly)) {
-    error_ = file.errorString();
+  const RegularFileRead read = ReadRegularFile(QFile::encodeName(fileName).toStdString(), kMaxTemplateSize);
+  if (!read.bytes) {
+    error_ = read.fault == RegularFileFault::TooLarge ? Tr("файл слишком велик для шаблона отчета")
+                                                      : Tr(RegularFileFaultText(read.fault).c_str());
     return false;
   }
-  if (file.size() > kMaxTemplateSize) {
-    error_ = Tr("файл слишком велик для шаблона отчета");
-    return false;
-  }
-  template_ = ParseTemplate(file.readAll(), &error_);
+  template_ = ParseTemplate(QByteArray::fromStdString(*read.bytes), &error_);
   if (!template_) return false;
   // The sheet speaks the interface's language: its fixed texts pass through the dictionary.
   TranslateTemplate(*template_, [](const QString& text) { return TranslateText(text); });
@@ -123,8 +122,7 @@ void Report::SetPrepared(PreparedReport prepared) {
 
 void Report::frReportCRSGetValue(const QString& ParName, QString& ParValue) const {
   const auto fileValue = [](const QString& name) {
-    return AnswerVariable(QString::fromStdString(LibraryFolder + kExchangeFile), name, Tr("Другой материал"),
-                          WireDiameterText(ReportedWireDiameter()));
+    return AnswerVariable(ExchangeBytes(), name, Tr("Другой материал"), WireDiameterText(ReportedWireDiameter()));
   };
   if (const auto derived = DerivedVariable(ParName, fileValue)) {
     ParValue = *derived;
@@ -159,9 +157,11 @@ bool Report::PrintReport() {
 }
 
 bool Report::ExportPdf(const QString& fileName) {
+  bool replaceReadOnly = false;
+  if (!MayReplace(fileName.toStdString(), "Не удалось сохранить отчет в файл:", replaceReadOnly)) return false;
   QString reason;
-  if (!WritePdf(prepared_, fileName, &reason)) {
-    Warn(Tr("Не удалось сохранить отчет в файл:") + kLineBreak + fileName);
+  if (!WritePdf(prepared_, fileName, &reason, replaceReadOnly)) {
+    Warn(Tr("Не удалось сохранить отчет в файл:") + kLineBreak + fileName + kLineBreak + TranslateText(reason));
     return false;
   }
   return true;
@@ -169,25 +169,30 @@ bool Report::ExportPdf(const QString& fileName) {
 
 bool Report::SavePrepared(const QString& fileName) {
   if (prepared_.IsEmpty()) return false;
+  bool replaceReadOnly = false;
+  if (!MayReplace(fileName.toStdString(), "Не удалось сохранить отчет в файл:", replaceReadOnly)) return false;
   // Written aside and renamed, so that a failed save never leaves half a report in place of a good one.
-  QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly) || file.write(prepared_.Serialize()) < 0 || !file.commit()) {
-    Warn(Tr("Не удалось сохранить отчет в файл:") + kLineBreak + fileName);
+  const QByteArray bytes = prepared_.Serialize();
+  const WriteResult written =
+      WriteWholeFile(QFile::encodeName(fileName).toStdString(),
+                     std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), replaceReadOnly);
+  if (!written) {
+    Warn(Tr("Не удалось сохранить отчет в файл:") + kLineBreak + fileName + kLineBreak +
+         TranslateText(QString::fromStdString(WriteFaultText(written))));
     return false;
   }
   return true;
 }
 
 bool Report::LoadPrepared(const QString& fileName) {
-  QFile file(fileName);
+  // Read without blocking and only as a regular file: a FIFO under the name would wait for ever.
+  const RegularFileRead read = ReadRegularFile(QFile::encodeName(fileName).toStdString(), kMaxPreparedSize);
   QString reason;
   std::optional<PreparedReport> loaded;
-  if (!file.open(QIODevice::ReadOnly))
-    reason = file.errorString();
-  else if (file.size() > kMaxPreparedSize)
-    reason = Tr("файл слишком велик");
+  if (!read.bytes)
+    reason = QString::fromStdString(RegularFileFaultText(read.fault));
   else
-    loaded = PreparedReport::Deserialize(file.readAll(), &reason);
+    loaded = PreparedReport::Deserialize(QByteArray::fromStdString(*read.bytes), &reason);
   if (!loaded) {
     Warn(Tr("Не удалось загрузить отчет из файла:") + kLineBreak + fileName + kLineBreak + TranslateText(reason));
     return false;

@@ -44,8 +44,8 @@ class Report : public QObject {
   void SetPrepared(PreparedReport prepared);
   QString ErrorText() const { return error_; }
 
-  // The variable event: fills `ParValue` for the variable `ParName` from LibraryFolder + "spr_crs.tmp";
-  // leaves it untouched when the file holds no answer.
+  // The variable event: fills `ParValue` for the variable `ParName` from LibraryFolder + "spr_crs.tmp" as
+  // this run had it written (the copy kept in memory); leaves it untouched when the file holds no answer.
   void frReportCRSGetValue(const QString& ParName, QString& ParValue) const;
 
   // The preview's commands behind the report menu. Each reports its own failures with a message.

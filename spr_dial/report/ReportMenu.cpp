@@ -111,6 +111,8 @@ void ReportMenu::imSaveDataClick() {
                 MessageIcon::Exclamation);
     return;
   }
+  bool replaceReadOnly = false;  // the engine replaces what the engineer agreed to
+  if (!MayReplace(name, "Не удалось сохранить исходные данные в файл:", replaceReadOnly)) return;
   fnSaveUse(CurrentSpring, CalcKind, name);
   if (!QFileInfo(QString::fromStdString(name)).isFile())
     ShowMessage(Translate("Не удалось сохранить исходные данные в файл:") + "\r\n" + name, MessageIcon::Exclamation);

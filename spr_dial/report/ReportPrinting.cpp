@@ -1,6 +1,10 @@
 // The print dialog behind its seam, and painting prepared pages onto printers and PDF writers.
 #include "ReportPrinting.h"
 
+#include "whole_file.h"
+
+#include <QBuffer>
+#include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -70,17 +74,31 @@ bool PaintReport(const PreparedReport& report, QPagedPaintDevice& device) {
   return painter.end();
 }
 
-bool WritePdf(const PreparedReport& report, const QString& fileName, QString* error) {
+bool WritePdf(const PreparedReport& report, const QString& fileName, QString* error, bool replaceReadOnly) {
   if (report.IsEmpty()) {
     if (error) *error = QStringLiteral("отчет пуст");
     return false;
   }
-  QPdfWriter writer(fileName);
-  writer.setResolution(600);
-  writer.setTitle(report.title);
-  writer.setCreator(QStringLiteral("Проектирование и расчет пружин кручения"));
-  if (!PaintReport(report, writer)) {
-    if (error) *error = QStringLiteral("не удалось записать файл");
+  // Drawn into memory and then written whole: a full disk or a killed run leaves the old file, never a
+  // broken one, and a device or FIFO under the name is left as it is.
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&buffer);
+    writer.setResolution(600);
+    writer.setTitle(report.title);
+    writer.setCreator(QStringLiteral("Проектирование и расчет пружин кручения"));
+    if (!PaintReport(report, writer)) {
+      if (error) *error = QStringLiteral("не удалось подготовить страницы");
+      return false;
+    }
+  }
+  const QByteArray& bytes = buffer.data();
+  const WriteResult written = WriteWholeFile(QFile::encodeName(fileName).toStdString(),
+                                             std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                                             replaceReadOnly);
+  if (!written) {
+    if (error) *error = QString::fromStdString(WriteFaultText(written));
     return false;
   }
   return true;

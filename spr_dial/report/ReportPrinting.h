@@ -34,7 +34,8 @@ class RecordingPrintService : public PrintService {
 // Paints every page of the report onto a paged device (printer or PDF writer), one sheet per page, the
 // sheet's size taken from the page; false when the device cannot be painted on.
 bool PaintReport(const PreparedReport& report, QPagedPaintDevice& device);
-// Writes the report as a PDF file; false with a reason in `error`.
-bool WritePdf(const PreparedReport& report, const QString& fileName, QString* error);
+// Writes the report as a PDF file, whole (whole_file.h): false with a reason in `error` (untranslated), also
+// for a target that is no regular file and for a read-only one unless `replaceReadOnly`.
+bool WritePdf(const PreparedReport& report, const QString& fileName, QString* error, bool replaceReadOnly = false);
 
 }  // namespace spr::report

@@ -8,7 +8,7 @@
 #include "working_angle.h"
 
 #include <cmath>
-#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace spr::report {
@@ -27,10 +27,10 @@ double ReportedWireDiameter() {
   return CurrentSpring.WireDiameter;
 }
 
-std::optional<QString> AnswerVariable(const QString& fileName, const QString& name,
+std::optional<QString> AnswerVariable(std::string_view exchange, const QString& name,
                                       const QString& otherMaterial, const QString& wireText) {
-  std::ifstream file(fileName.toStdString(), std::ios::binary);
-  if (!file) return std::nullopt;
+  if (exchange.empty()) return std::nullopt;
+  std::istringstream file{std::string(exchange)};
   const std::string wanted = name.toStdString();
   const std::string other = otherMaterial.toStdString();
   const std::string wire = wireText.toStdString();

@@ -1,11 +1,13 @@
 // The report's variables: answered by name from the engine's exchange file "spr_crs.tmp" (Windows-1251
-// "name value" lines), the material names completed with the wire diameter of the reported spring.
+// "name value" lines) as this run kept it in memory, the material names completed with the wire diameter
+// of the reported spring.
 #pragma once
 
 #include <QString>
 
 #include <functional>
 #include <optional>
+#include <string_view>
 
 namespace spr::report {
 
@@ -18,9 +20,9 @@ QString WireDiameterText(double wireDiameter);
 // The wire diameter of the reported spring: the chosen design variant (1001) or CurrentSpring (1002).
 double ReportedWireDiameter();
 
-// The answer for variable `name` from the exchange file `fileName`, or nullopt when the file is missing or
+// The answer for variable `name` from the text of an exchange file, or nullopt when the text is empty or
 // holds no answer. `otherMaterial` is the translated "Другой материал", `wireText` the appended diameter.
-std::optional<QString> AnswerVariable(const QString& fileName, const QString& name,
+std::optional<QString> AnswerVariable(std::string_view exchange, const QString& name,
                                       const QString& otherMaterial, const QString& wireText);
 
 // Variables the library derives from the file's own: "AngleDeviation", the working angle reached (Alpha2 -

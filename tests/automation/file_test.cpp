@@ -13,6 +13,8 @@
 #include <TopoDS_Shape.hxx>
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -97,6 +99,89 @@ TEST_F(PartFile, ADamagedPartSectionIsRefusedWholly) {
   extra.push_back(0);
   EXPECT_FALSE(part::Deserialize(extra, untouched, error));
   EXPECT_EQ(part::Serialize(untouched), empty);
+}
+
+// A part document whose helix no geometry is built for (a valid file otherwise) is refused when opened,
+// with a message and in no time: far too few turns left the sweep without an edge and ended the host, far
+// too many took minutes and gigabytes. The command line's export says so with exit code 2.
+TEST_F(PartFile, AHelixOutsideTheTurnLimitsIsRefusedOnOpening) {
+  part::PartData data;
+  std::string error;
+  ASSERT_TRUE(part::GetPartData(doc, data, error)) << error;
+  part::Entity* helix = nullptr;
+  for (part::Entity& e : data.entities)
+    if (e.type == part::kEntityHelix) helix = &e;
+  ASSERT_NE(helix, nullptr);
+  struct Case {
+    const char* what;
+    int mode;
+    double turns, pitch, height;
+  };
+  const Case cases[] = {
+      {"a few billionths of a turn", 2, 5e-10, 0, 1},
+      {"ten thousand turns", 2, 10000, 0, 21000},
+      {"pitch and height giving 1e300 turns", 1, 0, 1e-300, 1},
+  };
+  const std::string host = SPRING_HOST_FOLDER "tvhost";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    helix->values[part::key::kHelixMode] = c.mode;
+    helix->values[part::key::kHelixTurns] = c.turns;
+    helix->values[part::key::kHelixPitch] = c.pitch;
+    helix->values[part::key::kHelixHeight] = c.height;
+    const std::vector<std::uint8_t> section = part::Serialize(data);
+    part::PartData read;
+    EXPECT_FALSE(part::Deserialize(section, read, error));
+    // The file as a damaged writer would leave it: the host's own save refuses to write it.
+    auto damaged = control::CreateDocument(DocumentKind::Part);
+    damaged->sections()[part::kSectionName] = section;
+    const std::string path = (folder / "damaged.tvd").string();
+    fs::remove(path);
+    EXPECT_FALSE(control::SaveDocument(damaged->ref(), path, error));
+    EXPECT_FALSE(fs::exists(path));
+    const std::vector<std::uint8_t> bytes = file::Write(*damaged);
+    ASSERT_TRUE(file::WriteAtomically(path, bytes.data(), bytes.size(), error)) << error;
+    control::CloseDocument(damaged->ref());
+
+    const std::size_t open = control::Documents().size();
+    EXPECT_EQ(control::OpenDocument(path, error), nullptr);
+    EXPECT_NE(error.find("число витков спирали"), std::string::npos) << error;
+    EXPECT_EQ(control::Documents().size(), open);
+
+    const std::string out = (folder / "damaged.step").string();
+    const std::string command = "'" + host + "' --export '" + path + "' '" + out + "' 2> '" + (folder / "err").string() + "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_FALSE(fs::exists(out));
+    std::ifstream err(folder / "err");
+    const std::string message((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+    EXPECT_NE(message.find("число витков спирали"), std::string::npos) << message;
+  }
+}
+
+// The automation refuses a turn or a mirror whose coordinates overflow, instead of storing a sketch that
+// would be saved and never read back; the sketch stays as it was.
+TEST_F(PartFile, TurnsAndMirrorsThatOverflowChangeNothing) {
+  tv5::Object sketch = p.part.Get(17, {5});
+  tv5::Object def = sketch.Get(5);
+  def.Call(3, {p.part.Get(16, {1}).AsArgument()});
+  sketch.Call(9);
+  tv5::Object editor = def.Get(9);
+  editor.Call(2, {1e308, 1e308, -1e308, 1e308, 1});
+  part::PartData before;
+  std::string error;
+  ASSERT_TRUE(part::GetPartData(doc, before, error)) << error;
+  EXPECT_FALSE(editor.Call(38, {-1e308, 0.0, 45.0}).IsTrue());
+  EXPECT_FALSE(editor.Call(40, {0.0, 0.0, 1.0, 1.0, "0"}).IsTrue());
+  def.Call(2);
+  part::PartData after;
+  ASSERT_TRUE(part::GetPartData(doc, after, error)) << error;
+  EXPECT_EQ(part::Serialize(after), part::Serialize(before));
+  const std::string path = (folder / "sketch.tvd").string();
+  ASSERT_TRUE(control::SaveDocument(doc, path, error)) << error;
+  control::Reset();
+  EXPECT_NE(control::OpenDocument(path, error), nullptr) << error;
 }
 
 TEST_F(PartFile, StepReadBackHasTheSameVolume) {

@@ -50,6 +50,23 @@ TEST_F(Solid, HelixSweepHasTheAnalyticVolumeFromFewToManyTurns) {
   }
 }
 
+// A helix the automation was given too few or too many turns for is not created, and nothing is swept along
+// it: with a few billionths of a turn the sweep had no edge to start from and ended the host.
+TEST_F(Solid, AHelixOutsideTheTurnLimitsBuildsNothing) {
+  for (double turns : {5e-10, 0.005, 1000.5}) {
+    SCOPED_TRACE(turns);
+    test5::PartDocument p = test5::NewPartDocument();
+    test5::HelixSpec spec;
+    spec.turns = turns;
+    spec.height = 10;
+    test5::SweepAlongHelix(p.part, spec);
+    part::SolidCheck c = part::Check(CurrentPart());
+    EXPECT_FALSE(c.hasSolid);
+    EXPECT_EQ(c.error, "в детали нет тела");
+    control::Reset();
+  }
+}
+
 TEST_F(Solid, CoilsThatRunIntoEachOtherAreReported) {
   // Pitch equal to the wire diameter: the helix angle makes the neighbouring turns overlap.
   test5::PartDocument p = test5::NewPartDocument();

@@ -393,6 +393,11 @@ TEST_F(DataFileTest, ExchangeFileGivesTheIdentityOfAMaterialFromTheInput) {
   in.OtherMaterial = 1;
   ReadMaterialIdentity(file, in);
   EXPECT_EQ(in.MaterialId.text(), "V5F20DFB699A7BFE370F335C3FC521EA9");
+  // The edit path reads this run's copy of the exchange file, in memory, the same way.
+  SpringInput fromCopy{};
+  fromCopy.OtherMaterial = 1;
+  ReadMaterialIdentityOfBytes(testing::DataFileBytes(lines), fromCopy);
+  EXPECT_EQ(fromCopy.MaterialId.text(), "V5F20DFB699A7BFE370F335C3FC521EA9");
   in.OtherMaterial = 0;  // a list material has none
   ReadMaterialIdentity(file, in);
   EXPECT_TRUE(in.MaterialId.text().empty());

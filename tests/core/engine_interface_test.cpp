@@ -1,13 +1,20 @@
 // The calls into the engine library, against the stand-in engine built with the tests.
 #include "data_file.h"
 #include "engine_interface.h"
+#include "exchange_file.h"
 #include "library_state.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace spr {
@@ -97,6 +104,79 @@ TEST_F(EngineTest, EngineWritesTheExchangeFileAndUserFiles) {
   const std::string user = folder.path() + "Пружина №1.dat_crs";  // № is a Windows-1251 character
   EXPECT_TRUE(fnSaveUse(spring, kCalcVerify, user));
   EXPECT_EQ(ReadKey(user, "Turns"), "7.250");
+}
+
+// The report and the edit path answer from the copy of the exchange file this run had written: another run
+// that rewrites the file afterwards changes nothing here, a failed write leaves no spring of an earlier
+// call, and temporaries that killed runs left beside the file are cleared.
+TEST_F(EngineTest, TheExchangeIsKeptAsThisRunHadItWritten) {
+  const std::string tmp = LibraryFolder + kExchangeFile;
+  auto put = [](const std::string& path, const char* text) { std::ofstream(path, std::ios::binary) << text; };
+  const std::string left = tmp + ".4242-Ab3xYz", older = tmp + ".Ab3xYz";  // temporaries of killed runs
+  const std::string other = tmp + ".keep";  // not one of the engine's temporaries
+  put(left, "typCalc 1001\r\n");
+  put(older, "typCalc 1001\r\n");
+  put(other, "mine");
+  SpringResult spring{};
+  spring.Turns = 7.25;
+  spring.EngineValue0 = 1;
+  ASSERT_TRUE(fnSaveTmp(spring, kCalcVerify));
+  EXPECT_FALSE(std::filesystem::exists(left));
+  EXPECT_FALSE(std::filesystem::exists(older));
+  EXPECT_TRUE(std::filesystem::exists(other));
+  std::filesystem::remove(other);
+
+  put(tmp, "typCalc 1001\r\nTurns 1.000\r\n# #\r\n");  // another run's spring
+  EXPECT_EQ(CalcKindOfBytes(ExchangeBytes()), kCalcVerify);
+  EXPECT_NE(ExchangeBytes().find("Turns 7.250"), std::string::npos) << ExchangeBytes();
+
+  spring.EngineValue0 = 0;  // the stand-in refuses
+  EXPECT_FALSE(fnSaveTmp(spring, kCalcVerify));
+  EXPECT_TRUE(ExchangeBytes().empty());
+
+  // The edit path's file goes the same way.
+  CurrentSpring = spring;
+  CalcKind = kCalcDesign;
+  EXPECT_TRUE(prSaveData());
+  EXPECT_EQ(CalcKindOfBytes(ExchangeBytes()), kCalcDesign);
+
+  // A FIFO under the name is no exchange file: refused at once instead of waiting for a writer.
+  std::filesystem::remove(tmp);
+  ASSERT_EQ(::mkfifo(tmp.c_str(), 0600), 0);
+  const auto begin = std::chrono::steady_clock::now();
+  EXPECT_FALSE(LoadExchangeFile());
+  EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(1));
+  EXPECT_TRUE(ExchangeBytes().empty());
+  std::filesystem::remove(tmp);
+}
+
+// While another run holds the exchange lock (between its engine call and its read-back) this run waits, and
+// then writes and reads its own spring.
+TEST_F(EngineTest, TheExchangeWaitsForTheRunHoldingItsLock) {
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t other = ::fork();
+  if (other == 0) {
+    const ExchangeLock lock(LibraryFolder);
+    const char held = lock.held() ? 'y' : 'n';
+    (void)!::write(ready[1], &held, 1);
+    ::usleep(300000);
+    ::_exit(0);
+  }
+  ASSERT_GT(other, 0);
+  char held = 0;
+  ASSERT_EQ(::read(ready[0], &held, 1), 1);
+  ASSERT_EQ(held, 'y');
+  SpringResult spring{};
+  spring.Turns = 3.5;
+  spring.EngineValue0 = 1;
+  const auto begin = std::chrono::steady_clock::now();
+  EXPECT_TRUE(fnSaveTmp(spring, kCalcDesign));
+  EXPECT_GE(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(200));
+  EXPECT_NE(ExchangeBytes().find("Turns 3.500"), std::string::npos) << ExchangeBytes();
+  ::waitpid(other, nullptr, 0);
+  ::close(ready[0]);
+  ::close(ready[1]);
 }
 
 TEST_F(EngineTest, FileNamesThatNoShortStringHoldsAreNotWritten) {

@@ -17,6 +17,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include "DrawSpring.h"
+
 #include <QDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -401,4 +403,79 @@ TEST_F(DialogTest, TwistEditFollowsTheScrollBarAndTurnsRedAtTheLargestAngle) {
   dialog->inOrientation->trigger();
   EXPECT_FALSE(dialog->pnlZazepParamL->isVisible());
   EXPECT_TRUE(dialog->pnlOrientationZazep->isVisible());
+}
+
+// A scale the sheet cannot hold is refused before anything is drawn, with the largest listed scale that
+// fits; that scale then builds. "В текущий масштаб" is checked at the current view's scale the same way.
+TEST_F(DialogTest, ScaleTheSheetCannotHoldIsRefusedWithTheLargestThatFits) {
+  spr::CurrentSpring.TorqueM1 = 100;
+  spr::CurrentSpring.TorqueM2 = 300;
+  spr::CurrentSpring.TorqueM3 = 400;
+  spr::CurrentSpring.TwistAngle1 = 20;
+  dialog->rgpTypDocument2D->findChildren<QRadioButton*>()[1]->setChecked(true);  // the current document
+  const auto macros = [&] {
+    int n = 0;
+    for (const auto& [ref, o] : doc->objects()) n += o.type == tvhost::kObjectMacro;
+    return n;
+  };
+  dialog->cbxScale->setCurrentIndex(17);  // 10:1
+  dialog->inDrawSpring->trigger();
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].icon, spr::MessageIcon::Exclamation);
+  const std::string text = messages.shown[0].text;
+  const std::string lead = "Пружина в масштабе 10:1 не помещается на листе.\r\nНаибольший масштаб, в котором она помещается: ";
+  ASSERT_EQ(text.rfind(lead, 0), 0u) << text;
+  EXPECT_EQ(macros(), 0);
+  EXPECT_TRUE(input.requests.empty());  // no point was asked for
+
+  const std::string proposed = text.substr(lead.size(), text.size() - lead.size() - 1);
+  const int index = dialog->cbxScale->findText(QString::fromStdString(proposed));
+  ASSERT_GE(index, 0) << proposed;
+  ASSERT_LT(index, 17);
+  dialog->cbxScale->setCurrentIndex(index);
+  input.PushPoint(0, 0);
+  dialog->inDrawSpring->trigger();
+  EXPECT_EQ(messages.shown.size(), 1u) << messages.shown.back().text;
+  EXPECT_EQ(macros(), 1);
+
+  // The view just made is the current one: at its scale the sheet holds the spring.
+  dialog->cbxScale->setCurrentIndex(25);
+  input.PushCancel();
+  dialog->inDrawSpring->trigger();
+  EXPECT_EQ(messages.shown.size(), 1u) << messages.shown.back().text;
+  EXPECT_DOUBLE_EQ(sd::Options().ScaleFactor, sd::CurrentViewScale());
+}
+
+// The hook parameters follow the wire of the spring the dialog opens on until the engineer types one; what
+// he typed is kept for the next opening, whatever the wire.
+TEST_F(DialogTest, HookParametersFollowTheWireUntilTyped) {
+  dialog.reset();
+  spr::CurrentSpring = Spring(60, 10, 30, 3, 120);
+  dialog = std::make_unique<sd::TfrDialogDraw>();
+  dialog->show();
+  EXPECT_EQ(Find<QLineEdit>("EditParamLL")->text(), "18.75");  // 3.75 of a 2 mm wire, five times
+  EXPECT_EQ(Find<QLineEdit>("EditParamRR")->text(), "13.75");
+  EXPECT_DOUBLE_EQ(sd::HookParamsRight().L, 18.75);
+  Type(Find<QLineEdit>("EditParamLL"), "7");
+  dialog->close();
+  dialog.reset();
+  spr::CurrentSpring = Spring(20, 4, 10, 3, 40);
+  dialog = std::make_unique<sd::TfrDialogDraw>();
+  dialog->show();
+  EXPECT_EQ(Find<QLineEdit>("EditParamLL")->text(), "7");
+  EXPECT_DOUBLE_EQ(sd::HookParamsLeft().L, 7);
+}
+
+// The hand of coiling is the dialog's choice, right until the engineer picks the left one.
+TEST_F(DialogTest, HandOfCoilingChosenInTheDialog) {
+  QGroupBox* hand = Find<QGroupBox>("rgHand");
+  ASSERT_NE(hand, nullptr);
+  const QList<QRadioButton*> buttons = hand->findChildren<QRadioButton*>();
+  ASSERT_EQ(buttons.size(), 2);
+  ASSERT_TRUE(dialog->CollectOptions());
+  EXPECT_EQ(sd::Options().Hand, static_cast<std::uint8_t>(sd::CoilHand::Right));
+  // On its circle: a click beside the caption is no click on the button.
+  QTest::mouseClick(buttons[1], Qt::LeftButton, {}, QPoint(8, buttons[1]->height() / 2));
+  ASSERT_TRUE(dialog->CollectOptions());
+  EXPECT_EQ(sd::Options().Hand, static_cast<std::uint8_t>(sd::CoilHand::Left));
 }

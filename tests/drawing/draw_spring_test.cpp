@@ -5,7 +5,9 @@
 #include "DrawFlags.h"
 #include "DrawOptions.h"
 #include "DrawSpring.h"
+#include "SheetLayout.h"
 #include "DrawingState.h"
+#include "SpringBody.h"
 #include "host_control.h"
 #include "message_service.h"
 #include "tvAPI2D5.h"
@@ -14,7 +16,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <tuple>
 
 using namespace drawing_test;
 namespace sd = spr::drawing;
@@ -65,7 +69,7 @@ TEST_F(DrawSpringTest, EachPreviewReplacesTheLastOnesGroupAndView) {
   EXPECT_EQ(doc->Find(firstGroup), nullptr);
   EXPECT_EQ(Count(tvhost::kObjectView), 2);  // the sheet view and the spring's
   EXPECT_EQ(Count(tvhost::kObjectGroup), 1);
-  // The view: origin (2 Lb + 70, 2 D + 20), scale 1, active, with the spring's name.
+  // The view: where the sheet's layout puts the spring (inside the frame of the A3 sheet), scale 1, active.
   tvhost::ViewRecord v{};
   ASSERT_EQ(GetObjParam(sd::State().View, &v, sizeof v, tvhost::kObjectView), 166);
   // Copies: the packed record's fields are not aligned for references.
@@ -73,8 +77,13 @@ TEST_F(DrawSpringTest, EachPreviewReplacesTheLastOnesGroupAndView) {
   const double x = v.X, y = v.Y, scale = v.Scale;
   const std::uint32_t colour = v.Colour;
   EXPECT_EQ(state, tvhost::kViewActive);
-  EXPECT_DOUBLE_EQ(x, 90);
-  EXPECT_DOUBLE_EQ(y, 60);
+  ASSERT_TRUE(sd::PlannedLayout().fits);
+  EXPECT_DOUBLE_EQ(x, sd::PlannedLayout().viewX);
+  EXPECT_DOUBLE_EQ(y, sd::PlannedLayout().viewY);
+  EXPECT_GT(x, 20);
+  EXPECT_LT(x, 415);
+  EXPECT_GT(y, 5);
+  EXPECT_LT(y, 292);
   EXPECT_DOUBLE_EQ(scale, 1);
   EXPECT_EQ(colour, 0x0A140Au);
 }
@@ -118,7 +127,7 @@ TEST_F(DrawSpringTest, FinalDetailBuildIsPlacedWithItsDimensionsAndBlock) {
   EXPECT_FALSE(input.requests[0].rotation);
   EXPECT_EQ(input.requests[0].prompt, "Укажите точку привязки пружины");
   EXPECT_EQ(Count(tvhost::kObjectMacro), 1);
-  EXPECT_EQ(Count(tvhost::kObjectLinearDimension), 4);
+  EXPECT_EQ(Count(tvhost::kObjectLinearDimension), 4 + 2 * 2);  // the view's four, each hook's radius and leg
   EXPECT_EQ(Count(tvhost::kObjectAngularDimension), 1);  // the hook scheme's angle (f = 0.5)
   // No temporary group is left, and the macro holds the spring group with the parameter block.
   tvhost::Ref macro = 0;
@@ -163,8 +172,93 @@ TEST_F(DrawSpringTest, DimensionsOfTheDetailDrawingForEveryOrientation) {
       if (line.rfind("lindim", 0) == 0) text += line + "\n";
   }
   EXPECT_TRUE(MatchesGolden("d20_dimensions.txt", text));
-  // The diameter dimension states what it measures: D with the deviations of D.
-  EXPECT_NE(text.find("[20] [0.8] [-0.8] [ ]"), std::string::npos) << text;
+  // The diameter dimension states what it measures: D with the deviations of D, all with one decimal.
+  EXPECT_NE(text.find("[20,0] [+0,8] [-0,8] [ ]"), std::string::npos) << text;
+}
+
+// Each hook states its bend radius (an "R" dimension) and the length of its leg, for every type of both
+// families and on both sides; a leg of type 2 stands out of the drawing plane and has no length here.
+TEST_F(DrawSpringTest, LegsDimensionedForEveryHookTypeOfBothFamilies) {
+  for (int family = 0; family < 2; ++family)
+    for (int type = 0; type < 6; ++type) {
+      SCOPED_TRACE("family " + std::string(family == 0 ? "S" : "A") + " type " + std::to_string(type));
+      doc = &FreshDrawing();
+      tvhost::control::SetInputSource(&input);
+      sd::Flags().PreviewEnabled = true;
+      sd::Options().NewDocument2D = 1;
+      sd::Options().HookTypeLeft = sd::Options().HookTypeRight = static_cast<std::uint8_t>(type);
+      sd::Flags().HookSideLeft = static_cast<std::uint8_t>(family);       // 0 S, 1 A
+      sd::Flags().HookSideRight = static_cast<std::uint8_t>(1 - family);  // 1 S, 0 A
+      sd::HookParamsLeft() = {2, 2, 90, 7, 4};
+      sd::HookParamsRight() = {3, 2, 90, 9, 4};
+      input.PushPoint(0, 0);
+      Final();
+      std::vector<std::string> radii, others;
+      for (const std::string& line : Normalised(*doc)) {
+        if (line.rfind("lindim kind 2 ", 0) == 0) radii.push_back(line.substr(line.find("items")));
+        else if (line.rfind("lindim kind 0 flags 0 ", 0) == 0) others.push_back(line.substr(line.find("items")));
+      }
+      std::sort(radii.begin(), radii.end());
+      std::sort(others.begin(), others.end());
+      EXPECT_EQ(radii, (std::vector<std::string>{"items [2]", "items [3]"}));
+      const std::vector<std::string> legs =
+          type == 2 ? std::vector<std::string>{} : std::vector<std::string>{"items [7]", "items [9]"};
+      EXPECT_EQ(others, legs);
+    }
+}
+
+// A left-hand spring is the right-hand one mirrored across its axis: every curve of the placed spring, its
+// hooks with it, and the legs' dimensions follow.
+TEST_F(DrawSpringTest, LeftHandIsTheMirrorImageAcrossTheAxis) {
+  // The curves of the placed spring as sorted lines, arcs counter-clockwise, y turned over when asked.
+  const auto placed = [&](sd::CoilHand hand, bool mirror) {
+    doc = &FreshDrawing();
+    tvhost::control::SetInputSource(&input);
+    sd::Flags().PreviewEnabled = true;
+    sd::Options().NewDocument2D = 1;
+    sd::Options().HookTypeLeft = 3;
+    sd::Options().HookTypeRight = 4;
+    sd::Flags().HookSideLeft = 1;
+    sd::Options().Hand = static_cast<std::uint8_t>(hand);
+    input.PushPoint(0, 0);
+    Final();
+    std::vector<std::string> lines;
+    for (tvhost::Ref m : doc->members()) {
+      if (doc->Find(m)->type != tvhost::kObjectMacro) continue;
+      for (const Piece& p : CurvesOf(*doc, m)) {
+        const double k = mirror ? -1 : 1;
+        const tvhost::Curve& c = p.curve;
+        char text[160];
+        if (c.kind == tvhost::Curve::Kind::Segment) {
+          // Ends in order, so that a segment drawn the other way round compares equal.
+          double x1 = c.x1, y1 = k * c.y1, x2 = c.x2, y2 = k * c.y2;
+          if (std::tie(x1, y1) > std::tie(x2, y2)) std::swap(x1, x2), std::swap(y1, y2);
+          std::snprintf(text, sizeof text, "seg %.4f %.4f %.4f %.4f %d", x1 + 0.0, y1 + 0.0, x2 + 0.0, y2 + 0.0,
+                        p.style);
+        } else {
+          double start = 0, sweep = 360;
+          if (c.kind == tvhost::Curve::Kind::Arc) c.CcwSweep(start, sweep);
+          if (mirror) start = -start - sweep;
+          start = std::fmod(std::fmod(start, 360.0) + 360.0, 360.0);
+          std::snprintf(text, sizeof text, "arc %.4f %.4f r%.4f %.4f+%.4f %d", c.xc + 0.0, k * c.yc + 0.0, c.r,
+                        c.kind == tvhost::Curve::Kind::Arc ? start : 0.0, sweep, p.style);
+        }
+        lines.push_back(text);
+      }
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+  };
+  const std::vector<std::string> right = placed(sd::CoilHand::Right, true);
+  std::vector<double> rightLegs;
+  for (const sd::HookDimension& h : sd::Body().hookDimensions) rightLegs.push_back(h.p1.y);
+  const std::vector<std::string> left = placed(sd::CoilHand::Left, false);
+  ASSERT_FALSE(right.empty());
+  EXPECT_EQ(left, right);
+  ASSERT_EQ(sd::Body().hookDimensions.size(), rightLegs.size());
+  for (std::size_t i = 0; i < rightLegs.size(); ++i)
+    EXPECT_NEAR(sd::Body().hookDimensions[i].p1.y, -rightLegs[i], 1e-9);
+  sd::Options().Hand = 0;
 }
 
 TEST_F(DrawSpringTest, EscDuringPlacementKeepsNothing) {

@@ -16,6 +16,7 @@
 #include "tvAPI2D5.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QProcess>
@@ -24,9 +25,15 @@
 #include <QTableView>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <filesystem>
+#include <iterator>
+#include <fstream>
 #include <functional>
+#include <memory>
+#include <vector>
 
 using namespace wizard_test;
 namespace sd = spr::drawing;
@@ -220,6 +227,14 @@ TEST_F(EndToEnd, CommandLineBuildsDrawingsAndReports) {
       {"missing input", {"--spring", q(out("nothing.dat_crs")), "--detail", q(out("bad1.dxf"))}, 2, out("bad1.dxf")},
       {"variant not proposed", {"--spring", dataFile, "--variant", "21", "--detail", q(out("bad2.dxf"))}, 2, out("bad2.dxf")},
       {"bad hook shape", {"--spring", dataFile, "--hook-left", "3", "--detail", q(out("bad3.dxf"))}, 2, out("bad3.dxf")},
+      {"left hand, long legs, angle tolerances",
+       {"--spring", dataFile, "--detail", q(out("batch_left.dxf")), "--hand", "left", "--leg-left", "12,5",
+        "--leg-right", "9", "--accuracy", "3", "--tolerance", "angle"}, 0, out("batch_left.dxf")},
+      {"bad hand", {"--spring", dataFile, "--hand", "up", "--detail", q(out("bad5.dxf"))}, 2, out("bad5.dxf")},
+      {"no leg", {"--spring", dataFile, "--leg-right", "0", "--detail", q(out("bad6.dxf"))}, 2, out("bad6.dxf")},
+      {"bad accuracy", {"--spring", dataFile, "--accuracy", "4", "--detail", q(out("bad7.dxf"))}, 2, out("bad7.dxf")},
+      {"bad tolerance", {"--spring", dataFile, "--tolerance", "diameter", "--detail", q(out("bad8.dxf"))}, 2,
+       out("bad8.dxf")},
       {"unknown suffix", {"--spring", dataFile, "--detail", q(out("bad4.doc"))}, 2, out("bad4.doc")},
       {"folder missing", {"--spring", dataFile, "--detail", q(out("no/such/folder/x.dxf"))}, 3, out("no/such/folder/x.dxf")},
   };
@@ -237,9 +252,140 @@ TEST_F(EndToEnd, CommandLineBuildsDrawingsAndReports) {
       EXPECT_GT(fs::file_size(c.output), 1000u) << c.name;
     }
   }
+  // The legs of the left-hand build carry the lengths asked for (dimension texts, group 1).
+  {
+    std::ifstream in(out("batch_left.dxf"));
+    const std::string dxf((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(dxf.find("\n1\n12,5\n"), std::string::npos);
+    EXPECT_NE(dxf.find("\n1\n9\n"), std::string::npos);
+  }
   // The tvd opens in the host again with one placed spring.
   std::string error;
   tvhost::Document* doc = tvhost::control::OpenDocument(out("batch_detail.tvd").string(), error);
   ASSERT_NE(doc, nullptr) << error;
   EXPECT_EQ(Macros(*doc), 1);
+}
+
+// Runs of one installation at the same time each report their own spring: the engine's exchange file lies in
+// the one library folder, and a run that read it back after another had rewritten it printed that spring's
+// figures. Each report is compared (its text, the PDF's dates aside) with the same run made alone.
+TEST_F(EndToEnd, ReportsMadeAtOnceEachShowTheirOwnSpring) {
+  if (QProcess::execute(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("command -v pdftotext")}) != 0)
+    GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+  const fs::path runs = kOut / "at_once";
+  fs::remove_all(runs);
+  fs::create_directories(runs);
+  QFile example(QStringLiteral(SPRING_SOURCE_DIR "install/Examples/torsion_spring.dat_crs"));
+  ASSERT_TRUE(example.open(QIODevice::ReadOnly));
+  const QByteArray text = example.readAll();
+  constexpr int kRuns = 8;
+  auto inputFile = [&](int i) { return runs / ("in" + std::to_string(i) + ".dat_crs"); };
+  for (int i = 0; i < kRuns; ++i) {
+    QByteArray changed = text;
+    changed.replace("\nTorqueM1 300\r", "\nTorqueM1 " + QByteArray::number(200 + 15 * i) + "\r");
+    changed.replace("\nTorqueM2 900\r", "\nTorqueM2 " + QByteArray::number(800 + 20 * i) + "\r");
+    ASSERT_NE(changed, text);
+    QFile file(QString::fromStdString(inputFile(i).string()));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(changed);
+  }
+  const QString host = QStringLiteral(SPRING_HOST_FOLDER "tvhost");
+  auto start = [&](int i, const fs::path& pdf) {
+    auto run = std::make_unique<QProcess>();
+    run->start(host, {QStringLiteral("--spring"), QString::fromStdString(inputFile(i).string()), QStringLiteral("--report"),
+                      QString::fromStdString(pdf.string())});
+    return run;
+  };
+  auto textOf = [](const fs::path& pdf) {
+    QProcess reader;
+    reader.start(QStringLiteral("pdftotext"), {QString::fromStdString(pdf.string()), QStringLiteral("-")});
+    reader.waitForFinished(30000);
+    return reader.readAllStandardOutput();
+  };
+  std::vector<QByteArray> alone;
+  for (int i = 0; i < kRuns; ++i) {
+    const fs::path pdf = runs / ("alone" + std::to_string(i) + ".pdf");
+    auto run = start(i, pdf);
+    ASSERT_TRUE(run->waitForFinished(60000));
+    ASSERT_EQ(run->exitCode(), 0) << run->readAllStandardError().toStdString();
+    alone.push_back(textOf(pdf));
+    ASSERT_FALSE(alone.back().isEmpty());
+    if (i > 0) {
+      ASSERT_NE(alone[i], alone[0]) << "the inputs must give different sheets";
+    }
+  }
+  for (int round = 0; round < 2; ++round) {
+    std::vector<std::unique_ptr<QProcess>> started;
+    auto pdf = [&](int i) { return runs / ("r" + std::to_string(round) + "_" + std::to_string(i) + ".pdf"); };
+    for (int i = 0; i < kRuns; ++i) started.push_back(start(i, pdf(i)));
+    for (int i = 0; i < kRuns; ++i) {
+      ASSERT_TRUE(started[i]->waitForFinished(60000));
+      EXPECT_EQ(started[i]->exitCode(), 0) << started[i]->readAllStandardError().toStdString();
+      EXPECT_EQ(textOf(pdf(i)), alone[i]) << "round " << round << ", run " << i;
+    }
+  }
+}
+
+// The batch report is written whole: when the disk is full (here the process's file size limit) or the
+// target is write-protected or a FIFO, the run ends with exit code 3 and a reason, and what stood there
+// before is untouched.
+TEST_F(EndToEnd, BatchReportThatCannotBeWrittenKeepsTheOldFile) {
+  const fs::path kept = kOut / "kept";
+  fs::remove_all(kept);
+  fs::create_directories(kept);
+  const std::string data = SPRING_SOURCE_DIR "install/Examples/torsion_spring.dat_crs";
+  const std::string host = SPRING_HOST_FOLDER "tvhost";
+  const fs::path old = kept / "old.pdf", readOnly = kept / "protected.pdf", fifo = kept / "pipe.pdf";
+  auto put = [](const fs::path& p) { std::ofstream(p) << "the old report"; };
+  put(old);
+  put(readOnly);
+  fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    const char* what;
+    std::string limit;  // a shell prefix
+    fs::path target;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"disk full", "trap '' XFSZ; ulimit -f 8; ", old, "нет места на диске"},
+      // Even the engine's exchange file does not fit: the reason names the library's folder.
+      {"library folder full", "trap '' XFSZ; ulimit -f 1; ", old, "папка библиотеки"},
+      {"write-protected", "", readOnly, "только для чтения"},
+      {"a FIFO", "", fifo, "не обычный файл"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path err = kept / "err.txt";
+    const std::string command = c.limit + "exec '" + host + "' --spring '" + data + "' --report '" + c.target.string() +
+                                "' 2> '" + err.string() + "'";
+    QProcess run;
+    run.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QString::fromStdString(command)});
+    ASSERT_TRUE(run.waitForFinished(60000));
+    EXPECT_EQ(run.exitCode(), 3);
+    std::ifstream in(err);
+    const std::string message((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+    if (c.target != fifo) {
+      std::ifstream before(c.target);
+      const std::string text((std::istreambuf_iterator<char>(before)), std::istreambuf_iterator<char>());
+      EXPECT_EQ(text, "the old report");
+    } else {
+      EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
+    }
+  }
+  for (const auto& e : fs::directory_iterator(kept))
+    EXPECT_EQ(e.path().filename().string().find(".pdf."), std::string::npos) << "temporary left: " << e.path();
+
+  // An input that is no file says what it is (it was "not found"), with exit code 2.
+  const std::pair<std::string, const char*> inputs[] = {{kept.string(), "Это папка, а не файл"},
+                                                        {fifo.string(), "Не обычный файл"}};
+  for (const auto& [given, reason] : inputs) {
+    QProcess run;
+    run.start(QString::fromStdString(host), {QStringLiteral("--spring"), QString::fromStdString(given),
+                                             QStringLiteral("--report"), QString::fromStdString((kept / "x.pdf").string())});
+    ASSERT_TRUE(run.waitForFinished(60000));
+    EXPECT_EQ(run.exitCode(), 2) << given;
+    EXPECT_NE(run.readAllStandardError().toStdString().find(reason), std::string::npos) << given;
+  }
 }

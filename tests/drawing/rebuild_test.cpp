@@ -228,8 +228,9 @@ TEST_F(Rebuild, FromTheCommandLine) {
   const QString d20 = Q(kData + "spring_d20.dat_crs"), d25 = Q(kData + "spring_d25.dat_crs");
   const QStringList chosen = {"--scale", "2:1", "--hook-left", "2", "--hook-right", "2", "--orientation", "2"};
   std::string err;
-  const fs::path placed = kOut / "placed today.tvd";
+  const fs::path placed = kOut / "placed today.tvd", placedAssembly = kOut / "assembly placed today.tvd";
   ASSERT_EQ(Run(QStringList{"--spring", d20, "--detail", Q(placed)} + chosen, err), 0) << err;
+  ASSERT_EQ(Run({"--spring", d20, "--bom", "--assembly", Q(placedAssembly)}, err), 0) << err;
 
   struct Case {
     const char* name;
@@ -240,7 +241,9 @@ TEST_F(Rebuild, FromTheCommandLine) {
       {"placed today, its own spring", {"--rebuild", Q(placed)}, QStringList{"--spring", d20} + chosen + QStringList{"--detail"}},
       // Saved before the options were kept: drawn as the dialog opens, at the scale of the spring's view.
       {"earlier detail, another spring", {"--rebuild", Q(kData + "placed_detail.tvd"), "--spring", d25}, {"--spring", d25, "--scale", "2:1", "--detail"}},
-      {"earlier assembly", {"--rebuild", Q(kData + "placed_assembly.tvd")}, {"--spring", d20, "--bom", "--assembly"}},
+      // An assembly keeps its bill-of-materials entry and its position leader. (One placed before the
+      // leaders and the centred view existed is checked through its entry below.)
+      {"assembly placed today", {"--rebuild", Q(placedAssembly)}, {"--spring", d20, "--bom", "--assembly"}},
   };
   const bool ezdxf = HaveEzdxf();
   for (const Case& c : cases) {

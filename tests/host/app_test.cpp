@@ -286,6 +286,79 @@ TEST_F(App, SaveOpenAndExportThroughTheMenus) {
   EXPECT_TRUE(dialogs.messages.last().contains(QStringLiteral("повреждён"))) << dialogs.messages.last().toStdString();
 }
 
+// A document open in one process is locked against the others: a second one is told who holds it and may
+// open a read-only copy, which it saves only under another name; closing frees the file. (The other process
+// is played by a lock taken here: flock locks of two opens conflict within one process too.)
+TEST_F(App, ADocumentOpenElsewhereOpensAsAReadOnlyCopy) {
+  auto* tabs = window->findChild<QTabWidget*>(QStringLiteral("tabDocuments"));
+  Trigger("actNewDrawing");
+  LineSeg(10, 10, 100, 50, kStyleMain);
+  const QString path = QString::fromStdString((dir / "shared.tvd").string());
+  dialogs.files << path;
+  Trigger("actSave");
+  ASSERT_TRUE(fs::exists(path.toStdString()));
+  Trigger("actClose");
+  ASSERT_TRUE(control::Documents().empty());
+  EXPECT_FALSE(fs::exists(DocumentLock::LockFileOf(path).toStdString())) << "closing frees the file";
+
+  QString holder;
+  auto other = DocumentLock::Acquire(path, holder);
+  ASSERT_TRUE(other && other->held());
+  const QString who = QStringLiteral("процесс %1").arg(::getpid());
+  dialogs.answers << QMessageBox::No;
+  EXPECT_FALSE(window->OpenFile(path));
+  EXPECT_TRUE(control::Documents().empty());
+  ASSERT_FALSE(dialogs.messages.isEmpty());
+  EXPECT_TRUE(dialogs.messages.last().contains(who)) << dialogs.messages.last().toStdString();
+
+  dialogs.answers << QMessageBox::Yes;
+  ASSERT_TRUE(window->OpenFile(path));
+  ASSERT_EQ(control::Documents().size(), 1u);
+  EXPECT_TRUE(tabs->tabText(tabs->currentIndex()).contains(QStringLiteral("только чтение")));
+  // Save asks for a name; the held file itself is refused, another name is taken and locked.
+  const std::string before = Head(path.toStdString());
+  dialogs.files << path;
+  dialogs.messages.clear();
+  Trigger("actSave");
+  ASSERT_FALSE(dialogs.messages.isEmpty());
+  EXPECT_TRUE(dialogs.messages.last().contains(QStringLiteral("не сохранён"))) << dialogs.messages.last().toStdString();
+  EXPECT_EQ(Head(path.toStdString()), before);
+  const QString copy = QString::fromStdString((dir / "copy.tvd").string());
+  dialogs.files << copy;
+  Trigger("actSave");
+  ASSERT_TRUE(fs::exists(copy.toStdString()));
+  EXPECT_FALSE(tabs->tabText(tabs->currentIndex()).contains(QStringLiteral("только чтение")));
+  EXPECT_FALSE(DocumentLock::Acquire(copy, holder)) << "the saved copy is this window's now";
+  EXPECT_TRUE(holder.contains(who)) << holder.toStdString();
+  Trigger("actClose");
+  EXPECT_TRUE(DocumentLock::Acquire(copy, holder));
+}
+
+// A write-protected file is replaced from the window only when the user says so, for a save and an export.
+TEST_F(App, AWriteProtectedFileIsReplacedOnlyWhenTheUserAgrees) {
+  Trigger("actNewDrawing");
+  LineSeg(10, 10, 100, 50, kStyleMain);
+  const fs::path saved = dir / "protected.tvd", exported = dir / "protected.dxf";
+  for (const fs::path& p : {saved, exported}) {
+    std::ofstream(p) << "old";
+    fs::permissions(p, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  }
+  for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+    dialogs.answers << answer << answer;
+    dialogs.files << QString::fromStdString(saved.string());
+    Trigger("actSaveAs");
+    dialogs.files << QString::fromStdString(exported.string());
+    dialogs.types << 0;
+    Trigger("actExport");
+    for (const fs::path& p : {saved, exported})
+      EXPECT_EQ(fs::file_size(p) == 3, answer == QMessageBox::No) << p << " " << answer;
+  }
+  ASSERT_GE(dialogs.messages.size(), 4);
+  EXPECT_TRUE(dialogs.messages[0].contains(QStringLiteral("защищён от записи"))) << dialogs.messages[0].toStdString();
+  EXPECT_EQ(fs::status(saved).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+}
+
 TEST_F(App, AnOpenFileIsShownAgainNotOpenedTwiceNorOverwrittenFromAnotherTab) {
   auto* tabs = window->findChild<QTabWidget*>(QStringLiteral("tabDocuments"));
   Trigger("actNewDrawing");
@@ -560,6 +633,36 @@ TEST_F(App, AMissingLibraryIsReportedInAMessage) {
   ASSERT_EQ(dialogs.messages.size(), 3);
   EXPECT_TRUE(dialogs.messages[2].endsWith(QStringLiteral("Файл не является библиотекой: ") + text))
       << dialogs.messages[2].toStdString();
+}
+
+// A library in a folder that every user may write (or a library file everyone may write, also behind a link)
+// is not loaded: another user could have put his own code there. The same copy loads from a folder of ours.
+TEST_F(App, ALibraryOthersMayReplaceIsNotLoaded) {
+  if (!fs::exists(library)) GTEST_SKIP() << "test library not built";
+  const fs::path open = dir / "open", own = dir / "own";
+  fs::create_directories(open);
+  fs::create_directories(own);
+  fs::copy_file(library, own / "lib.so");
+  fs::copy_file(library, open / "lib.so");
+  fs::permissions(open, fs::perms::all);
+  fs::create_symlink(open / "lib.so", own / "link.so");
+  struct Case {
+    fs::path path;
+    bool loads;
+  } cases[] = {{own / "lib.so", true}, {open / "lib.so", false}, {own / "link.so", false}};
+  for (const Case& c : cases) {
+    ApplicationLibrary loaded;
+    QString error;
+    EXPECT_EQ(loaded.Load(QString::fromStdString(c.path.string()), error), c.loads) << c.path;
+    if (!c.loads) {
+      EXPECT_TRUE(error.contains(QStringLiteral("открыт для записи всем пользователям"))) << error.toStdString();
+    }
+  }
+  fs::permissions(open, fs::perms::owner_all);
+  fs::permissions(own / "lib.so", fs::perms::all);
+  ApplicationLibrary loaded;
+  QString error;
+  EXPECT_FALSE(loaded.Load(QString::fromStdString((own / "lib.so").string()), error));
 }
 
 TEST_F(App, LibraryRunsAndEditsItsMacro) {

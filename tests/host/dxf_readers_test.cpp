@@ -200,15 +200,13 @@ TEST_F(DxfReaders, EzdxfReadsEveryKindAsDrawn) {
     EXPECT_TRUE(linear);
     EXPECT_TRUE(angular);
 
-    // One MTEXT per paragraph line, the index and the deviations stacked inline at their height (a caret
-    // before anything but a space would be a control character); the line with braces is a TEXT, which
-    // every reader shows as it is.
-    QJsonArray mtexts = r["mtexts"].toArray();
-    ASSERT_EQ(mtexts.size(), 1);
-    EXPECT_EQ(mtexts[0].toObject()["raw"].toString(), "M{\\H0.6x;\\S^ 1;}=12.50{\\H0.6x;\\S+0.188^ -1.0;} Nmm");
-    EXPECT_EQ(mtexts[0].toObject()["plain"].toString(), "M^1=12.50+0.188^-1.0 Nmm");
+    // A paragraph with an index and stacked deviations is one TEXT per piece where the host lays it out: no
+    // formatting codes, which readers that cannot stack show as they stand.
+    EXPECT_TRUE(r["mtexts"].toArray().isEmpty());
     QStringList texts;
     for (const auto& v : r["texts"].toArray()) texts << v.toString();
+    for (const char* piece : {"M", "1", "=12.50", "+0.188", "-1.0", " Nmm"})
+      EXPECT_TRUE(texts.contains(QString::fromUtf8(piece))) << piece << " not in " << texts.join("|").toStdString();
     EXPECT_TRUE(texts.contains(QString::fromUtf8("Вторая {line}"))) << texts.join("|").toStdString();
 
     QStringList layouts;
@@ -324,6 +322,8 @@ TEST_F(DxfReaders, FreeCadImportsEveryEntity) {
     for (const auto& v : got["texts"].toArray()) {
       const QString t = v.toString();
       EXPECT_FALSE(t.contains("\\U+") || t.contains(QChar(0xFFFD))) << t.toStdString();
+      // No formatting codes of an MTEXT: FreeCAD cannot stack and would show them as they stand.
+      EXPECT_FALSE(t.contains('^') || t.contains(';') || t.contains(QStringLiteral("\\S"))) << t.toStdString();
       cyrillic = cyrillic || t.contains(QString::fromUtf8(every ? "Вторая" : "Пружина кручения"));
       have << Letters(t);
     }

@@ -1,10 +1,13 @@
 // Document files: a saved document opens with every object and parameter block as it was; damaged files are
 // refused with a message and change nothing.
 #include "document_file.h"
+#include "export.h"
 #include "file_error.h"
 #include "host_control.h"
 #include "sample_drawing.h"
 #include "tvAPI2D5.h"
+
+#include <QGuiApplication>
 
 #include <gtest/gtest.h>
 
@@ -13,7 +16,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <functional>
 
 using namespace tvhost;
 namespace fs = std::filesystem;
@@ -22,6 +30,13 @@ namespace {
 
 class Files : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() {
+    // The PDF export lays its texts out with Qt's fonts.
+    static int argc = 1;
+    static char name[] = "host_tests";
+    static char* argv[] = {name, nullptr};
+    if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
+  }
   void SetUp() override {
     control::Reset();
     control::SetInputSource(&input);
@@ -119,6 +134,78 @@ TEST_F(Files, AFailedSaveLeavesNoHalfFile) {
   EXPECT_EQ(fs::file_size(path), before);
   for (const auto& e : fs::directory_iterator(dir))
     EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
+}
+
+// A save or export never replaces what is not a regular file: a FIFO, a socket or a device node (directly or
+// at the end of a chain of links) stays what it was, with a message, and the call returns at once. A FIFO
+// named as a document is refused on opening without waiting for a writer.
+TEST_F(Files, SpecialFilesAreNeitherReplacedNorWaitedFor) {
+  struct Target {
+    const char* name;
+    std::function<bool(const std::string&)> make;
+  };
+  const Target targets[] = {
+      {"fifo", [](const std::string& p) { return ::mkfifo(p.c_str(), 0600) == 0; }},
+      {"socket", [](const std::string& p) { return ::mknod(p.c_str(), S_IFSOCK | 0600, 0) == 0; }},
+      // The node of /dev/null made here (only the superuser may): a device it would be to lose.
+      {"device", [](const std::string& p) { return ::mknod(p.c_str(), S_IFCHR | 0600, ::makedev(1, 3)) == 0; }},
+  };
+  for (const Target& t : targets) {
+    const std::string node = Path(t.name);
+    if (!t.make(node)) {
+      std::printf("%s not made here (%s); skipped\n", t.name, std::strerror(errno));
+      continue;
+    }
+    const auto kind = fs::status(node).type();
+    // Directly, through two links, and as an export that writes a temporary first.
+    const std::string link1 = node + ".link1.tvd", link2 = node + ".link2.pdf";
+    fs::create_symlink(node, link1);
+    fs::create_symlink(link1, link2);
+    for (const std::string& target : {node, link1}) {
+      std::string error;
+      EXPECT_FALSE(control::SaveDocument(doc->ref(), target, error)) << t.name << " " << target;
+      EXPECT_NE(error.find("Не обычный файл"), std::string::npos) << error;
+    }
+    std::string error;
+    EXPECT_FALSE(exporting::ExportDocument(*doc, link2, error)) << t.name;
+    EXPECT_NE(error.find("Не обычный файл"), std::string::npos) << error;
+    EXPECT_EQ(fs::status(node).type(), kind) << t.name;
+    EXPECT_TRUE(fs::is_symlink(link1) && fs::is_symlink(link2)) << t.name;
+  }
+  for (const auto& e : fs::directory_iterator(dir))
+    EXPECT_EQ(e.path().filename().string().rfind(".tvhost-", 0), std::string::npos) << e.path();
+
+  const std::string fifo = Path("waits.tvd");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const auto begin = std::chrono::steady_clock::now();
+  std::string error;
+  EXPECT_EQ(control::OpenDocument(fifo, error), nullptr);
+  EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(1));
+  EXPECT_NE(error.find("Не обычный файл"), std::string::npos) << error;
+}
+
+// A write-protected file is not replaced unless the user agreed (the window asks); then it is replaced
+// and stays write-protected.
+TEST_F(Files, AReadOnlyFileIsReplacedOnlyWithConsent) {
+  const std::string path = Path("protected.tvd");
+  { std::ofstream(path) << "old"; }
+  fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_TRUE(file::IsReadOnlyFile(path));
+  std::string error;
+  EXPECT_FALSE(control::SaveDocument(doc->ref(), path, error));
+  EXPECT_NE(error.find("защищён от записи"), std::string::npos) << error;
+  EXPECT_EQ(fs::file_size(path), 3u);
+  EXPECT_FALSE(exporting::ExportDocument(*doc, Path("protected.tvd"), error));
+  {
+    const file::ReplaceReadOnly agreed(path);
+    ASSERT_TRUE(control::SaveDocument(doc->ref(), path, error)) << error;
+  }
+  EXPECT_GT(fs::file_size(path), 3u);
+  EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_NE(control::OpenDocument(path, error), nullptr) << error;
+  // The consent ends with its scope.
+  EXPECT_FALSE(control::SaveDocument(doc->ref(), path, error));
 }
 
 // The message without its path holds no Latin letter: no English text of the C library reached it.

@@ -15,6 +15,10 @@
 #include <fstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <set>
+#include <limits>
+#include <algorithm>
+#include <iterator>
 #include <unistd.h>
 
 using namespace tvhost;
@@ -106,6 +110,46 @@ TEST_F(Hostile, TheActiveSheetViewCannotBeMadePassive) {
   std::int32_t passive = kViewPassive;
   EXPECT_EQ(SetObjParam(view, &passive, 4, kObjectView), 4);
   EXPECT_EQ(doc->ActiveView(), sheet);
+  std::string error;
+  EXPECT_NE(Reopen(error), nullptr) << error;
+}
+
+// A view is passive or active: any other state, alone or in the whole record, is refused and leaves the view
+// as it was (stored as given, it made a second save differ from the first).
+TEST_F(Hostile, AViewStateIsPassiveOrActive) {
+  ViewRecord v{};
+  v.Scale = 2;
+  const std::int32_t view = CreateSheetView(&v, 0);
+  ASSERT_NE(view, 0);
+  const std::string first = Save("first.tvd");
+  for (std::int32_t state : {1, 2, 4, -1, 65536 + 3}) {
+    EXPECT_EQ(SetObjParam(view, &state, 4, kObjectView), 0) << state;
+    ViewRecord whole{};
+    whole.Scale = 1;
+    whole.State = static_cast<std::int16_t>(state);  // the record's field has 16 bits: 65539 is 3 there
+    if (whole.State != kViewActive) {
+      EXPECT_EQ(SetObjParam(view, &whole, sizeof whole, kObjectView), 0) << state;
+    }
+  }
+  EXPECT_EQ(doc->ActiveView(), view);
+  Save("second.tvd");
+  std::ifstream a(Path("first.tvd"), std::ios::binary), b(Path("second.tvd"), std::ios::binary);
+  EXPECT_TRUE(std::equal(std::istreambuf_iterator<char>(a), {}, std::istreambuf_iterator<char>(b), {}));
+}
+
+// After a view numbered INT_MAX the next view takes the smallest free number instead of overflowing.
+TEST_F(Hostile, ViewNumbersNeverOverflow) {
+  ViewRecord v{};
+  v.Scale = 1;
+  ASSERT_NE(CreateSheetView(&v, std::numeric_limits<std::int32_t>::max()), 0);
+  ASSERT_NE(CreateSheetView(&v, 1), 0);
+  std::set<std::int32_t> numbers;
+  for (int i = 0; i < 3; ++i) {
+    const std::int32_t view = CreateSheetView(&v, 0);
+    ASSERT_NE(view, 0);
+    numbers.insert(std::get<ViewData>(doc->Find(view)->data).number);
+  }
+  EXPECT_EQ(numbers, (std::set<std::int32_t>{2, 3, 4}));
   std::string error;
   EXPECT_NE(Reopen(error), nullptr) << error;
 }

@@ -19,8 +19,13 @@
 #include <cstdlib>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QDirIterator>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
 
 #include <algorithm>
 
@@ -283,6 +288,42 @@ TEST_F(HostLanguage, TheUsersMirrorFollowsTheInstallation) {
   // A writable installation is used as it is.
   const QString installedLibrary = installed.filePath(QStringLiteral("spr_dial.so"));
   EXPECT_EQ(UsableLibraryPath(installedLibrary, mirror.path()), installedLibrary);
+}
+
+// First starts at the same moment each bring the mirror up: a link another run has just made counts as made
+// (it once sent the loser back to the read-only installation), and every link ends right. The files a run
+// writes for itself in an installation (the exchange file, its lock, their temporaries) are not mirrored.
+TEST_F(HostLanguage, FirstStartsAtOnceShareOneMirror) {
+  QTemporaryDir installedDir, mirrorDir;
+  const QDir installed(installedDir.path());
+  for (int i = 0; i < 40; ++i)
+    WriteFile(installed.filePath(QStringLiteral("Forms/f%1.bmp").arg(i)), "picture");
+  for (const char* own : {"spr_crs.tmp", "spr_crs.lck", "spr_crs.tmp.Ab3xYz"})
+    WriteFile(installed.filePath(QString::fromLatin1(own)), "a run's own");
+  const QString mirror = mirrorDir.path() + QStringLiteral("/spring");
+  constexpr int kStarts = 8;
+  std::atomic<int> ready{0}, failed{0};
+  std::vector<std::thread> starts;
+  for (int i = 0; i < kStarts; ++i)
+    starts.emplace_back([&] {
+      ++ready;
+      while (ready < kStarts) std::this_thread::yield();
+      if (!MirrorLibraryFolder(installed.path(), mirror)) ++failed;
+    });
+  for (std::thread& t : starts) t.join();
+  EXPECT_EQ(failed, 0);
+  for (int i = 0; i < 40; ++i) {
+    const QString name = QStringLiteral("Forms/f%1.bmp").arg(i);
+    EXPECT_EQ(QFileInfo(QDir(mirror).filePath(name)).symLinkTarget(), installed.filePath(name)) << i;
+  }
+  for (const char* own : {"spr_crs.tmp", "spr_crs.lck", "spr_crs.tmp.Ab3xYz"})
+    EXPECT_FALSE(QFileInfo::exists(QDir(mirror).filePath(QString::fromLatin1(own)))) << own;
+  // Nothing but the links: no temporary name of a run is left behind.
+  int entries = 0;
+  for (QDirIterator it(mirror, QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+       it.hasNext(); it.next())
+    ++entries;
+  EXPECT_EQ(entries, 41);  // the folder Forms and its 40 links
 }
 
 }  // namespace

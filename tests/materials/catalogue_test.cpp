@@ -335,6 +335,24 @@ TEST_F(Registry, LoadsOnlyPlainFilesOfTheInstallationFolder) {
   }
 }
 
+// The per-user mirror of a read-only installation links the installed files: its module's real path lies in
+// the installation its registry belongs to, and is loaded; a module linked from elsewhere still is not.
+TEST_F(Registry, AMirrorOfTheInstallationLoadsTheInstalledModule) {
+  namespace fs = std::filesystem;
+  const std::string installed = std::string(SPRING_LIBRARY_FOLDER) + "Materials/";
+  fs::create_directories(root() + "Materials");
+  for (const char* name : {"materials.reg", "BOSimpleProvider.so", "catalogue.db"})
+    fs::create_symlink(installed + name, root() + "Materials/" + name);
+  std::string error;
+  EXPECT_TRUE(materials::CreateProviderFromRegistry(root(), materials::kProviderProgId, &error)) << error;
+
+  // A registry of the mirror's own cannot vouch for a module of the installation.
+  fs::remove(root() + "Materials/materials.reg");
+  Write("Materials.BOSimpleProvider = BOSimpleProvider.so");
+  EXPECT_FALSE(materials::CreateProviderFromRegistry(root(), materials::kProviderProgId, &error));
+  EXPECT_NE(error.find("outside"), std::string::npos) << error;
+}
+
 TEST_F(Registry, ReadsQuotedEntriesAndSkipsComments) {
   Write("; comment\n# comment\n\n\"Materials.BOSimpleProvider\" = \"BOSimpleProvider.so\"\r\nbroken line\n");
   const auto entries = materials::ReadRegistry(root() + "Materials/materials.reg");

@@ -7,6 +7,7 @@
 #include "data_file.h"
 #include "engine_interface.h"
 #include "library_state.h"
+#include "document_file.h"
 #include "host_control.h"
 #include "host_dialogs.h"
 #include "host_language.h"
@@ -245,7 +246,10 @@ TEST_F(ModelView, APartWithADamagedFeatureListIsNotOpened) {
   Document* doc = control::CreateDocument(DocumentKind::Part);
   doc->sections()["part"] = {'T', 'V', 'P', 'A', 'R', 'T', '\r', '\n', 1, 0};
   std::string error;
-  ASSERT_TRUE(control::SaveDocument(doc->ref(), file.string(), error)) << error;
+  // The host saves no part that would not reopen; a damaged writer's file is made here directly.
+  EXPECT_FALSE(control::SaveDocument(doc->ref(), file.string(), error));
+  const std::vector<std::uint8_t> bytes = file::Write(*doc);
+  ASSERT_TRUE(file::WriteAtomically(file.string(), bytes.data(), bytes.size(), error)) << error;
   control::CloseDocument(doc->ref());
   EXPECT_FALSE(window->OpenFile(QString::fromStdString(file.string())));
   EXPECT_TRUE(control::Documents().empty());

@@ -77,6 +77,7 @@ void ReplaceValues(const QString& fileName, const std::map<QByteArray, QByteArra
     if (auto it = values.find(key); it != values.end()) line = key + ' ' + it->second + '\r';
   }
   Write(fileName, lines.join('\n'));
+  spr::LoadExchangeFile();  // the report answers from the copy this run keeps
 }
 
 // A working angle reached beyond the default accuracy group's tolerance is said in words beside the angle
@@ -291,6 +292,7 @@ TEST_F(ReportBuild, BrokenTemplateIsNamedWithItsFault) {
 TEST_F(ReportBuild, WithoutExchangeFileTheSheetIsShownEmpty) {
   Design();
   QFile::remove(Library("spr_crs.tmp"));
+  EXPECT_FALSE(spr::LoadExchangeFile());
   Report report;
   ReportPreview preview;
   ASSERT_TRUE(report.BuildReport(&preview));

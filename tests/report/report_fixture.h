@@ -2,6 +2,7 @@
 // file, the message and file-dialog seams replaced, and the Qt application the widgets need.
 #pragma once
 
+#include "exchange_file.h"
 #include "file_dialog_service.h"
 #include "library_state.h"
 #include "message_service.h"
@@ -67,6 +68,7 @@ class ReportFixture : public ::testing::Test {
   // The state of a wizard run that reached the results view of a design (variant `wire`) or a verification.
   void Design(double wire = 2.0) {
     Copy(Data("design/spr_crs.tmp"), Library("spr_crs.tmp"));
+    spr::LoadExchangeFile();
     spr::SpringKind = spr::kTorsionKind;
     spr::Input.CalcKindCopy = spr::kCalcDesign;
     spr::SelectedVariant = 0;
@@ -76,6 +78,7 @@ class ReportFixture : public ::testing::Test {
   }
   void Verification(double wire = 3.0) {
     Copy(Data("verify/spr_crs.tmp"), Library("spr_crs.tmp"));
+    spr::LoadExchangeFile();
     spr::SpringKind = spr::kTorsionKind;
     spr::Input.CalcKindCopy = spr::kCalcVerify;
     spr::CurrentSpring.WireDiameter = wire;

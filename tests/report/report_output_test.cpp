@@ -7,10 +7,16 @@
 #include "ReportPrinting.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
+
+#include <sys/stat.h>
+
+#include <chrono>
 
 using namespace report_test;
 using spr::report::PreparedReport;
@@ -97,6 +103,54 @@ TEST_F(ReportOutput, PdfToAnUnwritablePlaceIsReported) {
   EXPECT_NE(messages.shown[0].text.find("Не удалось сохранить отчет в файл:"), std::string::npos);
 }
 
+// The PDF and the prepared report are written whole and never over what is not a regular file: a FIFO
+// (directly or through a link) stays a FIFO, with a message; a write-protected file is replaced only when
+// the engineer agrees. Loading a FIFO named as a prepared report returns at once with a message.
+TEST_F(ReportOutput, SpecialAndWriteProtectedTargets) {
+  Design();
+  Report report;
+  ASSERT_TRUE(report.BuildReport(nullptr));
+  const std::string fifo = Library("pipe.pdf").toStdString();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const QString link = Library("link.rep_crs");
+  ASSERT_TRUE(QFile::link(QString::fromStdString(fifo), link));
+  EXPECT_FALSE(report.ExportPdf(QString::fromStdString(fifo)));
+  EXPECT_FALSE(report.SavePrepared(link));
+  ASSERT_EQ(messages.shown.size(), 2u);
+  for (const auto& shown : messages.shown) {
+    EXPECT_NE(shown.text.find("Не удалось сохранить отчет в файл:"), std::string::npos) << shown.text;
+    EXPECT_NE(shown.text.find("не обычный файл"), std::string::npos) << shown.text;
+  }
+  struct stat st {};
+  ASSERT_EQ(::stat(fifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+
+  messages.shown.clear();
+  const auto begin = std::chrono::steady_clock::now();
+  EXPECT_FALSE(report.LoadPrepared(link));
+  EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(1));
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_NE(messages.shown[0].text.find("не обычный файл"), std::string::npos) << messages.shown[0].text;
+
+  const QString kept = Library("kept.pdf");
+  Write(kept, "old");
+  const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+  ASSERT_TRUE(QFile::setPermissions(kept, readOnly));
+  for (const spr::MessageAnswer answer : {spr::MessageAnswer::No, spr::MessageAnswer::Yes}) {
+    messages.shown.clear();
+    messages.answers = {answer};
+    EXPECT_EQ(report.ExportPdf(kept), answer == spr::MessageAnswer::Yes);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_NE(messages.shown[0].text.find("Заменить его?"), std::string::npos) << messages.shown[0].text;
+    EXPECT_EQ(QFileInfo(kept).size() == 3, answer == spr::MessageAnswer::No);
+  }
+  EXPECT_EQ(PdfPages(kept), report.Prepared().PageCount());
+  EXPECT_EQ(QFile::permissions(kept) & (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                        QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+            readOnly);
+}
+
 // Saved through the menu's file dialog, loaded again into another preview: the same pages.
 TEST_F(ReportOutput, SavedPreparedReportLoadsAgain) {
   Design();
@@ -148,6 +202,9 @@ TEST_F(ReportOutput, BrokenPreparedReportIsRefused) {
        R"({"format":"spring-prepared-report","version":1,"pages":[{"width":210,"height":297,"items":[{"k":"text","x":1e9}]}]})"},
       {"unknown item",
        R"({"format":"spring-prepared-report","version":1,"pages":[{"width":210,"height":297,"items":[{"k":"blob"}]}]})"},
+      // Read as size 0 it loaded, and then saved a file that never loaded again.
+      {"text without its size",
+       R"({"format":"spring-prepared-report","version":1,"pages":[{"width":210,"height":297,"items":[{"k":"text","text":"a"}]}]})"},
   };
   Design();
   Report report;

@@ -24,9 +24,7 @@ QByteArray Lines(std::initializer_list<const char*> lines) {
 class VariableScan : public ReportFixture {
  protected:
   std::optional<QString> Ask(const QByteArray& file, const char* name, const char* wire = "2") {
-    const QString path = Library("scan.tmp");
-    Write(path, file);
-    return AnswerVariable(path, QString::fromUtf8(name), kOther, QString::fromUtf8(wire));
+    return AnswerVariable(file.toStdString(), QString::fromUtf8(name), kOther, QString::fromUtf8(wire));
   }
 };
 
@@ -80,8 +78,8 @@ TEST_F(VariableScan, OnlyTheFirst64LinesAreRead) {
   EXPECT_EQ(Ask(file, "line65"), std::nullopt);
 }
 
-TEST_F(VariableScan, MissingFileGivesNoAnswer) {
-  EXPECT_EQ(AnswerVariable(Library("none.tmp"), QStringLiteral("Rm"), kOther, QStringLiteral("2")), std::nullopt);
+TEST_F(VariableScan, NoExchangeGivesNoAnswer) {
+  EXPECT_EQ(AnswerVariable({}, QStringLiteral("Rm"), kOther, QStringLiteral("2")), std::nullopt);
 }
 
 TEST(WireDiameterText, WholeAndFractional) {
@@ -151,6 +149,7 @@ TEST_F(VariableScan, VariableEventUsesTheReportedSpring) {
   report.frReportCRSGetValue(QStringLiteral("NoSuchKey"), value);
   EXPECT_EQ(value, QStringLiteral("untouched"));
   QFile::remove(Library("spr_crs.tmp"));
+  spr::LoadExchangeFile();
   report.frReportCRSGetValue(QStringLiteral("Rm"), value);
   EXPECT_EQ(value, QStringLiteral("untouched"));
 }

@@ -6,6 +6,7 @@
 #include "../core/temp_folder.h"
 #include "cp1251.h"
 #include "host_records.h"
+#include "text_layout.h"
 #include "library_state.h"
 #include "tvAPI2D5.h"
 
@@ -14,11 +15,13 @@ using spr::drawing::DrawOptions;
 
 namespace {
 
+// A title block cell as it is shown, sign codes as their signs.
 std::string Cell(const Document& d, std::int32_t cell) {
   auto it = d.stamp().find(cell);
   if (it == d.stamp().end()) return "<none>";
   std::string text;
-  for (const TextRun& run : it->second) text += Utf8(run.text);
+  for (const text::RunLine& line : text::SplitLines(it->second, 0))
+    for (const auto& part : line.parts) text += part.text;
   return text;
 }
 
@@ -44,18 +47,20 @@ TEST_F(SheetTest, TitleBlockCellsNameMaterialMassScale) {
   struct Case {
     const char* material;
     const char* other;
+    double wire;
     const char* designation;
   };
-  // The standards the material data come from; a catalogue material with its own designation and standard.
+  // A material of the lists with the wire's diameter as its standard designates it (a ГОСТ 9389 wire its
+  // diameter before the group); a catalogue material with its own designation and standard.
   const Case cases[] = {
-      {"60С2А", "", "Сталь 60С2А ГОСТ 14959-79"},
-      {"65Г", "", "Сталь 65Г ГОСТ 14959-79"},
-      {"Проволока Б-1", "", "Проволока Б-1 ГОСТ 9389-75"},
-      {"Проволока Б-2А-П", "", "Проволока Б-2А-П ГОСТ 9389-75"},
-      {"51ХФА-Ш", "", "Сталь 51ХФА-Ш ГОСТ 1071-81"},
-      {"Другой материал", "EN 10270-1 SM", "SM EN 10270-1:2011"},
-      {"Другой материал", "Сталь 20 по ТУ завода", "Сталь 20 по ТУ завода"},
-      {"БрБ2", "", "БрБ2 ГОСТ 18175-78"},
+      {"60С2А", "", 2, "Сталь 60С2А ⌀2 ГОСТ 14959-79"},
+      {"65Г", "", 1.6, "Сталь 65Г ⌀1,6 ГОСТ 14959-79"},
+      {"Проволока Б-1", "", 2, "Проволока 2-Б-1 ГОСТ 9389-75"},
+      {"Проволока Б-2А-П", "", 2.5, "Проволока 2,5-Б-2А-П ГОСТ 9389-75"},
+      {"51ХФА-Ш", "", 4, "Сталь 51ХФА-Ш ⌀4 ГОСТ 1071-81"},
+      {"Другой материал", "EN 10270-1 SM", 2, "SM EN 10270-1:2011"},
+      {"Другой материал", "Сталь 20 по ТУ завода", 2, "Сталь 20 по ТУ завода"},
+      {"БрБ2", "", 2, "БрБ2 ГОСТ 18175-78"},
   };
   DrawOptions options;
   options.ScaleIndex = 14;
@@ -65,17 +70,35 @@ TEST_F(SheetTest, TitleBlockCellsNameMaterialMassScale) {
     spr::SpringResult spring = SampleSpring();
     spring.MaterialName.assign(c.material);
     spring.OtherMaterialName.assign(c.other);
+    spring.WireDiameter = c.wire;
     spr::drawing::FillStamp(spring, options);
     EXPECT_EQ(Cell(*doc, 3), c.designation) << c.material << " " << c.other;
   }
   EXPECT_EQ(Cell(*doc, 1), "Пружина кручения");
-  EXPECT_EQ(Cell(*doc, 5), "0.01234");
-  EXPECT_EQ(Cell(*doc, 6), "2.5:1");
+  EXPECT_EQ(Cell(*doc, 5), "0,0123");  // three significant digits, the decimal comma of the interface
+  EXPECT_EQ(Cell(*doc, 6), "2,5:1");
+  EXPECT_EQ(Cell(*doc, 8), "1");       // "Листов"
   EXPECT_EQ(doc->stamp().at(6).size(), 1u);  // each cell replaced, not added to
   options.ScaleIndex = 25;  // the current scale of a view: no scale of the sheet
   spr::drawing::FillStamp(SampleSpring(), options);
   EXPECT_EQ(Cell(*doc, 6), " ");
   EXPECT_TRUE(messages.shown.empty());
+}
+
+// Only a steel hardened after coiling gets the hardness line; patented and cold-drawn wire never does, and
+// a material the program does not know is not said to be hardened.
+TEST_F(SheetTest, HardnessOnlyForHardenedSteels) {
+  const std::pair<const char*, bool> cases[] = {
+      {"60С2А", true},          {"51ХФА-Ш", true}, {"65Г", true}, {"Проволока Б-2", false},
+      {"Проволока Б-2А-П", false}, {"Другой материал", false}, {"БрБ2", false}};
+  for (const auto& [material, hardened] : cases) {
+    spr::SpringResult spring = SampleSpring();
+    spring.MaterialName.assign(material);
+    spr::drawing::TechDemandValues values = spr::drawing::TechDemandValuesOf(spring, DrawOptions{});
+    EXPECT_EQ(values.hardened, hardened) << material;
+    std::string text;
+    EXPECT_EQ(spr::drawing::TechDemandLine("Твердость $HRC$ HRC.", spring, values, text), hardened) << material;
+  }
 }
 
 TEST_F(SheetTest, TitleBlockOfASheetWithoutFrameIsSkippedSilently) {

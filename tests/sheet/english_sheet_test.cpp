@@ -8,6 +8,8 @@
 #include "host_records.h"
 #include "translation.h"
 
+#include <algorithm>
+
 
 using namespace tvhost;
 
@@ -54,7 +56,12 @@ TEST_F(EnglishSheet, EveryWrittenTextIsEnglish) {
     requirements = requirements || text.find("Number of active coils n = 8.25.") != std::string::npos;
     comment = comment || text == "LORANT. Torsion spring";
   }
-  EXPECT_EQ(Utf8(doc->stamp().at(3).at(0).text), "Steel 60S2A GOST 14959-79");
+  // The sign code stands for the diameter sign; the number has the point of the English dictionary.
+  EXPECT_EQ(Utf8(doc->stamp().at(3).at(0).text), "Steel 60S2A &052 GOST 14959-79");
+  EXPECT_EQ(Utf8(doc->stamp().at(5).at(0).text), "0.0123");
+  const auto torque = std::find_if(texts.begin(), texts.end(),
+                                   [](const std::string& t) { return t.find("=100.0/6") != std::string::npos; });
+  EXPECT_NE(torque, texts.end()) << "no torque label with a decimal point";
   EXPECT_TRUE(requirements);
   EXPECT_TRUE(comment);
   EXPECT_TRUE(messages.shown.empty());

@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DiagramCase{"diagram_angle_tolerances.txt", 100, 30, 300, 1, 1},
                       DiagramCase{"diagram_no_preload.txt", 0, 0, 300, 3, 0},
                       DiagramCase{"diagram_no_working_torque.txt", 100, 30, 0, 2, 1},
-                      // Points 2 and 3 close together: label 2 moves below label 3.
+                      // Points 2 and 3 close together: label 3 moves up over label 2.
                       DiagramCase{"diagram_close_points.txt", 100, 30, 380, 2, 0}),
     [](const ::testing::TestParamInfo<DiagramCase>& param) {
       std::string name = param.param.golden;
@@ -62,7 +62,7 @@ TEST_F(SheetTest, AccuracyGroupWithoutTolerancesKeepsValuesAndUnits) {
     doc = control::CreateDocument(DocumentKind::Drawing);
     spr::drawing::DrawLoadDiagram(SampleSpring(), 0, toleranceOn);
     for (const std::string& line : Describe(kObjectParagraph))
-      EXPECT_NE(line.find("Нмм/6"), std::string::npos) << line;
+      EXPECT_NE(line.find("Н·мм/6"), std::string::npos) << line;
     for (const std::string& line : Describe(kObjectLinearDimension))
       EXPECT_NE(line.find("flags132"), std::string::npos) << line;
     EXPECT_EQ(Describe(kObjectParagraph).size(), 3u);

@@ -14,10 +14,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 using namespace tvhost;
 namespace fs = std::filesystem;
@@ -68,14 +71,24 @@ TEST_F(SheetExport, DxfAuditedWithCyrillicTextsIntact) {
   for (const auto& v : r["texts"].toArray()) texts << v.toString();
   for (const auto& v : r["dimensions"].toArray()) dims << v.toString();
   const std::string all = texts.join(" | ").toStdString();
-  for (const char* expected : {"Пружина кручения", "Сталь 60С2А ГОСТ 14959-79", "0.01234", "1:1",
-                               "1. Направление навивки пружины правое."})
+  for (const char* expected : {"Пружина кручения", "Сталь 60С2А ⌀2 ГОСТ 14959-79", "0,0123", "1:1",
+                               "1. Направление навивки пружины правое.", "2. Число рабочих витков n = 8,25."})
     EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected << " not in " << all;
-  // The torque labels are one text each, their deviations stacked in it.
-  for (const char* expected : {"=100.00", "=400.00", "Нмм"})
-    EXPECT_EQ(texts.filter(QString::fromUtf8(expected)).size(), expected[0] == '=' ? 1 : 3) << expected << " in " << all;
-  EXPECT_TRUE(dims.contains(QString::fromUtf8("φ1=30.000°"))) << dims.join(" | ").toStdString();
-  EXPECT_TRUE(dims.contains(QString::fromUtf8("α2=90°(+1.3°/-1.4°)*"))) << dims.join(" | ").toStdString();
+  // The torque labels are plain texts, a piece each: value and deviations with the same decimals.
+  for (const char* expected : {"=100,0", "+2,2", "-0,8", "=400,0"})
+    EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected << " not in " << all;
+  EXPECT_EQ(texts.filter(QString::fromUtf8("Н·мм")).size(), 3) << all;
+  EXPECT_TRUE(texts.filter(QString::fromUtf8("Нмм")).isEmpty()) << all;
+  EXPECT_TRUE(texts.filter(QRegularExpression(QStringLiteral("\\d\\.\\d"))).isEmpty()) << "a decimal point in " << all;
+  EXPECT_TRUE(dims.contains(QString::fromUtf8("φ1=30°"))) << dims.join(" | ").toStdString();
+  EXPECT_TRUE(dims.contains(QString::fromUtf8("α2=90,0°(+1,3°/-1,4°)"))) << dims.join(" | ").toStdString();
+  // A reference dimension carries no tolerance.
+  for (const QString& d : dims)
+    EXPECT_FALSE(d.contains('*') && (d.contains('(') || d.contains(QChar(0xB1)))) << d.toStdString();
+  // The paper is the sheet (A3 landscape), whatever the drawing's extent.
+  std::ifstream in(path);
+  const std::string dxf((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(dxf.find("$PLIMMAX\n10\n420\n20\n297\n"), std::string::npos);
 }
 
 TEST_F(SheetExport, PdfCarriesTitleBlockRequirementsDiagramAndSpecification) {
@@ -87,8 +100,8 @@ TEST_F(SheetExport, PdfCarriesTitleBlockRequirementsDiagramAndSpecification) {
   ASSERT_TRUE(exporting::ExportDocument(*doc, path, error)) << error;
   if (Shell("command -v pdftotext").empty()) GTEST_SKIP() << "poppler-utils is not installed";
   const std::string sheet = Shell("pdftotext -f 1 -l 1 -layout " + path + " -");
-  for (const char* expected : {"Пружина кручения", "Сталь 60С2А ГОСТ 14959-79", "0.01234",
-                               "Число рабочих витков n = 8.25.", "Твердость 42...50 HRC", "Нмм", "=100.00"})
+  for (const char* expected : {"Пружина кручения", "Сталь 60С2А ⌀2 ГОСТ 14959-79", "0,0123",
+                               "Число рабочих витков n = 8,25.", "Твердость 42...50 HRC", "Н·мм", "=100,0"})
     EXPECT_NE(sheet.find(expected), std::string::npos) << expected << " not in\n" << sheet;
   const std::string partsList = Shell("pdftotext -f 2 -l 2 -layout " + path + " -");
   EXPECT_NE(partsList.find("Наименование"), std::string::npos) << partsList;

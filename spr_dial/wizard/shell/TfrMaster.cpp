@@ -34,6 +34,7 @@
 #include "WizardHelp.h"
 #include "data_file.h"
 #include "engine_abi.h"
+#include "exchange_file.h"
 #include "engine_interface.h"
 #include "library_state.h"
 #include "message_service.h"
@@ -309,8 +310,8 @@ void TfrMaster::FormShow() {
       kind->SelectKindItem(4);
       spr::SpringKind = TfrCreate::KindOfItem(kind->KindItem());
       spr::Input.KindCode = spr::kTorsionKindCode;
-      spr::fnNamPathR(spr::LibraryFolder + spr::kExchangeFile, spr::DataFileMode::File);
-      spr::ReadMaterialIdentity(spr::LibraryFolder + spr::kExchangeFile, spr::Input);
+      spr::ReadDataFileBytes(spr::ExchangeBytes(), spr::DataFileMode::File, spr::Input);
+      spr::ReadMaterialIdentityOfBytes(spr::ExchangeBytes(), spr::Input);
       spr::Input.CalcKindCopy = spr::CalcKind;  // the report and the help pages go by it
       kind->EnableResultButtons();
     }
