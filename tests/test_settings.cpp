@@ -2,10 +2,13 @@
 // anything reads them, so that neither the user's choices reach the tests nor the tests' reach the user.
 // Each test process has a folder of its own: CTest runs the tests side by side, and a form's place or a
 // language one of them saves must not reach another running at the same time.
+// The host's language there is Russian unless a test chooses: a first start would follow the machine's
+// locale, and the tests must read alike on every machine.
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -17,9 +20,18 @@ void RemoveOwnFolder() {
   std::filesystem::remove_all(kOwnFolder, ec);
 }
 
+void KeepRussianHost() {
+  const std::filesystem::path folder = std::filesystem::path(kOwnFolder) / "tvhost";
+  std::error_code ignored;
+  std::filesystem::create_directories(folder, ignored);
+  std::ofstream(folder / "tvhost.conf", std::ios::trunc) << "[General]\nlanguage=ru\n";
+}
+
 const bool kOwnSettings = [] {
   std::atexit(RemoveOwnFolder);
-  return ::setenv("XDG_CONFIG_HOME", kOwnFolder.c_str(), 1) == 0;
+  const bool set = ::setenv("XDG_CONFIG_HOME", kOwnFolder.c_str(), 1) == 0;
+  KeepRussianHost();
+  return set;
 }();
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The command line of tvhost: "--export DOCUMENT OUTPUT" exports without a window, "DOCUMENT" opens one,
-// "--version" prints the version, "--spring" builds a spring, "--spring-list LIST [--jobs N]" a list of them.
+// "--version" prints the version, "--help" the usage, "--spring" builds a spring, "--spring-list LIST
+// [--jobs N]" a list of them.
 #pragma once
 
 #include <QStringList>
@@ -11,6 +12,7 @@ inline constexpr int kMaxSpringJobs = 256;
 struct CommandLine {
   bool exportOnly = false;
   bool version = false;  // --version: print the version and stop
+  bool help = false;     // --help, -h: print the usage and stop
   QString document, output;
   QString library;  // --library FILE
   QString error;    // non-empty: print it and stop
@@ -28,6 +30,8 @@ struct CommandLine {
 };
 
 CommandLine ParseCommandLine(const QStringList& arguments);
+// What --help prints: the forms of the command line and every key, in the interface language.
+QString UsageText();
 // Opens and exports; returns the process exit code (0 success) and writes errors to stderr.
 int RunExport(const CommandLine& line);
 

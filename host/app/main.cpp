@@ -24,10 +24,16 @@ int main(int argc, char** argv) {
   QStringList args;
   for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
   tvhost::app::CommandLine line = tvhost::app::ParseCommandLine(args);
+  if (line.help) {
+    std::fputs(tvhost::app::UsageText().toLocal8Bit().constData(), stdout);
+    return 0;
+  }
   if (line.error.isEmpty() && line.springListRun && (line.springBatch || line.exportOnly))
     line.error = QStringLiteral("ключ --spring-list не сочетается с --spring и --export");
   if (!line.error.isEmpty()) {
-    std::fprintf(stderr, "tvhost: %s\n", qPrintable(line.error));
+    std::fprintf(stderr, "tvhost: %s\n", qPrintable(tvhost::app::HostText(line.error)));
+    // The way to the usage, as command-line programs say it.
+    std::fprintf(stderr, "%s\n", qPrintable(tvhost::app::HostText(QStringLiteral("Подробнее: tvhost --help"))));
     return line.springBatch || line.springListRun ? 2 : 1;
   }
   if (line.version) {
@@ -62,16 +68,27 @@ int main(int argc, char** argv) {
     return tvhost::app::RunSpringList(line, libraryPath(), [&](const QString& library) {
       windowless();
       QApplication app(argc, argv);
+      // Each line speaks and draws as the single command would.
+      QString ignored;
+      tvhost::app::FollowHostLanguage(QFileInfo(library).absolutePath(), ignored);
+      tvhost::app::ApplyDocumentLanguage();
       return tvhost::app::RunSpringWorker(library);
     });
   }
   if (line.springBatch) {
     windowless();
     QApplication app(argc, argv);
-    return line.springRebuild ? tvhost::app::RunSpringRebuild(line, libraryPath())
-                              : tvhost::app::RunSpringBatch(line, libraryPath());
+    const QString library = libraryPath();
+    // The library's messages and drawings in the host's language, as in a window; so is the drawing's form.
+    QString ignored;
+    tvhost::app::FollowHostLanguage(QFileInfo(library).absolutePath(), ignored);
+    tvhost::app::ApplyDocumentLanguage();
+    return line.springRebuild ? tvhost::app::RunSpringRebuild(line, library)
+                              : tvhost::app::RunSpringBatch(line, library);
   }
   if (line.exportOnly) {
+    // A document's form is drawn in the language it was made in.
+    tvhost::app::ApplyDocumentLanguage();
     // A batch run reports in the host's own words only: Qt's notes for developers (in English) stay out of
     // its output; Qt's critical errors still come through.
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {

@@ -1,6 +1,7 @@
 // The batch build of a spring: arguments, the library's batch export, the written file.
 #include "spring_batch.h"
 
+#include "host_language.h"
 #include "spring_builder.h"
 
 #include <QFileInfo>
@@ -100,12 +101,12 @@ int RunSpringBatch(const CommandLine& line, const QString& libraryPath) {
   SpringBuilder builder;
   QString error;
   if (!builder.Load(libraryPath, error)) {
-    std::fprintf(stderr, "tvhost: %s\n", qPrintable(error));
+    std::fprintf(stderr, "tvhost: %s\n", qPrintable(HostText(error)));
     return kSpringNotWritten;
   }
   const SpringBuildOutcome outcome = builder.Build(line);
-  if (outcome.code != kSpringBuilt) std::fprintf(stderr, "tvhost: %s\n", qPrintable(outcome.message));
-  for (const QString& note : outcome.notes) std::fprintf(stderr, "tvhost: %s\n", qPrintable(note));
+  if (outcome.code != kSpringBuilt) std::fprintf(stderr, "tvhost: %s\n", qPrintable(HostText(outcome.message)));
+  for (const QString& note : outcome.notes) std::fprintf(stderr, "tvhost: %s\n", qPrintable(HostText(note)));
   return outcome.code;
 }
 
