@@ -1,5 +1,6 @@
 // The host's document model: containers, views and their transforms, bounds.
 #include "document.h"
+#include "host_control.h"
 
 #include <algorithm>
 #include <cmath>
@@ -427,5 +428,15 @@ Box Document::ContentBounds(bool withTemporary) const {
   }
   return box;
 }
+
+// A document's own fact, kept beside the model: the exports read it without the host's state.
+namespace control {
+
+std::string DocumentLanguage(const Document& document) {
+  auto it = document.sections().find(kLanguageSection);
+  return it != document.sections().end() && it->second == std::vector<std::uint8_t>{'e', 'n'} ? "en" : "ru";
+}
+
+}  // namespace control
 
 }  // namespace tvhost

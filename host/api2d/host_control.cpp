@@ -133,11 +133,6 @@ std::string& NewDocumentLanguage() {
 
 void SetDocumentLanguage(const std::string& code) { NewDocumentLanguage() = code == "en" ? "en" : "ru"; }
 
-std::string DocumentLanguage(const Document& document) {
-  auto it = document.sections().find(kLanguageSection);
-  return it != document.sections().end() && it->second == std::vector<std::uint8_t>{'e', 'n'} ? "en" : "ru";
-}
-
 Document* CreateDocument(DocumentKind kind) {
   HostState& s = State();
   Ref ref = s.NewRef();
