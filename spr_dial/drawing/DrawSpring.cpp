@@ -152,20 +152,18 @@ void Place(bool assembly, double gap) {
       phantom.Group = 0;
       if (!assembly) {
         if (State().View != 0) tvAttachToMacro(macro, State().View);
-        if (Options().DrawTechDemand == 1) {
-          const std::int32_t requirements = GetReferenceDocumentPart(tvhost::kPartTechnicalDemand);
-          if (requirements > 0) tvAttachToMacro(macro, requirements);
-        }
+        // The requirements, or the reference note written in their place.
+        const std::int32_t requirements = GetReferenceDocumentPart(tvhost::kPartTechnicalDemand);
+        if (requirements > 0) tvAttachToMacro(macro, requirements);
       }
-      if (assembly && Options().Specification2D == 1) {
+      if (assembly) {
         int position = 0;
-        if (CreateSpecObject(macro, &position) != 0) {
-          // The position's leader goes with the spring it points at.
+        if (Options().Specification2D == 1) CreateSpecObject(macro, &position);
+        else position = EditedEntryPosition();
+        if (position > 0) {
           const SpringSizes s = SizesOf(spring);
-          const std::int32_t leader = NewGroup(0);
-          DrawPositionLeader(position, x, y, phantom.Angle, s.D, s.Lb, s.d);
-          EndGroup();
-          if (leader > 0) tvAttachToMacro(macro, leader);
+          const std::int32_t leader = DrawPositionLeader(position, x, y, phantom.Angle, s.D, s.Lb, s.d);
+          if (leader != 0) tvAttachToMacro(macro, leader);
         }
       }
       State().LastPlaced = macro;

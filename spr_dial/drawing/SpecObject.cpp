@@ -6,8 +6,9 @@
 #include "text_functions.h"
 #include "tvAPI2D5.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
+#include <cstring>
 #include <numbers>
 
 namespace spr::drawing {
@@ -19,6 +20,25 @@ constexpr std::int32_t kColumnName = 5;
 constexpr std::int32_t kColumnQuantity = 6;
 constexpr std::int32_t kValueText = 8;
 constexpr std::int32_t kColumnPosition = 3;
+
+// The position an entry holds, or the host gives one without (the next after those before it); 0 when the
+// entry is not among the document's.
+int PositionOf(std::int32_t entry) {
+  int next = 1;
+  const std::int32_t entries = CreateIterator(tvhost::kObjectSpecification, 0);
+  for (std::int32_t e = MoveIterator(entries, 'F'); e != 0; e = MoveIterator(entries, 'N')) {
+    char stored[32] = {};
+    int position = 0;
+    if (tvSpcGetValue(e, kColumnPosition, 1, stored, sizeof stored) > 0) {
+      const auto [end, ec] = std::from_chars(stored, stored + std::strlen(stored), position);
+      if (ec != std::errc() || *end != '\0') position = 0;
+    }
+    if (position <= 0) position = next++;
+    else if (position >= next) next = position + 1;
+    if (e == entry) return position;
+  }
+  return 0;
+}
 
 // The entries the document holds already.
 int EntryCount() {
@@ -38,10 +58,8 @@ std::int32_t CreateSpecObject(std::int32_t geometry, int* position) {
     if (EditMacroMode() != 0) {
       const std::int32_t existing = tvGetSpcObjForGeom(kSpecificationStyles, kObjectType, 0, 1, 1);
       reopened = existing != 0 && tvSpcObjectEdit(existing) != 0;
-      // A rebuilt spring keeps its entry, and its leader shows the position the entry has now.
-      char text[32];
-      if (reopened && tvSpcGetValue(existing, kColumnPosition, 1, text, sizeof text) > 0)
-        written = static_cast<int>(std::strtol(text, nullptr, 10));
+      // A rebuilt spring's leader shows the position its entry holds.
+      if (reopened) written = PositionOf(existing);
     }
     ResultNULL();
     if (!reopened) {
@@ -58,18 +76,33 @@ std::int32_t CreateSpecObject(std::int32_t geometry, int* position) {
     if (geometry != 0) tvSpcIncludeReference(geometry, 1);
     const std::int32_t entry = tvSpcObjectEnd();
     if (entry == 0) return 0;
-    if (tvEditWindowSpcObject(entry) == 0) return 0;
-    if (position) *position = written;
-    return entry;
+    const bool accepted = tvEditWindowSpcObject(entry) != 0;
+    // A re-opened entry stays whatever the window's answer; a new one only when it was accepted.
+    if (position && (accepted || reopened)) *position = written;
+    return accepted ? entry : 0;
   } catch (...) {
     return 0;
   }
 }
 
-void DrawPositionLeader(int position, double x, double y, double angle, double outerDiameter, double bodyLength,
-                        double wire) {
-  if (position <= 0) return;
+int EditedEntryPosition() {
   try {
+    if (EditMacroMode() == 0) return 0;
+    const std::int32_t existing = tvGetSpcObjForGeom(kSpecificationStyles, kObjectType, 0, 1, 1);
+    const int position = existing != 0 ? PositionOf(existing) : 0;
+    ResultNULL();
+    return position;
+  } catch (...) {
+    return 0;
+  }
+}
+
+std::int32_t DrawPositionLeader(int position, double x, double y, double angle, double outerDiameter,
+                                double bodyLength, double wire) {
+  if (position <= 0) return 0;
+  std::int32_t group = 0;
+  try {
+    group = NewGroup(0);
     // On the top coil of the left end group, where the wire lies in every orientation of the hooks.
     const double local[2] = {-bodyLength / 2 - wire / 2, (outerDiameter - wire) / 2};
     const double turn = angle * std::numbers::pi / 180.0;
@@ -88,11 +121,16 @@ void DrawPositionLeader(int position, double x, double y, double angle, double o
     record.X = bendX - kShelf + 1;
     record.Y = bendY + 1;
     record.Height = kHeight;
-    if (Paragraph(&record, sizeof record) == 0) return;
-    WriteRun(tvhost::kTextNewLine, IntText(position, 0));
-    EndObj();
+    if (Paragraph(&record, sizeof record) != 0) {
+      WriteRun(tvhost::kTextNewLine, IntText(position, 0));
+      EndObj();
+    }
+    EndGroup();
+    return group;
   } catch (...) {
     // A leader the host refuses leaves the entry as it is.
+    if (group != 0) EndGroup();
+    return group;
   }
 }
 
