@@ -4,6 +4,7 @@
 
 #include "catalogue.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -26,23 +27,27 @@ constexpr int kIdRole = Qt::UserRole;
 constexpr int kClassRole = Qt::UserRole + 1;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
+// Texts shown go through Qt's translation: a host or library that speaks another language installs a
+// translator for them (the dialog's own texts and the catalogue's class, property and unit names).
+QString T(const char* text) { return QCoreApplication::translate("materials", text); }
+QString T(const std::string& text) { return text.empty() ? QString() : T(text.c_str()); }
 
 }  // namespace
 
 MaterialSelectionDialog::MaterialSelectionDialog(const Catalogue& catalogue, int kind, QWidget* parent)
     : QDialog(parent), catalogue_(catalogue) {
   setObjectName(QStringLiteral("MaterialSelectionDialog"));
-  setWindowTitle(QStringLiteral("Материалы и сортаменты"));
+  setWindowTitle(T("Материалы и сортаменты"));
   resize(1000, 560);
 
   edtSearch = new QLineEdit(this);
   edtSearch->setObjectName(QStringLiteral("edtSearch"));
-  edtSearch->setPlaceholderText(QStringLiteral("Поиск по наименованию, обозначению или стандарту"));
+  edtSearch->setPlaceholderText(T("Поиск по наименованию, обозначению или стандарту"));
   edtSearch->setClearButtonEnabled(true);
 
   trvClasses = new QTreeWidget(this);
   trvClasses->setObjectName(QStringLiteral("trvClasses"));
-  trvClasses->setHeaderLabel(QStringLiteral("Классы материалов"));
+  trvClasses->setHeaderLabel(T("Классы материалов"));
   // The column takes its longest class name; a narrow window scrolls rather than cutting names off.
   trvClasses->header()->setStretchLastSection(false);
   trvClasses->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
@@ -51,16 +56,16 @@ MaterialSelectionDialog::MaterialSelectionDialog(const Catalogue& catalogue, int
   lvMaterials->setObjectName(QStringLiteral("lvMaterials"));
   lvMaterials->setRootIsDecorated(false);
   lvMaterials->setUniformRowHeights(true);
-  lvMaterials->setHeaderLabels({QStringLiteral("Наименование"), QStringLiteral("Обозначение"),
-                                QStringLiteral("Стандарт")});
+  lvMaterials->setHeaderLabels({T("Наименование"), T("Обозначение"),
+                                T("Стандарт")});
   lvMaterials->header()->setSectionResizeMode(QHeaderView::Interactive);
   lvMaterials->setColumnWidth(0, 190);
   lvMaterials->setColumnWidth(1, 130);
 
   tblProperties = new QTableWidget(0, 4, this);
   tblProperties->setObjectName(QStringLiteral("tblProperties"));
-  tblProperties->setHorizontalHeaderLabels({QStringLiteral("Свойство"), QStringLiteral("Значение"),
-                                            QStringLiteral("Единица"), QStringLiteral("Источник")});
+  tblProperties->setHorizontalHeaderLabels({T("Свойство"), T("Значение"),
+                                            T("Единица"), T("Источник")});
   tblProperties->verticalHeader()->hide();
   tblProperties->setEditTriggers(QAbstractItemView::NoEditTriggers);
   tblProperties->setSelectionMode(QAbstractItemView::NoSelection);
@@ -76,16 +81,16 @@ MaterialSelectionDialog::MaterialSelectionDialog(const Catalogue& catalogue, int
   splitter->setStretchFactor(1, 3);
 
   buttons = new QDialogButtonBox(this);
-  btnSelect = buttons->addButton(QStringLiteral("Выбрать"), QDialogButtonBox::AcceptRole);
+  btnSelect = buttons->addButton(T("Выбрать"), QDialogButtonBox::AcceptRole);
   btnSelect->setObjectName(QStringLiteral("btnSelect"));
-  QPushButton* cancel = buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
+  QPushButton* cancel = buttons->addButton(T("Отмена"), QDialogButtonBox::RejectRole);
   cancel->setObjectName(QStringLiteral("btnCancelSelect"));
   btnSelect->setEnabled(false);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(edtSearch);
   layout->addWidget(splitter, 3);
-  auto* propertiesCaption = new QLabel(QStringLiteral("Свойства материала"), this);
+  auto* propertiesCaption = new QLabel(T("Свойства материала"), this);
   layout->addWidget(propertiesCaption);
   layout->addWidget(tblProperties, 2);
   lblStatus = new QLabel(this);
@@ -122,15 +127,15 @@ void MaterialSelectionDialog::FitClassTree() {
 void MaterialSelectionDialog::FillClasses(int kind) {
   const QSignalBlocker blocker(trvClasses);
   trvClasses->clear();
-  auto* all = new QTreeWidgetItem(trvClasses, {QStringLiteral("Все материалы")});
+  auto* all = new QTreeWidgetItem(trvClasses, {T("Все материалы")});
   all->setData(0, kIdRole, QString());
   std::map<std::string, QTreeWidgetItem*> items;
   for (const MaterialClass& c : catalogue_.Classes(kind)) {
     const auto parent = items.find(c.parentId);
-    auto* item = parent != items.end() ? new QTreeWidgetItem(parent->second, {Q(c.name)})
-                                       : new QTreeWidgetItem(trvClasses, {Q(c.name)});
+    auto* item = parent != items.end() ? new QTreeWidgetItem(parent->second, {T(c.name)})
+                                       : new QTreeWidgetItem(trvClasses, {T(c.name)});
     item->setData(0, kIdRole, Q(c.id));
-    item->setToolTip(0, Q(c.name));
+    item->setToolTip(0, T(c.name));
     items[c.id] = item;
   }
   trvClasses->expandAll();
@@ -175,9 +180,9 @@ void MaterialSelectionDialog::ShowProperties() {
   tblProperties->setRowCount(static_cast<int>(properties.size()));
   int r = 0;
   for (const PropertyRow& p : properties) {
-    tblProperties->setItem(r, 0, new QTableWidgetItem(Q(p.name)));
+    tblProperties->setItem(r, 0, new QTableWidgetItem(T(p.name)));
     tblProperties->setItem(r, 1, new QTableWidgetItem(Q(p.value)));
-    tblProperties->setItem(r, 2, new QTableWidgetItem(Q(p.unit)));
+    tblProperties->setItem(r, 2, new QTableWidgetItem(T(p.unit)));
     auto* source = new QTableWidgetItem(Q(p.source));
     source->setToolTip(Q(p.source));
     tblProperties->setItem(r, 3, source);
@@ -188,7 +193,7 @@ void MaterialSelectionDialog::ShowProperties() {
 void MaterialSelectionDialog::ShowFailure(const std::string& text) {
   // A catalogue that fails while the dialog is open leaves it usable: the reason is shown, nothing thrown
   // through the event loop.
-  lblStatus->setText(QStringLiteral("Каталог недоступен: ") + Q(text));
+  lblStatus->setText(T("Каталог недоступен:") + QLatin1Char(' ') + Q(text));
   lblStatus->show();
 }
 

@@ -1,7 +1,9 @@
 // Speed of the host: painting a 10,000-primitive drawing on the canvas (target: under 30 ms a frame), its
 // DXF export (under 50 ms), saving and opening it (under 50 ms each), and adding a primitive to an open group
-// through the C interface (under 1 µs a call on average over 100,000 calls), and opening a document of a
-// hundred placed builds and deleting them (under 50 ms).
+// through the C interface (under 1 µs a call on average over 100,000 calls), opening a document of a
+// hundred placed builds and deleting them (under 50 ms), an undo step of the 10,000-primitive drawing (one
+// segment added, the step committed) and an undo with its redo (under 100 ms each, what a user waits for
+// after a command).
 #include "canvas.h"
 #include "document_file.h"
 #include "dxf_writer.h"
@@ -9,6 +11,7 @@
 #include "painter.h"
 #include "scene.h"
 #include "tvAPI2D5.h"
+#include "undo_history.h"
 
 #include <QApplication>
 #include <QImage>
@@ -186,6 +189,35 @@ void BM_Open10k(benchmark::State& state) {
   std::remove(path.c_str());
 }
 BENCHMARK(BM_Open10k)->Unit(benchmark::kMillisecond);
+
+void BM_UndoStep10k(benchmark::State& state) {
+  Document* doc = TenThousand();
+  app::UndoHistory history;
+  history.Reset(*doc);
+  double x = 0;
+  for (auto _ : state) {
+    LineSeg(x, 0, x + 1, 1, kStyleMain);
+    doc->Touch();
+    if (!history.Commit(*doc)) state.SkipWithError("no step recorded");
+    x += 0.5;
+  }
+}
+BENCHMARK(BM_UndoStep10k)->Unit(benchmark::kMillisecond);
+
+void BM_UndoRedo10k(benchmark::State& state) {
+  Document* doc = TenThousand();
+  const Ref ref = doc->ref();
+  app::UndoHistory history;
+  history.Reset(*doc);
+  LineSeg(0, 0, 1, 1, kStyleMain);
+  doc->Touch();
+  history.Commit(*doc);
+  std::string error;
+  for (auto _ : state) {
+    if (!history.Undo(ref, error) || !history.Redo(ref, error)) state.SkipWithError(error.c_str());
+  }
+}
+BENCHMARK(BM_UndoRedo10k)->Unit(benchmark::kMillisecond);
 
 // A hundred placed builds of a hundred objects each, every object the companion of its macro: the file
 // opened (each companion checked and indexed), then every macro deleted with its build (target: under 50 ms

@@ -124,11 +124,26 @@ void Adopt(std::unique_ptr<Document> doc) {
 
 }  // namespace
 
+namespace {
+std::string& NewDocumentLanguage() {
+  static std::string code = "ru";
+  return code;
+}
+}  // namespace
+
+void SetDocumentLanguage(const std::string& code) { NewDocumentLanguage() = code == "en" ? "en" : "ru"; }
+
+std::string DocumentLanguage(const Document& document) {
+  auto it = document.sections().find(kLanguageSection);
+  return it != document.sections().end() && it->second == std::vector<std::uint8_t>{'e', 'n'} ? "en" : "ru";
+}
+
 Document* CreateDocument(DocumentKind kind) {
   HostState& s = State();
   Ref ref = s.NewRef();
   if (ref == 0) return nullptr;
   auto doc = std::make_unique<Document>(ref, kind);
+  if (NewDocumentLanguage() == "en") doc->sections()[kLanguageSection] = {'e', 'n'};
   AddSheetView(*doc);
   doc->modified = false;
   Document* raw = doc.get();
@@ -220,6 +235,45 @@ bool CloseDocument(Ref document) {
     s.listener->DocumentsChanged();
     s.listener->CurrentDocumentChanged(s.current);
   }
+  return true;
+}
+
+bool RestoreDocument(Ref document, const std::vector<std::uint8_t>& bytes, std::string& error) {
+  HostState& s = State();
+  auto it = std::find_if(s.documents.begin(), s.documents.end(),
+                         [&](const auto& d) { return d->ref() == document; });
+  if (it == s.documents.end()) {
+    error = "Документ не найден";
+    return false;
+  }
+  const bool busy = (s.editedMacro && (*it)->Find(s.editedMacro)) ||
+                    std::any_of(s.open.begin(), s.open.end(), [&](const OpenObject& o) { return o.document == document; });
+  if (busy || s.stampDocument == document || (s.pendingSpc && s.pendingSpc->document == document)) {
+    error = "Документ занят библиотекой";
+    return false;
+  }
+  bool first = true;
+  auto restored = file::Read(bytes.data(), bytes.size(), [&] {
+    if (!first) return s.NewRef();
+    first = false;
+    return document;  // the document keeps its own reference
+  }, error);
+  if (!restored) return false;
+  restored->fileName = (*it)->fileName;
+  restored->modified = (*it)->modified;
+  restored->zoom = (*it)->zoom;
+  restored->zoomBack = (*it)->zoomBack;
+  restored->zoomForward = (*it)->zoomForward;
+  restored->revision = (*it)->revision + 1;
+  // Iterators and the last bill-of-materials entry name objects that are gone now.
+  for (auto i = s.iterators.begin(); i != s.iterators.end();) {
+    if (i->second.document == document) i = s.iterators.erase(i);
+    else ++i;
+  }
+  if (s.techDemand && (*it)->Find(s.techDemand)) s.techDemand = 0;
+  if (s.lastSpc && s.lastSpc->document == document) s.lastSpc.reset();
+  *it = std::move(restored);
+  s.Refresh(document);
   return true;
 }
 

@@ -71,6 +71,14 @@ TVHOST_EXPORT void Reset();
 
 // A new empty document (a drawing: A3 landscape with frame and title block) that becomes current.
 TVHOST_EXPORT Document* CreateDocument(DocumentKind kind);
+
+// The section in which a document keeps the language it was made in ("en"; none: Russian, as every document
+// made before). Its form's printed labels are drawn in that language, whoever opens or exports it.
+inline constexpr const char* kLanguageSection = "language";
+// The language of the documents made from now on: "en" or "ru" (the default).
+TVHOST_EXPORT void SetDocumentLanguage(const std::string& code);
+// The language a document was made in: "en" or "ru".
+TVHOST_EXPORT std::string DocumentLanguage(const Document& document);
 // Opens a document file; on failure returns null, fills `error` (UTF-8) and changes nothing.
 TVHOST_EXPORT Document* OpenDocument(const std::string& path, std::string& error);
 // Saves through a temporary file and a rename; on failure the old file stays as it was.
@@ -80,6 +88,10 @@ TVHOST_EXPORT bool SaveDocument(Ref document, const std::string& path, std::stri
 using SectionCheck = std::function<bool(const std::vector<std::uint8_t>& bytes, std::string& error)>;
 TVHOST_EXPORT void SetSectionCheck(const std::string& name, SectionCheck check);
 TVHOST_EXPORT bool CloseDocument(Ref document);
+// Replaces a document's contents by those of document file bytes (an undo step), keeping its reference, its
+// file name, its zoom and its place among the documents; its objects get fresh references. Refused (false,
+// `error` filled, nothing changed) while a library builds or edits in it, or when the bytes do not read.
+TVHOST_EXPORT bool RestoreDocument(Ref document, const std::vector<std::uint8_t>& bytes, std::string& error);
 TVHOST_EXPORT Document* FindDocument(Ref document);
 // The document holding an object, or null.
 TVHOST_EXPORT Document* DocumentOf(Ref object);

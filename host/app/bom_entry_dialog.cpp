@@ -13,15 +13,30 @@
 
 namespace tvhost::app {
 
+QString BomSectionName(std::int32_t section) {
+  // The sections of a bill of materials in their order, numbered in fives as the style library does.
+  switch (section) {
+    case 5: return QStringLiteral("Документация");
+    case 10: return QStringLiteral("Комплексы");
+    case 15: return QStringLiteral("Сборочные единицы");
+    case 20: return QStringLiteral("Детали");
+    case 25: return QStringLiteral("Стандартные изделия");
+    case 30: return QStringLiteral("Прочие изделия");
+    case 35: return QStringLiteral("Материалы");
+    case 40: return QStringLiteral("Комплекты");
+    default: return QString();
+  }
+}
+
 BomEntryDialog::BomEntryDialog(const SpecificationData& entry, QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("dlgBomEntry"));
   setWindowTitle(QStringLiteral("Объект спецификации"));
   auto* layout = new QVBoxLayout(this);
-  auto* source = new QLabel(QStringLiteral("Библиотека стилей: %1, раздел %2")
-                                .arg(QString::fromStdString(Win1251ToUtf8(entry.styleLibrary)))
-                                .arg(entry.section),
-                            this);
+  // The section of the bill of materials the entry stands in, by its name (the style library and its
+  // number are the program's business, not the user's).
+  auto* source = new QLabel(QStringLiteral("Раздел спецификации: %1").arg(BomSectionName(entry.section)), this);
   source->setObjectName(QStringLiteral("lblSpecificationSource"));
+  source->setVisible(!BomSectionName(entry.section).isEmpty());
   layout->addWidget(source);
   auto* form = new QFormLayout;
   static const char* const kCaptions[] = {"Формат", "Зона", "Позиция", "Обозначение", "Наименование",

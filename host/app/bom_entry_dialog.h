@@ -12,6 +12,10 @@ class QLineEdit;
 
 namespace tvhost::app {
 
+// The name of a bill-of-materials section by the style library's number (20: "Детали"); empty for a number
+// of no section.
+QString BomSectionName(std::int32_t section);
+
 class BomEntryDialog : public QDialog {
   Q_OBJECT
  public:

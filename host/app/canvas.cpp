@@ -207,6 +207,11 @@ void Canvas::mousePressEvent(QMouseEvent* e) {
     turnAnchor_ = e->position();
     return;
   }
+  if (e->button() == Qt::RightButton && !request_) {
+    SetSelected(scene::HitTest(items_, WidgetToSheet(pointer_), 4.0 / scale_));
+    emit contextMenuWanted(e->globalPosition().toPoint());
+    return;
+  }
   if (e->button() != Qt::LeftButton) return;
   if (request_) {
     Point v = pointerInView();

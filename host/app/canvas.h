@@ -51,6 +51,8 @@ class Canvas : public QWidget {
   void inputCancelled();
   void selectionChanged(tvhost::Ref ref);
   void editRequested(tvhost::Ref ref);
+  // A right click outside input: the object under the pointer is selected first (0 when none).
+  void contextMenuWanted(QPoint globalPosition);
   void pointerMoved(double x, double y);
 
  protected:

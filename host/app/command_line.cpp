@@ -2,9 +2,10 @@
 #include "command_line.h"
 
 #include "export.h"
+#include "host_control.h"
+#include "host_language.h"
 #include "spring_batch.h"
 #include "spring_rebuild.h"
-#include "host_control.h"
 
 #include <cstdio>
 
@@ -24,6 +25,9 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
       line.output = arguments[++i];
     } else if (a == QLatin1String("--version")) {
       line.version = true;
+    } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+      line.help = true;
+      return line;
     } else if (a == QLatin1String("--library")) {
       if (i + 1 >= arguments.size()) {
         line.error = QStringLiteral("использование: tvhost --library ФАЙЛ_БИБЛИОТЕКИ");
@@ -46,15 +50,49 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
   return line;
 }
 
+QString UsageText() {
+  const QStringList lines = {
+      QStringLiteral("Использование: tvhost [ДОКУМЕНТ.tvd]"),
+      QStringLiteral("  или: tvhost --export ДОКУМЕНТ.tvd ФАЙЛ(.dxf|.svg|.pdf)"),
+      QStringLiteral("  или: tvhost --spring ФАЙЛ.dat_crs ВИД ВЫХОД [КЛЮЧИ]"),
+      QStringLiteral("  или: tvhost --rebuild ДОКУМЕНТ.tvd [--spring ФАЙЛ.dat_crs [--variant K]] ВЫХОД"),
+      QString(),
+      QStringLiteral("Без ключей открывает окно хоста, с документом — и этот документ."),
+      QString(),
+      QStringLiteral("Вид и выход построения пружины без окна:"),
+      QStringLiteral("  --detail ФАЙЛ(.tvd|.dxf|.svg|.pdf)    чертёж детали"),
+      QStringLiteral("  --assembly ФАЙЛ(.tvd|.dxf|.svg|.pdf)  пружина на сборочном чертеже"),
+      QStringLiteral("  --model ФАЙЛ(.step|.stl|.tvd)         модель детали"),
+      QStringLiteral("  --report ФАЙЛ.pdf                     расчётный отчёт"),
+      QStringLiteral("Ключи построения:"),
+      QStringLiteral("  --variant K          вариант проектного расчёта (1 — первый)"),
+      QStringLiteral("  --hook-left S        вид левого зацепа"),
+      QStringLiteral("  --hook-right S       вид правого зацепа"),
+      QStringLiteral("  --orientation O      ориентация зацепов"),
+      QStringLiteral("  --scale M:N          масштаб чертежа"),
+      QStringLiteral("  --no-stamp           без основной надписи"),
+      QStringLiteral("  --no-requirements    без технических требований"),
+      QStringLiteral("  --no-diagram         без диаграммы нагружения"),
+      QStringLiteral("  --bom                с объектом спецификации"),
+      QStringLiteral("Общие ключи:"),
+      QStringLiteral("  --library ФАЙЛ       библиотека пружин вместо установленной"),
+      QStringLiteral("  -h, --help           эта справка"),
+      QStringLiteral("  --version            версия программы"),
+  };
+  QStringList shown;
+  for (const QString& line : lines) shown << (line.isEmpty() ? line : HostText(line));
+  return shown.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
 int RunExport(const CommandLine& line) {
   std::string error;
   Document* doc = control::OpenDocument(line.document.toStdString(), error);
   if (!doc) {
-    std::fprintf(stderr, "tvhost: %s\n", error.c_str());
+    std::fprintf(stderr, "tvhost: %s\n", qPrintable(HostText(QString::fromStdString(error))));
     return 2;
   }
   if (!exporting::ExportDocument(*doc, line.output.toStdString(), error)) {
-    std::fprintf(stderr, "tvhost: %s\n", error.c_str());
+    std::fprintf(stderr, "tvhost: %s\n", qPrintable(HostText(QString::fromStdString(error))));
     return 3;
   }
   return 0;

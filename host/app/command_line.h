@@ -1,5 +1,5 @@
 // The command line of tvhost: "--export DOCUMENT OUTPUT" exports without a window, "DOCUMENT" opens one,
-// "--version" prints the version.
+// "--version" prints the version, "--help" the usage.
 #pragma once
 
 #include <QStringList>
@@ -9,6 +9,7 @@ namespace tvhost::app {
 struct CommandLine {
   bool exportOnly = false;
   bool version = false;  // --version: print the version and stop
+  bool help = false;     // --help, -h: print the usage and stop
   QString document, output;
   QString library;  // --library FILE
   QString error;    // non-empty: print it and stop
@@ -22,6 +23,8 @@ struct CommandLine {
 };
 
 CommandLine ParseCommandLine(const QStringList& arguments);
+// What --help prints: the forms of the command line and every key, in the interface language.
+QString UsageText();
 // Opens and exports; returns the process exit code (0 success) and writes errors to stderr.
 int RunExport(const CommandLine& line);
 

@@ -23,8 +23,8 @@ class QtHostDialogs : public HostDialogs {
                                        QMessageBox::StandardButtons buttons) override {
     return QMessageBox::question(parent, HostText(title), HostText(text), buttons);
   }
-  QString OpenFile(QWidget* parent, const QString& title, const QString& filter) override {
-    return QFileDialog::getOpenFileName(parent, HostText(title), QString(), HostText(filter));
+  QString OpenFile(QWidget* parent, const QString& title, const QString& filter, const QString& folder) override {
+    return QFileDialog::getOpenFileName(parent, HostText(title), folder, HostText(filter));
   }
   QString SaveFile(QWidget* parent, const QString& title, const QString& suggested,
                    const QString& filter) override {
@@ -105,11 +105,13 @@ QMessageBox::StandardButton ScriptedHostDialogs::Question(QWidget*, const QStrin
   return answers.isEmpty() ? QMessageBox::No : answers.takeFirst();
 }
 
-QString ScriptedHostDialogs::OpenFile(QWidget*, const QString&, const QString&) {
+QString ScriptedHostDialogs::OpenFile(QWidget*, const QString&, const QString&, const QString& folder) {
+  folders << folder;
   return files.isEmpty() ? QString() : files.takeFirst();
 }
 
-QString ScriptedHostDialogs::SaveFile(QWidget*, const QString&, const QString&, const QString&) {
+QString ScriptedHostDialogs::SaveFile(QWidget*, const QString&, const QString& suggested, const QString&) {
+  folders << suggested;
   return files.isEmpty() ? QString() : files.takeFirst();
 }
 

@@ -35,8 +35,8 @@ class HostDialogs {
   virtual void Message(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text) = 0;
   virtual QMessageBox::StandardButton Question(QWidget* parent, const QString& title, const QString& text,
                                                QMessageBox::StandardButtons buttons) = 0;
-  // Empty when the user cancels.
-  virtual QString OpenFile(QWidget* parent, const QString& title, const QString& filter) = 0;
+  // Empty when the user cancels. The dialog starts in `folder`; a save dialog in the folder of `suggested`.
+  virtual QString OpenFile(QWidget* parent, const QString& title, const QString& filter, const QString& folder) = 0;
   virtual QString SaveFile(QWidget* parent, const QString& title, const QString& suggested,
                            const QString& filter) = 0;
   // Empty when the user cancels; otherwise `chosenType` is the index of the type selected at the end.
@@ -53,13 +53,14 @@ class ScriptedHostDialogs : public HostDialogs {
   void Message(QWidget*, QMessageBox::Icon icon, const QString& title, const QString& text) override;
   QMessageBox::StandardButton Question(QWidget*, const QString& title, const QString& text,
                                        QMessageBox::StandardButtons buttons) override;
-  QString OpenFile(QWidget*, const QString& title, const QString& filter) override;
+  QString OpenFile(QWidget*, const QString& title, const QString& filter, const QString& folder) override;
   QString SaveFile(QWidget*, const QString& title, const QString& suggested, const QString& filter) override;
   // Answers from `files`, with the type from `types` (empty: the type the request selected).
   QString SaveFileOfType(QWidget*, const TypedSaveRequest& request, int& chosenType) override;
 
   QStringList messages;  // "title: text"
   QStringList files;     // answers of OpenFile / SaveFile, in order
+  QStringList folders;   // where OpenFile started and what SaveFile suggested, in order
   QList<QMessageBox::StandardButton> answers;  // answers of Question; empty: No
   QList<int> types;                            // types chosen in SaveFileOfType
   QList<TypedSaveRequest> typedRequests;       // what SaveFileOfType was asked

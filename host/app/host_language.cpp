@@ -1,6 +1,7 @@
 // The host's English texts, the switch of Qt's translation and of the library's dictionary, the menu.
 #include "host_language.h"
 
+#include "host_control.h"
 #include "host_dialogs.h"
 #include "qt_translation.h"
 #include "scene.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QLocale>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -68,6 +70,21 @@ const std::vector<std::pair<QString, QString>>& Table() {
       {QStringLiteral("Закройте его или выберите другое имя."), QStringLiteral("Close it or choose another name.")},
       {QStringLiteral("Экспорт не выполнен."), QStringLiteral("The export failed.")},
       {QStringLiteral("Сохранить изменения документа?"), QStringLiteral("Save the changes to the document?")},
+      {QStringLiteral("Сохранить изменения документа «%1»?"), QStringLiteral("Save the changes to the document “%1”?")},
+      {QStringLiteral("Последние документы"), QStringLiteral("Recent documents")},
+      {QStringLiteral("&Правка"), QStringLiteral("&Edit")},
+      {QStringLiteral("Отменить"), QStringLiteral("Undo")},
+      {QStringLiteral("Повторить"), QStringLiteral("Redo")},
+      {QStringLiteral("Удалить"), QStringLiteral("Delete")},
+      {QStringLiteral("&Справка"), QStringLiteral("&Help")},
+      {QStringLiteral("Справка библиотеки"), QStringLiteral("Library help")},
+      {QStringLiteral("О программе"), QStringLiteral("About")},
+      {QStringLiteral("Нет справки библиотеки: %1"), QStringLiteral("The library has no help: %1")},
+      {QStringLiteral("Хост САПР %1"), QStringLiteral("CAD Host %1")},
+      {QStringLiteral("Библиотека: %1"), QStringLiteral("Library: %1")},
+      {QStringLiteral("Папка библиотеки: %1"), QStringLiteral("Library folder: %1")},
+      {QStringLiteral("Документ занят библиотекой"), QStringLiteral("A library is working in the document")},
+      {QStringLiteral("Документ не найден"), QStringLiteral("Document not found")},
       {QStringLiteral("Библиотека недоступна."), QStringLiteral("The library is not available.")},
       {QStringLiteral("Объект создан другой библиотекой (код %1)."),
        QStringLiteral("The object was created by another library (code %1).")},
@@ -83,7 +100,15 @@ const std::vector<std::pair<QString, QString>>& Table() {
       {QStringLiteral("Файл библиотеки не найден: %1"), QStringLiteral("The library file was not found: %1")},
       {QStringLiteral("В библиотеке %1 нет точки входа ECCRS"), QStringLiteral("The library %1 has no entry ECCRS")},
       {QStringLiteral("Объект спецификации"), QStringLiteral("Bill of materials entry")},
-      {QStringLiteral("Библиотека стилей: %1, раздел %2"), QStringLiteral("Style library: %1, section %2")},
+      {QStringLiteral("Раздел спецификации: Документация"), QStringLiteral("Bill of materials section: Documents")},
+      {QStringLiteral("Раздел спецификации: Комплексы"), QStringLiteral("Bill of materials section: Complexes")},
+      {QStringLiteral("Раздел спецификации: Сборочные единицы"), QStringLiteral("Bill of materials section: Assemblies")},
+      {QStringLiteral("Раздел спецификации: Детали"), QStringLiteral("Bill of materials section: Parts")},
+      {QStringLiteral("Раздел спецификации: Стандартные изделия"), QStringLiteral("Bill of materials section: Standard items")},
+      {QStringLiteral("Раздел спецификации: Прочие изделия"), QStringLiteral("Bill of materials section: Other items")},
+      {QStringLiteral("Раздел спецификации: Материалы"), QStringLiteral("Bill of materials section: Materials")},
+      {QStringLiteral("Раздел спецификации: Комплекты"), QStringLiteral("Bill of materials section: Kits")},
+      {QStringLiteral("Раздел спецификации: %1"), QStringLiteral("Bill of materials section: %1")},
       {QStringLiteral("Графа"), QStringLiteral("Column")},
       {QStringLiteral("Строка"), QStringLiteral("Line")},
       {QStringLiteral("Значение"), QStringLiteral("Value")},
@@ -142,6 +167,41 @@ const std::vector<std::pair<QString, QString>>& Table() {
       {QStringLiteral("Т.контр."), QStringLiteral("Tech. check")},
       {QStringLiteral("Н.контр."), QStringLiteral("Std. check")},
       {QStringLiteral("Утв."), QStringLiteral("Approved")},
+      // The command line.
+      {QStringLiteral("Использование: tvhost [ДОКУМЕНТ.tvd]"), QStringLiteral("Usage: tvhost [DOCUMENT.tvd]")},
+      {QStringLiteral("  или: tvhost --export ДОКУМЕНТ.tvd ФАЙЛ(.dxf|.svg|.pdf)"), QStringLiteral("   or: tvhost --export DOCUMENT.tvd FILE(.dxf|.svg|.pdf)")},
+      {QStringLiteral("  или: tvhost --spring ФАЙЛ.dat_crs ВИД ВЫХОД [КЛЮЧИ]"), QStringLiteral("   or: tvhost --spring FILE.dat_crs KIND OUTPUT [OPTIONS]")},
+      {QStringLiteral("  или: tvhost --rebuild ДОКУМЕНТ.tvd [--spring ФАЙЛ.dat_crs [--variant K]] ВЫХОД"), QStringLiteral("   or: tvhost --rebuild DOCUMENT.tvd [--spring FILE.dat_crs [--variant K]] OUTPUT")},
+      {QStringLiteral("использование: tvhost --rebuild ДОКУМЕНТ.tvd [--spring ФАЙЛ.dat_crs [--variant K]] ФАЙЛ(.tvd|.dxf|.svg|.pdf)"), QStringLiteral("usage: tvhost --rebuild DOCUMENT.tvd [--spring FILE.dat_crs [--variant K]] FILE(.tvd|.dxf|.svg|.pdf)")},
+      {QStringLiteral("Без ключей открывает окно хоста, с документом — и этот документ."), QStringLiteral("Without options opens the host's window, with a document that document too.")},
+      {QStringLiteral("Вид и выход построения пружины без окна:"), QStringLiteral("Kind and output of a spring built without a window:")},
+      {QStringLiteral("  --detail ФАЙЛ(.tvd|.dxf|.svg|.pdf)    чертёж детали"), QStringLiteral("  --detail FILE(.tvd|.dxf|.svg|.pdf)    detail drawing")},
+      {QStringLiteral("  --assembly ФАЙЛ(.tvd|.dxf|.svg|.pdf)  пружина на сборочном чертеже"), QStringLiteral("  --assembly FILE(.tvd|.dxf|.svg|.pdf)  the spring on an assembly drawing")},
+      {QStringLiteral("  --model ФАЙЛ(.step|.stl|.tvd)         модель детали"), QStringLiteral("  --model FILE(.step|.stl|.tvd)         part model")},
+      {QStringLiteral("  --report ФАЙЛ.pdf                     расчётный отчёт"), QStringLiteral("  --report FILE.pdf                     calculation sheet")},
+      {QStringLiteral("Ключи построения:"), QStringLiteral("Build options:")},
+      {QStringLiteral("  --variant K          вариант проектного расчёта (1 — первый)"), QStringLiteral("  --variant K          variant of the design (1: the first)")},
+      {QStringLiteral("  --hook-left S        вид левого зацепа"), QStringLiteral("  --hook-left S        kind of the left hook")},
+      {QStringLiteral("  --hook-right S       вид правого зацепа"), QStringLiteral("  --hook-right S       kind of the right hook")},
+      {QStringLiteral("  --orientation O      ориентация зацепов"), QStringLiteral("  --orientation O      orientation of the hooks")},
+      {QStringLiteral("  --scale M:N          масштаб чертежа"), QStringLiteral("  --scale M:N          scale of the drawing")},
+      {QStringLiteral("  --no-stamp           без основной надписи"), QStringLiteral("  --no-stamp           without the title block")},
+      {QStringLiteral("  --no-requirements    без технических требований"), QStringLiteral("  --no-requirements    without the technical requirements")},
+      {QStringLiteral("  --no-diagram         без диаграммы нагружения"), QStringLiteral("  --no-diagram         without the load diagram")},
+      {QStringLiteral("  --bom                с объектом спецификации"), QStringLiteral("  --bom                with a bill of materials entry")},
+      {QStringLiteral("Общие ключи:"), QStringLiteral("General options:")},
+      {QStringLiteral("  --library ФАЙЛ       библиотека пружин вместо установленной"), QStringLiteral("  --library FILE       a spring library instead of the installed one")},
+      {QStringLiteral("  -h, --help           эта справка"), QStringLiteral("  -h, --help           this help")},
+      {QStringLiteral("  --version            версия программы"), QStringLiteral("  --version            the program's version")},
+      {QStringLiteral("Подробнее: tvhost --help"), QStringLiteral("More: tvhost --help")},
+      {QStringLiteral("неизвестный ключ: %1"), QStringLiteral("unknown option: %1")},
+      {QStringLiteral("использование: tvhost --library ФАЙЛ_БИБЛИОТЕКИ"), QStringLiteral("usage: tvhost --library LIBRARY_FILE")},
+      {QStringLiteral("использование: tvhost --export ДОКУМЕНТ ФАЙЛ(.dxf|.svg|.pdf)"), QStringLiteral("usage: tvhost --export DOCUMENT FILE(.dxf|.svg|.pdf)")},
+      {QStringLiteral("неизвестный тип выходного файла: %1"), QStringLiteral("unknown type of output file: %1")},
+      {QStringLiteral("не указано значение ключа %1"), QStringLiteral("no value given for the option %1")},
+      {QStringLiteral("библиотека не умеет строить пружину без окна: %1"), QStringLiteral("the library cannot build a spring without a window: %1")},
+      {QStringLiteral("чертеж пружины не построен"), QStringLiteral("the spring's drawing was not built")},
+      {QStringLiteral("использование: tvhost --spring ФАЙЛ.dat_crs --detail|--assembly ФАЙЛ(.tvd|.dxf|.svg|.pdf) | --report ФАЙЛ.pdf | --model ФАЙЛ(.step|.stl|.tvd) [--variant K] [--hook-left S] [--hook-right S] [--orientation O] [--scale M:N] [--no-stamp] [--no-requirements] [--no-diagram] [--bom]"), QStringLiteral("usage: tvhost --spring FILE.dat_crs --detail|--assembly FILE(.tvd|.dxf|.svg|.pdf) | --report FILE.pdf | --model FILE(.step|.stl|.tvd) [--variant K] [--hook-left S] [--hook-right S] [--orientation O] [--scale M:N] [--no-stamp] [--no-requirements] [--no-diagram] [--bom]")},
       // Reasons of failed file operations, as the host's files report them.
       {QStringLiteral("Файл не найден"), QStringLiteral("File not found")},
       {QStringLiteral("Папка не найдена"), QStringLiteral("Folder not found")},
@@ -234,10 +294,16 @@ void TranslateAction(QAction* action) {
 
 }  // namespace
 
+Language SystemLanguage() {
+  return QLocale::system().language() == QLocale::Russian ? Language::Russian : Language::English;
+}
+
 Language StoredLanguage() {
   QSettings settings(QStringLiteral("tvhost"), QStringLiteral("tvhost"));
-  return settings.value(QStringLiteral("language")).toString() == QLatin1String("en") ? Language::English
-                                                                                      : Language::Russian;
+  const QString stored = settings.value(QStringLiteral("language")).toString();
+  if (stored == QLatin1String("en")) return Language::English;
+  if (stored == QLatin1String("ru")) return Language::Russian;
+  return SystemLanguage();
 }
 
 Language CurrentLanguage() { return Current(); }
@@ -269,6 +335,15 @@ QString HostText(const QString& text) {
 }
 
 QString RussianHostText(const QString& text) { return TranslateLines(text, false); }
+
+QString EnglishHostText(const QString& text) { return TranslateLines(text, true); }
+
+void ApplyDocumentLanguage() {
+  scene::SetFormLabels([](const std::string& label) {
+    return EnglishHostText(QString::fromStdString(label)).toStdString();
+  });
+  control::SetDocumentLanguage(CurrentLanguage() == Language::English ? "en" : "ru");
+}
 
 void TranslateWindow(QWidget* window) {
   if (!window) return;
@@ -313,17 +388,16 @@ bool InstallLibraryLanguage(const QString& libraryFolder, Language language, QSt
   return true;
 }
 
+bool FollowHostLanguage(const QString& libraryFolder, QString& error) {
+  if (libraryFolder.isEmpty() || !QFileInfo(libraryFolder).isDir()) return false;
+  return InstallLibraryLanguage(libraryFolder, CurrentLanguage(), error);
+}
+
 void AddLanguageMenu(QMainWindow* window, std::function<QString()> libraryFolder, std::function<void()> changed) {
-  // The sheet's form on the canvas and in the exports the window makes speaks the window's language.
-  scene::SetFormLabels([](const std::string& label) {
-    return HostText(QString::fromStdString(label)).toStdString();
-  });
-  // A library folder new to this user (a fresh mirror, another installation) follows the kept choice; a
-  // dictionary already there, the user's own perhaps, is left as it is.
-  if (CurrentLanguage() == Language::English &&
-      !QFileInfo::exists(QDir(libraryFolder()).filePath(QStringLiteral("spring.dic")))) {
+  ApplyDocumentLanguage();
+  {
     QString ignored;
-    InstallLibraryLanguage(libraryFolder(), Language::English, ignored);
+    FollowHostLanguage(libraryFolder(), ignored);
   }
   QMenu* menu = window->menuBar()->addMenu(HostText(QStringLiteral("&Язык")));
   menu->setObjectName(QStringLiteral("mnuLanguage"));
@@ -351,6 +425,7 @@ void AddLanguageMenu(QMainWindow* window, std::function<QString()> libraryFolder
         return;
       }
       SetCurrentLanguage(language);
+      ApplyDocumentLanguage();
       TranslateWindow(window);
       if (changed) changed();
     });

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 
 #include <cstdio>
@@ -20,8 +21,14 @@ int main(int argc, char** argv) {
   QStringList args;
   for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
   tvhost::app::CommandLine line = tvhost::app::ParseCommandLine(args);
+  if (line.help) {
+    std::fputs(tvhost::app::UsageText().toLocal8Bit().constData(), stdout);
+    return 0;
+  }
   if (!line.error.isEmpty()) {
-    std::fprintf(stderr, "tvhost: %s\n", qPrintable(line.error));
+    std::fprintf(stderr, "tvhost: %s\n", qPrintable(tvhost::app::HostText(line.error)));
+    // The way to the usage, as command-line programs say it.
+    std::fprintf(stderr, "%s\n", qPrintable(tvhost::app::HostText(QStringLiteral("Подробнее: tvhost --help"))));
     return line.springBatch ? 2 : 1;
   }
   if (line.version) {
@@ -43,10 +50,16 @@ int main(int argc, char** argv) {
                                                           .filePath(QStringLiteral("../spring/spr_dial.so"))),
                                       tvhost::app::UserLibraryFolder())
                                 : line.library;
+    // The library's messages and drawings in the host's language, as in a window; so is the drawing's form.
+    QString ignored;
+    tvhost::app::FollowHostLanguage(QFileInfo(QDir::cleanPath(library)).absolutePath(), ignored);
+    tvhost::app::ApplyDocumentLanguage();
     return line.springRebuild ? tvhost::app::RunSpringRebuild(line, QDir::cleanPath(library))
                               : tvhost::app::RunSpringBatch(line, QDir::cleanPath(library));
   }
   if (line.exportOnly) {
+    // A document's form is drawn in the language it was made in.
+    tvhost::app::ApplyDocumentLanguage();
     // A batch run reports in the host's own words only: Qt's notes for developers (in English) stay out of
     // its output; Qt's critical errors still come through.
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {

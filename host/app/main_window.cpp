@@ -11,14 +11,19 @@
 #include "solid_view.h"
 #include "host_language.h"
 #include "bom_window.h"
+#include "help_viewer.h"
+#include "tvAPI2D5.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
+#include <QSettings>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabBar>
@@ -43,6 +48,10 @@ constexpr int kExportDxfR2000 = 3;
 // Part documents export their solid.
 const QStringList kPartExportTypes = {QStringLiteral("STEP AP214 (*.step)"), QStringLiteral("STL (*.stl)")};
 const QStringList kPartExportSuffixes = {QStringLiteral("step"), QStringLiteral("stl")};
+
+constexpr int kRecentFiles = 8;
+
+QSettings HostSettings() { return QSettings(QStringLiteral("tvhost"), QStringLiteral("tvhost")); }
 
 // One file reached by another spelling ("..", a relative path, a symbolic link) is one document.
 QString CanonicalPath(const QString& path) {
@@ -81,12 +90,22 @@ MainWindow::MainWindow(const QString& libraryPath, QWidget* parent)
   action(file, "actNewDrawing", QStringLiteral("Новый чертёж"), QKeySequence::New, &MainWindow::NewDrawing);
   action(file, "actNewPart", QStringLiteral("Новая деталь"), QKeySequence(), &MainWindow::NewPart);
   action(file, "actOpen", QStringLiteral("Открыть..."), QKeySequence::Open, &MainWindow::Open);
+  recentMenu_ = file->addMenu(QStringLiteral("Последние документы"));
+  recentMenu_->setObjectName(QStringLiteral("mnuRecent"));
   actSave_ = action(file, "actSave", QStringLiteral("Сохранить"), QKeySequence::Save, &MainWindow::Save);
   actSaveAs_ = action(file, "actSaveAs", QStringLiteral("Сохранить как..."), QKeySequence::SaveAs, &MainWindow::SaveAs);
   actExport_ = action(file, "actExport", QStringLiteral("Экспорт..."), QKeySequence(), &MainWindow::Export);
   actClose_ = action(file, "actClose", QStringLiteral("Закрыть"), QKeySequence::Close, &MainWindow::CloseCurrent);
   file->addSeparator();
   action(file, "actExit", QStringLiteral("Выход"), QKeySequence::Quit, &QWidget::close);
+
+  QMenu* edit = menuBar()->addMenu(QStringLiteral("&Правка"));
+  edit->setObjectName(QStringLiteral("mnuEdit"));
+  actUndo_ = action(edit, "actUndo", QStringLiteral("Отменить"), QKeySequence::Undo, &MainWindow::Undo);
+  actRedo_ = action(edit, "actRedo", QStringLiteral("Повторить"), QKeySequence(Qt::CTRL | Qt::Key_Y), &MainWindow::Redo);
+  actRedo_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+  edit->addSeparator();
+  actDelete_ = action(edit, "actDelete", QStringLiteral("Удалить"), QKeySequence::Delete, &MainWindow::DeleteSelected);
 
   QMenu* view = menuBar()->addMenu(QStringLiteral("&Вид"));
   view->setObjectName(QStringLiteral("mnuView"));
@@ -104,6 +123,7 @@ MainWindow::MainWindow(const QString& libraryPath, QWidget* parent)
 
   action(view, "actSpecification", QStringLiteral("Спецификация документа..."), QKeySequence(), [this] {
     if (Document* d = control::CurrentDocument()) BomWindow(*d, this).exec();
+    CommitChanges();
   });
 
   QMenu* libraries = menuBar()->addMenu(QStringLiteral("&Библиотеки"));
@@ -115,6 +135,12 @@ MainWindow::MainWindow(const QString& libraryPath, QWidget* parent)
   libraries->addSeparator();
   action(libraries, "actLoadLibrary", QStringLiteral("Загрузить библиотеку..."), QKeySequence(),
          &MainWindow::LoadLibrary);
+
+  QMenu* help = menuBar()->addMenu(QStringLiteral("&Справка"));
+  help->setObjectName(QStringLiteral("mnuHelp"));
+  action(help, "actLibraryHelp", QStringLiteral("Справка библиотеки"), QKeySequence::HelpContents,
+         &MainWindow::ShowLibraryHelp);
+  action(help, "actAbout", QStringLiteral("О программе"), QKeySequence(), &MainWindow::ShowAbout);
 
   connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
     if (syncing_ || index < 0) return;
@@ -134,10 +160,13 @@ MainWindow::MainWindow(const QString& libraryPath, QWidget* parent)
   // The library's own name goes into the menu once it is loaded; until then its file name stands there.
   actRunLibrary_->setText(QFileInfo(defaultLibrary_).fileName());
   QString ignored;
+  // The library reads its dictionary when it loads and runs: it speaks the host's language from the start.
+  FollowHostLanguage(QFileInfo(defaultLibrary_).absolutePath(), ignored);
   library_.Load(defaultLibrary_, ignored);
   AddLanguageMenu(this, [this] { return QFileInfo(library_.loaded() ? library_.path() : defaultLibrary_).absolutePath(); },
                   [this] { UpdateTitles(); UpdateActions(); });
   TranslateWindow(this);
+  UpdateRecentMenu();
   DocumentsChanged();
   // The usual size, smaller on a small screen: the window with its frame stays on the screen, and with it
   // the status bar that shows the library's prompts.
@@ -170,12 +199,14 @@ void MainWindow::DocumentsChanged() {
   for (int i = tabs_->count() - 1; i >= 0; --i) {
     QWidget* tab = tabs_->widget(i);
     if (Ref document = DocumentOfTab(tab); document && !control::FindDocument(document)) {
+      history_.Forget(document);
       tabs_->removeTab(i);
       tab->deleteLater();
     }
   }
   for (Document* d : docs) {
     if (TabOfDocument(tabs_, d->ref())) continue;
+    history_.Reset(*d);
     if (d->kind() == DocumentKind::Part) {
       tabs_->addTab(new PartView(d->ref(), tabs_), QString());
       continue;
@@ -183,6 +214,7 @@ void MainWindow::DocumentsChanged() {
     auto* c = new Canvas(d->ref(), tabs_);
     connect(c, &Canvas::selectionChanged, this, [this](Ref) { UpdateActions(); });
     connect(c, &Canvas::editRequested, this, [this](Ref) { EditSelected(); });
+    connect(c, &Canvas::contextMenuWanted, this, [this, c](QPoint at) { ShowContextMenu(c, at); });
     connect(c, &Canvas::pointerMoved, this, [this](double x, double y) {
       coordinates_->setText(QStringLiteral("X %1  Y %2").arg(x, 0, 'f', 2).arg(y, 0, 'f', 2));
     });
@@ -204,12 +236,22 @@ void MainWindow::CurrentDocumentChanged(Ref document) {
     tabs_->setCurrentWidget(tab);
     syncing_ = false;
   }
+  UpdateTitles();
   UpdateActions();
 }
 
 void MainWindow::RefreshRequested(Ref document) {
   if (Canvas* c = CanvasFor(document)) c->update();
+  // A library's run is one step, committed when it returns; any other change is a step of its own.
+  if (!entryRunning_ && !control::ActiveRequest())
+    if (Document* d = control::FindDocument(document)) history_.Commit(*d);
   UpdateTitles();
+  UpdateActions();
+}
+
+void MainWindow::CommitChanges() {
+  if (entryRunning_ || control::ActiveRequest()) return;
+  for (Document* d : control::Documents()) history_.Commit(*d);
 }
 
 void MainWindow::ZoomChanged(Ref document) {
@@ -218,19 +260,39 @@ void MainWindow::ZoomChanged(Ref document) {
 
 void MainWindow::InputStateChanged() { UpdateActions(); }
 
-void MainWindow::UpdateTitles() {
+QString MainWindow::DocumentTitle(Ref document) const {
   int drawings = 0, parts = 0;
   for (int i = 0; i < tabs_->count(); ++i) {
     Document* d = control::FindDocument(DocumentOfTab(tabs_->widget(i)));
     if (!d) continue;
+    const bool drawing = d->kind() == DocumentKind::Drawing;
+    const int number = drawing ? ++drawings : ++parts;
+    if (d->ref() != document) continue;
     QString title = d->fileName.empty()
-                        ? (d->kind() == DocumentKind::Drawing ? QStringLiteral("Чертёж %1").arg(++drawings)
-                                                              : QStringLiteral("Деталь %1").arg(++parts))
+                        ? (drawing ? QStringLiteral("Чертёж %1").arg(number) : QStringLiteral("Деталь %1").arg(number))
                         : QFileInfo(QString::fromStdString(d->fileName)).fileName();
     if (readOnlyCopies_.count(d->ref()) != 0) title += QStringLiteral(" (только чтение)");
-    title = HostText(title);
+    return HostText(title);
+  }
+  return QString();
+}
+
+void MainWindow::UpdateTitles() {
+  for (int i = 0; i < tabs_->count(); ++i) {
+    Document* d = control::FindDocument(DocumentOfTab(tabs_->widget(i)));
+    if (!d) continue;
+    QString title = DocumentTitle(d->ref());
     if (d->modified) title += QStringLiteral(" *");
     tabs_->setTabText(i, title);
+  }
+  // The window names the document shown, with the modified mark where the platform puts it.
+  Document* current = control::CurrentDocument();
+  if (current) {
+    setWindowTitle(DocumentTitle(current->ref()) + QStringLiteral("[*] — ") + HostText(kTitle));
+    setWindowModified(current->modified);
+  } else {
+    setWindowTitle(HostText(kTitle));
+    setWindowModified(false);
   }
 }
 
@@ -247,6 +309,9 @@ void MainWindow::UpdateActions() {
   Document* d = control::CurrentDocument();
   const Object* sel = (c && d) ? d->Find(c->selected()) : nullptr;
   actEditMacro_->setEnabled(!busy && sel && sel->type == kObjectMacro);
+  actDelete_->setEnabled(!busy && sel && sel->ref != d->SheetView());
+  actUndo_->setEnabled(!busy && d && history_.CanUndo(d->ref()));
+  actRedo_->setEnabled(!busy && d && history_.CanRedo(d->ref()));
   if (library_.loaded()) actRunLibrary_->setText(HostText(library_.name()));
 }
 
@@ -290,12 +355,13 @@ bool MainWindow::OpenFile(const QString& path) {
   }
   if (lock) locks_[opened->ref()] = std::move(lock);
   else readOnlyCopies_.insert(opened->ref());
+  RememberFile(path);
   UpdateTitles();
   return true;
 }
 
 void MainWindow::Open() {
-  QString path = Dialogs().OpenFile(this, QStringLiteral("Открыть документ"), kDocumentFilter);
+  QString path = Dialogs().OpenFile(this, QStringLiteral("Открыть документ"), kDocumentFilter, StartFolder());
   if (!path.isEmpty()) OpenFile(path);
 }
 
@@ -306,6 +372,43 @@ bool MainWindow::AgreeToReplace(const QString& path) {
                             QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
+QString MainWindow::StartFolder() const {
+  if (Document* d = control::CurrentDocument(); d && !d->fileName.empty()) {
+    const QString folder = QFileInfo(QString::fromStdString(d->fileName)).absolutePath();
+    if (QFileInfo(folder).isDir()) return folder;
+  }
+  const QString last = HostSettings().value(QStringLiteral("lastFolder")).toString();
+  if (!last.isEmpty() && QFileInfo(last).isDir()) return last;
+  return QDir::homePath();
+}
+
+void MainWindow::RememberFile(const QString& path) {
+  const QString absolute = QFileInfo(path).absoluteFilePath();
+  QSettings settings = HostSettings();
+  settings.setValue(QStringLiteral("lastFolder"), QFileInfo(absolute).absolutePath());
+  QStringList recent = settings.value(QStringLiteral("recentFiles")).toStringList();
+  recent.removeAll(absolute);
+  recent.prepend(absolute);
+  while (recent.size() > kRecentFiles) recent.removeLast();
+  settings.setValue(QStringLiteral("recentFiles"), recent);
+  UpdateRecentMenu();
+}
+
+void MainWindow::UpdateRecentMenu() {
+  recentMenu_->clear();
+  const QStringList recent = HostSettings().value(QStringLiteral("recentFiles")).toStringList();
+  int number = 0;
+  for (const QString& path : recent) {
+    // "&1 пружина.tvd", the full path in the hint; a file gone since is still listed and says so on opening.
+    QAction* a = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(++number).arg(QFileInfo(path).fileName()));
+    a->setObjectName(QStringLiteral("actRecent%1").arg(number));
+    a->setToolTip(path);
+    a->setStatusTip(path);
+    connect(a, &QAction::triggered, this, [this, path] { OpenFile(path); });
+  }
+  recentMenu_->setEnabled(!recent.isEmpty());
+}
+
 bool MainWindow::SaveDocument(Ref document, bool askName) {
   Document* d = control::FindDocument(document);
   if (!d) return false;
@@ -314,8 +417,8 @@ bool MainWindow::SaveDocument(Ref document, bool askName) {
   QString path = QString::fromStdString(d->fileName);
   if (askName || path.isEmpty()) {
     const QString fresh = d->kind() == DocumentKind::Part ? QStringLiteral("деталь.tvd") : QStringLiteral("чертёж.tvd");
-    path = Dialogs().SaveFile(this, QStringLiteral("Сохранить документ"), path.isEmpty() ? fresh : path,
-                              kDocumentFilter);
+    path = Dialogs().SaveFile(this, QStringLiteral("Сохранить документ"),
+                              path.isEmpty() ? QDir(StartFolder()).filePath(HostText(fresh)) : path, kDocumentFilter);
     if (path.isEmpty()) return false;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".tvd");
   }
@@ -350,6 +453,8 @@ bool MainWindow::SaveDocument(Ref document, bool askName) {
   }
   if (lock) locks_[document] = std::move(lock);
   readOnlyCopies_.erase(document);
+  history_.MarkSaved(*d);
+  RememberFile(path);
   UpdateTitles();
   return true;
 }
@@ -380,7 +485,7 @@ void MainWindow::Export() {
   // Where this document was exported last, else beside its file, else where the last export went.
   if (auto it = exportFolders_.find(d->ref()); it != exportFolders_.end()) request.folder = it->second;
   else if (!file.isEmpty()) request.folder = QFileInfo(file).absolutePath();
-  else request.folder = lastExportFolder_.isEmpty() ? QDir::homePath() : lastExportFolder_;
+  else request.folder = lastExportFolder_.isEmpty() ? StartFolder() : lastExportFolder_;
   int type = request.type;
   QString path = Dialogs().SaveFileOfType(this, request, type);
   if (path.isEmpty()) return;
@@ -408,8 +513,11 @@ void MainWindow::Export() {
 bool MainWindow::ConfirmClose(Ref document) {
   Document* d = control::FindDocument(document);
   if (!d || !d->modified) return true;
-  auto answer = Dialogs().Question(this, kTitle, QStringLiteral("Сохранить изменения документа?"),
-                                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  // The document asked about is the one shown.
+  control::SetCurrentDocument(document);
+  auto answer = Dialogs().Question(
+      this, kTitle, QStringLiteral("Сохранить изменения документа «%1»?").arg(DocumentTitle(document)),
+      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
   if (answer == QMessageBox::Cancel) return false;
   if (answer == QMessageBox::Yes) return SaveDocument(document, false);
   return true;
@@ -434,7 +542,7 @@ bool MainWindow::EnsureLibrary() {
 
 void MainWindow::LoadLibrary() {
   QString path = Dialogs().OpenFile(this, QStringLiteral("Загрузить библиотеку"),
-                                    QStringLiteral("Библиотеки (*.so);;Все файлы (*)"));
+                                    QStringLiteral("Библиотеки (*.so);;Все файлы (*)"), StartFolder());
   if (path.isEmpty()) return;
   QString error;
   if (!library_.Load(path, error)) {
@@ -460,6 +568,7 @@ void MainWindow::RunEntry(Ref editMacro) {
   if (editMacro) control::EndEditMacro(true);
   setEnabled(true);  // a library may have left the window disabled
   entryRunning_ = false;
+  CommitChanges();  // the whole build is one step
   UpdateActions();
   UpdateTitles();
   if (Canvas* c = CurrentCanvas()) c->update();
@@ -479,6 +588,96 @@ void MainWindow::EditSelected() {
     return;
   }
   RunEntry(sel->ref);
+}
+
+void MainWindow::DeleteSelected() {
+  Canvas* c = CurrentCanvas();
+  Document* d = control::CurrentDocument();
+  if (!c || !d || entryRunning_ || control::ActiveRequest()) return;
+  const Ref selected = c->selected();
+  if (!selected || !d->Find(selected) || selected == d->SheetView()) return;
+  c->SetSelected(0);
+  // The document's own deletion: a macro takes the rest of its build along.
+  if (DeleteObj(selected) == 0) return;
+  d->Touch();
+  history_.Commit(*d);
+  UpdateTitles();
+  UpdateActions();
+  c->update();
+}
+
+void MainWindow::Undo() {
+  Document* d = control::CurrentDocument();
+  if (!d || entryRunning_ || control::ActiveRequest()) return;
+  if (Canvas* c = CurrentCanvas()) c->SetSelected(0);  // the objects get other references
+  std::string error;
+  const Ref document = d->ref();
+  if (!history_.Undo(document, error) && !error.empty())
+    Dialogs().Message(this, QMessageBox::Warning, kTitle, QString::fromStdString(error));
+  if (auto* p = qobject_cast<PartView*>(tabs_->currentWidget())) p->update();
+  UpdateTitles();
+  UpdateActions();
+}
+
+void MainWindow::Redo() {
+  Document* d = control::CurrentDocument();
+  if (!d || entryRunning_ || control::ActiveRequest()) return;
+  if (Canvas* c = CurrentCanvas()) c->SetSelected(0);
+  std::string error;
+  if (!history_.Redo(d->ref(), error) && !error.empty())
+    Dialogs().Message(this, QMessageBox::Warning, kTitle, QString::fromStdString(error));
+  UpdateTitles();
+  UpdateActions();
+}
+
+void MainWindow::ShowContextMenu(Canvas* canvas, const QPoint& at) {
+  UpdateActions();
+  QMenu menu(this);
+  menu.setObjectName(QStringLiteral("mnuCanvasContext"));
+  Document* d = control::FindDocument(canvas->document());
+  const Object* sel = d ? d->Find(canvas->selected()) : nullptr;
+  if (sel && sel->type == kObjectMacro) menu.addAction(actEditMacro_);
+  if (sel) menu.addAction(actDelete_);
+  if (sel) menu.addSeparator();
+  menu.addAction(actUndo_);
+  menu.addAction(actRedo_);
+  menu.addSeparator();
+  if (auto* all = findChild<QAction*>(QStringLiteral("actZoomAll"))) menu.addAction(all);
+  menu.addAction(actRunLibrary_);
+  // Tests look at the menu without opening it.
+  if (contextMenuHook_) {
+    contextMenuHook_(menu);
+    return;
+  }
+  menu.exec(at);
+}
+
+void MainWindow::ShowLibraryHelp() {
+  const QString folder = QFileInfo(library_.loaded() ? library_.path() : defaultLibrary_).absolutePath();
+  const QString name = CurrentLanguage() == Language::English ? QStringLiteral("Lang/spring.en.hlp")
+                                                              : QStringLiteral("spring.hlp");
+  QFile file(QDir(folder).filePath(name));
+  if (!file.open(QIODevice::ReadOnly)) {
+    Dialogs().Message(this, QMessageBox::Warning, kTitle,
+                      QStringLiteral("Нет справки библиотеки: %1").arg(file.fileName()));
+    return;
+  }
+  HelpViewer viewer(ParseHelpTopics(QString::fromUtf8(file.readAll())),
+                    HostText(QStringLiteral("Справка библиотеки")) + QStringLiteral(" — ") +
+                        HostText(library_.loaded() ? library_.name() : QFileInfo(defaultLibrary_).fileName()),
+                    this);
+  if (helpHook_) {
+    helpHook_(viewer);
+    return;
+  }
+  viewer.exec();
+}
+
+void MainWindow::ShowAbout() {
+  QString text = QStringLiteral("Хост САПР %1").arg(QStringLiteral(TVHOST_VERSION));
+  text += QStringLiteral("\nБиблиотека: %1").arg(library_.loaded() ? library_.name() : QFileInfo(defaultLibrary_).fileName());
+  text += QStringLiteral("\nПапка библиотеки: %1").arg(QFileInfo(library_.loaded() ? library_.path() : defaultLibrary_).absolutePath());
+  Dialogs().Message(this, QMessageBox::Information, QStringLiteral("О программе"), text);
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {

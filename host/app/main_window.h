@@ -5,14 +5,17 @@
 #include "host_control.h"
 #include "document_lock.h"
 #include "library_loader.h"
+#include "undo_history.h"
 
 #include <QMainWindow>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
 
 class QAction;
+class QDialog;
 class QLabel;
 class QMenu;
 class QTabWidget;
@@ -33,6 +36,10 @@ class MainWindow : public QMainWindow, public HostListener {
   Canvas* CanvasFor(Ref document) const;
   Canvas* CurrentCanvas() const;
   ApplicationLibrary& library() { return library_; }
+  UndoHistory& history() { return history_; }
+  // For tests: the context menu and the help window are handed over instead of being shown.
+  void SetContextMenuHook(std::function<void(QMenu&)> hook) { contextMenuHook_ = std::move(hook); }
+  void SetHelpHook(std::function<void(QDialog&)> hook) { helpHook_ = std::move(hook); }
   bool OpenFile(const QString& path);
   void ShowPrompt(const QString& prompt);
 
@@ -54,6 +61,12 @@ class MainWindow : public QMainWindow, public HostListener {
   void RunLibrary();
   void LoadLibrary();
   void EditSelected();
+  // Deletes the selected object of the current drawing (a placed spring with everything its build made).
+  void DeleteSelected();
+  void Undo();
+  void Redo();
+  void ShowLibraryHelp();
+  void ShowAbout();
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -69,6 +82,15 @@ class MainWindow : public QMainWindow, public HostListener {
   // The open document kept in the file `path` (compared by canonical path), other than `except`.
   Document* DocumentWithFile(const QString& path, Ref except) const;
   bool ConfirmClose(Ref document);
+  // The title of a document's tab without the modified mark ("Чертёж 1", "пружина.tvd").
+  QString DocumentTitle(Ref document) const;
+  // Ends a step of every document that changed (not while a library works).
+  void CommitChanges();
+  // Where a file dialog starts: the current document's folder, else the folder used last, else home.
+  QString StartFolder() const;
+  void RememberFile(const QString& path);
+  void UpdateRecentMenu();
+  void ShowContextMenu(Canvas* canvas, const QPoint& at);
 
   QTabWidget* tabs_ = nullptr;
   QLabel* prompt_ = nullptr;
@@ -79,6 +101,13 @@ class MainWindow : public QMainWindow, public HostListener {
   QAction* actSaveAs_ = nullptr;
   QAction* actExport_ = nullptr;
   QAction* actClose_ = nullptr;
+  QAction* actUndo_ = nullptr;
+  QAction* actRedo_ = nullptr;
+  QAction* actDelete_ = nullptr;
+  QMenu* recentMenu_ = nullptr;
+  UndoHistory history_;
+  std::function<void(QMenu&)> contextMenuHook_;
+  std::function<void(QDialog&)> helpHook_;
   QString defaultLibrary_;
   ApplicationLibrary library_;
   CanvasInputSource* input_ = nullptr;

@@ -3,6 +3,7 @@
 
 #include "export.h"
 #include "host_control.h"
+#include "host_language.h"
 #include "library_loader.h"
 #include "part_control.h"
 
@@ -107,12 +108,13 @@ int RunSpringBatch(const CommandLine& line, const QString& libraryPath) {
   ApplicationLibrary library;
   QString loadError;
   if (!library.Load(libraryPath, loadError)) {
-    std::fprintf(stderr, "tvhost: %s\n", qPrintable(loadError));
+    std::fprintf(stderr, "tvhost: %s\n", qPrintable(HostText(loadError)));
     return 3;
   }
   auto entry = reinterpret_cast<BatchEntry>(library.Symbol("SPRINGBATCH"));
   if (!entry) {
-    std::fprintf(stderr, "tvhost: библиотека не умеет строить пружину без окна: %s\n", qPrintable(libraryPath));
+    std::fprintf(stderr, "tvhost: %s\n",
+                 qPrintable(HostText(QStringLiteral("библиотека не умеет строить пружину без окна: %1").arg(libraryPath))));
     return 3;
   }
   // The scripted input places at the origin, unturned, and accepts a bill-of-materials entry as it stands.
@@ -138,7 +140,7 @@ int RunSpringBatch(const CommandLine& line, const QString& libraryPath) {
   if (line.springItems.contains(QStringLiteral("kind=report"))) return 0;
   Document* doc = control::CurrentDocument();
   if (!doc) {
-    std::fprintf(stderr, "tvhost: чертеж пружины не построен\n");
+    std::fprintf(stderr, "tvhost: %s\n", qPrintable(HostText(QStringLiteral("чертеж пружины не построен"))));
     return 3;
   }
   control::DiscardTemporaryGroups(doc->ref());
@@ -148,7 +150,7 @@ int RunSpringBatch(const CommandLine& line, const QString& libraryPath) {
                            ? control::SaveDocument(doc->ref(), path, error)
                            : exporting::ExportDocument(*doc, path, error);
   if (!written) {
-    std::fprintf(stderr, "tvhost: %s\n", error.c_str());
+    std::fprintf(stderr, "tvhost: %s\n", qPrintable(HostText(QString::fromStdString(error))));
     return 3;
   }
   // A model is written even when its coils touch; the host says so.

@@ -3,6 +3,7 @@
 #include "scene.h"
 
 #include "geometry.h"
+#include "host_control.h"
 #include "text_codec.h"
 #include "text_layout.h"
 
@@ -601,7 +602,10 @@ std::function<std::string(const std::string&)>& FormLabels() {
   return translate;
 }
 
-std::string FormLabel(const char* label) { return FormLabels() ? FormLabels()(label) : std::string(label); }
+// In the language the document was made in, not the one of the program that draws it now.
+std::string FormLabel(const Document& doc, const char* label) {
+  return FormLabels() && control::DocumentLanguage(doc) == "en" ? FormLabels()(label) : std::string(label);
+}
 
 Box CellBox(const Document& doc, const Placed& p) {
   double w, h;
@@ -716,7 +720,7 @@ void EmitSheet(const Document& doc, std::vector<Item>& out) {
   }
   // Printed labels of the form.
   auto label = [&](const char* s, double x, double y) {
-    out.push_back(TextItem(FormLabel(s), {X(x), Y(y)}, 2.5, 0, 0));
+    out.push_back(TextItem(FormLabel(doc, s), {X(x), Y(y)}, 2.5, 0, 0));
   };
   label("Изм.", 0.5, 31);
   label("Лист", 7.5, 31);
@@ -732,7 +736,7 @@ void EmitSheet(const Document& doc, std::vector<Item>& out) {
   for (const Placed& p : kCells) {
     if (p.anchor == Anchor::Inscription || p.def.angle != 90) continue;
     Box b = CellBox(doc, p);
-    PlaceInBox({TextRun{kTextNewLine, 0, Utf8ToWin1251(FormLabel(kMarginLabels[marginLabel++]))}},
+    PlaceInBox({TextRun{kTextNewLine, 0, Utf8ToWin1251(FormLabel(doc, kMarginLabels[marginLabel++]))}},
                Box{b.x1 - 5, b.y1, b.x1, b.y2, true}, 2.5, false, 90, out);
   }
   // The roles of the signature rows, unless the cell names its own.
@@ -787,7 +791,7 @@ void EmitSheet(const Document& doc, std::vector<Item>& out) {
   }
 }
 
-void SetFormLabels(std::function<std::string(const std::string&)> translate) { FormLabels() = std::move(translate); }
+void SetFormLabels(std::function<std::string(const std::string&)> english) { FormLabels() = std::move(english); }
 
 std::vector<Item> Build(const Document& doc, const Options& options) {
   std::vector<Item> out;

@@ -37,9 +37,10 @@ struct Options {
   Ref skip = 0;           // a top-level object left out (the phantom, drawn on its own)
 };
 
-// The printed labels of the sheet's form ("Изм.", "Лист", "Разраб." ...) in the language the host shows: a
-// function from a label as written (UTF-8) to the label drawn. Without one they are drawn as written.
-TVHOST_EXPORT void SetFormLabels(std::function<std::string(const std::string&)> translate);
+// The English of the printed labels of the sheet's form ("Изм.", "Лист", "Разраб." ...): a function from a
+// label as written (UTF-8) to its English. A document made in English (control::DocumentLanguage) is drawn
+// with them, any other as written; without a function every form is drawn as written.
+TVHOST_EXPORT void SetFormLabels(std::function<std::string(const std::string&)> english);
 
 // Everything of a document in drawing order.
 TVHOST_EXPORT std::vector<Item> Build(const Document& doc, const Options& options);

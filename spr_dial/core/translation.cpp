@@ -134,4 +134,10 @@ std::string Translate(std::string_view text) {
   return ReplaceAll(result, "||", "\r\n");
 }
 
+char InterfaceDecimalSeparator() { return DictionaryLoaded() ? '.' : ','; }
+
+std::string InterfaceNumber(double x, int decimals) {
+  return InterfaceDecimalSeparator() == ',' ? FixedTextComma(0, decimals, x) : FixedTextPoint(0, decimals, x);
+}
+
 }  // namespace spr

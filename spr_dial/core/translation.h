@@ -20,4 +20,10 @@ void UnloadDictionary();
 // text is never looked up.
 std::string Translate(std::string_view text);
 
+// The decimal separator of the numbers the interface shows in its messages and its report: a comma in
+// Russian (no dictionary loaded), a point in the dictionary's language.
+char InterfaceDecimalSeparator();
+// A number with `decimals` decimals and the interface's separator, without blanks: "45,00" / "45.00".
+std::string InterfaceNumber(double x, int decimals);
+
 }  // namespace spr

@@ -252,6 +252,17 @@ void CreateSpringView() {
   State().View = ref;
 }
 
+std::int32_t BuildDocument(bool newDocument) {
+  DrawingState& state = State();
+  const std::int32_t current = tvGetCurrentDocument(tvhost::kDocumentDrawing);
+  if (!newDocument) return current;
+  if (state.DialogDocument != 0 && state.DialogDocument == current) return current;
+  state.DialogDocument = CreateDrawingDocument("", "", false, false);
+  return state.DialogDocument;
+}
+
+void RememberDialogDocument(std::int32_t document) { State().DialogDocument = document; }
+
 void PlaceDetail() { Place(false, LayoutOfBody(Body().spring).gap); }
 void PlaceAssembly(double gap) { Place(true, gap); }
 
@@ -263,9 +274,8 @@ void DrawSpring(const DrawOptions& options, const spr::SpringResult& spring) {
   const bool final = Flags().FinalBuild;
 
   if (o.Kind == static_cast<std::uint8_t>(DrawKind::Detail)) {
-    std::int32_t document = 0;
-    if (final && o.NewDocument2D == 0) document = CreateDrawingDocument("", "", false, false);
-    else document = tvGetCurrentDocument(tvhost::kDocumentDrawing);
+    // The preview shows the spring where the build will put it.
+    const std::int32_t document = BuildDocument(o.NewDocument2D == 0);
     if (document == 0) return;
     state.Document = document;
     DeletePreview();
@@ -276,6 +286,7 @@ void DrawSpring(const DrawOptions& options, const spr::SpringResult& spring) {
     }
     if (final) {
       PlaceDetail();
+      state.DialogDocument = 0;  // it holds a spring now: the next new document is a new one
       return;
     }
     tvRefreshActiveWindow();
@@ -284,18 +295,16 @@ void DrawSpring(const DrawOptions& options, const spr::SpringResult& spring) {
   }
 
   if (o.Kind != static_cast<std::uint8_t>(DrawKind::Assembly)) return;
-  if (tvGetCurrentDocument(tvhost::kDocumentDrawing) == 0) return;
+  const std::int32_t target = BuildDocument(o.NewDocumentAssembly == 0);
+  if (target == 0) return;
   const double gap = AssemblyGap(SizesOf(Body().spring), o.Orientation);
   if (final) {
     if (state.SpringGroup != 0) DeleteObj(state.SpringGroup);
     state.SpringGroup = 0;
-    std::int32_t document = 0;
-    if (o.NewDocumentAssembly == 0) document = CreateDrawingDocument("", "", false, false);
-    else document = tvGetCurrentDocument(tvhost::kDocumentDrawing);
-    if (document == 0) return;
-    state.Document = document;
+    state.Document = target;
     tvRefreshActiveWindow();
     PlaceAssembly(gap);
+    state.DialogDocument = 0;
     return;
   }
   if (state.SpringGroup != 0) DeleteObj(state.SpringGroup);

@@ -5,6 +5,7 @@
 #include "message_service.h"
 #include "translation.h"
 #include "tvAPI2D5.h"
+#include "working_angle.h"
 
 #include <algorithm>
 #include <vector>
@@ -33,14 +34,7 @@ void ReportBuildFault(std::string_view operation) {
 }
 
 bool ToleranceCoefficients(int accuracyGroup, double& upper, double& lower) {
-  switch (accuracyGroup) {
-    // Group 1's lower coefficient is -0.08, ten times group 2's and wider than its own upper one; it stays as
-    // the program's drawings have carried it, no table of spring tolerances at hand contradicting it.
-    case 1: upper = 0.015; lower = -0.08; return true;
-    case 2: upper = 0.022; lower = -0.008; return true;
-    case 3: upper = 0.033; lower = -0.012; return true;
-    default: return false;
-  }
+  return spr::ToleranceCoefficients(accuracyGroup, upper, lower);
 }
 
 }  // namespace spr::drawing

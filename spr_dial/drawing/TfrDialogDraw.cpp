@@ -28,6 +28,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSettings>
@@ -72,6 +75,42 @@ QCheckBox* Check(QWidget* parent, const char* name, const char* text, bool check
 }
 
 QString NumberText(double value) { return QString::fromStdString(FixedTextPoint(0, 2, value)); }
+
+// Icons that show their command, drawn here: the platform's standard pixmaps have none for help that reads
+// as help everywhere, and none for a spring's hooks.
+QIcon HelpIcon() {
+  QPixmap pixmap(40, 40);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(37, 99, 235));
+  p.drawEllipse(QRectF(2, 2, 36, 36));
+  QFont font = p.font();
+  font.setPixelSize(28);
+  font.setBold(true);
+  p.setFont(font);
+  p.setPen(Qt::white);
+  p.drawText(QRectF(2, 2, 36, 36), Qt::AlignCenter, QStringLiteral("?"));
+  return QIcon(pixmap);
+}
+
+QIcon HookIcon() {
+  // A coil seen from the side with a leg bent into a hook.
+  QPixmap pixmap(40, 40);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(QColor(55, 65, 81), 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setBrush(Qt::NoBrush);
+  for (int i = 0; i < 3; ++i) p.drawLine(QPointF(6 + 7 * i, 34), QPointF(12 + 7 * i, 20));
+  QPainterPath leg(QPointF(26, 20));
+  leg.lineTo(26, 10);
+  leg.arcTo(QRectF(26, 2, 10, 12), 180, -180);
+  leg.lineTo(36, 14);
+  p.drawPath(leg);
+  return QIcon(pixmap);
+}
 
 }  // namespace
 
@@ -270,7 +309,10 @@ TfrDialogDraw::TfrDialogDraw(QWidget* parent) : QDialog(parent) {
   connect(cbxPredDrawSpr1, &QCheckBox::toggled, this, [this](bool on) { cbxPredDrawSpr->setChecked(on); });
   connect(ScrollBarXod, &QScrollBar::valueChanged, this, [this] { ScrollBarXodChange(); });
   connect(edtXod, &QLineEdit::textChanged, this, [this] { edtXodChange(); });
-  connect(cbxScale, &QComboBox::currentIndexChanged, this, [this] { cbxScaleChange(); });
+  connect(cbxScale, &QComboBox::currentIndexChanged, this, [this] {
+    cbxScaleChange();
+    RunPreviewIfWanted();  // the preview follows the scale like every other option
+  });
   connect(cbnViewDraw, &QCheckBox::toggled, this, [this] { cbnViewDrawClick(); });
   connect(spnGeomt_Prec, &QSpinBox::valueChanged, this, [this] { RunPreviewIfWanted(); });
   connect(spnForce_Prec, &QSpinBox::valueChanged, this, [this] { RunPreviewIfWanted(); });
@@ -280,6 +322,16 @@ TfrDialogDraw::TfrDialogDraw(QWidget* parent) : QDialog(parent) {
   connect(ButtonsOf(rgHand), &QButtonGroup::idToggled, this, [this](int, bool on) {
     if (on) RunPreviewIfWanted();
   });
+  // The preview follows every option of the picture, the document it goes to among them.
+  // Only once the dialog is up: its opening sets these from the kept state and from an edited spring.
+  for (QGroupBox* group : {rgpTypDocument2D, rgpTypDocument2DS, rgpViewSPR})
+    connect(ButtonsOf(group), &QButtonGroup::idToggled, this, [this](int, bool on) {
+      if (on && isVisible()) RunPreviewIfWanted();
+    });
+  for (QCheckBox* box : {cbnDrawRazmer, cbnDrawOsi})
+    connect(box, &QCheckBox::toggled, this, [this] {
+      if (isVisible()) RunPreviewIfWanted();
+    });
 
   // ---- creation ----
   // The library's folder, from its own file (kept when the wizard has set it already: the same module).
@@ -446,6 +498,7 @@ void TfrDialogDraw::BuildToolBar() {
   disconnect(actRefresh, &QAction::triggered, this, nullptr);
   connect(actRefresh, &QAction::triggered, this, [] { tvRefreshActiveWindow(); });
   imHelp = action("imHelp", "Справка", QStyle::SP_DialogHelpButton, QKeySequence(), &TfrDialogDraw::imHelpClick);
+  imHelp->setIcon(HelpIcon());
   imExit = action("imExit", "Выход", QStyle::SP_DialogCloseButton, QKeySequence(), nullptr);
   connect(imExit, &QAction::triggered, this, &QDialog::close);
   for (QAction* a : {inOrientation, inZazepLeft, inZazepRight, imScaleView, imParamDiagramm}) a->setCheckable(true);
@@ -470,7 +523,7 @@ void TfrDialogDraw::BuildToolBar() {
   itmParamZazep->setObjectName(QStringLiteral("itmParamZazep"));
   itmParamZazep->setText(Q("Параметры зацепов"));
   itmParamZazep->setToolTip(Q("Параметры зацепов"));
-  itmParamZazep->setIcon(style()->standardIcon(QStyle::SP_FileDialogInfoView));
+  itmParamZazep->setIcon(HookIcon());
   itmParamZazep->setMenu(ppmParamZazep);
   itmParamZazep->setPopupMode(QToolButton::InstantPopup);
 

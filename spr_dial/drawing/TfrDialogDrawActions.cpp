@@ -447,7 +447,8 @@ void TfrDialogDraw::imNewDoc2DClick() {
     CursorBusyMessage();
     return;
   }
-  CreateDrawingDocument("", "", false, false);
+  // The build that follows takes this sheet, not yet another new document.
+  RememberDialogDocument(CreateDrawingDocument("", "", false, false));
 }
 
 void TfrDialogDraw::imNewDoc3DClick() {

@@ -120,6 +120,7 @@ QByteArray PreparedReport::Serialize() const {
           o[QStringLiteral("a1")] = s.alpha1;
           o[QStringLiteral("a2")] = s.alpha2;
           o[QStringLiteral("a3")] = s.alpha3;
+          if (s.decimalSeparator != QLatin1Char(',')) o[QStringLiteral("sep")] = QString(s.decimalSeparator);
           break;
         }
       }
@@ -216,6 +217,8 @@ std::optional<PreparedReport> PreparedReport::Deserialize(const QByteArray& data
           item.spring.alpha1 = Number(o, "a1", -1e5, 1e5);
           item.spring.alpha2 = Number(o, "a2", -1e5, 1e5);
           item.spring.alpha3 = Number(o, "a3", -1e5, 1e5);
+          // Reports saved before the separator was kept are Russian ones.
+          if (o.value(QStringLiteral("sep")).toString() == u".") item.spring.decimalSeparator = QLatin1Char('.');
         } else {
           throw BadFile{QStringLiteral("неизвестный элемент \"%1\"").arg(kind)};
         }

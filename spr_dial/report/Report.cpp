@@ -88,6 +88,7 @@ bool Report::LoadFromFile(const QString& fileName) {
   if (!template_) return false;
   // The sheet speaks the interface's language: its fixed texts pass through the dictionary.
   TranslateTemplate(*template_, [](const QString& text) { return TranslateText(text); });
+  template_->decimalSeparator = QLatin1Char(InterfaceDecimalSeparator());
   return true;
 }
 
@@ -120,9 +121,15 @@ void Report::SetPrepared(PreparedReport prepared) {
 }
 
 void Report::frReportCRSGetValue(const QString& ParName, QString& ParValue) const {
-  const auto answer = AnswerVariable(ExchangeBytes(), ParName,
-                                     Tr("Другой материал"), WireDiameterText(ReportedWireDiameter()));
-  if (answer) ParValue = *answer;
+  const std::string& exchange = ExchangeBytes();
+  const auto fileValue = [&exchange](const QString& name) {
+    return AnswerVariable(exchange, name, Tr("Другой материал"), WireDiameterText(ReportedWireDiameter()));
+  };
+  if (const auto derived = DerivedVariable(ParName, fileValue)) {
+    ParValue = *derived;
+    return;
+  }
+  if (const auto answer = fileValue(ParName)) ParValue = *answer;
 }
 
 bool Report::SaveReportAs() {

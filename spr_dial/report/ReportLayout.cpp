@@ -139,7 +139,7 @@ class Layouter {
     return value_(name);
   }
   QString Expand(const QString& text) const {
-    return ExpandText(text, [this](const QString& name) { return Value(name); });
+    return ExpandText(text, [this](const QString& name) { return Value(name); }, t_.decimalSeparator);
   }
   bool Shown(const QString& condition) const {
     return condition.isEmpty() || EvaluateCondition(condition, [this](const QString& name) { return Value(name); });
@@ -442,7 +442,10 @@ class Layouter {
     AddText(QRectF(plotRight + 1, plotBottom - lh / 2, 23, lh), xLabel, small, Qt::AlignLeft | Qt::AlignVCenter);
     AddText(QRectF(frame.left() + 1, plotTop - 2 - lh, 60, lh), yLabel, small, Qt::AlignLeft | Qt::AlignVCenter);
     AddLine(at(0, 0), at(a[2], m[2]), kThickRule);  // the characteristic, linear from the free state
-    const auto value = [](double x) { return QString::number(x, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(',')); };
+    const QChar separator = t_.decimalSeparator;
+    const auto value = [separator](double x) {
+      return QString::number(x, 'f', 1).replace(QLatin1Char('.'), separator);
+    };
     double lastLabel = plotBottom + lh;  // the torque captions climb; one too close to the last moves up
     for (int i = 0; i < 3; ++i) {
       const QPointF p = at(a[i], m[i]);
@@ -472,6 +475,7 @@ class Layouter {
     item.spring.alpha1 = number("alpha1");
     item.spring.alpha2 = number("alpha2");
     item.spring.alpha3 = number("alpha3");
+    item.spring.decimalSeparator = t_.decimalSeparator;
     EnsureRoom(block.height);
     item.rect = QRectF(left_, y_, width_, block.height);
     AddBox(item.rect, kThinRule, QColor());

@@ -3,8 +3,10 @@
 
 #include <QXmlStreamReader>
 
+#include <charconv>
 #include <cmath>
 #include <optional>
+#include <string>
 
 namespace spr::report {
 namespace {
@@ -462,6 +464,40 @@ std::unique_ptr<ReportTemplate> ParseTemplate(const QByteArray& data, QString* e
   return report;
 }
 
+QString RoundedNumber(double x, int decimals) {
+  if (!std::isfinite(x)) return QString::number(x, 'f', decimals);
+  char buffer[400];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(x), std::chars_format::fixed);
+  if (ec != std::errc()) return QString::number(x, 'f', decimals);
+  std::string digits(buffer, end);  // shortest text that reads back as |x|: "12.075"
+  std::size_t point = digits.find('.');
+  if (point == std::string::npos) {
+    point = digits.size();
+    digits += '.';
+  }
+  digits.append(static_cast<std::size_t>(decimals + 1), '0');
+  const bool up = digits[point + 1 + static_cast<std::size_t>(decimals)] >= '5';
+  digits.resize(point + 1 + static_cast<std::size_t>(decimals));
+  if (decimals == 0) digits.pop_back();
+  if (up) {
+    std::size_t i = digits.size();
+    while (i > 0) {
+      --i;
+      if (digits[i] == '.') continue;
+      if (digits[i] != '9') {
+        ++digits[i];
+        break;
+      }
+      digits[i] = '0';
+      if (i == 0) digits.insert(digits.begin(), '1');
+    }
+  }
+  // A value that rounds to zero has no sign: "-0,00" means nothing to a reader.
+  const bool zero = digits.find_first_not_of("0.") == std::string::npos;
+  if (std::signbit(x) && !zero) digits.insert(digits.begin(), '-');
+  return QString::fromStdString(digits);
+}
+
 QStringList VariablesOf(const QString& text) {
   QStringList names;
   ForEachReference(text, [&](const QString& inner) {
@@ -475,14 +511,12 @@ QStringList VariablesOf(const QString& text) {
 
 namespace {
 
-// A number with `decimals` decimals and a decimal comma, or the value unchanged when it is not a number.
-QString FormatNumber(const QString& value, int decimals) {
+// A number with `decimals` decimals and `separator`, or the value unchanged when it is not a number.
+QString FormatNumber(const QString& value, int decimals, QChar separator) {
   bool ok = false;
   const double number = QString(value).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
   if (!ok || value.isEmpty()) return value;
-  const double number0 = std::abs(number) < 0.5 * std::pow(10.0, -decimals) ? 0.0 : number;  // no "-0,00"
-  QString text = QString::number(number0, 'f', decimals);
-  return text.replace(QLatin1Char('.'), QLatin1Char(','));
+  return RoundedNumber(number, decimals).replace(QLatin1Char('.'), separator);
 }
 
 }  // namespace
@@ -522,7 +556,8 @@ void TranslateTemplate(ReportTemplate& t, const std::function<QString(const QStr
   TranslateBlocks(t.body, false, translate);
 }
 
-QString ExpandText(const QString& text, const std::function<QString(const QString&)>& value) {
+QString ExpandText(const QString& text, const std::function<QString(const QString&)>& value,
+                   QChar decimalSeparator) {
   QString out;
   out.reserve(text.size());
   qsizetype i = 0;
@@ -567,7 +602,7 @@ QString ExpandText(const QString& text, const std::function<QString(const QStrin
     } else if (reference) {
       answer = value(inner);
     }
-    out += decimals >= 0 ? FormatNumber(answer, decimals) : answer;
+    out += decimals >= 0 ? FormatNumber(answer, decimals, decimalSeparator) : answer;
     i = close + 1;
   }
   return out;

@@ -53,6 +53,9 @@ struct ReportTemplate {
   std::vector<TemplateBlock> header;
   std::vector<TemplateBlock> footer;
   std::vector<TemplateBlock> body;
+  // The separator of the numbers laid out ([Name:n] and the diagram's values): the interface's, a comma in
+  // Russian and a point in English.
+  QChar decimalSeparator = QLatin1Char(',');
 
   // The names of the variables the template uses, each once, in order of first use (page values such as
   // [#page] excluded).
@@ -69,7 +72,13 @@ std::unique_ptr<ReportTemplate> ParseTemplate(const QByteArray& data, QString* e
 void TranslateTemplate(ReportTemplate& t, const std::function<QString(const QString&)>& translate);
 
 // Replaces every [Name] and [Name:n] of `text` by its value; "[[" stands for "[". `value` answers a name.
-QString ExpandText(const QString& text, const std::function<QString(const QString&)>& value);
+// A [Name:n] number is written with `decimalSeparator`.
+QString ExpandText(const QString& text, const std::function<QString(const QString&)>& value,
+                   QChar decimalSeparator = QLatin1Char(','));
+// `x` with `decimals` decimals and a point, rounded half away from zero as its shortest decimal text reads
+// (12.075 gives 12.08, though the double is a hair below): a value read from the exchange file rounds
+// alike in the sheet's tables, its pictures and the drawing that writes it with three decimals.
+QString RoundedNumber(double x, int decimals);
 // The variable names a text uses, in order.
 QStringList VariablesOf(const QString& text);
 

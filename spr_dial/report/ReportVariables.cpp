@@ -5,6 +5,7 @@
 #include "library_state.h"
 #include "text_functions.h"
 #include "translation.h"
+#include "working_angle.h"
 
 #include <cmath>
 #include <sstream>
@@ -14,7 +15,8 @@ namespace spr::report {
 
 QString WireDiameterText(double wireDiameter) {
   const bool whole = std::isfinite(wireDiameter) && wireDiameter == std::floor(wireDiameter);
-  return QString::fromStdString(FixedTextComma(3, whole ? 0 : 3, wireDiameter));
+  // The interface's separator: "Проволока Б-2-1,200" in Russian, "Wire B-2-1.200" in English.
+  return QString::fromStdString(InterfaceNumber(wireDiameter, whole ? 0 : 3));
 }
 
 double ReportedWireDiameter() {
@@ -62,6 +64,21 @@ std::optional<QString> AnswerVariable(std::string_view exchange, const QString& 
   }
   if (!answer) return std::nullopt;
   return QString::fromStdString(*answer);
+}
+
+std::optional<QString> DerivedVariable(const QString& name,
+                                      const std::function<std::optional<QString>(const QString&)>& fileValue) {
+  if (name != u"AngleDeviation" && name != u"AngleOutsideTolerance") return std::nullopt;
+  const auto number = [&](const char* variable) {
+    const auto text = fileValue(QString::fromLatin1(variable));
+    return text ? TryReadNumber(text->toStdString()) : std::nullopt;
+  };
+  const auto required = number("WorkAngle"), alpha1 = number("Alpha1"), alpha2 = number("Alpha2");
+  if (!required || !alpha1 || !alpha2) return QString();
+  const auto deviation = CompareWorkingAngle(*required, *alpha2 - *alpha1);
+  if (!deviation) return QString();
+  if (name == u"AngleOutsideTolerance") return deviation->outside ? QStringLiteral("1") : QString();
+  return QString::fromStdString(FixedTextPoint(0, 3, deviation->percent));
 }
 
 }  // namespace spr::report

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -23,5 +24,10 @@ double ReportedWireDiameter();
 // holds no answer. `otherMaterial` is the translated "Другой материал", `wireText` the appended diameter.
 std::optional<QString> AnswerVariable(std::string_view exchange, const QString& name,
                                       const QString& otherMaterial, const QString& wireText);
+
+// Variables the library derives from the file's own: "AngleDeviation", the working angle reached (Alpha2 -
+// Alpha1) against the one asked for (WorkAngle) in percent, and "AngleOutsideTolerance", "1" when that is
+// beyond the default accuracy group's tolerance and empty otherwise. Nothing for any other name.
+std::optional<QString> DerivedVariable(const QString& name, const std::function<std::optional<QString>(const QString&)>& fileValue);
 
 }  // namespace spr::report

@@ -5,6 +5,7 @@
 
 #include "TranslateForm.h"
 
+#include "ReportTemplate.h"
 #include "SheetText.h"
 
 #include <QPainter>
@@ -25,12 +26,13 @@ constexpr double kTextPt = 7;      // dimension figures, about 2.5 mm high
 const QColor kFront(222, 222, 222);
 const QColor kBack(150, 150, 150);
 
-QString Number(double x) {
-  // Dimensions as a draughtsman writes them: a decimal comma, no trailing zeros, at most two decimals.
-  QString text = QString::number(std::round(x * 100) / 100, 'f', 2);
+QString Number(double x, QChar separator) {
+  // Dimensions as a draughtsman writes them: no trailing zeros, at most two decimals, rounded as the
+  // sheet's tables round the same value.
+  QString text = RoundedNumber(x, 2);
   while (text.endsWith(QLatin1Char('0'))) text.chop(1);
   if (text.endsWith(QLatin1Char('.'))) text.chop(1);
-  return text.replace(QLatin1Char('.'), QLatin1Char(','));
+  return text.replace(QLatin1Char('.'), separator);
 }
 
 class Sheet {
@@ -199,12 +201,12 @@ void DrawSpringPicture(QPainter& painter, const QRectF& area, const SpringPictur
   const double dimX = sideArea.left() - 8;
   sheet.Thin(topLeft - QPointF(1, 0), QPointF(dimX - 2, topLeft.y()));
   sheet.Thin(bottomLeft - QPointF(1, 0), QPointF(dimX - 2, bottomLeft.y()));
-  sheet.Dimension(QPointF(dimX, topLeft.y()), QPointF(dimX, bottomLeft.y()), QStringLiteral("⌀") + Number(D), true);
+  sheet.Dimension(QPointF(dimX, topLeft.y()), QPointF(dimX, bottomLeft.y()), QStringLiteral("⌀") + Number(D, data.decimalSeparator), true);
   const double lowest = side(0, bottom).y();
   const double dimY = lowest + 6;
   sheet.Thin(side(0, -D / 2) + QPointF(0, 1), QPointF(side(0, 0).x(), dimY + 2));
   sheet.Thin(side(L, -D / 2) + QPointF(0, 1), QPointF(side(L, 0).x(), dimY + 2));
-  sheet.Dimension(QPointF(side(0, 0).x(), dimY), QPointF(side(L, 0).x(), dimY), Number(L), false);
+  sheet.Dimension(QPointF(side(0, 0).x(), dimY), QPointF(side(L, 0).x(), dimY), Number(L, data.decimalSeparator), false);
   {
     const QPointF onWire = side(L * 0.6, D / 2 - d / 2);
     const QPointF knee(onWire.x() + 7, std::min(side(0, top).y(), onWire.y() - 6) - 1);
@@ -215,7 +217,7 @@ void DrawSpringPicture(QPainter& painter, const QRectF& area, const SpringPictur
     painter.drawEllipse(onWire, 0.45, 0.45);
     painter.setBrush(Qt::NoBrush);
     sheet.Text(QRectF(knee.x() + 0.5, knee.y() - 4.4, 30, 4), Qt::AlignLeft | Qt::AlignBottom,
-               QStringLiteral("d = ") + Number(d));
+               QStringLiteral("d = ") + Number(d, data.decimalSeparator));
   }
 
   // End view, looking along the axis from the second leg's end: u to the right, v up.

@@ -20,6 +20,8 @@ struct SpringPictureData {
   double alpha1 = 0;
   double alpha2 = 0;
   double alpha3 = 0;
+  // The separator of the dimension figures: the interface's (a comma in Russian, a point in English).
+  QChar decimalSeparator = QLatin1Char(',');
 
   // True when the values describe a spring that can be drawn (d > 0, D > 2d, n > 0).
   bool IsDrawable() const;

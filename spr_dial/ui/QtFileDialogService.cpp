@@ -1,10 +1,14 @@
 // QFileDialog in front of the library's file dialog seam.
 #include "QtFileDialogService.h"
 
+#include "library_state.h"
+
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QSettings>
 #include <QTreeView>
 #include <QStringList>
 
@@ -79,9 +83,22 @@ QString QtNameFilter(const std::string& filter) {
   return filters.join(QStringLiteral(";;"));
 }
 
+QString UserStartFolder(const std::string& asked) {
+  // The library's own folder is the installation's, never the user's: the dialog starts where the user chose
+  // a file last, else in the home folder. Any other folder asked for is taken.
+  const QString folder = QString::fromStdString(asked);
+  const bool library = folder.isEmpty() || QDir(folder) == QDir(QString::fromStdString(LibraryFolder));
+  if (!library && QFileInfo(folder).isDir()) return folder;
+  const QString last = QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("TORVAL-SPRING"),
+                                 QStringLiteral("spr_dial"))
+                           .value(QStringLiteral("FileDialogs/lastFolder"))
+                           .toString();
+  return !last.isEmpty() && QFileInfo(last).isDir() ? last : QDir::homePath();
+}
+
 std::optional<std::string> QtFileDialogService::choose(const FileDialogRequest& request) {
   const bool save = request.kind == FileDialogKind::Save;
-  LibraryQFileDialog dialog(owner_, QString(), QString::fromStdString(request.initialFolder));
+  LibraryQFileDialog dialog(owner_, QString(), UserStartFolder(request.initialFolder));
   dialog.setObjectName(save ? QStringLiteral("SaveDialog") : QStringLiteral("OpenDialog"));
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -114,6 +131,8 @@ std::optional<std::string> QtFileDialogService::choose(const FileDialogRequest& 
   // A name typed without an extension gets the default one, as the system's save dialog does.
   if (save && !suffix.isEmpty() && !QFileInfo(file).fileName().contains(u'.'))
     file += u'.' + suffix;
+  QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("TORVAL-SPRING"), QStringLiteral("spr_dial"))
+      .setValue(QStringLiteral("FileDialogs/lastFolder"), QFileInfo(file).absolutePath());
   return file.toStdString();
 }
 

@@ -19,6 +19,10 @@ class QtFileDialogService : public FileDialogService {
   QPointer<QWidget> owner_;
 };
 
+// Where a dialog asked to start in `asked` starts: there, unless it is the library's folder (the
+// installation's) or none, which gives the folder the user chose a file in last, else the home folder.
+QString UserStartFolder(const std::string& asked);
+
 // The library's filter "Description (*.ext)|*.ext|..." as Qt's "Description (*.ext);;...": Qt reads the
 // patterns from the parentheses, so they are always written there from the pattern half of each pair.
 QString QtNameFilter(const std::string& filter);

@@ -80,8 +80,10 @@ class DialogTest : public ::testing::Test {
     QTest::keyClicks(edit, text);
   }
   std::size_t SpringCurves() const {
+    // In whichever drawing the preview went to.
     const tvhost::Ref group = sd::State().SpringGroup;
-    return group ? CurvesOf(*doc, group).size() : 0;
+    const tvhost::Document* holder = group ? tvhost::control::DocumentOf(group) : nullptr;
+    return holder ? CurvesOf(*holder, group).size() : 0;
   }
   tvhost::Document* doc = nullptr;
   tvhost::ScriptedInputSource input;
@@ -160,7 +162,7 @@ TEST_F(DialogTest, PreviewFollowsTheOptionsOnlyWhenSwitchedOn) {
   EXPECT_GT(before, 20u);
   dialog->sbrLeft->setValue(2);  // shape 2: a square cut end
   EXPECT_NE(sd::State().SpringGroup, first);
-  EXPECT_EQ(doc->Find(first), nullptr) << "the previous preview is deleted";
+  EXPECT_EQ(tvhost::control::DocumentOf(first), nullptr) << "the previous preview is deleted";
   EXPECT_NE(SpringCurves(), 0u);
   // An emptied field counts as 0; an angle above 180 comes back as 180.
   Type(dialog->EditParamRR, "");
@@ -168,6 +170,48 @@ TEST_F(DialogTest, PreviewFollowsTheOptionsOnlyWhenSwitchedOn) {
   Type(dialog->EditParamAR, "200");
   EXPECT_EQ(dialog->EditParamAR->text(), "180.00");
   EXPECT_EQ(sd::HookParamsRight().A, 180.0);
+}
+
+// The preview shows the spring where the build will put it: with "Создать новый документ" in the dialog's own
+// new drawing, made once; a scale change redraws it; the build then goes into that same drawing, and a sheet
+// made from the "Вид" menu is the one the build takes, so one build makes one document.
+TEST_F(DialogTest, PreviewGoesWhereTheBuildGoesAndOneBuildMakesOneDocument) {
+  const auto documents = [] { return tvhost::control::Documents().size(); };
+  const std::size_t before = documents();
+  ASSERT_TRUE(dialog->rgpTypDocument2D->findChildren<QRadioButton*>()[0]->isChecked());  // a new document
+  QTest::mouseClick(dialog->cbxPredDrawSpr, Qt::LeftButton);
+  ASSERT_NE(sd::State().SpringGroup, 0) << "the preview of a new document is drawn";
+  EXPECT_EQ(documents(), before + 1);
+  tvhost::Document* made = tvhost::control::CurrentDocument();
+  ASSERT_NE(made, doc);
+  EXPECT_NE(made->Find(sd::State().SpringGroup), nullptr);
+  const tvhost::Ref shown = sd::State().SpringGroup;
+  dialog->cbxScale->setCurrentIndex(14);  // 2:1
+  EXPECT_NE(sd::State().SpringGroup, shown) << "a scale change draws the preview again";
+  EXPECT_EQ(made->Find(shown), nullptr);
+  EXPECT_EQ(documents(), before + 1) << "the preview keeps to its document";
+  input.PushPoint(100, 80);
+  dialog->inDrawSpring->trigger();
+  EXPECT_EQ(documents(), before + 1) << "the build goes into the preview's document";
+  int macros = 0;
+  for (const auto& [ref, o] : made->objects()) macros += o.type == tvhost::kObjectMacro;
+  EXPECT_EQ(macros, 1);
+
+  // A sheet made from the "Вид" menu takes the next build; the preview switched off.
+  QTest::mouseClick(dialog->cbxPredDrawSpr, Qt::LeftButton);
+  dialog->imNewDoc2D->trigger();
+  EXPECT_EQ(documents(), before + 2);
+  tvhost::Document* sheet = tvhost::control::CurrentDocument();
+  input.PushPoint(100, 80);
+  dialog->inDrawSpring->trigger();
+  EXPECT_EQ(documents(), before + 2) << "no empty drawing is left behind";
+  macros = 0;
+  for (const auto& [ref, o] : sheet->objects()) macros += o.type == tvhost::kObjectMacro;
+  EXPECT_EQ(macros, 1);
+  // After a build the next new document is a new one.
+  input.PushPoint(100, 80);
+  dialog->inDrawSpring->trigger();
+  EXPECT_EQ(documents(), before + 3);
 }
 
 TEST_F(DialogTest, CurrentScaleKeepsTheLastScale) {

@@ -113,6 +113,8 @@ TEST_F(EndToEnd, DesignDrawPlaceSaveEditExport) {
   ASSERT_GT(designed.WireDiameter, 0);
 
   InDrawingDialog([&](sd::TfrDialogDraw& dialog) {
+    // Into the open drawing: the preview is drawn where the build goes.
+    dialog.rgpTypDocument2D->findChildren<QRadioButton*>()[1]->setChecked(true);
     dialog.cbxPredDrawSpr->click();  // the preview follows every change from now on
     const tvhost::Ref first = sd::State().SpringGroup;
     ASSERT_NE(first, 0);
@@ -121,7 +123,6 @@ TEST_F(EndToEnd, DesignDrawPlaceSaveEditExport) {
     EXPECT_NE(sd::State().SpringGroup, first);
     EXPECT_EQ(doc->Find(first), nullptr);
     EXPECT_GT(Curves(*doc, sd::State().SpringGroup), 30u);
-    dialog.rgpTypDocument2D->findChildren<QRadioButton*>()[1]->setChecked(true);
     input.PushPoint(160, 110);
     dialog.inDrawSpring->trigger();
   });

@@ -99,6 +99,12 @@ TEST(EngineDesign, InvariantsOverRandomInputs) {
       EXPECT_DOUBLE_EQ(f.n - std::floor(f.n), 0.25 * (in.FigurePosition - 1));
       EXPECT_GE(f.n, kMinTurns);
       EXPECT_LE(f.n, kMaxTurns);
+      // The turns are those of the figure's fraction whose working angle comes nearest the one asked: the
+      // angle grows with n, so a whole turn more or less would miss it at least as far.
+      const double reached = f.alpha2 - f.alpha1;
+      for (const double other : {f.n - 1.0, f.n + 1.0})
+        EXPECT_LE(std::fabs(reached - in.WorkAngle), std::fabs(reached * other / f.n - in.WorkAngle) + 1e-9)
+            << round << " d " << f.d << " n " << f.n;
       if (i > 0) {
         EXPECT_LE(out.springs[i - 1].mass, f.mass);
       }

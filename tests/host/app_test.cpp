@@ -1,6 +1,7 @@
 // The host application driven as a user drives it: menu actions by objectName, the canvas answering
 // Cursor / Placement with the mouse and keys, saving, exporting, running and editing a library's object.
 #include "canvas.h"
+#include "help_viewer.h"
 #include "host_control.h"
 #include "host_dialogs.h"
 #include "library_loader.h"
@@ -26,6 +27,11 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QListWidget>
+#include <QTextBrowser>
+#include <QMenu>
 #include <QLabel>
 #include <QLocale>
 #include <QTabWidget>
@@ -202,7 +208,8 @@ TEST_F(App, EveryNumberShownIsTheSameOnARussianDesktop) {
     static const QRegularExpression number(QStringLiteral("[0-9]+(?:[.,:][0-9]+)*"));
     std::vector<std::string> numbers;
     for (const auto& s : shown) {
-      if (s.where == u"qt_tabwidget_tabbar") continue;  // "Чертёж 1", "Чертёж 2": a tab for each walk
+      // "Чертёж 1", "Чертёж 2": a tab for each walk, and the window's title names the one shown.
+      if (s.where == u"qt_tabwidget_tabbar" || s.where == u"TvHostMainWindow") continue;
       for (const QRegularExpressionMatch& m : number.globalMatch(s.text))
         numbers.push_back(s.where.toStdString() + ": " + m.captured().toStdString());
     }
@@ -532,7 +539,7 @@ TEST_F(App, TheBatchExportSpeaksRussianOnly) {
     // Latin letters only in the path, the program's name, its options and the file suffixes.
     QString rest = text;
     if (!c.path.isEmpty()) rest.remove(c.path);
-    for (const char* word : {"tvhost", "--export", ".dxf", ".svg", ".pdf"}) rest.remove(QLatin1String(word));
+    for (const char* word : {"tvhost", "--export", "--help", ".dxf", ".svg", ".pdf"}) rest.remove(QLatin1String(word));
     EXPECT_FALSE(rest.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << "Latin text in: " << text.toStdString();
   }
 }
@@ -698,6 +705,195 @@ TEST_F(App, LibraryRunsAndEditsItsMacro) {
   int macros = 0;
   for (const auto& [r, o] : doc->objects()) macros += o.type == kObjectMacro;
   EXPECT_EQ(macros, 1);
+}
+
+// Delete, Undo and Redo as a user meets them: a library's build comes and goes as one step, the deletion as
+// another; the title and the tab carry the document's name and its modified mark, which the saved state
+// clears again when undo and redo come back to it.
+TEST_F(App, DeleteUndoAndRedoTakeALibraryBuildAsOneStep) {
+  if (!fs::exists(library)) GTEST_SKIP() << "test library not built";
+  Trigger("actNewDrawing");
+  Document* doc = control::CurrentDocument();
+  const std::size_t empty = doc->objects().size();
+  EXPECT_FALSE(ActionNamed("actUndo")->isEnabled());
+  EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("Чертёж 1"))) << window->windowTitle().toStdString();
+  Trigger("actRunLibrary");
+  doc = control::CurrentDocument();
+  const std::size_t built = doc->objects().size();
+  ASSERT_GT(built, empty + 3);  // the macro, its group, a segment and a circle
+  EXPECT_TRUE(window->isWindowModified());
+  ASSERT_TRUE(ActionNamed("actUndo")->isEnabled());
+
+  Canvas* c = CurrentCanvas();
+  c->repaint();
+  QTest::mouseClick(c, Qt::LeftButton, Qt::NoModifier, WidgetPointOf(c, 120, 100));
+  ASSERT_NE(c->selected(), 0);
+  ASSERT_TRUE(ActionNamed("actDelete")->isEnabled());
+  QTest::keyClick(c, Qt::Key_Delete);  // the menu's shortcut
+  QApplication::processEvents();
+  doc = control::CurrentDocument();
+  EXPECT_EQ(doc->objects().size(), empty) << "the macro went with everything it holds";
+  EXPECT_EQ(c->selected(), 0);
+
+  const auto count = [] { return control::CurrentDocument()->objects().size(); };
+  Trigger("actUndo");
+  EXPECT_EQ(count(), built);  // the deletion undone
+  Trigger("actUndo");
+  EXPECT_EQ(count(), empty);  // the whole build undone at once
+  EXPECT_FALSE(ActionNamed("actUndo")->isEnabled());
+  EXPECT_FALSE(window->isWindowModified());  // back at the state it was made in
+  Trigger("actRedo");
+  EXPECT_EQ(count(), built);
+  int macros = 0;
+  for (const auto& [r, o] : control::CurrentDocument()->objects()) macros += o.type == kObjectMacro;
+  EXPECT_EQ(macros, 1);
+
+  // Saved here: undo marks the document changed, redo back to the saved state clears the mark.
+  const QString saved = QString::fromStdString((dir / "built.tvd").string());
+  dialogs.files << saved;
+  Trigger("actSave");
+  EXPECT_FALSE(window->isWindowModified());
+  EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("built.tvd"))) << window->windowTitle().toStdString();
+  Trigger("actUndo");
+  EXPECT_TRUE(window->isWindowModified());
+  EXPECT_TRUE(control::CurrentDocument()->modified);
+  auto* tabs = window->findChild<QTabWidget*>(QStringLiteral("tabDocuments"));
+  EXPECT_EQ(tabs->tabText(tabs->currentIndex()), QStringLiteral("built.tvd *"));
+  Trigger("actRedo");
+  EXPECT_FALSE(control::CurrentDocument()->modified);
+  EXPECT_EQ(tabs->tabText(tabs->currentIndex()), QStringLiteral("built.tvd"));
+  // The restored document is the saved one: it saves and opens again alike.
+  EXPECT_EQ(control::CurrentDocument()->fileName, saved.toStdString());
+}
+
+// A right click selects what lies under the pointer and offers what can be done with it.
+TEST_F(App, TheContextMenuOffersWhatTheObjectAllows) {
+  if (!fs::exists(library)) GTEST_SKIP() << "test library not built";
+  Trigger("actNewDrawing");
+  Trigger("actRunLibrary");
+  QStringList offered;
+  window->SetContextMenuHook([&](QMenu& menu) {
+    offered.clear();
+    for (QAction* a : menu.actions())
+      if (!a->isSeparator() && a->isEnabled()) offered << a->objectName();
+  });
+  Canvas* c = CurrentCanvas();
+  c->repaint();
+  QTest::mouseClick(c, Qt::RightButton, Qt::NoModifier, WidgetPointOf(c, 120, 100));
+  EXPECT_NE(c->selected(), 0);
+  EXPECT_EQ(offered, QStringList({"actEditMacro", "actDelete", "actUndo", "actZoomAll", "actRunLibrary"}));
+  QTest::mouseClick(c, Qt::RightButton, Qt::NoModifier, QPoint(3, 3));  // nothing there
+  EXPECT_EQ(c->selected(), 0);
+  EXPECT_EQ(offered, QStringList({"actUndo", "actZoomAll", "actRunLibrary"}));
+}
+
+// Closing asks about each changed document by its name, with that document shown.
+TEST_F(App, TheSavePromptNamesAndShowsTheDocument) {
+  Trigger("actNewDrawing");
+  LineSeg(0, 0, 10, 10, kStyleMain);
+  const Ref first = control::CurrentDocument()->ref();
+  Trigger("actNewDrawing");
+  ASSERT_NE(control::CurrentDocument()->ref(), first);
+  dialogs.answers << QMessageBox::Cancel;
+  EXPECT_FALSE(window->close());
+  ASSERT_FALSE(dialogs.messages.isEmpty());
+  EXPECT_TRUE(dialogs.messages.last().endsWith(QStringLiteral("Сохранить изменения документа «Чертёж 1»?")))
+      << dialogs.messages.last().toStdString();
+  EXPECT_EQ(control::CurrentDocument()->ref(), first);
+  auto* tabs = window->findChild<QTabWidget*>(QStringLiteral("tabDocuments"));
+  EXPECT_EQ(tabs->tabText(tabs->currentIndex()), QStringLiteral("Чертёж 1 *"));
+}
+
+// File dialogs start beside the current document, else where the user was last, else at home, never in the
+// program's folder; the files opened and saved are offered again under File.
+TEST_F(App, FileDialogsStartWhereTheUserWasAndRecentFilesOpen) {
+  QTemporaryDir settings;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+  struct Restore {
+    ~Restore() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, SPRING_TEST_CONFIG_HOME); }
+  } restore;
+  window.reset();  // the host has one main window at a time
+  window = std::make_unique<MainWindow>(QString::fromStdString(library));
+  Trigger("actOpen");  // cancelled
+  ASSERT_EQ(dialogs.folders.size(), 1);
+  EXPECT_EQ(dialogs.folders.last(), QDir::homePath());
+  EXPECT_FALSE(window->findChild<QMenu*>(QStringLiteral("mnuRecent"))->isEnabled());
+
+  fs::create_directories(dir / "drawings");
+  const QString saved = QString::fromStdString((dir / "drawings" / "one.tvd").string());
+  Trigger("actNewDrawing");
+  dialogs.files << saved;
+  Trigger("actSave");
+  EXPECT_TRUE(dialogs.folders.last().startsWith(QDir::homePath())) << dialogs.folders.last().toStdString();
+  Trigger("actNewDrawing");  // no file yet: its save starts where the last file went
+  dialogs.files << QString();
+  Trigger("actSave");
+  EXPECT_EQ(QFileInfo(dialogs.folders.last()).absolutePath(), QFileInfo(saved).absolutePath());
+  Trigger("actClose");
+  Trigger("actClose");
+  ASSERT_TRUE(control::Documents().empty());
+  Trigger("actOpen");
+  EXPECT_EQ(dialogs.folders.last(), QFileInfo(saved).absolutePath());
+  const QString program = QCoreApplication::applicationDirPath();
+  for (const QString& folder : dialogs.folders) EXPECT_FALSE(folder.startsWith(program)) << folder.toStdString();
+
+  QAction* recent = ActionNamed("actRecent1");
+  ASSERT_NE(recent, nullptr);
+  EXPECT_EQ(recent->text(), QStringLiteral("&1 one.tvd"));
+  recent->trigger();
+  ASSERT_EQ(control::Documents().size(), 1u);
+  EXPECT_EQ(control::CurrentDocument()->fileName, saved.toStdString());
+}
+
+// The library's help in the host: the topics of the library's help file, each shown with its text.
+TEST_F(App, TheHelpMenuShowsTheLibrarysHelp) {
+  window.reset();
+  window = std::make_unique<MainWindow>(QStringLiteral(SPRING_LIBRARY_FOLDER "spr_dial.so"));
+  QStringList titles;
+  QString page;
+  window->SetHelpHook([&](QDialog& dialog) {
+    auto* viewer = static_cast<HelpViewer*>(&dialog);
+    for (int i = 0; i < viewer->topicList()->count(); ++i) titles << viewer->topicList()->item(i)->text();
+    viewer->topicList()->setCurrentRow(0);
+    page = viewer->page()->toPlainText();
+  });
+  Trigger("actLibraryHelp");
+  EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('\n').toStdString();
+  ASSERT_GT(titles.size(), 5);
+  EXPECT_EQ(titles.first(), QStringLiteral("Выбор вида расчета"));
+  EXPECT_TRUE(page.startsWith(QStringLiteral("Выбор вида расчета"))) << page.toStdString();
+  EXPECT_TRUE(page.contains(QStringLiteral("Проектный расчет")));
+  Trigger("actAbout");
+  ASSERT_FALSE(dialogs.messages.isEmpty());
+  EXPECT_TRUE(dialogs.messages.last().contains(QStringLiteral("Хост САПР " TVHOST_TEST_VERSION)))
+      << dialogs.messages.last().toStdString();
+}
+
+TEST(HelpTopics, HeadingsTitlesAndParagraphs) {
+  const auto topics = ParseHelpTopics(QStringLiteral("; a note\n[One] 300\nFirst\nline a\nline b\n\nnext\n[Two]\nSecond\n"));
+  ASSERT_EQ(topics.size(), 2u);
+  EXPECT_EQ(topics[0].name, QStringLiteral("One"));
+  EXPECT_EQ(topics[0].title, QStringLiteral("First"));
+  EXPECT_EQ(topics[0].text, QStringLiteral("line a\nline b\n\nnext"));
+  EXPECT_EQ(topics[1].title, QStringLiteral("Second"));
+  EXPECT_TRUE(topics[1].text.isEmpty());
+}
+
+// The command line in the conventional form: --help lists every form and key on standard output.
+TEST_F(App, HelpAndVersionOnTheCommandLine) {
+  QProcess tvhost;
+  tvhost.start(QStringLiteral(SPRING_HOST_FOLDER "tvhost"), {QStringLiteral("--help")});
+  ASSERT_TRUE(tvhost.waitForFinished(30000));
+  EXPECT_EQ(tvhost.exitCode(), 0);
+  const QString usage = QString::fromUtf8(tvhost.readAllStandardOutput());
+  EXPECT_TRUE(usage.startsWith(QStringLiteral("Использование: tvhost"))) << usage.toStdString();
+  for (const char* key : {"--export", "--spring", "--rebuild", "--detail", "--assembly", "--model", "--report", "--variant",
+                          "--hook-left", "--hook-right", "--orientation", "--scale", "--no-stamp",
+                          "--no-requirements", "--no-diagram", "--bom", "--library", "--help", "--version"})
+    EXPECT_TRUE(usage.contains(QLatin1String(key))) << key;
+  tvhost.start(QStringLiteral(SPRING_HOST_FOLDER "tvhost"), {QStringLiteral("--version")});
+  ASSERT_TRUE(tvhost.waitForFinished(30000));
+  EXPECT_EQ(QString::fromUtf8(tvhost.readAllStandardOutput()), QStringLiteral("tvhost " TVHOST_TEST_VERSION "\n"));
 }
 
 }  // namespace

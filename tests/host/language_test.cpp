@@ -16,6 +16,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
+#include <cstdlib>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QDirIterator>
 
@@ -152,6 +154,77 @@ TEST_F(HostLanguage, TheMenuLaysAndRemovesTheLibrarysDictionaryAndTheHostFollows
   EXPECT_EQ(StoredLanguage(), Language::Russian);
   EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Отмена"));
   EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'\n').toStdString();
+}
+
+// A document's form speaks the language it was made in: a Russian drawing keeps its Russian labels when the
+// English interface shows or exports it, and the other way round, saved and opened again too.
+TEST_F(HostLanguage, TheFormLabelsFollowTheLanguageTheDocumentWasMadeIn) {
+  WriteFile(QDir(folder.path()).filePath(QStringLiteral("Lang/spring.en.dic")), "\"a\"=\"b\"\r\n");
+  OpenWindow();
+  const auto labels = [](const Document& doc) {
+    std::vector<std::string> out;
+    for (const scene::Item& item : scene::Build(doc, scene::Options{}))
+      if (item.kind == scene::Item::Kind::Text) out.push_back(item.text);
+    return out;
+  };
+  const auto has = [](const std::vector<std::string>& all, const char* label) {
+    return std::find(all.begin(), all.end(), label) != all.end();
+  };
+  Trigger("actNewDrawing");
+  Document* russian = control::CurrentDocument();
+  russian->sheet().Document.Frame = 1;
+  const Ref russianRef = russian->ref();
+  Trigger("actLanguageEnglish");
+  ASSERT_EQ(CurrentLanguage(), Language::English);
+  EXPECT_TRUE(has(labels(*control::FindDocument(russianRef)), "Разраб."));
+  EXPECT_FALSE(has(labels(*control::FindDocument(russianRef)), "Drawn"));
+  Trigger("actNewDrawing");
+  Document* english = control::CurrentDocument();
+  english->sheet().Document.Frame = 1;
+  EXPECT_TRUE(has(labels(*english), "Drawn"));
+  EXPECT_EQ(control::DocumentLanguage(*english), "en");
+  // Kept in the file: the English drawing opened in a Russian session is still English.
+  const std::string path = QDir(folder.path()).filePath(QStringLiteral("english.tvd")).toStdString();
+  std::string error;
+  ASSERT_TRUE(control::SaveDocument(english->ref(), path, error)) << error;
+  Trigger("actLanguageRussian");
+  Document* opened = control::OpenDocument(path, error);
+  ASSERT_NE(opened, nullptr) << error;
+  EXPECT_TRUE(has(labels(*opened), "Drawn"));
+  EXPECT_TRUE(has(labels(*control::FindDocument(russianRef)), "Разраб."));
+}
+
+// Before any choice the host speaks the system's language; the library's folder follows the host's language
+// at every start, whatever it held (a dictionary laid there by an installation is taken away for Russian).
+TEST_F(HostLanguage, AFirstStartFollowsTheSystemAndTheLibraryFollowsTheHost) {
+  // A first start: no choice kept (a fresh settings folder); the usage of --help shows the language taken.
+  for (const auto& [lang, russian] : {std::pair{"ru_RU.UTF-8", true}, std::pair{"ru_UA.UTF-8", true},
+                                      std::pair{"de_DE.UTF-8", false}, std::pair{"C.UTF-8", false}}) {
+    QTemporaryDir fresh;
+    QProcess tvhost;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), fresh.path());
+    env.insert(QStringLiteral("LANG"), QString::fromLatin1(lang));
+    env.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(lang));
+    env.remove(QStringLiteral("LC_MESSAGES"));
+    tvhost.setProcessEnvironment(env);
+    tvhost.start(QStringLiteral(SPRING_HOST_FOLDER "tvhost"), {QStringLiteral("--help")});
+    ASSERT_TRUE(tvhost.waitForFinished(30000));
+    const QString usage = QString::fromUtf8(tvhost.readAllStandardOutput());
+    EXPECT_EQ(usage.startsWith(QStringLiteral("Использование:")), russian) << lang << ": " << usage.toStdString();
+    EXPECT_EQ(usage.startsWith(QStringLiteral("Usage:")), !russian) << lang;
+  }
+
+  SetCurrentLanguage(Language::Russian);
+  WriteFile(dictionary, "\"a\"=\"b\"\r\n");
+  OpenWindow();
+  EXPECT_FALSE(QFileInfo::exists(dictionary)) << "a Russian host starts the library in Russian";
+  window.reset();
+  const QByteArray english("\"x\"=\"y\"\r\n");
+  WriteFile(QDir(folder.path()).filePath(QStringLiteral("Lang/spring.en.dic")), english);
+  SetCurrentLanguage(Language::English);
+  OpenWindow();
+  EXPECT_EQ(ReadFile(dictionary), english);
 }
 
 TEST_F(HostLanguage, WithoutTheEnglishDictionaryNothingChanges) {

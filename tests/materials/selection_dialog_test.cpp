@@ -3,8 +3,12 @@
 #include "material_fixture.h"
 #include "material_selection_dialog.h"
 #include "registry.h"
+#include "DictionaryTranslator.h"
+#include "shown_texts.h"
+#include "translation.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -17,6 +21,47 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// With the English dictionary the library lends the dialog its language: the dialog's texts, the class tree,
+// the property names and units are English; the catalogue's own designations stay as they are.
+TEST(SelectionDialog, SpeaksTheLibrarysLanguage) {
+  spr::LoadDictionary(SPRING_LIBRARY_FOLDER "Lang/spring.en.dic");
+  ASSERT_TRUE(spr::DictionaryLoaded());
+  const materials::Catalogue catalogue(materials_test::ShippedCatalogue());
+  {
+    const spr::ui::ScopedDictionaryTranslator english;
+    materials::MaterialSelectionDialog dialog(catalogue, -1);
+    dialog.show();
+    auto* list = dialog.findChild<QTreeWidget*>("lvMaterials");
+    auto* properties = dialog.findChild<QTableWidget*>("tblProperties");
+    ASSERT_TRUE(list && properties);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Materials and sections"));
+    list->setCurrentItem(list->topLevelItem(0));
+    ASSERT_GE(properties->rowCount(), 4);
+    EXPECT_EQ(properties->item(0, 0)->text(), QStringLiteral("Density"));
+    materials_test::Grab(&dialog, "selection-dialog-english");
+    // The dialog's own texts: its labels, buttons, column titles and the search field's hint.
+    QStringList own{dialog.findChild<QLineEdit*>("edtSearch")->placeholderText()};
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) own << label->text();
+    for (const QPushButton* button : dialog.findChildren<QPushButton*>()) own << button->text();
+    for (const QTreeWidget* tree : dialog.findChildren<QTreeWidget*>())
+      for (int c = 0; c < tree->columnCount(); ++c) own << tree->headerItem()->text(c);
+    for (int c = 0; c < properties->columnCount(); ++c) own << properties->horizontalHeaderItem(c)->text();
+    for (const QString& text : own) EXPECT_FALSE(shown_texts::HasCyrillic(text)) << text.toStdString();
+    auto* classes = dialog.findChild<QTreeWidget*>("trvClasses");
+    for (QTreeWidgetItemIterator it(classes); *it; ++it)
+      EXPECT_FALSE(shown_texts::HasCyrillic((*it)->text(0))) << (*it)->text(0).toStdString();
+    for (int r = 0; r < properties->rowCount(); ++r)
+      for (int c : {0, 2}) {
+        const QString text = properties->item(r, c) ? properties->item(r, c)->text() : QString();
+        EXPECT_FALSE(shown_texts::HasCyrillic(text)) << text.toStdString();
+      }
+  }
+  spr::UnloadDictionary();
+  // Without the dictionary the dialog is Russian again.
+  materials::MaterialSelectionDialog russian(catalogue, -1);
+  EXPECT_EQ(russian.windowTitle(), QStringLiteral("Материалы и сортаменты"));
+}
 
 TEST(SelectionDialog, SearchHighlightAndChoose) {
   const materials::Catalogue catalogue(materials_test::ShippedCatalogue());

@@ -9,7 +9,9 @@
 #include "records.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -86,6 +88,25 @@ TEST_F(ModelBatch, WritesStepStlAndTheDocumentAndRefusesAShapeZeroHook) {
   EXPECT_FALSE(fs::exists(refused));
   EXPECT_EQ(Run({"--spring", input, "--model", QString::fromStdString((folder / "x.dxf").string())}, err), 2);
   EXPECT_FALSE(fs::exists(folder / "x.dxf"));
+}
+
+// The README's model example, as written there, works on the example file the package installs.
+TEST_F(ModelBatch, TheReadmesModelExampleBuildsTheInstalledExample) {
+  QFile readme(QStringLiteral(SPRING_SOURCE_DIR "README.md"));
+  ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(readme.readAll()).replace(QLatin1Char('\n'), QLatin1Char(' '));
+  const QRegularExpression example(QStringLiteral("`tvhost (--spring \\S+examples/torsion_spring\\.dat_crs --model [^`]+)`"));
+  const QRegularExpressionMatch found = example.match(text);
+  ASSERT_TRUE(found.hasMatch()) << "no --model example of the installed file in the README";
+  QStringList arguments = found.captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  arguments[1] = QStringLiteral(SPRING_SOURCE_DIR "install/Examples/torsion_spring.dat_crs");
+  const int output = static_cast<int>(arguments.indexOf(QStringLiteral("--model"))) + 1;
+  const fs::path out = folder / arguments[output].toStdString();
+  arguments[output] = QString::fromStdString(out.string());
+  std::string err;
+  EXPECT_EQ(Run(arguments, err), 0) << arguments.join(' ').toStdString() << ": " << err;
+  ASSERT_TRUE(fs::exists(out));
+  EXPECT_GT(fs::file_size(out), 1000u);
 }
 
 }  // namespace

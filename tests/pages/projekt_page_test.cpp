@@ -139,7 +139,11 @@ TEST_F(ProjektPageTest, ClearanceTypedOutsideItsLimitsTurnsRedAndKeepsTheLastVal
   EXPECT_FALSE(page->ListParamSpringProjekt());
   EXPECT_DOUBLE_EQ(Input.Clearance, 0.12);
   ASSERT_EQ(messages_.shown.size(), 1u);
-  EXPECT_EQ(messages_.shown[0].text, kCheckMessage);
+  EXPECT_EQ(messages_.shown[0].text, std::string(kCheckMessage) + "\r\n\r\nОтносительный инерционный зазор: 0,05 … 0,25");
+  EXPECT_TRUE(edit->hasFocus());
+  EXPECT_TRUE(spr::wizard::FieldMarkedFaulty(edit));
+  // Its hint gives the limits before anything is typed.
+  EXPECT_EQ(edit->toolTip(), QStringLiteral("Относительный инерционный зазор: 0,05 … 0,25"));
 }
 
 struct CheckCase {
@@ -148,6 +152,8 @@ struct CheckCase {
   const char* m2;
   int angleIndex;
   bool passes;
+  const char* field;    // objectName of the field the message names
+  const char* allowed;  // the end of the message: the field's caption and what it allows
 };
 
 class ProjektCheckTest : public ProjektPageTest, public ::testing::WithParamInterface<CheckCase> {};
@@ -162,7 +168,11 @@ TEST_P(ProjektCheckTest, NextChecksTheTorquesAndTheAngle) {
     EXPECT_TRUE(messages_.shown.empty());
   } else {
     ASSERT_EQ(messages_.shown.size(), 1u);
-    EXPECT_EQ(messages_.shown[0].text, kCheckMessage);
+    EXPECT_EQ(messages_.shown[0].text, std::string(kCheckMessage) + "\r\n\r\n" + GetParam().allowed);
+    QWidget* field = page->findChild<QWidget*>(QString::fromLatin1(GetParam().field));
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(field->hasFocus());
+    EXPECT_TRUE(spr::wizard::FieldMarkedFaulty(field));
     EXPECT_EQ(messages_.shown[0].icon, spr::MessageIcon::Exclamation);
     EXPECT_EQ(messages_.shown[0].caption, "TORVAL-SPRING");
   }
@@ -170,12 +180,17 @@ TEST_P(ProjektCheckTest, NextChecksTheTorquesAndTheAngle) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProjektCheckTest,
-    ::testing::Values(CheckCase{"ZeroPreliminaryTorque", "0", "1000", 1, true},
-                      CheckCase{"EmptyPreliminaryTorque", "", "1000", 1, true},
-                      CheckCase{"EqualTorques", "500", "500", 1, false},
-                      CheckCase{"WorkingBelowPreliminary", "500", "400.5", 1, false},
-                      CheckCase{"NoWorkingTorque", "0", "", 1, false},
-                      CheckCase{"NoAngle", "0", "1000", -1, false}),
+    ::testing::Values(
+        CheckCase{"ZeroPreliminaryTorque", "0", "1000", 1, true, "", ""},
+        CheckCase{"EmptyPreliminaryTorque", "", "1000", 1, true, "", ""},
+        CheckCase{"EqualTorques", "500", "500", 1, false, "EditF2",
+                  "Момент силы пружины при рабочей деформации: > 0, > 500,000 Нмм (M1)"},
+        CheckCase{"WorkingBelowPreliminary", "500", "400.5", 1, false, "EditF2",
+                  "Момент силы пружины при рабочей деформации: > 0, > 500,000 Нмм (M1)"},
+        CheckCase{"NoWorkingTorque", "0", "", 1, false, "EditF2",
+                  "Момент силы пружины при рабочей деформации: > 0, > 0,000 Нмм (M1)"},
+        // The first field refused is named: the angle stands above the working torque.
+        CheckCase{"NoAngle", "0", "1000", -1, false, "cmbAngleH", "Рабочий угол закручивания: > 0 градус"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ProjektPageTest, NextCopiesTheControlsIntoTheRecord) {

@@ -4,7 +4,9 @@
 #include "VariantsModel.h"
 #include "WizardHelp.h"
 #include "page_fixture.h"
+#include "cp1251.h"
 #include "text_functions.h"
+#include "translation.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -52,6 +54,39 @@ TEST_F(ResulTableTest, RowsShowTheVariantsWithDecimalPoints) {
   EXPECT_FALSE(page->UserPanelVisible());
   EXPECT_EQ(page->RxMDResult->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(),
             QStringLiteral("Максимальная угловая деформация, градусов"));
+}
+
+// A variant whose working angle (alpha2 - alpha1) misses the one asked for by more than the default accuracy
+// group allows (+1.5 % / -8 %) is shown in colour, its hint giving the deviation; the others stay plain.
+TEST_F(ResulTableTest, VariantsMissingTheWorkingAngleAreMarkedWithTheirDeviation) {
+  spr::Input.WorkAngle = 45;
+  const double reached[] = {39.05, 42.61, 45.3, 46.8};
+  for (int i = 0; i < 4; ++i) {
+    DesignVariants[i] = Variant(2 + 0.1 * i, 300, 100, 4, 10);
+    DesignVariants[i].TwistAngle1 = 10;
+    DesignVariants[i].TwistAngle2 = 10 + reached[i];
+  }
+  Open();
+  const auto hint = [this](int row) {
+    return page->RxMDResult->data(page->RxMDResult->index(row, 2), Qt::ToolTipRole).toString();
+  };
+  const auto coloured = [this](int row) {
+    return page->RxMDResult->data(page->RxMDResult->index(row, 0), Qt::BackgroundRole).isValid();
+  };
+  EXPECT_TRUE(coloured(0));
+  EXPECT_EQ(hint(0), QStringLiteral("Достигнутый рабочий угол отличается от заданного на −13,2 % "
+                                    "(допуск группы точности 1: +1,5 % / −8 %)"));
+  EXPECT_FALSE(coloured(1));
+  EXPECT_TRUE(hint(1).isEmpty());
+  EXPECT_FALSE(coloured(2));
+  EXPECT_TRUE(coloured(3));
+  EXPECT_TRUE(hint(3).contains(QStringLiteral("+4,0 %")));
+  // In English the hint writes points.
+  spr::LoadDictionaryBytes(spr::cp1251::fromUtf8("\"допуск группы точности\"=\"tolerance of accuracy group\"\r\n"));
+  EXPECT_TRUE(hint(0).contains(QStringLiteral("−13.2 % (tolerance of accuracy group 1: +1.5 % / −8 %)")))
+      << hint(0).toStdString();
+  spr::UnloadDictionary();
+  page->DBGridEh->grab().save(QStringLiteral("/tmp/pages_variants_angle.png"));
 }
 
 TEST_F(ResulTableTest, ManyVariantsScrollAndOpenOnTheFirstRow) {

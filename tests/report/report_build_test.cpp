@@ -5,9 +5,11 @@
 
 #include "Report.h"
 #include "ReportPreview.h"
+#include "translation.h"
 
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 
 #include <map>
 
@@ -57,8 +59,8 @@ TEST_F(ReportBuild, DesignSheetCarriesTheValues) {
         "условие прочности σ₃ ≤ [σ] выполняется", "Лист 1 из"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
   // The angle asked and the one the spring reaches, α2 − α1 of the chosen variant.
-  EXPECT_EQ(CellsAfter(report, QStringLiteral("Рабочий угол закручивания, заданный"), 3), "φ|90,00|град");
-  EXPECT_EQ(CellsAfter(report, QStringLiteral("Рабочий угол закручивания, достигнутый"), 3), "α₂ − α₁|90,12|град");
+  EXPECT_EQ(CellsAfter(report, QStringLiteral("Рабочий угол закручивания, заданный"), 3), "Δφ|90,00|град");
+  EXPECT_EQ(CellsAfter(report, QStringLiteral("Рабочий угол закручивания, достигнутый"), 3), "φ₂ − φ₁|90,12|град");
   // Rows of values the engine left at zero are not shown: no user variant, no fatigue check.
   for (const char* absent : {"Вариант пользователя по шагу витков", "Коэффициент запаса", "не выполняется", "(задано)"})
     EXPECT_FALSE(text.contains(QString::fromUtf8(absent))) << absent;
@@ -76,6 +78,38 @@ void ReplaceValues(const QString& fileName, const std::map<QByteArray, QByteArra
   }
   Write(fileName, lines.join('\n'));
   spr::LoadExchangeFile();  // the report answers from the copy this run keeps
+}
+
+// A working angle reached beyond the default accuracy group's tolerance is said in words beside the angle
+// asked and the one reached; in English the sheet writes every number with a point.
+TEST_F(ReportBuild, WorkingAngleBeyondItsToleranceIsSaidInEitherLanguage) {
+  Design(2.0);
+  ReplaceValues(Library("spr_crs.tmp"), {{"WorkAngle", "45"}, {"Alpha1", "20"}, {"Alpha2", "59.05"}, {"L0", "12.075"}});
+  {
+    Report report;
+    ASSERT_TRUE(report.BuildReport(nullptr));
+    const QString text = AllText(report);
+    EXPECT_EQ(CellsAfter(report, QStringLiteral("Рабочий угол закручивания, достигнутый"), 3), "φ₂ − φ₁|39,05|град");
+    EXPECT_TRUE(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '))
+                    .contains(QStringLiteral("больше допуска группы точности 1")));
+    EXPECT_TRUE(text.contains(QStringLiteral("-13,2\n%"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("12,08")));  // the body length rounded as its text reads
+    EXPECT_FALSE(text.contains(QStringLiteral("12,07")));
+  }
+  spr::LoadDictionary(SPRING_LIBRARY_FOLDER "Lang/spring.en.dic");
+  ASSERT_TRUE(spr::DictionaryLoaded());
+  Report report;
+  ASSERT_TRUE(report.BuildReport(nullptr));
+  spr::UnloadDictionary();
+  const QString text = AllText(report);
+  EXPECT_TRUE(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '))
+                  .contains(QStringLiteral("beyond the tolerance of accuracy group 1")));
+  EXPECT_TRUE(text.contains(QStringLiteral("-13.2\n%")));
+  EXPECT_TRUE(text.contains(QStringLiteral("39.05")));
+  EXPECT_TRUE(text.contains(QStringLiteral("45.00")));
+  // No number of the English sheet carries a decimal comma.
+  static const QRegularExpression comma(QStringLiteral("\\d,\\d"));
+  EXPECT_FALSE(comma.match(text).hasMatch()) << comma.match(text).captured().toStdString();
 }
 
 // A user variant with a fatigue check whose stress exceeds the permissible one: the rows and texts that

@@ -90,7 +90,7 @@ TEST_F(ReportOutput, TorqueAngleDiagramIsAVectorFigureOfTheSheet) {
   const QString pdf = Library("diagram.pdf");
   ASSERT_TRUE(report.ExportPdf(pdf));
   const QString text = PdfText(pdf);
-  for (const char* expected : {"α, град", "M, Н·мм", "526,3", "500,0", "200,0", "60,1", "150,2", "158,1"})
+  for (const char* expected : {"φ, град", "M, Н·мм", "526,3", "500,0", "200,0", "60,1", "150,2", "158,1"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
 }
 

@@ -3,6 +3,7 @@
 #include "report_fixture.h"
 
 #include "ReportTemplate.h"
+#include "ReportVariables.h"
 
 #include "TranslateForm.h"
 #include "cp1251.h"
@@ -53,7 +54,12 @@ TEST(ShippedTemplates, UseOnlyKeysOfTheExchangeFile) {
     const QStringList keys = KeysOf(Data(sheet.data));
     const QStringList used = parsed->Variables();
     EXPECT_GT(used.size(), 30) << sheet.name;
-    for (const QString& name : used) EXPECT_TRUE(keys.contains(name)) << sheet.name << " uses " << name.toStdString();
+    for (const QString& name : used) {
+      // The library derives some from the file's own: they answer from the file's keys too.
+      const bool derived = spr::report::DerivedVariable(name, [](const QString&) { return std::optional<QString>(); })
+                               .has_value();
+      EXPECT_TRUE(keys.contains(name) || derived) << sheet.name << " uses " << name.toStdString();
+    }
     // Every result the engine writes is on the sheet.
     for (const char* result : {"Rm", "Sigma3", "SigmaZul", "Density", "ShearModulus", "ElasticModulus", "PoissonRatio",
                                "WireLength", "q", "Rate", "d", "n", "M3", "M2", "Alpha1", "Alpha2", "Alpha3", "Sigma2",
@@ -102,6 +108,26 @@ TEST(TemplateText, ExpandsVariables) {
     EXPECT_EQ(spr::report::ExpandText(QString::fromUtf8(c.text), value), QString::fromUtf8(c.expanded)) << c.text;
   EXPECT_EQ(spr::report::VariablesOf(QStringLiteral("φ = [A2-A1:2], [[x] [M]")),
             QStringList({QStringLiteral("A2"), QStringLiteral("A1"), QStringLiteral("M")}));
+}
+
+// One rounding for the sheet's tables and its pictures: the value as its decimal text reads, half away
+// from zero, whatever the double's last bit says.
+TEST(TemplateText, NumbersRoundAsTheirDecimalTextReads) {
+  const struct {
+    double x;
+    int decimals;
+    const char* text;
+  } cases[] = {
+      {12.075, 2, "12.08"},  // the double is 12.07499...: printf would give 12.07
+      {1.005, 2, "1.01"},   {0.125, 2, "0.13"},  {-12.075, 2, "-12.08"}, {9.995, 2, "10.00"},
+      {99.5, 0, "100"},     {2.5, 0, "3"},       {-0.004, 2, "0.00"},    {42.61, 1, "42.6"},
+      {3, 3, "3.000"},      {1e-7, 3, "0.000"},  {123456.78, 1, "123456.8"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(spr::report::RoundedNumber(c.x, c.decimals), QString::fromLatin1(c.text)) << c.x << ":" << c.decimals;
+  const auto value = [](const QString&) { return QStringLiteral("12.075"); };
+  EXPECT_EQ(spr::report::ExpandText(QStringLiteral("[L0:2]"), value), QStringLiteral("12,08"));
+  EXPECT_EQ(spr::report::ExpandText(QStringLiteral("[L0:2]"), value, QLatin1Char('.')), QStringLiteral("12.08"));
 }
 
 TEST(TemplateText, Conditions) {

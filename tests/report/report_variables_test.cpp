@@ -6,6 +6,7 @@
 #include "ReportVariables.h"
 
 #include "cp1251.h"
+#include "translation.h"
 
 using namespace report_test;
 using spr::report::AnswerVariable;
@@ -86,6 +87,42 @@ TEST(WireDiameterText, WholeAndFractional) {
   EXPECT_EQ(spr::report::WireDiameterText(1.6), QStringLiteral("1,600"));
   EXPECT_EQ(spr::report::WireDiameterText(12), QStringLiteral("12"));
   EXPECT_EQ(spr::report::WireDiameterText(0.25), QStringLiteral("0,250"));
+  // In the dictionary's language the sheet writes points.
+  spr::LoadDictionaryBytes(spr::cp1251::fromUtf8("\"Другой материал\"=\"Other material\"\r\n"));
+  EXPECT_EQ(spr::report::WireDiameterText(1.6), QStringLiteral("1.600"));
+  spr::UnloadDictionary();
+}
+
+// The working angle reached against the one asked for, judged by group 1's tolerance (+1.5 % / -8 %).
+TEST(DerivedVariables, WorkingAngleDeviationAndItsTolerance) {
+  const struct {
+    const char* required;
+    const char* alpha1;
+    const char* alpha2;
+    const char* deviation;
+    const char* outside;
+  } cases[] = {
+      {"45", "0", "39.05", "-13.222", "1"},    // 3.25 turns where 3.75 were needed
+      {"45", "10", "52.61", "-5.311", ""},     // within the lower 8 %
+      {"45", "0", "45.675", "1.500", ""},      // the upper limit itself
+      {"45", "0", "45.7", "1.556", "1"},
+      {"45", "0", "41.4", "-8.000", ""},       // the lower limit itself
+      {"0", "0", "40", "", ""},                // no angle asked: nothing to judge
+      {"45", "0", "", "", ""},
+  };
+  for (const auto& c : cases) {
+    const auto file = [&c](const QString& name) -> std::optional<QString> {
+      const char* v = name == u"WorkAngle" ? c.required : name == u"Alpha1" ? c.alpha1 : name == u"Alpha2" ? c.alpha2 : "";
+      if (*v == 0) return std::nullopt;
+      return QString::fromLatin1(v);
+    };
+    EXPECT_EQ(spr::report::DerivedVariable(QStringLiteral("AngleDeviation"), file), QString::fromLatin1(c.deviation))
+        << c.alpha2;
+    EXPECT_EQ(spr::report::DerivedVariable(QStringLiteral("AngleOutsideTolerance"), file),
+              QString::fromLatin1(c.outside))
+        << c.alpha2;
+  }
+  EXPECT_FALSE(spr::report::DerivedVariable(QStringLiteral("Alpha2"), [](const QString&) { return QString("1"); }));
 }
 
 // The appended diameter is that of the chosen variant for a design and of CurrentSpring for a verification;

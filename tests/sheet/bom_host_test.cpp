@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -84,6 +85,10 @@ TEST_F(HostSpecification, EditingWindowShowsAndChangesTheEntrysColumns) {
   auto* quantity = dialog.findChild<QLineEdit*>(QStringLiteral("edtSpcColumn6"));
   auto* designation = dialog.findChild<QLineEdit*>(QStringLiteral("edtSpcColumn4"));
   ASSERT_TRUE(name && quantity && designation);
+  // The section is named as the bill of materials names it; no file or number of the program's own.
+  auto* section = dialog.findChild<QLabel*>(QStringLiteral("lblSpecificationSource"));
+  ASSERT_NE(section, nullptr);
+  EXPECT_EQ(section->text(), QStringLiteral("Раздел спецификации: Детали"));  // section 20 of graphic.lyt
   EXPECT_EQ(name->text(), QStringLiteral("Пружина кручения"));
   EXPECT_EQ(quantity->text(), QStringLiteral("1"));
   quantity->selectAll();

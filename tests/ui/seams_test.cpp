@@ -1,5 +1,6 @@
 // The Qt message box and file dialog behind the library's seams, driven as a user would answer them.
 #include "QtFileDialogService.h"
+#include "library_state.h"
 #include "QtMessageService.h"
 #include "modal_answer.h"
 
@@ -7,6 +8,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -145,6 +147,29 @@ TEST(QtFileDialogService, OpenSaveAndCancel) {
 
   AnswerNextModal<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
   EXPECT_EQ(service.choose(open), std::nullopt);
+}
+
+// A dialog asked to start in the library's folder (the installation's) starts where the user chose a file
+// last, else at home; another folder asked for is taken as it is.
+TEST(QtFileDialogService, TheLibrarysFolderIsNoStartingPlace) {
+  QTemporaryDir library, chosenDir, settings;
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+  struct Restore {
+    std::string folder = spr::LibraryFolder;
+    ~Restore() {
+      spr::LibraryFolder = folder;
+      QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, SPRING_TEST_CONFIG_HOME);
+    }
+  } restore;
+  spr::LibraryFolder = (library.path() + u'/').toStdString();
+  EXPECT_EQ(UserStartFolder(spr::LibraryFolder), QDir::homePath());
+  EXPECT_EQ(UserStartFolder(""), QDir::homePath());
+  EXPECT_EQ(UserStartFolder((chosenDir.path() + u'/').toStdString()), chosenDir.path() + u'/');
+
+  // The folder a file was chosen in last (the service keeps it after every choice).
+  QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("TORVAL-SPRING"), QStringLiteral("spr_dial"))
+      .setValue(QStringLiteral("FileDialogs/lastFolder"), chosenDir.path());
+  EXPECT_EQ(UserStartFolder(spr::LibraryFolder), chosenDir.path()) << "the folder chosen last";
 }
 
 // The chosen type decides the suffix of a name typed without one, and the caption names that type.

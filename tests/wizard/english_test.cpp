@@ -169,11 +169,11 @@ class LanguageWalk : public WizardTest, public ::testing::WithParamInterface<Lan
     Type("pedtNSPI", QStringLiteral("5"));
     Next();
     ASSERT_EQ(messages.shown.size(), 1u);
-    // Pieces translated one by one still read as one message.
+    // Pieces translated one by one still read as one message, its numbers written as the language writes them.
     EXPECT_EQ(messages.shown[0].text,
               GetParam() == Language::English
                   ? "Warning!\r\nThe spring is in an unstable state.\r\n"
-                    "Recommended: a spring diameter below 22,00\r\nor a wire diameter above 3,64."
+                    "Recommended: a spring diameter below 22.00\r\nor a wire diameter above 3.64."
                   : "Внимание!\r\nПружина находится в неустойчивом состоянии.\r\n"
                     "Рекомендуется диаметр пружины принять меньше 22,00\r\nили диаметр проволоки принять больше 3,64.");
     EXPECT_EQ(messages.shown[0].caption, "TORVAL-SPRING");

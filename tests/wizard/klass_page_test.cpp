@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
+#include <QScreen>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "PageTools.h"
 #include "TSpinEdit.h"
 #include "TfrCreate.h"
 #include "TfrProjekt.h"
@@ -211,6 +213,44 @@ TEST_F(KlassPageTest, WireDiameterGridOffersStandardDiametersUpToAQuarterOfTheSp
   EXPECT_FALSE(IsRed(page->EditDpr1));
 }
 
+// D = 20 fills the widest grid (47 diameters over five rows): every cell lies inside the panel and a click
+// on it takes exactly that diameter.
+TEST_F(KlassPageTest, EveryDiameterOfTheWidestGridIsShownAndPicked) {
+  auto* page = OpenKlass("sbnCalcVerify");
+  Type("EditDiam1", QStringLiteral("20"));
+  Type("EditDpr1", QStringLiteral("2"));
+  // A wizard near the screen's right edge: the panel opens within the screen, not cut off by it.
+  const QRect screen = master->screen()->availableGeometry();
+  master->move(master->pos() + QPoint(screen.right() - page->EditDpr1->mapToGlobal(QPoint(0, 0)).x() - 150, 0));
+  Settle();
+  Click(page->btnDpr1DropDown);
+  ASSERT_TRUE(page->DropDownVisible());
+  EXPECT_TRUE(screen.contains(page->pnlDpr->frameGeometry())) << "the panel leaves the screen: " << page->pnlDpr->frameGeometry().x() << "," << page->pnlDpr->frameGeometry().width() << " of " << screen.width();
+  QTableWidget* grid = page->StringGrid;
+  Grab(page->pnlDpr, "klass_grid_d20");
+  QStringList offered;
+  for (int r = 0; r < grid->rowCount(); ++r)
+    for (int c = 0; c < grid->columnCount(); ++c)
+      if (grid->item(r, c) && !grid->item(r, c)->text().trimmed().isEmpty()) offered << grid->item(r, c)->text();
+  ASSERT_GE(offered.size(), 41);  // five rows
+  const QRect panel = page->pnlDpr->contentsRect();
+  for (int i = 0; i < offered.size(); ++i) {
+    if (!page->DropDownVisible()) Click(page->btnDpr1DropDown);
+    ASSERT_TRUE(page->DropDownVisible());
+    QTableWidgetItem* item = grid->item(i / 10, i % 10);
+    const QRect cell = grid->visualItemRect(item);
+    const QRect onPanel(grid->viewport()->mapTo(page->pnlDpr, cell.topLeft()), cell.size());
+    EXPECT_TRUE(panel.contains(onPanel)) << offered[i].toStdString() << " lies outside the panel";
+    EXPECT_TRUE(grid->viewport()->rect().contains(cell)) << offered[i].toStdString() << " is cut off";
+    QTest::mouseMove(grid->viewport(), cell.center());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    Settle();
+    EXPECT_FALSE(page->DropDownVisible());
+    EXPECT_DOUBLE_EQ(spr::ReadNumber(page->EditDpr1->text().toStdString()),
+                     spr::ReadNumber(offered[i].toStdString()));
+  }
+}
+
 TEST_F(KlassPageTest, GridNeedsTheSpringDiameterAndEscClosesIt) {
   auto* page = OpenKlass("sbnCalcVerify");
   Type("EditDiam1", QString());
@@ -272,20 +312,25 @@ TEST_F(KlassPageTest, NextChecksTheRequiredValues) {
   Type("EditDpr1", QString());
   Next();
   ASSERT_FALSE(messages.shown.empty());
-  EXPECT_EQ(LastText(), failure);
+  // The message first, then the field it is about with what it allows; that field has the focus and the mark.
+  EXPECT_EQ(LastText(), failure + "\r\n\r\nДиаметр сечения проволоки, мм: > 0 мм");
   EXPECT_EQ(messages.shown.back().icon, spr::MessageIcon::Exclamation);
   EXPECT_EQ(Page(), page);
+  EXPECT_EQ(master->focusWidget(), page->EditDpr1);
+  EXPECT_TRUE(spr::wizard::FieldMarkedFaulty(page->EditDpr1));
   EXPECT_EQ(page->EditDiam1->text(), QStringLiteral("20"));  // nothing reset
   Type("EditDpr1", QStringLiteral("2"));
+  EXPECT_FALSE(spr::wizard::FieldMarkedFaulty(page->EditDpr1));  // an edit takes the mark away
   Type("EditKlass", QString());
   messages.shown.clear();
   Next();
-  EXPECT_EQ(LastText(), failure);
+  EXPECT_EQ(LastText(), failure + "\r\n\r\nКласс пружины: 1 \u2026 " + std::to_string(page->EditKlass->MaxValue()));
+  EXPECT_EQ(master->focusWidget(), page->EditKlass);
   Type("EditKlass", QStringLiteral("1"));
   spr::Input.Density = 0;
   messages.shown.clear();
   Next();
-  EXPECT_EQ(LastText(), failure);
+  EXPECT_EQ(LastText(), failure + "\r\n\r\nМатериал пружины");
   spr::Input.Density = 7850;
   messages.shown.clear();
   Next();

@@ -7,7 +7,7 @@
 namespace spr::wizard {
 namespace {
 
-std::string Number(double x) { return GeneralText(x, ','); }
+std::string Number(double x) { return GeneralText(x, InterfaceDecimalSeparator()); }
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "EndFigurePanel.h"
 #include "PageTools.h"
 #include "library_state.h"
+#include "translation.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -17,6 +18,7 @@
 
 using namespace spr::wizard;
 using spr::Input;
+using spr::Translate;
 
 TfrInputPage::TfrInputPage(QWidget* parent) : TfrBaseFrame(parent) {}
 
@@ -34,6 +36,8 @@ void TfrInputPage::MakeClearanceFigureTorque() {
   for (QWidget* edit : std::initializer_list<QWidget*>{EditClearance, EditNs2, EditF1}) edit->setFixedWidth(kEditWidth);
 
   clearance_ = new ClearanceWatcher(EditClearance);
+  // The limits the red colour stands for.
+  EditClearance->setToolTip(FromStd(Translate("Относительный инерционный зазор") + ": " + ClearanceRange()));
   connect(ScrollBarNs, &QScrollBar::valueChanged, this, &TfrInputPage::ScrollBarNsChange);
 }
 
@@ -123,19 +127,39 @@ void TfrInputPage::ScrollBarNsChange(int position) {
   EditNs2->setText(FixedEditText(5, 3, Input.FigureTurns));
 }
 
+std::string TfrInputPage::ClearanceRange() {
+  return spr::InterfaceNumber(0.05, 2) + " \u2026 " + spr::InterfaceNumber(0.25, 2);
+}
+
+void TfrInputPage::Refuse(QWidget* field, const QLabel* caption, std::string allowed) {
+  if (fault_.field) return;  // the first one is named
+  fault_ = Fault{field, caption ? caption->text() : QString(), std::move(allowed)};
+}
+
+void TfrInputPage::ShowFault() {
+  if (fault_.field) ShowCheckFailed(fault_.field, fault_.caption, fault_.allowed);
+  else ShowCheckFailed();
+}
+
 bool TfrInputPage::ReadLoadData() {
   bool ok = true;
+  fault_ = Fault{};
   // A clearance shown in red is outside its limits and is not handed to the engine.
   double clearance = 0;
-  if (ClearanceWatcher::Valid(EditClearance->text(), &clearance) && clearance > 0.0001)
+  if (ClearanceWatcher::Valid(EditClearance->text(), &clearance) && clearance > 0.0001) {
     Input.Clearance = clearance;
-  else
+  } else {
     ok = false;
+    Refuse(EditClearance, lblClearance, ClearanceRange());
+  }
   Input.TorqueM1 = ReadEdit(EditF1->text());
   Input.AddTurns = ReadEdit(EditNs2->text());
   Input.WorkAngle = ReadEdit(cmbAngleH->currentText());
   Input.AngleIndex = cmbAngleH->currentIndex();
-  if (!(Input.WorkAngle > 0.0001)) ok = false;
+  if (!(Input.WorkAngle > 0.0001)) {
+    ok = false;
+    Refuse(cmbAngleH, lblXodSPR, "> 0 " + Translate("градус"));
+  }
   Input.FigurePosition = ScrollBarNs->value();
   Input.Endurance = GradeHasEndurance(Input.SpringGrade) ? ReadEdit(EditL2->text()) : 0.0;
   return ok;

@@ -4,7 +4,11 @@
 
 #include "TfrBaseFrame.h"
 
+#include <QPointer>
+#include <QString>
+
 #include <initializer_list>
+#include <string>
 
 class QComboBox;
 class QGridLayout;
@@ -70,7 +74,19 @@ class TfrInputPage : public TfrBaseFrame {
   // chosen (the page adds its own checks and shows the message).
   bool ReadLoadData();
 
+  // The first field a check refused, with what it allows; ShowFault names it in the message.
+  void Refuse(QWidget* field, const QLabel* caption, std::string allowed);
+  void ShowFault();
+  // The interval of the clearance as the page shows numbers: "0,05 … 0,25".
+  static std::string ClearanceRange();
+
  private:
+  struct Fault {
+    QPointer<QWidget> field;
+    QString caption;
+    std::string allowed;
+  };
+  Fault fault_;
   void ScrollBarNsChange(int position);
   void SetFigurePosition(int position);
 

@@ -3,6 +3,8 @@
 // the page's edits, whose change handlers keep `Input` in step with what the page shows.
 #include "TfrMaterial.h"
 
+#include "DictionaryTranslator.h"
+
 #include "MaterialPlausibility.h"
 #include "NumericKeyFilter.h"
 #include "PageTools.h"
@@ -361,7 +363,11 @@ void TfrMaterial::cxButton1Click() {
     }
     std::string selection;
     std::int16_t accepted = 0;
-    Check(*provider, provider->SelectDialog(-1, window(), selection, accepted));
+    {
+      // The catalogue's dialog speaks the library's language while it is open.
+      const spr::ui::ScopedDictionaryTranslator dictionary;
+      Check(*provider, provider->SelectDialog(-1, window(), selection, accepted));
+    }
     if (!accepted) {
       // The provider stays for the next query; the animation does not outlive the dialog.
       queryRunning_ = false;

@@ -3,6 +3,7 @@
 
 #include "PageTools.h"
 #include "library_state.h"
+#include "translation.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -44,8 +45,13 @@ void TfrProjekt::prProjektShowEdit() {
 bool TfrProjekt::ListParamSpringProjekt() {
   bool ok = ReadLoadData();
   Input.TorqueM2 = ReadEdit(EditF2->text());
-  if (!(Input.TorqueM2 > 0.0001) || !(Input.TorqueM2 > Input.TorqueM1)) ok = false;
-  if (!ok) ShowCheckFailed();
+  if (!(Input.TorqueM2 > 0.0001) || !(Input.TorqueM2 > Input.TorqueM1)) {
+    ok = false;
+    // Above the preliminary torque, which the message gives as the page writes numbers.
+    Refuse(EditF2, lblF2,
+           "> 0, > " + spr::InterfaceNumber(Input.TorqueM1, 3) + " " + spr::Translate("Нмм") + " (M1)");
+  }
+  if (!ok) ShowFault();
   return ok;
 }
 

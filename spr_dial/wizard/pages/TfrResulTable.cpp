@@ -110,6 +110,7 @@ void TfrResulTable::SetTitles() {
 void TfrResulTable::ResulTableCreate(QObject* /*sender*/) {
   lastRow_ = -1;
   RxMDResult->Clear();
+  RxMDResult->SetRequiredAngle(spr::Input.WorkAngle);
   spr::DesignVariants[kBeyondTable] = spr::SpringResult{};
   // Row k must show element k, since the shell takes element (row - 1) on Next: variants after an empty
   // element close up first.

@@ -1,6 +1,8 @@
 // The spring class page.
 #include "TfrSpringKlass.h"
 
+#include "DropDownEdit.h"
+
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
@@ -18,8 +20,10 @@
 #include <cmath>
 
 #include "DiameterGrid.h"
+#include "DropDownEdit.h"
 #include "MaterialLists.h"
 #include "NumericKeyFilter.h"
+#include "PageTools.h"
 #include "TSpinEdit.h"
 #include "WizardShell.h"
 #include "WizardHelp.h"
@@ -137,7 +141,7 @@ TfrSpringKlass::TfrSpringKlass(QWidget* parent) : TfrBaseFrame(parent) {
   btnDpr1DropDown->setGeometry(100 - 18, 2, 16, 18);
 
   // The drop-down panel with the grid of standard diameters.
-  pnlDpr = new QFrame(this, Qt::Popup);
+  pnlDpr = new QFrame(this, Qt::Popup | Qt::FramelessWindowHint);
   pnlDpr->setObjectName(QStringLiteral("pnlDpr"));
   pnlDpr->setFrameShape(QFrame::Box);
   pnlDpr->setLineWidth(1);
@@ -319,8 +323,8 @@ void TfrSpringKlass::EditDpr1PropertiesInitPopup() {
   selectedWire_ = spr::ReadNumber(EditDpr1->text().toStdString());
   FillGrid();
   SetNextEnabled(false);
-  const QPoint below = EditDpr1->mapToGlobal(QPoint(0, EditDpr1->height()));
-  pnlDpr->move(below);
+  // Placed within the screen: a wizard near its right edge must not cut the last columns off.
+  pnlDpr->move(spr::wizard::DropDownPlace(EditDpr1, pnlDpr->size(), Qt::AlignLeft));
   pnlDpr->show();
   StringGrid->setFocus(Qt::PopupFocusReason);
 }
@@ -426,13 +430,30 @@ bool TfrSpringKlass::ListParamSpringKlass() {
   in.SpringGrade = Nearest(grade);
   in.OuterDiameter = outer;
   if (verify) in.WireDiameter = wire;
-  const bool ok = springClass > 0.0001 && grade > 0.0001 && outer > 0.0001 && (!verify || wire > 0.0001) &&
-                  in.Density > 0.0001 && in.ShearModulus > 0.0001;
-  if (!ok)
-    spr::ShowMessage(T("Не задан") + " " + T("один из необходимых параметров для расчета.") + "\r\n" +
-                         T("Проверьте правильность ввода исходных данных."),
-                     spr::MessageIcon::Exclamation);
-  return ok;
+  // The first field missing is named, with what it allows, and gets the focus.
+  struct Missing {
+    bool missing;
+    QWidget* field;
+    const QLabel* caption;
+    std::string allowed;
+  };
+  const std::string mm = " " + T("мм");
+  const Missing checks[] = {
+      {!(springClass > 0.0001), EditKlass, lblKlass, "1 \u2026 " + std::to_string(EditKlass->MaxValue())},
+      {!(grade > 0.0001), EditType, lblType, "1 \u2026 " + std::to_string(EditType->MaxValue())},
+      {!(outer > 0.0001), EditDiam1, lblDiam1, "> 0" + mm},
+      {verify && !(wire > 0.0001), EditDpr1, lblDpr1, "> 0" + mm},
+      // A material without its data: the material page has them.
+      {!(in.Density > 0.0001 && in.ShearModulus > 0.0001), ComboBoxMat, LabelMat, std::string()},
+  };
+  for (const Missing& check : checks) {
+    if (!check.missing) continue;
+    spr::wizard::ShowFieldMessage(T("Не задан") + " " + T("один из необходимых параметров для расчета.") + "\r\n" +
+                                      T("Проверьте правильность ввода исходных данных."),
+                                  check.field, check.caption->text(), check.allowed);
+    return false;
+  }
+  return true;
 }
 
 bool TfrSpringKlass::eventFilter(QObject* watched, QEvent* event) {

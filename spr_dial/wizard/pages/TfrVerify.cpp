@@ -93,7 +93,10 @@ bool TfrVerify::ListParamSpringVerify() {
   Input.EngineValue960 = Input.TorqueM1;  // the engine's copy follows the edited torque
   Input.WorkTurns = ReadEdit(pedtNSPI->text());
   Input.EngineValue1408 = ReadEdit(pedtDLNS->text());
-  if (!(Input.WorkTurns + Input.EngineValue1408 > 0)) ok = false;
-  if (!ok) ShowCheckFailed();
+  if (!(Input.WorkTurns + Input.EngineValue1408 > 0)) {
+    ok = false;
+    Refuse(pedtNSPI, Label2, "n + \u0394n > 0");
+  }
+  if (!ok) ShowFault();
   return ok;
 }

@@ -11,6 +11,7 @@
 #include "standard_diameters.h"
 #include "library_state.h"
 #include "text_functions.h"
+#include "translation.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -187,8 +188,9 @@ void UserVariantPanel::Prepare(const SpringResult& spring) {
   // The chosen spring's own pitch d + a (close wound: d); the relative clearance is no length.
   const double gap = std::isfinite(spring.HookGap) && spring.HookGap > 0 ? spring.HookGap : 0.0;
   edtStep->setText(GeneralEditText(spring.WireDiameter + gap));
-  edtF3->setText(FromStd(FixedTextComma(10, 3, spring.TorqueM3)));
-  edtL3->setText(FromStd(FixedTextComma(10, 3, spring.TwistAngle3)));
+  // Written with the interface's separator (a comma in Russian); either reads back.
+  edtF3->setText(FromStd(InterfaceNumber(spring.TorqueM3, 3)));
+  edtL3->setText(FromStd(InterfaceNumber(spring.TwistAngle3, 3)));
   MarkStandard();
   if (cmbVariantUser->currentIndex() == 0) pclVariantChange();
   else cmbVariantUser->setCurrentIndex(0);

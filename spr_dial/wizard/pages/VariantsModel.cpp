@@ -2,6 +2,9 @@
 #include "VariantsModel.h"
 
 #include "text_functions.h"
+#include "working_angle.h"
+
+#include <QColor>
 
 namespace spr::wizard {
 namespace {
@@ -39,7 +42,23 @@ QVariant VariantsModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rows_.size()) return {};
   if (role == Qt::DisplayRole) return rows_[index.row()][index.column()];
   if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+  if (role == Qt::ToolTipRole || role == Qt::BackgroundRole) {
+    const QString note = AngleNote(index.row());
+    if (note.isEmpty()) return {};
+    if (role == Qt::ToolTipRole) return note;
+    return QColor(255, 228, 196);  // a pale orange that the selection colour still covers
+  }
   return {};
+}
+
+void VariantsModel::SetRequiredAngle(double degrees) {
+  required_ = degrees;
+  if (!rows_.isEmpty()) emit dataChanged(index(0, 0), index(static_cast<int>(rows_.size()) - 1, kFieldCount - 1));
+}
+
+QString VariantsModel::AngleNote(int row) const {
+  if (row < 0 || row >= reached_.size()) return {};
+  return QString::fromStdString(WorkingAngleNote(required_, reached_[row]));
 }
 
 QVariant VariantsModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -56,6 +75,7 @@ Qt::ItemFlags VariantsModel::flags(const QModelIndex& index) const {
 void VariantsModel::Clear() {
   beginResetModel();
   rows_.clear();
+  reached_.clear();
   endResetModel();
 }
 
@@ -63,12 +83,14 @@ void VariantsModel::Append(const SpringResult& spring) {
   const int row = static_cast<int>(rows_.size());
   beginInsertRows({}, row, row);
   rows_.append(RowOf(spring));
+  reached_.append(spring.TwistAngle2 - spring.TwistAngle1);
   endInsertRows();
 }
 
 void VariantsModel::Replace(int row, const SpringResult& spring) {
   if (row < 0 || row >= rows_.size()) return;
   rows_[row] = RowOf(spring);
+  reached_[row] = spring.TwistAngle2 - spring.TwistAngle1;
   emit dataChanged(index(row, 0), index(row, kFieldCount - 1));
 }
 

@@ -34,6 +34,12 @@ class VariantsModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+  // The working angle asked for: rows whose spring works through an angle beyond its tolerance are shown
+  // in colour, with the deviation in their hint.
+  void SetRequiredAngle(double degrees);
+  // The hint of a row; empty when its working angle is within the tolerance.
+  QString AngleNote(int row) const;
+
   void Clear();
   void Append(const SpringResult& spring);
   void Replace(int row, const SpringResult& spring);
@@ -48,6 +54,8 @@ class VariantsModel : public QAbstractTableModel {
 
  private:
   QList<Row> rows_;
+  QList<double> reached_;  // the working angle alpha2 - alpha1 of each row's spring
+  double required_ = 0;
   std::array<QString, kFieldCount> titles_;
   QSet<int> marks_;
 };

@@ -1,6 +1,8 @@
 // The wizard form and its step machine.
 #include "TfrMaster.h"
 
+#include "PageTools.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -568,7 +570,8 @@ void TfrMaster::sbnbNextClick() {
     sbnbBack->setEnabled(true);
     NextStep(sender());
   }
-  btnCancel->setFocus();
+  // A field a check refused keeps the focus it was given, so the engineer can mend it at once.
+  if (!spr::wizard::FieldMarkedFaulty(focusWidget())) btnCancel->setFocus();
 }
 
 void TfrMaster::NextStep(QObject* sender) {
@@ -690,7 +693,8 @@ void TfrMaster::ActOnDesignResult(std::uint8_t code, QObject* sender) {
 }
 
 void TfrMaster::ActOnVerifyResult(std::uint8_t code, QObject* sender) {
-  const auto comma = [](int decimals, double value) { return spr::FixedTextComma(10, decimals, value); };
+  // A comma in Russian, a point in English.
+  const auto comma = [](int decimals, double value) { return spr::InterfaceNumber(value, decimals); };
   const spr::SpringResult& spring = spr::CurrentSpring;
   const std::string lfcr = "\n\r";
   switch (code) {

@@ -11,6 +11,17 @@
 
 namespace spr::wizard {
 
+QPoint DropDownPlace(const QWidget* anchor, QSize size, Qt::Alignment alignment) {
+  QPoint place =
+      anchor->mapToGlobal(QPoint(alignment & Qt::AlignRight ? anchor->width() - size.width() : 0, anchor->height()));
+  if (const QScreen* screen = anchor->screen()) {
+    const QRect area = screen->availableGeometry();
+    if (place.y() + size.height() > area.bottom()) place.setY(anchor->mapToGlobal(QPoint(0, 0)).y() - size.height());
+    place.setX(std::clamp(place.x(), area.left(), std::max(area.left(), area.right() + 1 - size.width())));
+  }
+  return place;
+}
+
 DropDownEdit::DropDownEdit(QWidget* parent) : QLineEdit(parent) {
   dropDown_ = new QAction(style()->standardIcon(QStyle::SP_ArrowDown), QString(), this);
   addAction(dropDown_, QLineEdit::TrailingPosition);
@@ -36,14 +47,7 @@ void DropDownEdit::ShowPopup() {
   if (!panel_ || rejected_) return;
   if (panel_->layout()) panel_->layout()->activate();
   panel_->adjustSize();
-  const QSize size = panel_->size();
-  QPoint place = mapToGlobal(QPoint(alignment_ & Qt::AlignRight ? width() - size.width() : 0, height()));
-  if (const QScreen* screen = this->screen()) {
-    const QRect area = screen->availableGeometry();
-    if (place.y() + size.height() > area.bottom()) place.setY(mapToGlobal(QPoint(0, 0)).y() - size.height());
-    place.setX(std::clamp(place.x(), area.left(), std::max(area.left(), area.right() - size.width())));
-  }
-  panel_->move(place);
+  panel_->move(DropDownPlace(this, panel_->size(), alignment_));
   panel_->show();
   panel_->raise();
 }

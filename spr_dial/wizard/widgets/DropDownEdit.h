@@ -8,6 +8,10 @@ class QAction;
 
 namespace spr::wizard {
 
+// Where a drop-down panel of `size` opens for `anchor`: below it (AlignRight: right edges lined up), above it
+// when the screen ends below, and shifted left or right so that the whole panel stays on the screen.
+QPoint DropDownPlace(const QWidget* anchor, QSize size, Qt::Alignment alignment);
+
 class DropDownEdit : public QLineEdit {
   Q_OBJECT
  public:

@@ -108,4 +108,55 @@ void ShowCheckFailed() {
   ShowMessage(text, MessageIcon::Exclamation);
 }
 
+namespace {
+const char* const kFaultyProperty = "sprFaulty";
+const char* const kFaultyBaseProperty = "sprFaultyBase";
+const QColor kFaultyBase(255, 214, 214);
+}  // namespace
+
+void MarkFieldFaulty(QWidget* field, bool faulty) {
+  if (!field || FieldMarkedFaulty(field) == faulty) return;
+  QPalette palette = field->palette();
+  if (faulty) {
+    field->setProperty(kFaultyBaseProperty, palette.color(QPalette::Base));
+    palette.setColor(QPalette::Base, kFaultyBase);
+  } else {
+    palette.setColor(QPalette::Base, field->property(kFaultyBaseProperty).value<QColor>());
+  }
+  field->setProperty(kFaultyProperty, faulty);
+  field->setPalette(palette);
+}
+
+bool FieldMarkedFaulty(const QWidget* field) { return field && field->property(kFaultyProperty).toBool(); }
+
+void ShowCheckFailed(QWidget* field, const QString& caption, const std::string& allowed) {
+  ShowFieldMessage(Translate("Не задан") + " " + Translate("или не корректно введен") + "\r\n" +
+                       Translate("один из необходимых параметров для расчета.") + "\r\n" +
+                       Translate("Проверьте правильность ввода исходных данных."),
+                   field, caption, allowed);
+}
+
+void ShowFieldMessage(const std::string& head, QWidget* field, const QString& caption, const std::string& allowed) {
+  // The caption as the page shows it, on one line.
+  const std::string name = QString(caption).replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QString())
+                               .simplified().toStdString();
+  const std::string text = head + "\r\n\r\n" + name + (allowed.empty() ? std::string() : ": " + allowed);
+  if (field) {
+    MarkFieldFaulty(field, true);
+    // The mark goes with the next edit of the field.
+    if (auto* line = qobject_cast<QLineEdit*>(field))
+      QObject::connect(line, &QLineEdit::textEdited, line, [line] { MarkFieldFaulty(line, false); },
+                       Qt::SingleShotConnection);
+    else if (auto* combo = qobject_cast<QComboBox*>(field))
+      QObject::connect(combo, &QComboBox::currentTextChanged, combo, [combo] { MarkFieldFaulty(combo, false); },
+                       Qt::SingleShotConnection);
+  }
+  ShowMessage(text, MessageIcon::Exclamation);
+  if (field) {
+    field->setFocus(Qt::OtherFocusReason);
+    if (auto* line = qobject_cast<QLineEdit*>(field)) line->selectAll();
+    else if (auto* combo = qobject_cast<QComboBox*>(field); combo && combo->lineEdit()) combo->lineEdit()->selectAll();
+  }
+}
+
 }  // namespace spr::wizard

@@ -58,5 +58,14 @@ inline constexpr double kDefaultEndurance = 300000;
 
 // "Не задан или не корректно введен / один из необходимых параметров для расчета. / Проверьте ..."
 void ShowCheckFailed();
+// The same message followed by the field it is about: its caption and the values it allows
+// ("Рабочий угол закручивания: больше 0"). The field gets the focus, its text selected, and is marked until
+// it is edited.
+void ShowCheckFailed(QWidget* field, const QString& caption, const std::string& allowed);
+// A check's message `head` followed by the field's caption and what it allows, the field focused and marked.
+void ShowFieldMessage(const std::string& head, QWidget* field, const QString& caption, const std::string& allowed);
+// The mark of a field a check refused (a pale red background); cleared by its next edit.
+void MarkFieldFaulty(QWidget* field, bool faulty);
+bool FieldMarkedFaulty(const QWidget* field);
 
 }  // namespace spr::wizard
