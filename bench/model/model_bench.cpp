@@ -1,5 +1,6 @@
 // The spring's part model: build through the automation interface, shape check, volume and STEP export,
-// for d 2, D 20, pitch 2.1 and legs of 20 mm. Targets: under 0.03 s at 5 turns, under 1.3 s at 300.
+// for d 2, D 20, pitch 2.1 and legs of 20 mm, beside FreeCAD's working route for the same coil (skipped
+// without freecadcmd); the 3D view's pictures; the STL export and its size.
 #include "DrawOptions.h"
 #include "SpringModel.h"
 #include "host_control.h"
@@ -9,7 +10,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 
@@ -22,7 +26,7 @@ void BuildCheckExport(benchmark::State& state) {
   spring.WireDiameter = 2;
   spring.OuterDiameter = 20;
   spring.Turns = turns;
-  spring.AssemblyLength = 2.1 * turns;
+  spring.AssemblyLength = 2.1 * turns + 2;
   spring.BodyLength = 1.5 * 2.1;
   Options() = DrawOptions{};
   Options().Kind = 2;
@@ -57,13 +61,15 @@ void Parts(benchmark::State& state) {
   spring.WireDiameter = 2;
   spring.OuterDiameter = 20;
   spring.Turns = turns;
-  spring.AssemblyLength = 2.1 * turns;
+  spring.AssemblyLength = 2.1 * turns + 2;
   Options() = DrawOptions{};
   Options().HookShapeLeft = 1;
   Options().HookShapeRight = 2;
   HookParamsLeft().L = HookParamsRight().L = 20;
   const std::string path =
       (std::filesystem::temp_directory_path() / ("model_bench_" + tvhost::text::IntegerText(::getpid()) + ".step")).string();
+  const std::string stl =
+      (std::filesystem::temp_directory_path() / ("model_bench_" + tvhost::text::IntegerText(::getpid()) + ".stl")).string();
   for (auto _ : state) {
     tvhost::control::Reset();
     if (state.range(1) == 0) {
@@ -75,13 +81,87 @@ void Parts(benchmark::State& state) {
     const tvhost::Ref doc = tvhost::control::CurrentDocument()->ref();
     state.ResumeTiming();
     std::string error;
-    if (state.range(1) == 1) benchmark::DoNotOptimize(tvhost::part::Check(doc, false).volume);
-    else tvhost::part::ExportPart(doc, path, error);
+    if (state.range(1) == 1) {
+      benchmark::DoNotOptimize(tvhost::part::Check(doc, false).volume);
+    } else if (state.range(1) == 2) {
+      tvhost::part::ExportPart(doc, path, error);
+    } else if (state.range(1) == 5) {
+      tvhost::part::ExportPart(doc, stl, error);
+      state.counters["MB"] = static_cast<double>(std::filesystem::file_size(stl)) / 1e6;
+    } else {
+      // What the 3D view does before its first (3) and its fine (4) picture.
+      tvhost::part::Mesh mesh;
+      tvhost::part::MeshWork work = tvhost::part::PrepareMesh(doc, state.range(1) == 3 ? -1.0 / 3 : -0.1, state.range(1) == 3 ? 1.2 : 0.4, error);
+      if (!work || !work(mesh, error)) state.SkipWithError("no picture");
+      state.counters["triangles"] = static_cast<double>(mesh.triangles.size() / 3);
+    }
   }
   std::filesystem::remove(path);
+  std::filesystem::remove(stl);
   tvhost::control::Reset();
 }
-// Second argument: 0 build, 1 check and volume, 2 STEP export.
-BENCHMARK(Parts)->Args({5, 0})->Args({5, 1})->Args({5, 2})->Args({300, 0})->Args({300, 1})->Args({300, 2})->Unit(benchmark::kMillisecond);
+// Second argument: 0 build, 1 check and volume, 2 STEP export, 3 the view's coarse picture, 4 its fine one,
+// 5 the STL export (default tolerance: d / 50, 0.3 rad).
+BENCHMARK(Parts)
+    ->Args({5, 0})->Args({5, 1})->Args({5, 2})->Args({5, 3})->Args({5, 4})
+    ->Args({300, 0})->Args({300, 1})->Args({300, 2})->Args({300, 3})->Args({300, 4})->Args({300, 5})
+    ->Unit(benchmark::kMillisecond);
+
+// Build, check, volume and STEP of the model against FreeCAD's route (makeLongHelix, pipe shell, isValid,
+// Volume, exportStep) for the same coil, FreeCAD's own start-up left out: the counter `ratio` is ours over
+// FreeCAD's, in one run.
+void AgainstFreeCad(benchmark::State& state) {
+  using namespace spr::drawing;
+  if (std::system("command -v freecadcmd > /dev/null 2>&1") != 0) {
+    state.SkipWithError("freecadcmd not installed");
+    return;
+  }
+  const double turns = static_cast<double>(state.range(0));
+  spr::SpringResult spring{};
+  spring.WireDiameter = 2;
+  spring.OuterDiameter = 20;
+  spring.Turns = turns;
+  spring.AssemblyLength = 2.1 * turns + 2;
+  Options() = DrawOptions{};
+  Options().HookShapeLeft = 1;
+  Options().HookShapeRight = 2;
+  HookParamsLeft() = HookParamsRight() = HookParams{};
+  HookParamsLeft().L = HookParamsRight().L = 20;
+  const std::filesystem::path folder = std::filesystem::temp_directory_path();
+  const std::string tag = tvhost::text::IntegerText(::getpid());
+  const std::string ours = (folder / ("model_bench_" + tag + ".step")).string();
+  const std::string theirs = (folder / ("freecad_route_" + tag + ".step")).string();
+  const std::string result = (folder / ("freecad_route_" + tag + ".txt")).string();
+  double freecad = 0, model = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    tvhost::control::Reset();
+    BuildSpringModel(Options(), spring);
+    const tvhost::Ref doc = tvhost::control::CurrentDocument()->ref();
+    std::string error;
+    const tvhost::part::SolidCheck check = tvhost::part::Check(doc, false);
+    if (!check.valid || !tvhost::part::ExportPart(doc, ours, error)) state.SkipWithError("model not built");
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(seconds);
+    model += seconds;
+    state.PauseTiming();
+    const std::string command = "SPRING_TURNS=" + tvhost::text::IntegerText(state.range(0)) + " SPRING_OUT='" +
+                                theirs + "' SPRING_RESULT='" + result + "' freecadcmd '" SPRING_FREECAD_ROUTE
+                                "' > /dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) state.SkipWithError("freecadcmd failed");
+    std::ifstream in(result);
+    double route = 0;
+    int valid = 0;
+    in >> route >> valid;
+    if (!valid) state.SkipWithError("FreeCAD's solid not valid");
+    freecad += route;
+    state.ResumeTiming();
+  }
+  state.counters["freecad_ms"] = benchmark::Counter(freecad * 1e3, benchmark::Counter::kAvgIterations);
+  state.counters["ratio"] = freecad > 0 ? model / freecad : 0;
+  for (const std::string& f : {ours, theirs, result}) std::filesystem::remove(f);
+  tvhost::control::Reset();
+}
+BENCHMARK(AgainstFreeCad)->Arg(5)->Arg(20)->Arg(100)->Arg(300)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -142,6 +142,7 @@ const std::vector<std::pair<QString, QString>>& Table() {
       {QStringLiteral("Скрыт"), QStringLiteral("Hidden")},
       {QStringLiteral("Показан"), QStringLiteral("Shown")},
       {QStringLiteral("Нет тела для показа: %1"), QStringLiteral("No body to show: %1")},
+      {QStringLiteral("Построение изображения..."), QStringLiteral("Making the picture...")},
       {QStringLiteral("Язык библиотеки не изменён."), QStringLiteral("The library's language was not changed.")},
       {QStringLiteral("Нет словаря %1"), QStringLiteral("There is no dictionary %1")},
       {QStringLiteral("Файл %1 не записан: %2"), QStringLiteral("The file %1 was not written: %2")},

@@ -6,7 +6,9 @@
 #include "part_control.h"
 #include "solid_view.h"
 
+#include <QFutureWatcher>
 #include <QHeaderView>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QLabel>
 #include <QSplitter>
 #include <QTabWidget>
@@ -17,6 +19,12 @@
 namespace tvhost::app {
 
 namespace {
+
+struct Picture {
+  bool ok = false;
+  part::Mesh mesh;
+  std::string error;
+};
 
 QString TypeName(std::int32_t type) {
   switch (type) {
@@ -61,6 +69,10 @@ PartView::PartView(Ref document, QWidget* parent) : QWidget(parent), document_(d
   timer->start(200);
 }
 
+PartView::~PartView() {
+  for (auto* watcher : findChildren<QFutureWatcher<Picture>*>()) watcher->waitForFinished();
+}
+
 void PartView::showEvent(QShowEvent*) { Refresh(); }
 
 void PartView::Refresh() {
@@ -88,18 +100,57 @@ void PartView::Refresh() {
     }
   }
   filling_ = false;
-  part::Mesh mesh;
+  StartPicture(false);
+}
+
+void PartView::StartPicture(bool fine) {
+  // A computation begun meanwhile changes the document: its own refresh brings the fine picture.
+  if (fine && part::Busy()) {
+    picturing_ = false;
+    return;
+  }
+  const std::uint64_t picture = fine ? picture_ : ++picture_;
+  std::string error;
+  // The coarse picture follows the wire to a third of its diameter (a 300-turn spring in some 0.2 s), the
+  // fine one to a tenth: finer would only slow the painting down.
+  part::MeshWork work = part::PrepareMesh(document_, fine ? -0.1 : -1.0 / 3, fine ? 0.4 : 1.2, error);
   part::PartData partData;
-  if (part::Triangulate(document_, 0, mesh, error) && part::GetPartData(document_, partData, error)) {
-    view_->SetMesh(std::move(mesh), partData.appearance);
+  if (!work || !part::GetPartData(document_, partData, error)) {
+    picturing_ = false;
+    view_->SetMessage(HostText(QStringLiteral("Нет тела для показа: %1")).arg(QString::fromStdString(error)));
+    status_->setVisible(false);
+    emit pictureShown(true);
+    return;
+  }
+  picturing_ = true;
+  if (!fine && view_->mesh().positions.empty() && view_->mesh().curves.empty())
+    view_->SetMessage(HostText(QStringLiteral("Построение изображения...")));
+  auto* watcher = new QFutureWatcher<Picture>(this);
+  connect(watcher, &QFutureWatcher<Picture>::finished, this, [this, watcher, picture, fine, partData] {
+    watcher->deleteLater();
+    if (picture != picture_) return;
+    Picture result = watcher->result();
+    if (!result.ok) {
+      picturing_ = false;
+      view_->SetMessage(HostText(QStringLiteral("Нет тела для показа: %1")).arg(QString::fromStdString(result.error)));
+      status_->setVisible(false);
+      emit pictureShown(true);
+      return;
+    }
+    view_->SetMesh(std::move(result.mesh), partData.appearance);
     QStringList notes;
     for (const std::string& w : part::Notes(document_)) notes << QString::fromStdString(w);
     status_->setText(notes.join(QLatin1Char('\n')));
     status_->setVisible(!notes.isEmpty());
-  } else {
-    view_->SetMessage(HostText(QStringLiteral("Нет тела для показа: %1")).arg(QString::fromStdString(error)));
-    status_->setVisible(false);
-  }
+    if (fine) picturing_ = false;
+    emit pictureShown(fine);
+    if (!fine) StartPicture(true);
+  });
+  watcher->setFuture(QtConcurrent::run([work = std::move(work)] {
+    Picture result;
+    result.ok = work(result.mesh, result.error);
+    return result;
+  }));
 }
 
 void PartView::FeatureToggled(QTreeWidgetItem* item) {

@@ -8,12 +8,14 @@
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_Copy.hxx>
 #include <BRep_Builder.hxx>
 #include <GCPnts_QuasiUniformDeflection.hxx>
 #include <TopoDS_Compound.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
+#include <IMeshTools_Parameters.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
@@ -24,8 +26,15 @@
 #include <Interface_Static.hxx>
 #include <Poly_PolygonOnTriangulation.hxx>
 #include <Poly_Triangulation.hxx>
+#include <Quantity_Color.hxx>
+#include <STEPCAFControl_Writer.hxx>
 #include <STEPControl_Controller.hxx>
-#include <STEPControl_Writer.hxx>
+#include <TDataStd_Name.hxx>
+#include <TDocStd_Document.hxx>
+#include <XCAFApp_Application.hxx>
+#include <XCAFDoc_ColorTool.hxx>
+#include <XCAFDoc_DocumentTool.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
 #include <Standard_Failure.hxx>
 #include <StlAPI_Writer.hxx>
 #include <TopExp.hxx>
@@ -70,6 +79,78 @@ TopoDS_Shape SolidOf(Ref document, std::string& error) {
   TopoDS_Shape s = m->geometry.Solid(m->data, error);
   if (s.IsNull() && error.empty()) error = "в детали нет тела";
   return s;
+}
+
+// The diameter of the thinnest circular section a sweep carries, 0 when there is none.
+double SmallestSection(const PartData& data) {
+  double least = 0;
+  for (std::int32_t id : data.order) {
+    const Entity* e = data.Find(id);
+    if (!e || e->type != kEntitySweep) continue;
+    const Entity* section = data.Find(e->Link(key::kSweepSection));
+    if (!section) continue;
+    for (const SketchCurve& c : section->curves)
+      if (c.curve.kind == Curve::Kind::Circle && c.curve.r > 0 && (least == 0 || 2 * c.curve.r < least))
+        least = 2 * c.curve.r;
+  }
+  return least;
+}
+
+// Triangles on the faces of `s`, in parallel.
+void MeshFaces(const TopoDS_Shape& s, double deflection, double angle) {
+  IMeshTools_Parameters p;
+  p.Deflection = deflection;
+  p.Angle = angle;
+  p.InParallel = Standard_True;
+  BRepMesh_IncrementalMesh(s, p);
+}
+
+// The triangles and the visible edges of `s` into `mesh`.
+void MeshShape(const TopoDS_Shape& s, double deflection, double angle, Mesh& mesh) {
+  MeshFaces(s, deflection, angle);
+  for (TopExp_Explorer x(s, TopAbs_FACE); x.More(); x.Next()) {
+    const TopoDS_Face& face = TopoDS::Face(x.Current());
+    TopLoc_Location loc;
+    Handle(Poly_Triangulation) tri = BRep_Tool::Triangulation(face, loc);
+    if (tri.IsNull()) continue;
+    if (!tri->HasNormals()) tri->ComputeNormals();
+    const bool reversed = face.Orientation() == TopAbs_REVERSED;
+    const gp_Trsf& t = loc.Transformation();
+    const auto base = static_cast<std::uint32_t>(mesh.positions.size() / 3);
+    for (int i = 1; i <= tri->NbNodes(); ++i) {
+      gp_Pnt p = tri->Node(i).Transformed(t);
+      gp_Dir n = tri->Normal(i).Transformed(t);
+      if (reversed) n.Reverse();
+      for (double v : {p.X(), p.Y(), p.Z()}) mesh.positions.push_back(static_cast<float>(v));
+      for (double v : {n.X(), n.Y(), n.Z()}) mesh.normals.push_back(static_cast<float>(v));
+    }
+    for (int i = 1; i <= tri->NbTriangles(); ++i) {
+      int a, b, c;
+      tri->Triangle(i).Get(a, b, c);
+      if (reversed) std::swap(b, c);
+      for (int v : {a, b, c}) mesh.triangles.push_back(base + static_cast<std::uint32_t>(v - 1));
+    }
+  }
+  // Edges between faces; the seams of closed faces are not edges a user sees.
+  TopTools_IndexedDataMapOfShapeListOfShape faces;
+  TopExp::MapShapesAndAncestors(s, TopAbs_EDGE, TopAbs_FACE, faces);
+  for (int i = 1; i <= faces.Extent(); ++i) {
+    const TopoDS_Edge& edge = TopoDS::Edge(faces.FindKey(i));
+    if (BRep_Tool::Degenerated(edge) || faces(i).IsEmpty()) continue;
+    const TopoDS_Face& face = TopoDS::Face(faces(i).First());
+    if (BRep_Tool::IsClosed(edge, face)) continue;
+    TopLoc_Location loc;
+    Handle(Poly_Triangulation) tri = BRep_Tool::Triangulation(face, loc);
+    if (tri.IsNull()) continue;
+    Handle(Poly_PolygonOnTriangulation) poly = BRep_Tool::PolygonOnTriangulation(edge, tri, loc);
+    if (poly.IsNull()) continue;
+    std::vector<float> line;
+    for (int k = 1; k <= poly->NbNodes(); ++k) {
+      gp_Pnt p = tri->Node(poly->Node(k)).Transformed(loc.Transformation());
+      for (double v : {p.X(), p.Y(), p.Z()}) line.push_back(static_cast<float>(v));
+    }
+    mesh.edges.push_back(std::move(line));
+  }
 }
 
 ProgressHook& Hook() {
@@ -201,11 +282,11 @@ SolidCheck Check(Ref document, bool withBox) {
   return c;
 }
 
-bool Triangulate(Ref document, double deflection, Mesh& mesh, std::string& error) {
+MeshWork PrepareMesh(Ref document, double deflection, double angle, std::string& error) {
   try {
     Model* m = ModelOf(document, error);
-    if (!m) return false;
-    mesh = Mesh{};
+    if (!m) return {};
+    auto mesh = std::make_shared<Mesh>();
     // What is not hidden: the sweeps' solids, the path curves of sketches and helices.
     TopoDS_Compound s;
     BRep_Builder builder;
@@ -230,66 +311,46 @@ bool Triangulate(Ref document, double deflection, Mesh& mesh, std::string& error
         for (int k = 1; k <= points.NbPoints(); ++k)
           for (double v : {points.Value(k).X(), points.Value(k).Y(), points.Value(k).Z()})
             line.push_back(static_cast<float>(v));
-        mesh.curves.push_back(std::move(line));
+        mesh->curves.push_back(std::move(line));
       }
     }
-    if (!any && mesh.curves.empty()) {
+    if (!any && mesh->curves.empty()) {
       error = "в детали нет видимых элементов";
+      return {};
+    }
+    if (any) mesh->box = BoxOf(s, false);
+    if (deflection < 0) {
+      const double wire = SmallestSection(m->data);
+      deflection = wire > 0 ? -deflection * wire : 0.5;
+    } else if (!(deflection > 0)) {
+      deflection = 0.05;
+    }
+    if (!(angle > 0)) angle = 0.3;
+    // The triangles go into a copy: the document's own faces stay untouched by the worker.
+    TopoDS_Shape copy = any ? BRepBuilderAPI_Copy(s, Standard_True, Standard_False).Shape() : TopoDS_Shape();
+    return [mesh, copy, deflection, angle](Mesh& out, std::string& why) {
+      try {
+        out = std::move(*mesh);
+        if (!copy.IsNull()) MeshShape(copy, deflection, angle, out);
+        return true;
+      } catch (const Standard_Failure& f) {
+        why = std::string("ошибка геометрического ядра: ") + f.GetMessageString();
+      } catch (...) {
+        why = "внутренняя ошибка";
+      }
       return false;
-    }
-    if (any) mesh.box = BoxOf(s, false);
-    BRepMesh_IncrementalMesh(s, deflection > 0 ? deflection : 0.05, Standard_False, 0.3, Standard_True);
-    for (TopExp_Explorer x(s, TopAbs_FACE); x.More(); x.Next()) {
-      const TopoDS_Face& face = TopoDS::Face(x.Current());
-      TopLoc_Location loc;
-      Handle(Poly_Triangulation) tri = BRep_Tool::Triangulation(face, loc);
-      if (tri.IsNull()) continue;
-      if (!tri->HasNormals()) tri->ComputeNormals();
-      const bool reversed = face.Orientation() == TopAbs_REVERSED;
-      const gp_Trsf& t = loc.Transformation();
-      const auto base = static_cast<std::uint32_t>(mesh.positions.size() / 3);
-      for (int i = 1; i <= tri->NbNodes(); ++i) {
-        gp_Pnt p = tri->Node(i).Transformed(t);
-        gp_Dir n = tri->Normal(i).Transformed(t);
-        if (reversed) n.Reverse();
-        for (double v : {p.X(), p.Y(), p.Z()}) mesh.positions.push_back(static_cast<float>(v));
-        for (double v : {n.X(), n.Y(), n.Z()}) mesh.normals.push_back(static_cast<float>(v));
-      }
-      for (int i = 1; i <= tri->NbTriangles(); ++i) {
-        int a, b, c;
-        tri->Triangle(i).Get(a, b, c);
-        if (reversed) std::swap(b, c);
-        for (int v : {a, b, c}) mesh.triangles.push_back(base + static_cast<std::uint32_t>(v - 1));
-      }
-    }
-    // Edges between faces; the seams of closed faces are not edges a user sees.
-    TopTools_IndexedDataMapOfShapeListOfShape faces;
-    TopExp::MapShapesAndAncestors(s, TopAbs_EDGE, TopAbs_FACE, faces);
-    for (int i = 1; i <= faces.Extent(); ++i) {
-      const TopoDS_Edge& edge = TopoDS::Edge(faces.FindKey(i));
-      if (BRep_Tool::Degenerated(edge) || faces(i).IsEmpty()) continue;
-      const TopoDS_Face& face = TopoDS::Face(faces(i).First());
-      if (BRep_Tool::IsClosed(edge, face)) continue;
-      TopLoc_Location loc;
-      Handle(Poly_Triangulation) tri = BRep_Tool::Triangulation(face, loc);
-      if (tri.IsNull()) continue;
-      Handle(Poly_PolygonOnTriangulation) poly = BRep_Tool::PolygonOnTriangulation(edge, tri, loc);
-      if (poly.IsNull()) continue;
-      std::vector<float> line;
-      for (int k = 1; k <= poly->NbNodes(); ++k) {
-        gp_Pnt p = tri->Node(poly->Node(k)).Transformed(loc.Transformation());
-        for (double v : {p.X(), p.Y(), p.Z()}) line.push_back(static_cast<float>(v));
-      }
-      mesh.edges.push_back(std::move(line));
-    }
-    return true;
+    };
   } catch (const Standard_Failure& f) {
     error = std::string("ошибка геометрического ядра: ") + f.GetMessageString();
-    return false;
   } catch (...) {
     error = "внутренняя ошибка";
-    return false;
   }
+  return {};
+}
+
+bool Triangulate(Ref document, double deflection, Mesh& mesh, std::string& error) {
+  MeshWork work = PrepareMesh(document, deflection, 0.3, error);
+  return work && work(mesh, error);
 }
 
 bool IsPartExport(const std::string& path) {
@@ -297,7 +358,7 @@ bool IsPartExport(const std::string& path) {
   return EndsWith(lower, ".step") || EndsWith(lower, ".stp") || EndsWith(lower, ".stl");
 }
 
-bool ExportPart(Ref document, const std::string& path, std::string& error) {
+bool ExportPart(Ref document, const std::string& path, std::string& error, const ExportOptions& options) {
   try {
     const std::string lower = Lower(path);
     if (!IsPartExport(path)) {
@@ -312,7 +373,20 @@ bool ExportPart(Ref document, const std::string& path, std::string& error) {
     const std::string temporary = file::TemporaryPathFor(path);
     bool ok = false;
     if (EndsWith(lower, ".stl")) {
-      BRepMesh_IncrementalMesh(s, 0.01, Standard_False, 0.1, Standard_True);
+      double deflection = options.stlDeflection;
+      if (!(deflection > 0)) {
+        // A fiftieth of the thinnest wire swept: smooth to the eye, the chords cutting some 2 % off the
+        // wire's volume, a 300-turn spring some tens of megabytes. Without a section, a thousandth of the size.
+        double wire = 0;
+        if (Model* m = ModelOf(document, error)) wire = SmallestSection(m->data);
+        if (wire > 0) deflection = wire / 50;
+        else {
+          const std::array<double, 6> b = BoxOf(s, false);
+          deflection = std::max(1e-3, std::hypot(b[3] - b[0], b[4] - b[1], b[5] - b[2]) / 1000);
+        }
+      }
+      const double angle = options.stlAngle > 0 ? options.stlAngle : 0.3;
+      MeshFaces(s, deflection, angle);
       StlAPI_Writer writer;
       writer.ASCIIMode() = Standard_False;
       ok = writer.Write(s, temporary.c_str());
@@ -327,11 +401,26 @@ bool ExportPart(Ref document, const std::string& path, std::string& error) {
       Interface_Static::SetCVal("write.step.schema", "AP214IS");
       Interface_Static::SetCVal("write.step.unit", "MM");
       std::string name;
-      if (Model* m = ModelOf(document, error)) name = m->data.name;
-      Interface_Static::SetCVal("write.step.product.name", name.empty() ? "part" : name.c_str());
-      STEPControl_Writer writer;
-      ok = writer.Transfer(s, STEPControl_AsIs) == IFSelect_RetDone &&
-           writer.Write(temporary.c_str()) == IFSelect_RetDone;
+      std::uint32_t colour = Appearance{}.colour;
+      if (Model* m = ModelOf(document, error)) name = m->data.name, colour = m->data.appearance.colour;
+      if (name.empty()) name = "part";
+      Interface_Static::SetCVal("write.step.product.name", name.c_str());
+      // An XDE document carries the part's name and its appearance colour into the file.
+      Handle(TDocStd_Document) doc;
+      XCAFApp_Application::GetApplication()->NewDocument("MDTV-XCAF", doc);
+      Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(doc->Main());
+      Handle(XCAFDoc_ColorTool) colours = XCAFDoc_DocumentTool::ColorTool(doc->Main());
+      const TDF_Label label = shapes->AddShape(s, Standard_False);
+      TDataStd_Name::Set(label, TCollection_ExtendedString(name.c_str(), Standard_True));
+      const Quantity_Color rgb((colour & 0xFF) / 255.0, (colour >> 8 & 0xFF) / 255.0, (colour >> 16 & 0xFF) / 255.0,
+                               Quantity_TOC_sRGB);
+      colours->SetColor(label, rgb, XCAFDoc_ColorGen);
+      colours->SetColor(label, rgb, XCAFDoc_ColorSurf);
+      STEPCAFControl_Writer writer;
+      writer.SetColorMode(Standard_True);
+      writer.SetNameMode(Standard_True);
+      ok = writer.Transfer(doc, STEPControl_AsIs) && writer.Write(temporary.c_str()) == IFSelect_RetDone;
+      XCAFApp_Application::GetApplication()->Close(doc);
     }
     if (!ok) error = "Не удалось записать файл: " + path;
     // The writers close their files without flushing them to the disk; the rename must not come first.

@@ -51,8 +51,15 @@ TVHOST_EXPORT bool GetPartData(Ref document, PartData& data, std::string& error)
 TVHOST_EXPORT SolidCheck Check(Ref document, bool withBox = true);
 // The host's notes on the features computed so far (no check run), UTF-8.
 TVHOST_EXPORT std::vector<std::string> Notes(Ref document);
-// `deflection`: the largest distance of the triangles from the surface, mm (0: chosen from the size).
+// `deflection`: the largest distance of the triangles from the surface, mm (0: 0.05 mm).
 TVHOST_EXPORT bool Triangulate(Ref document, double deflection, Mesh& mesh, std::string& error);
+// The triangulation in two steps, so that a window need not wait for it: PrepareMesh, on the thread that
+// owns the document, takes what is shown (computing the solid when it has not been) and gives the work,
+// which any thread may then run once on its own copy of the shapes. `deflection` in mm (0: 0.05 mm; below
+// 0: that fraction of the thinnest swept wire's diameter), `angle` in radians (0: 0.3). Empty work with
+// the reason when there is nothing to show.
+using MeshWork = std::function<bool(Mesh& mesh, std::string& error)>;
+TVHOST_EXPORT MeshWork PrepareMesh(Ref document, double deflection, double angle, std::string& error);
 // Shows or hides a feature (as the entity's hidden property does); false for an unknown feature.
 TVHOST_EXPORT bool SetHidden(Ref document, std::int32_t feature, bool hidden);
 
@@ -63,8 +70,18 @@ using ProgressHook = std::function<void(double seconds, bool finished)>;
 TVHOST_EXPORT void SetProgressHook(ProgressHook hook);
 TVHOST_EXPORT bool Busy();
 
-// ".step" / ".stp" (AP214) or ".stl" (binary) by the file's extension; written through a temporary file.
-TVHOST_EXPORT bool ExportPart(Ref document, const std::string& path, std::string& error);
+// How finely an STL export follows the surface: the largest distance of a triangle from it (mm) and the
+// largest angle between neighbouring triangles (radians); 0 chooses a fiftieth of the thinnest swept wire
+// and 0.3 rad.
+struct ExportOptions {
+  double stlDeflection = 0;
+  double stlAngle = 0;
+};
+
+// ".step" / ".stp" (AP214, with the part's name and colour) or ".stl" (binary) by the file's extension;
+// written through a temporary file.
+TVHOST_EXPORT bool ExportPart(Ref document, const std::string& path, std::string& error,
+                              const ExportOptions& options = {});
 TVHOST_EXPORT bool IsPartExport(const std::string& path);
 
 }  // namespace tvhost::part

@@ -294,8 +294,9 @@ bool Geometry::Build(const PartData& data, const Entity& e, Result& r, std::stri
       const double a0 = Rad(e.Value(key::kHelixStartAngle));
       gp_Dir startDir(gp_Vec(p.XDirection()) * std::cos(a0) + gp_Vec(p.YDirection()) * std::sin(a0));
       Handle(Geom_CylindricalSurface) cylinder = new Geom_CylindricalSurface(gp_Ax3(centre, up, startDir), radius);
-      // Clockwise seen from the helix's top looking back at its base: the angle falls as the height rises.
-      const double sense = e.Value(key::kHelixClockwise) != 0 ? -1.0 : 1.0;
+      // Clockwise as it advances, seen from its base (a right-hand helix): the angle grows with the height
+      // about the helix's axis.
+      const double sense = e.Value(key::kHelixClockwise) != 0 ? 1.0 : -1.0;
       const gp_Dir2d dir2d(sense * 2 * kPi * turns, height);
       const double length2d = std::hypot(2 * kPi * turns, height);
       Handle(Geom2d_Line) line = new Geom2d_Line(gp_Pnt2d(0, 0), dir2d);
@@ -434,6 +435,11 @@ bool Geometry::Build(const PartData& data, const Entity& e, Result& r, std::stri
         return false;
       }
       r.solid = pipe.Shape();
+      // The pipe leaves some edges' curves on their faces further from the 3D curves than the edges'
+      // tolerances say (booleans, fillets and meshers downstream then fail): measured again, the
+      // tolerances cover them.
+      BRepLib::SameParameter(r.solid, 1e-7, Standard_True);
+      BRepLib::UpdateTolerances(r.solid, Standard_False);
       // A coil clears its neighbour only when the pitch is at least d / cos(helix angle); the shape check
       // does not see the overlap, so it is computed here.
       if (helix) {

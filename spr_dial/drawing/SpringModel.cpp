@@ -4,13 +4,17 @@
 #include "SpringModel.h"
 
 #include "SheetSupport.h"
+#include "text_functions.h"
 #include "message_service.h"
 #include "translation.h"
 #include "tvAPI2D5.h"
 #include "tvAPI5_object.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
+#include <vector>
 
 namespace spr::drawing {
 
@@ -23,6 +27,8 @@ using tv5::Value;
 constexpr int kSketch = 5, kAxisTwoPlanes = 9, kOffsetPlane = 14, kAngledPlane = 15, kSweep = 45, kHelix = 56;
 constexpr int kStyleMain = 1;
 constexpr double kPi = std::numbers::pi;
+// Air between the turns of a close-wound coil, mm: touching turns would make the solid meet itself.
+constexpr double kCoilAir = 1e-3;
 
 // The automation object, created once and kept while the library is loaded.
 Object& Automation() {
@@ -77,25 +83,119 @@ void Line(const Object& d, double x1, double y1, double x2, double y2) {
   d.Call(2, {x1, y1, x2, y2, kStyleMain});
 }
 
-// The wire's centre line of a family-S hook with its bend centre at (shift - r - R, 0): the bend starts at
-// (shift, 0), where the coil ends. Shape 1: the half-turn bend, the leg L and the end loop with the end L1
-// (the loop follows the leg, turning by A); shape 2: the quarter bend and the leg L.
-void HookPath(const Object& d, int shape, const HookParams& h, double r, double shift) {
-  const double cx = shift - r - h.R, rb = h.R + r;
+// A point or direction of the part's space, mm (the host's axes: the coil's axis is y).
+struct Vec {
+  double x = 0, y = 0, z = 0;
+  Vec operator+(const Vec& o) const { return {x + o.x, y + o.y, z + o.z}; }
+  Vec operator-(const Vec& o) const { return {x - o.x, y - o.y, z - o.z}; }
+  Vec operator*(double k) const { return {x * k, y * k, z * k}; }
+  double Dot(const Vec& o) const { return x * o.x + y * o.y + z * o.z; }
+  Vec Cross(const Vec& o) const { return {y * o.z - z * o.y, z * o.x - x * o.z, x * o.y - y * o.x}; }
+  double Length() const { return std::sqrt(Dot(*this)); }
+  Vec Unit() const { return *this * (1 / Length()); }
+};
+
+double Rad(double degrees) { return degrees * kPi / 180; }
+double Deg(double radians) { return radians * 180 / kPi; }
+
+// Where the coil meets a hook: base plane 1 turned about the axis by `angle` degrees has its normal along
+// (-sin a, 0, cos a), the direction in which the helix starting at (0, 0, Rm) lies after `angle` degrees
+// of a right-hand turn.
+Vec Radial(double angleDeg) { return {-std::sin(Rad(angleDeg)), 0, std::cos(Rad(angleDeg))}; }
+
+// A sketch plane as the host computes it: its origin and axes in the part's space.
+struct Frame {
+  Vec origin, ex, ey, normal;
+  double X(const Vec& p) const { return (p - origin).Dot(ex); }
+  double Y(const Vec& p) const { return (p - origin).Dot(ey); }
+};
+
+// One hook's centre line in space, the pieces in order from the coil outwards.
+struct HookPiece {
+  bool arc = false;
+  Vec a, b;         // segment ends, or the arc's start and end
+  Vec centre, axis; // arc: centre and the axis it turns counter-clockwise about
+  double radius = 0, sweep = 0;  // arc: radius and swept angle, radians
+};
+
+// The hook leaves the coil at `p` along `away` (the helix's tangent, pointing out of the coil) and bends
+// towards `outward` (along the axis, away from the body) in the plane touching the coil's cylinder there.
+// Shape 1: a bend turning it back round (to the direction opposite the coil's run, across the axis), the
+// leg L, then the end loop of a quarter turn (radius R1 + r) turned away from the body and the end L1 along
+// the axis. Shape 2: a quarter bend into the axis' direction and the leg L along it.
+std::vector<HookPiece> HookCentreLine(int shape, const HookParams& h, double r, const Vec& p, const Vec& away,
+                                      const Vec& outward) {
+  std::vector<HookPiece> pieces;
+  auto bend = [&](const Vec& from, const Vec& dir, const Vec& towards, double radius, double sweep, Vec& end) {
+    const Vec side = (towards - dir * towards.Dot(dir)).Unit();
+    HookPiece arc;
+    arc.arc = true;
+    arc.a = from;
+    arc.centre = from + side * radius;
+    arc.axis = (from - arc.centre).Cross(dir).Unit();
+    arc.radius = radius;
+    arc.sweep = sweep;
+    const Vec r0 = from - arc.centre;
+    end = arc.centre + r0 * std::cos(sweep) + arc.axis.Cross(r0) * std::sin(sweep);
+    arc.b = end;
+    pieces.push_back(arc);
+  };
+  auto line = [&](const Vec& from, const Vec& dir, double length) {
+    HookPiece seg;
+    seg.a = from;
+    seg.b = from + dir * length;
+    pieces.push_back(seg);
+    return seg.b;
+  };
+  const double rb = h.R + r;
+  // The run round the coil, without the helix' rise.
+  const Vec round = (away - outward * away.Dot(outward)).Unit();
+  Vec end;
   if (shape == 1) {
-    Arc(d, cx, 0, rb, 0, 180, -1);
-    const double legX = cx - rb;
-    Line(d, legX, 0, legX, h.L);
-    // The loop's centre lies beside the leg's end; the wire runs round it by A and leaves along its tangent.
-    const double rl = h.R1 + r, lx = legX + rl, ly = h.L;
-    const double end = (180.0 - h.A) * kPi / 180;
-    Arc(d, lx, ly, rl, 180.0 - h.A, 180.0, 1);
-    const double px = lx + rl * std::cos(end), py = ly + rl * std::sin(end);
-    Line(d, px, py, px + h.L1 * std::sin(end), py - h.L1 * std::cos(end));
+    bend(p, away, outward, rb, std::acos(std::clamp(away.Dot(round * -1), -1.0, 1.0)), end);
+    end = line(end, round * -1, h.L);
+    Vec loopEnd;
+    bend(end, round * -1, outward, h.R1 + r, kPi / 2, loopEnd);
+    line(loopEnd, outward, h.L1);
   } else {
-    Arc(d, cx, 0, rb, 0, 270, -1);
-    Line(d, cx, -rb, cx - h.L, -rb);
+    bend(p, away, outward, rb, std::acos(std::clamp(away.Dot(outward), -1.0, 1.0)), end);
+    line(end, outward, h.L);
   }
+  return pieces;
+}
+
+void DrawHook(const Object& d, const Frame& f, const std::vector<HookPiece>& pieces) {
+  for (const HookPiece& piece : pieces) {
+    if (!piece.arc) {
+      Line(d, f.X(piece.a), f.Y(piece.a), f.X(piece.b), f.Y(piece.b));
+      continue;
+    }
+    const double xc = f.X(piece.centre), yc = f.Y(piece.centre);
+    const double a1 = Deg(std::atan2(f.Y(piece.a) - yc, f.X(piece.a) - xc));
+    const double a2 = Deg(std::atan2(f.Y(piece.b) - yc, f.X(piece.b) - xc));
+    Arc(d, xc, yc, piece.radius, a1, a2, piece.axis.Dot(f.normal) > 0 ? 1 : -1);
+  }
+}
+
+double HookLength(const std::vector<HookPiece>& pieces) {
+  double length = 0;
+  for (const HookPiece& piece : pieces) length += piece.arc ? piece.radius * piece.sweep : (piece.b - piece.a).Length();
+  return length;
+}
+
+// A point of the hook at `s` mm along it from the coil.
+Vec HookPoint(const std::vector<HookPiece>& pieces, double s) {
+  for (const HookPiece& piece : pieces) {
+    const double length = piece.arc ? piece.radius * piece.sweep : (piece.b - piece.a).Length();
+    if (s <= length || &piece == &pieces.back()) {
+      if (!piece.arc) return piece.a + (piece.b - piece.a) * (length > 0 ? std::min(s / length, 1.0) : 0);
+      const double t = std::min(s / piece.radius, piece.sweep);
+      const Vec r0 = piece.a - piece.centre;
+      return piece.centre + r0 * std::cos(t) + piece.axis.Cross(r0) * std::sin(t);
+    }
+    s -= length;
+  }
+  return {};
 }
 
 void BuildSpringModelSteps(const DrawOptions& options, const spr::SpringResult& spring);
@@ -150,37 +250,148 @@ void BuildSpringModelSteps(const DrawOptions& options, const spr::SpringResult& 
     }
     CurrentModelDocument() = document;
   } else if (!CreateModelDocument({}, {}, false, false)) {
+    ShowMessage(T("Внимание!") + "\r\n" + T("Твердотельная модель пружины не построена."), MessageIcon::Exclamation);
     return;
   }
-  BuildModelFeatures(options, spring);
+  std::string reason;
+  if (!BuildModelFeatures(options, spring, reason))
+    ShowMessage(T("Внимание!") + "\r\n" + reason, MessageIcon::Exclamation);
+}
+
+}  // namespace
+
+namespace {
+
+std::string Mm(double v) { return spr::FixedTextComma(0, 3, v); }
+
+// The coil and both hooks as the model builds them, worked out before any feature is made.
+struct ModelPlan {
+  double d = 0, r = 0, Rm = 0, n = 0, H = 0, pitch = 0;
+  double sense = 1;       // +1 a right-hand coil, -1 a left-hand one
+  double startAngle = 0;  // where the left hook is, degrees about the axis (0: +z, 90: -x), 0..360
+  double endAngle = 0;    // where the right hook is, 0..360
+  HookParams left, right;
+  std::vector<HookPiece> leftHook, rightHook;
+  Vec HelixPoint(double t) const { return Radial(startAngle + sense * 360 * n * t) * Rm + Vec{0, -H * t, 0}; }
+  // The direction the helix runs in at `t`.
+  Vec HelixTangent(double t) const {
+    const double a = Rad(startAngle + sense * 360 * n * t);
+    return (Vec{-std::cos(a), 0, -std::sin(a)} * (sense * 2 * kPi * n * Rm) + Vec{0, -H, 0}).Unit();
+  }
+};
+
+// The least distance between a hook's centre line and the coil's, leaving out the stretch where the wire
+// runs from one into the other (there the two centre lines meet by construction).
+double HookClearance(const ModelPlan& m, const std::vector<HookPiece>& hook, bool atStart) {
+  const double length = HookLength(hook);
+  // Along a path bent no tighter than r, points within a half circle of r of each other are never nearer
+  // than d: only pairs further apart along the wire can meet.
+  const double adjacent = kPi * m.r;
+  const double step = m.d / 8;
+  const double turnLength = std::hypot(2 * kPi * m.Rm, m.pitch), helixLength = turnLength * m.n;
+  double least = std::numeric_limits<double>::infinity();
+  for (double s = 0; s <= length + 1e-9; s += step) {
+    const Vec x = HookPoint(hook, s);
+    // Only the turns within reach along the axis can come near.
+    const double reach = m.d + 2 * m.pitch;
+    double t1 = m.H > 0 ? (-x.y - reach) / m.H : 0, t2 = m.H > 0 ? (-x.y + reach) / m.H : 1;
+    t1 = std::clamp(t1, 0.0, 1.0), t2 = std::clamp(t2, 0.0, 1.0);
+    const int samples = std::max(2, static_cast<int>(std::ceil((t2 - t1) * helixLength / step)));
+    for (int k = 0; k <= samples; ++k) {
+      const double t = t1 + (t2 - t1) * k / samples;
+      const double along = (atStart ? t : 1 - t) * helixLength;
+      if (s + along < adjacent) continue;
+      least = std::min(least, (x - m.HelixPoint(t)).Length());
+    }
+  }
+  return least;
+}
+
+// Where the left hook lies about the axis for the hook orientation o (0..3): the sheet's pictures show
+// it at the bottom, the front, the top and the back of the side view for o = 0..3 (a quarter turn earlier
+// when the coil ends on a quarter), the side view looking at the part from -x with +z up. The model keeps
+// o = 0 of a coil ending on a whole turn where the hook has always been (+z); the others turn the whole
+// spring about its axis by quarter turns, the mirror image for a left-hand coil.
+double OrientationAngle(int o, double fraction, double sense) {
+  const bool quarterEnd = std::abs(fraction - 0.25) < 1e-9;
+  const double turn = (quarterEnd ? 90.0 : 0.0) - 90.0 * (o & 3);
+  return std::fmod(sense * turn + 720, 360);
+}
+
+// Fills the plan; an empty text when the model can be built, else why not (translated, lines joined by
+// CR LF, without the leading "Внимание!").
+std::string PlanModel(const DrawOptions& options, const spr::SpringResult& spring, ModelPlan& m) {
+  const std::string cannot = T("Невозможно создать твердотельную модель пружины.") + "\r\n";
+  m.d = spring.WireDiameter;
+  m.r = m.d / 2;
+  m.Rm = (spring.OuterDiameter - m.d) / 2;
+  m.n = spring.Turns;
+  const double L0 = spring.AssemblyLength;
+  if (!(m.d > 0) || !(m.Rm > m.r) || !std::isfinite(spring.OuterDiameter))
+    return cannot + T("Средний диаметр пружины должен быть больше диаметра проволоки.");
+  if (!(m.n > 0) || !std::isfinite(m.n)) return cannot + T("Число витков должно быть больше нуля.");
+  if (!(L0 > m.d) || !std::isfinite(L0))
+    return cannot + T("Длина тела пружины должна быть больше диаметра проволоки.");
+  // The body is L0 long: n turns of the engine's pitch and half a wire at either end. A close-wound coil
+  // (pitch d) would overlap its neighbour by the helix angle, so its pitch is the least that clears it.
+  const double closeWound = m.d / std::sqrt(1 - std::pow(m.d / (2 * kPi * m.Rm), 2)) + kCoilAir;
+  m.pitch = std::max((L0 - m.d) / m.n, closeWound);
+  m.H = m.pitch * m.n;
+  m.sense = options.Hand == static_cast<std::uint8_t>(CoilHand::Left) ? -1 : 1;
+  m.startAngle = OrientationAngle(options.Orientation, m.n - std::floor(m.n), m.sense);
+  m.endAngle = std::fmod(m.startAngle + m.sense * 360 * (m.n - std::floor(m.n)) + 720, 360);
+  m.left = HookParamsLeft();
+  m.right = HookParamsRight();
+  const double longest = std::max({m.left.R, m.left.R1, m.left.L, m.left.L1, m.right.R, m.right.R1, m.right.L,
+                                   m.right.L1});
+  if (!std::isfinite(longest) || std::min({m.left.R, m.left.R1, m.left.L, m.left.L1, m.right.R, m.right.R1,
+                                           m.right.L, m.right.L1}) < 0)
+    return cannot + T("Параметры зацепов должны быть неотрицательными.");
+  m.leftHook = HookCentreLine(options.HookShapeLeft, m.left, m.r, m.HelixPoint(0), m.HelixTangent(0) * -1,
+                              {0, 1, 0});
+  m.rightHook = HookCentreLine(options.HookShapeRight, m.right, m.r, m.HelixPoint(1), m.HelixTangent(1),
+                               {0, -1, 0});
+  for (bool leftSide : {true, false}) {
+    const double clearance = HookClearance(m, leftSide ? m.leftHook : m.rightHook, leftSide);
+    if (clearance < m.d * (1 - 1e-9))
+      return cannot + T(leftSide ? "Зацеп слева проходит сквозь витки пружины:" : "Зацеп справа проходит сквозь витки пружины:") +
+             " " + T("расстояние между осями проволоки") + " " + Mm(clearance) + " " + T("мм меньше диаметра проволоки") +
+             " " + Mm(m.d) + " " + T("мм.") + "\r\n" +
+             T(leftSide ? "Измените параметры зацепа слева." : "Измените параметры зацепа справа.");
+  }
+  return {};
 }
 
 }  // namespace
 
 bool BuildModelFeatures(const DrawOptions& options, const spr::SpringResult& spring) {
+  std::string reason;
+  return BuildModelFeatures(options, spring, reason);
+}
+
+bool BuildModelFeatures(const DrawOptions& options, const spr::SpringResult& spring, std::string& reason) {
+  reason.clear();
   Object document = CurrentModelDocument();
   // The document kept may have been closed since; the active part document serves then.
   Object part = document.Get(7, {-3});
   if (!part) part = Automation().Get(3).Get(7, {-3});
-  if (!part) return false;
+  if (!part) {
+    reason = T("Невозможно получить указатель на текущий документ.");
+    return false;
+  }
 
-  const double d = spring.WireDiameter, D = spring.OuterDiameter, H = spring.AssemblyLength, n = spring.Turns;
-  const double r = d / 2, Rm = (D - d) / 2;
-  // The fractional part of the turns, as a quarter: it says where the helix ends.
-  const int quarter = static_cast<int>(std::lround((n - std::floor(n)) * 4)) % 4;
-  // Each hook path leans by the helix angle, so that it leaves the coil along the helix's tangent (a corner
-  // there would tear the Frenet sweep).
-  const double helixAngle = std::atan2(H / n, kPi * (D - d)) * 180 / kPi;
-
-  HookParams& left = HookParamsLeft();
-  HookParams& right = HookParamsRight();
   const int shapeLeft = options.HookShapeLeft, shapeRight = options.HookShapeRight;
-  if (shapeLeft == 1) left.A = 90;
-  if (shapeRight == 1) right.A = 90;
+  if (shapeLeft == 1) HookParamsLeft().A = 90;
+  if (shapeRight == 1) HookParamsRight().A = 90;
+  ModelPlan m;
+  reason = PlanModel(options, spring, m);
+  if (!reason.empty()) return false;
+  const double d = m.d, r = m.r, Rm = m.Rm;
+  const HookParams& left = m.left;
 
   const Object plane1 = BasePlane(part, 1), plane2 = BasePlane(part, 2), plane3 = BasePlane(part, 3);
 
-  // 1. The wire's section at the free end of the left hook.
+  // 1. The wire's section at the free end of the left hook (the host carries it to the path's start).
   Object section;
   {
     Object plane = shapeLeft == 1
@@ -196,6 +407,14 @@ bool BuildModelFeatures(const DrawOptions& options, const spr::SpringResult& spr
   }
 
   // 2. and 3. The coil's axis and the plane through it.
+  auto angledPlane = [&](const Object& axis, double angle) {
+    Object plane = part.Get(17, {kAngledPlane});
+    Object def = plane.Get(5);
+    if (!axis || !def || !def.Put(1, angle) || !def.Call(2, {plane1.AsArgument()}).IsTrue() ||
+        !def.Call(3, {axis.AsArgument()}).IsTrue())
+      return Object();
+    return Finish(plane, "Плоскость под углом к другой плоскости", true);
+  };
   Object axis = part.Get(17, {kAxisTwoPlanes});
   {
     Object def = axis.Get(5);
@@ -203,15 +422,7 @@ bool BuildModelFeatures(const DrawOptions& options, const spr::SpringResult& spr
       axis = {};
     axis = Finish(axis, "Ось по двум плоскостям", true);
   }
-  Object angled;
-  if (axis) {
-    angled = part.Get(17, {kAngledPlane});
-    Object def = angled.Get(5);
-    if (!def || !def.Put(1, 0.0) || !def.Call(2, {plane1.AsArgument()}).IsTrue() ||
-        !def.Call(3, {axis.AsArgument()}).IsTrue())
-      angled = {};
-    angled = Finish(angled, "Плоскость под углом к другой плоскости", true);
-  }
+  Object angled = angledPlane(axis, m.startAngle);
 
   // 4. The left hook path, on the plane touching the coil where the helix starts.
   Object leftPath;
@@ -219,43 +430,49 @@ bool BuildModelFeatures(const DrawOptions& options, const spr::SpringResult& spr
     Object drawing;
     leftPath = Sketch(part, OffsetPlane(part, "Смещенная плоскость", angled, Rm, false), false, drawing);
     if (leftPath) {
-      HookPath(drawing, shapeLeft, left, r, 0);
-      drawing.Call(38, {0.0, 0.0, -90.0});
-      drawing.Call(38, {0.0, 0.0, -helixAngle});
+      const double a = m.startAngle;
+      DrawHook(drawing, Frame{Radial(a) * Rm, {std::cos(Rad(a)), 0, std::sin(Rad(a))}, {0, 1, 0}, Radial(a)},
+               m.leftHook);
       if (!EndEdit(leftPath)) leftPath = {};
     }
   }
 
-  // 5. The right hook path, on the plane touching the coil where the helix ends: the end's quarter turn
-  // chooses the plane and its side.
+  // 5. The right hook path, on the plane touching the coil where the helix ends: an end on a quarter turn
+  // takes the plane offset from base plane 1 or 3, any other end a plane turned about the axis.
   Object rightPath;
   {
-    const bool onPlane1 = quarter == 0 || quarter == 2;
-    const bool reverse = quarter == 2 || quarter == 3;
+    const double a = m.endAngle;
+    const Vec normal = Radial(a);
+    Object plane;
+    Frame frame;
+    if (std::abs(std::abs(normal.z) - 1) < 1e-12) {
+      const bool reverse = normal.z < 0;
+      plane = OffsetPlane(part, "Смещенная плоскость", plane1, Rm, reverse);
+      frame = {{0, 0, reverse ? -Rm : Rm}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    } else if (std::abs(std::abs(normal.x) - 1) < 1e-12) {
+      const bool reverse = normal.x < 0;
+      plane = OffsetPlane(part, "Смещенная плоскость", plane3, Rm, reverse);
+      frame = {{reverse ? -Rm : Rm, 0, 0}, {0, 0, 1}, {0, -1, 0}, {1, 0, 0}};
+    } else {
+      plane = OffsetPlane(part, "Смещенная плоскость", angledPlane(axis, a), Rm, false);
+      frame = {normal * Rm, {std::cos(Rad(a)), 0, std::sin(Rad(a))}, {0, 1, 0}, normal};
+    }
     Object drawing;
-    rightPath = Sketch(part, OffsetPlane(part, "Смещенная плоскость", onPlane1 ? plane1 : plane3, Rm, reverse),
-                       false, drawing);
+    rightPath = Sketch(part, plane, false, drawing);
     if (rightPath) {
-      // The helix ends H along the axis: the right bend starts there.
-      const double shift = -H;
-      HookPath(drawing, shapeRight, right, r, shift);
-      const double turn = onPlane1 ? 90.0 : -90.0;
-      drawing.Call(38, {0.0, 0.0, turn});
-      // The bend starts now at (shift, 0) turned by `turn`.
-      drawing.Call(38, {0.0, onPlane1 ? shift : -shift, -helixAngle});
-      if (reverse) drawing.Call(40, {0.0, 0.0, 0.0, 1.0, "0"});
+      DrawHook(drawing, frame, m.rightHook);
       if (!EndEdit(rightPath)) rightPath = {};
     }
   }
 
-  // 6. The helix of the coils.
+  // 6. The helix of the coils: n turns over the body less half a wire at either end.
   Object helix = part.Get(17, {kHelix});
   {
     Object def = helix.Get(5);
     bool ok = def && def.Call(14, {plane2.AsArgument()}).IsTrue() && def.Call(16, {0.0, 0.0}).IsTrue();
-    ok = ok && def.Put(1, n) && def.Put(4, 2) && def.Put(3, true) && def.Put(5, false) && def.Put(6, H) &&
-         def.Put(12, 90.0) && def.Put(7, 0.0) && def.Put(8, 0.0) && def.Put(9, false) && def.Put(10, D - d) &&
-         def.Put(11, 0);
+    ok = ok && def.Put(1, m.n) && def.Put(4, 2) && def.Put(3, m.sense > 0) && def.Put(5, false) &&
+         def.Put(6, m.H) && def.Put(12, std::fmod(90.0 + m.startAngle, 360.0)) && def.Put(7, 0.0) && def.Put(8, 0.0) && def.Put(9, false) &&
+         def.Put(10, 2 * Rm) && def.Put(11, 0);
     helix = ok ? Finish(helix, "Спираль пружины", true) : Object();
   }
 
@@ -271,6 +488,7 @@ bool BuildModelFeatures(const DrawOptions& options, const spr::SpringResult& spr
         def.Call(2, {section.AsArgument()}).IsTrue() && thin.Call(6, {false, 2, 0.01, 0.01}).IsTrue())
       built = sweep.Call(9).IsTrue();
   }
+  if (!built) reason = T("Твердотельная модель пружины не построена.");
 
   // 8. The colour and the light of the surface.
   if (Object appearance = part.Get(10)) {
@@ -289,13 +507,22 @@ bool BuildModelFeatures(const DrawOptions& options, const spr::SpringResult& spr
 }
 
 int BuildModelBatch(const DrawOptions& options, const spr::SpringResult& spring, std::string& error) {
+  auto lineFeeds = [](std::string text) {
+    for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.replace(at, 2, "\n");
+    return text;
+  };
   error = ModelHookMessage(options);
   if (!error.empty()) {
-    for (std::size_t at; (at = error.find("\r\n")) != std::string::npos;) error.replace(at, 2, "\n");
+    error = lineFeeds(error);
     return 2;
   }
-  if (!CreateModelDocument({}, {}, false, false) || !BuildModelFeatures(options, spring)) {
+  std::string reason;
+  if (!CreateModelDocument({}, {}, false, false)) {
     error = "Твердотельная модель пружины не построена";
+    return 3;
+  }
+  if (!BuildModelFeatures(options, spring, reason)) {
+    error = lineFeeds(reason);
     return 3;
   }
   return 0;

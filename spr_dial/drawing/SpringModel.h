@@ -20,15 +20,21 @@ bool CreateModelDocument(const std::string& fileName, const std::string& author,
                          bool useAuthor);
 
 // The construction in the current part document (the one CreateModelDocument made, else the host's active
-// part document). True when the sweep, and so the solid, was created.
+// part document). True when the sweep, and so the solid, was created; else `reason` says why (translated,
+// lines joined by CR LF): a spring or hook the model cannot have (no turns, a body no longer than the wire,
+// a hook that would run through the coil) or a feature the host refused. The coil winds by
+// `options.Hand`; its body is the spring's L0 long (the engine's pitch, close-wound turns with a micrometre
+// of air so that they do not overlap).
 bool BuildModelFeatures(const DrawOptions& options, const spr::SpringResult& spring);
+bool BuildModelFeatures(const DrawOptions& options, const spr::SpringResult& spring, std::string& reason);
 
 // The hook check of a model build: empty when both shapes are non-zero, else the whole translated message
 // ("Внимание!", "Невозможно создать пружину c указанными зацепами." and which side to change).
 std::string ModelHookMessage(const DrawOptions& options);
 
 // The model of a batch run (no window): the hook check, a new part document and the features. 0 built, 2 a
-// hook of shape 0 (`error` holds the hook message, lines joined by line feeds), 3 the solid not built.
+// hook of shape 0 (`error` holds the hook message, lines joined by line feeds), 3 the solid not built
+// (`error` says why).
 int BuildModelBatch(const DrawOptions& options, const spr::SpringResult& spring, std::string& error);
 
 }  // namespace spr::drawing

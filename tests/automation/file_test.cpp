@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -205,17 +206,14 @@ TEST_F(PartFile, StepReadBackHasTheSameVolume) {
   EXPECT_EQ(files, 1);
 }
 
-TEST_F(PartFile, StlIsBinaryWithTrianglesEnclosingTheVolume) {
-  const std::string path = (folder / "spring.stl").string();
-  std::string error;
-  ASSERT_TRUE(exporting::ExportDocument(*control::FindDocument(doc), path, error)) << error;
+// The mesh's volume by the divergence theorem, from a binary STL file; negative when the file is not one.
+double StlVolume(const std::string& path, std::uint32_t& count) {
   std::ifstream in(path, std::ios::binary);
   std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  ASSERT_GT(bytes.size(), 84u);
-  std::uint32_t count = 0;
+  count = 0;
+  if (bytes.size() < 84u) return -1;
   std::memcpy(&count, bytes.data() + 80, 4);
-  ASSERT_EQ(bytes.size(), 84u + 50u * count);
-  // The mesh's volume by the divergence theorem, close to the solid's.
+  if (bytes.size() != 84u + 50u * count) return -1;
   double volume = 0;
   for (std::uint32_t i = 0; i < count; ++i) {
     float v[9];
@@ -223,7 +221,27 @@ TEST_F(PartFile, StlIsBinaryWithTrianglesEnclosingTheVolume) {
     volume += (v[0] * (v[4] * v[8] - v[5] * v[7]) - v[1] * (v[3] * v[8] - v[5] * v[6]) +
                v[2] * (v[3] * v[7] - v[4] * v[6])) / 6.0;
   }
-  EXPECT_NEAR(volume / check.volume, 1.0, 5e-3);  // chords inside the round section
+  return volume;
+}
+
+TEST_F(PartFile, StlIsBinaryWithTrianglesEnclosingTheVolume) {
+  const std::string path = (folder / "spring.stl").string();
+  std::string error;
+  // By default the triangles follow the wire to a fiftieth of its diameter and 0.3 rad: the chords cut
+  // a few per cent off the round section.
+  ASSERT_TRUE(exporting::ExportDocument(*control::FindDocument(doc), path, error)) << error;
+  std::uint32_t coarse = 0;
+  const double volume = StlVolume(path, coarse);
+  ASSERT_GT(volume, 0);
+  EXPECT_NEAR(volume / check.volume, 1.0, 3e-2);
+  // Asked for finer, the mesh closes in on the solid, with more triangles.
+  part::ExportOptions fine;
+  fine.stlDeflection = 0.002;
+  fine.stlAngle = 0.1;
+  ASSERT_TRUE(part::ExportPart(doc, path, error, fine)) << error;
+  std::uint32_t count = 0;
+  EXPECT_NEAR(StlVolume(path, count) / check.volume, 1.0, 5e-3);
+  EXPECT_GT(count, 2 * coarse);
 }
 
 TEST_F(PartFile, DrawingFormatsAreRefusedForAPart) {

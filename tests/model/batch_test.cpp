@@ -7,6 +7,8 @@
 #include "library_state.h"
 #include "part_control.h"
 #include "records.h"
+#include "step_measure.h"
+#include "tvAPI2D5.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -14,7 +16,13 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <filesystem>
+#include <numbers>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -107,6 +115,73 @@ TEST_F(ModelBatch, TheReadmesModelExampleBuildsTheInstalledExample) {
   EXPECT_EQ(Run(arguments, err), 0) << arguments.join(' ').toStdString() << ": " << err;
   ASSERT_TRUE(fs::exists(out));
   EXPECT_GT(fs::file_size(out), 1000u);
+}
+
+// A dimension's number, as the drawing writes it (a decimal point whatever the locale).
+double Value(const std::string& text) {
+  double v = std::nan("");
+  std::from_chars(text.data(), text.data() + text.size(), v);
+  return v;
+}
+
+// The linear dimensions of a drawing in the order they were made, each as its text items.
+void Dimensions(const tvhost::Document& doc, tvhost::Ref ref, std::vector<std::vector<std::string>>& out) {
+  const tvhost::Object* o = doc.Find(ref);
+  if (!o) return;
+  if (const auto* dim = std::get_if<tvhost::LinearDimensionData>(&o->data)) out.push_back(dim->items);
+  if (const auto* members = doc.MembersOf(ref))
+    for (tvhost::Ref m : *members) Dimensions(doc, m, out);
+}
+
+// One spring from the engine, its detail drawing and its model: the outer and wire diameters and the body
+// length L0 as the engine gives them, as the drawing dimensions them and as the STEP measures.
+TEST_F(ModelBatch, TheEngineTheDrawingAndTheModelAgree) {
+  const spr::SpringResult& engine = spr::DesignVariants[0];
+  const double d = engine.WireDiameter, D = engine.OuterDiameter, L0 = engine.AssemblyLength, n = engine.Turns;
+  const QString input = QString::fromStdString(data);
+  const fs::path drawing = folder / "drawing.tvd", model = folder / "model.step";
+  std::string err;
+  ASSERT_EQ(Run({"--spring", input, "--detail", QString::fromStdString(drawing.string()), "--hook-left", "1",
+                 "--hook-right", "2"}, err), 0) << err;
+  ASSERT_EQ(Run({"--spring", input, "--model", QString::fromStdString(model.string()), "--hook-left", "1",
+                 "--hook-right", "2"}, err), 0) << err;
+
+  std::string error;
+  tvhost::Document* doc = tvhost::control::OpenDocument(drawing.string(), error);
+  ASSERT_NE(doc, nullptr) << error;
+  std::vector<std::vector<std::string>> dims;
+  for (tvhost::Ref m : doc->members()) Dimensions(*doc, m, dims);
+  tvhost::control::Reset();
+  // The spring's own come first (the load diagram's after them): the body end group, the outer diameter,
+  // the wire and the assembly length, each with its value as the first item.
+  ASSERT_GE(dims.size(), 4u);
+  EXPECT_NEAR(Value(dims[1][0]), D, 1e-9);
+  EXPECT_NEAR(Value(dims[2][0]), d, 1e-9);
+  EXPECT_NEAR(Value(dims[3][0]), L0, 1e-9);
+
+  // The model: a ray from the axis in the middle of the body, moved along it over one pitch, meets the
+  // wire furthest out (D / 2) and over the longest chord (d) where it passes through the wire's centre.
+  const double Rm = (D - d) / 2;
+  const steptest::StepPart part = steptest::ReadStep(model.string(), Rm, false);
+  ASSERT_EQ(part.solids, 1);
+  ASSERT_GT(part.pitch, 0);
+  double outer = 0, chord = 0;
+  for (int k = 0; k <= 60; ++k) {
+    const std::vector<double> hits =
+        steptest::Across(part.shape, -L0 / 2 + part.pitch * k / 60, 3 * std::numbers::pi / 4);
+    std::vector<double> out;
+    for (double h : hits)
+      if (h > 0) out.push_back(h);
+    if (out.size() != 2) continue;
+    outer = std::max(outer, out[1]);
+    chord = std::max(chord, out[1] - out[0]);
+  }
+  EXPECT_NEAR(2 * outer, D, 1e-3);
+  EXPECT_NEAR(chord, d, 1e-3);
+  // The body: n turns of the pitch and the wire. A close-wound coil clears its turns by the helix angle.
+  const double alpha = std::atan(part.pitch / (std::numbers::pi * (D - d)));
+  const double lean = engine.HookGap > 0 ? 0 : n * (d / std::cos(alpha) - d + 0.002);
+  EXPECT_NEAR(n * part.pitch + d, L0, 0.01 + lean);
 }
 
 }  // namespace

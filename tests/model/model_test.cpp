@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -36,24 +37,25 @@ struct Spring {
     s.WireDiameter = d;
     s.OuterDiameter = D;
     s.Turns = turns;
-    s.AssemblyLength = pitch * turns;
+    s.AssemblyLength = pitch * turns + d;  // the body: n pitches and half a wire at either end
     s.BodyLength = 1.5 * pitch;
     return s;
   }
 };
 
-// The centre line of a hook path: shape 1 the half-turn bend, the leg, a quarter loop and the end; shape 2
-// the quarter bend and the leg.
-double HookLength(int shape, const HookParams& h, double r) {
-  if (shape == 1) return kPi * (h.R + r) + h.L + kPi / 2 * (h.R1 + r) + h.L1;
-  return kPi / 2 * (h.R + r) + h.L;
+// The centre line of a hook path: its bend of radius R + r turns from the helix' tangent (helix angle
+// `alpha`) back across the axis (shape 1, then the leg, a quarter loop turned away from the body and the
+// end) or along the axis (shape 2, then the leg).
+double HookLength(int shape, const HookParams& h, double r, double alpha) {
+  if (shape == 1) return (h.R + r) * (kPi - alpha) + h.L + kPi / 2 * (h.R1 + r) + h.L1;
+  return (h.R + r) * (kPi / 2 - alpha) + h.L;
 }
 
-// How far a hook's wire reaches along the axis beyond the coil's end: the outside of the half-turn bend of
-// shape 1; the quarter bend and the leg of shape 2, whose flat end adds nothing (the hooks lean by the small
-// helix angle: half a millimetre of slack).
+// How far a hook's wire reaches along the axis beyond the coil's end: the bend, the loop and the end of
+// shape 1; the quarter bend and the leg of shape 2 (flat ends add nothing; the helix angle leaves half a
+// millimetre of slack).
 double AxialReach(int shape, const HookParams& h, double r) {
-  return shape == 1 ? 2 * (h.R + r) + r : h.R + r + h.L;
+  return shape == 1 ? 2 * (h.R + r) + h.R1 + r + h.L1 : h.R + r + h.L;
 }
 
 class Model : public ::testing::Test {
@@ -98,7 +100,9 @@ TEST_F(Model, OneSolidOfTheWiresVolumeForEveryHookPairAndLength) {
       EXPECT_EQ(check.solids, 1);
       const double r = spring.d / 2, H = spring.pitch * spring.turns;
       const double helix = std::hypot(kPi * (spring.D - spring.d) * spring.turns, H);
-      const double length = helix + HookLength(left, HookParamsLeft(), r) + HookLength(right, HookParamsRight(), r);
+      const double alpha = std::atan(spring.pitch / (kPi * (spring.D - spring.d)));
+      const double length = helix + HookLength(left, HookParamsLeft(), r, alpha) +
+                            HookLength(right, HookParamsRight(), r, alpha);
       EXPECT_NEAR(check.volume / (kPi * r * r * length), 1.0, 1e-6);
       // The coil fills its outer diameter about the axis (y); the hooks' legs may stand out further.
       EXPECT_LE(check.box[0], -spring.D / 2 + 1e-3);
@@ -156,6 +160,79 @@ TEST_F(Model, StepOfTheSpringReadsBackWithTheSameVolume) {
     EXPECT_EQ(freecadSolids, 1);
   }
   fs::remove_all(folder);
+}
+
+// A spring the model cannot have is refused with its reason, and no solid is reported: no turns, a body no
+// longer than the wire.
+TEST_F(Model, ASpringThatCannotBeModelledSaysWhy) {
+  struct Case {
+    const char* name;
+    double turns, length, R;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"no turns", 0, 12, 2.75, "Число витков должно быть больше нуля."},
+      {"body of one wire", 5, 2, 2.75, "Длина тела пружины должна быть больше диаметра проволоки."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    control::Reset();
+    messages.shown.clear();
+    Spring spring;
+    spr::SpringResult record = spring.Record();
+    record.Turns = c.turns;
+    record.AssemblyLength = c.length;
+    HookParamsLeft().R = c.R;
+    Options().HookShapeLeft = 1;
+    Options().HookShapeRight = 2;
+    BuildSpringModel(Options(), record);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    const std::string& text = messages.shown[0].text;
+    EXPECT_EQ(text.rfind("Внимание!\r\nНевозможно создать твердотельную модель пружины.\r\n", 0), 0u) << text;
+    EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+    ASSERT_NE(control::CurrentDocument(), nullptr);
+    EXPECT_FALSE(part::Check(control::CurrentDocument()->ref()).hasSolid);
+  }
+  // The batch names the same reason.
+  control::Reset();
+  Spring spring;
+  spr::SpringResult record = spring.Record();
+  record.Turns = 0;
+  std::string error;
+  EXPECT_EQ(BuildModelBatch(Options(), record, error), 3);
+  EXPECT_NE(error.find("Число витков должно быть больше нуля."), std::string::npos) << error;
+  messages.shown.clear();
+}
+
+// The hook orientation turns the whole spring about its axis (y) by quarter turns, as the sheet's side view
+// shows the hooks at its bottom, front, top and back: the solid's extent across the axis turns with it.
+TEST_F(Model, TheOrientationTurnsTheSpringAboutItsAxis) {
+  Options().HookShapeLeft = 1;
+  Options().HookShapeRight = 2;
+  std::array<std::array<double, 6>, 4> boxes{};
+  double volume = 0;
+  for (int o = 0; o < 4; ++o) {
+    control::Reset();
+    Options().Orientation = static_cast<std::uint8_t>(o);
+    BuildSpringModel(Options(), Spring{}.Record());
+    const part::SolidCheck check = part::Check(control::CurrentDocument()->ref());
+    ASSERT_TRUE(check.hasSolid) << check.error;
+    boxes[o] = check.box;
+    if (o == 0) volume = check.volume;
+    EXPECT_NEAR(check.volume / volume, 1.0, 1e-9);
+  }
+  // A quarter turn each, from the top (+z) to the front (-x) of the view looking from -x: (x, z) to (z, -x).
+  for (int o = 1; o < 4; ++o) {
+    SCOPED_TRACE(o);
+    const auto& a = boxes[o - 1];
+    const auto& b = boxes[o];
+    EXPECT_NEAR(b[0], a[2], 1e-3);
+    EXPECT_NEAR(b[3], a[5], 1e-3);
+    EXPECT_NEAR(b[2], -a[3], 1e-3);
+    EXPECT_NEAR(b[5], -a[0], 1e-3);
+    EXPECT_NEAR(b[1], a[1], 1e-3);
+    EXPECT_NEAR(b[4], a[4], 1e-3);
+  }
 }
 
 TEST_F(Model, AShapeOneHookKeepsAnAngleOfNinetyAfterwards) {

@@ -45,8 +45,14 @@ spr::SpringResult Spring(double turns) {
   s.WireDiameter = 2;
   s.OuterDiameter = 20;
   s.Turns = turns;
-  s.AssemblyLength = 2.1 * turns;
+  s.AssemblyLength = 2.1 * turns + 2;
   return s;
+}
+
+// The picture is made on a worker thread: the events run until its fine version is shown.
+bool FinePicture(PartView* view) {
+  for (int waited = 0; view->picturing() && waited < 60000; waited += 10) QTest::qWait(10);
+  return !view->picturing();
 }
 
 // Pixels of the part's blue (red well below blue), of the edges (dark) and their extent.
@@ -109,6 +115,7 @@ TEST_F(ModelView, ThePartShowsShadedWithEdgesAndItsFeatureList) {
   PartView* view = CurrentPartView();
   ASSERT_NE(view, nullptr);
   view->Refresh();
+  ASSERT_TRUE(FinePicture(view));
   SolidView* solid = view->findChild<SolidView*>(QStringLiteral("SolidView"));
   ASSERT_NE(solid, nullptr);
   QImage picture = solid->grab().toImage();
@@ -132,6 +139,7 @@ TEST_F(ModelView, ThePartShowsShadedWithEdgesAndItsFeatureList) {
   // Hiding the sweep leaves no solid in the picture: the path curves that are shown remain.
   sweep->setCheckState(0, Qt::Unchecked);
   QApplication::processEvents();
+  ASSERT_TRUE(FinePicture(view));
   QImage withoutSolid = solid->grab().toImage();
   withoutSolid.save(QStringLiteral(SPRING_TEST_OUTPUT "spring_view_hidden.png"));
   EXPECT_LT(Look(withoutSolid).blue, look.blue / 20);
@@ -139,6 +147,7 @@ TEST_F(ModelView, ThePartShowsShadedWithEdgesAndItsFeatureList) {
   EXPECT_EQ(sweep->checkState(0), Qt::Unchecked);
   sweep->setCheckState(0, Qt::Checked);
   QApplication::processEvents();
+  ASSERT_TRUE(FinePicture(view));
 
   // Turning, zooming and fitting again.
   solid->setFocus();
@@ -153,6 +162,32 @@ TEST_F(ModelView, ThePartShowsShadedWithEdgesAndItsFeatureList) {
   QTest::mouseDClick(solid, Qt::LeftButton);
   Picture fitted = Look(solid->grab().toImage());
   EXPECT_TRUE(fitted.blueArea.width() > picture.width() * 0.7 || fitted.blueArea.height() > picture.height() * 0.7);
+}
+
+// A long spring's tab does not wait for its triangles: the refresh comes back with the work still going,
+// a coarse picture is shown first and the fine one after it.
+TEST_F(ModelView, ALongSpringIsPicturedCoarseFirstWithoutWaiting) {
+  BuildSpringModel(Options(), Spring(100));
+  QApplication::processEvents();
+  PartView* view = CurrentPartView();
+  ASSERT_NE(view, nullptr);
+  view->Refresh();
+  ASSERT_TRUE(FinePicture(view));
+  std::vector<bool> shown;
+  QObject::connect(view, &PartView::pictureShown, view, [&](bool fine) { shown.push_back(fine); });
+  // Showing the helix changes the document; the refresh starts the picture and returns.
+  QTreeWidgetItem* helix = nullptr;
+  for (int i = 0; i < view->features()->topLevelItemCount(); ++i)
+    if (view->features()->topLevelItem(i)->text(0) == QStringLiteral("Спираль пружины")) helix = view->features()->topLevelItem(i);
+  ASSERT_NE(helix, nullptr);
+  helix->setCheckState(0, Qt::Checked);
+  QApplication::processEvents();
+  EXPECT_TRUE(view->picturing());
+  ASSERT_TRUE(FinePicture(view));
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_FALSE(shown[0]);
+  EXPECT_TRUE(shown[1]);
+  EXPECT_GT(view->view()->mesh().triangles.size(), 0u);
 }
 
 TEST_F(ModelView, ALongBuildShowsTheProgressWindowAndClosesIt) {
@@ -230,6 +265,7 @@ TEST_F(ModelView, FileMenuExportsAndSavesThePart) {
   PartView* view = CurrentPartView();
   ASSERT_NE(view, nullptr);
   view->Refresh();
+  ASSERT_TRUE(FinePicture(view));
   EXPECT_GT(Look(view->view()->grab().toImage()).blue, 1000);
   EXPECT_NEAR(part::Check(view->document(), false).volume, volume, volume * 1e-9);
   EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(' ').toStdString();
@@ -287,6 +323,7 @@ TEST_F(ModelView, TheDialogBuildsTheEnginesSpringIntoANewPartDocument) {
   PartView* view = CurrentPartView();
   ASSERT_NE(view, nullptr);
   view->Refresh();
+  ASSERT_TRUE(FinePicture(view));
   part::SolidCheck check = part::Check(view->document(), false);
   ASSERT_TRUE(check.hasSolid) << check.error;
   EXPECT_TRUE(check.valid);

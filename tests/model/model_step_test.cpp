@@ -1,0 +1,211 @@
+// The spring model as a CAD user receives it: the STEP file read back by OpenCASCADE's XDE reader and
+// measured without the builder's help. One valid solid that passes the boolean-operation check (curves on
+// their surfaces, no face running into another), the hand of its coil and its pitch read from where lines
+// along the axis cross the wire, the body L0 long, the wire's volume, the colour and the part's name.
+#include "DrawOptions.h"
+#include "SpringModel.h"
+#include "host_control.h"
+#include "message_service.h"
+#include "part_control.h"
+#include "records.h"
+#include "step_measure.h"
+
+#include <Quantity_Color.hxx>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace spr::drawing;
+using namespace tvhost;
+using namespace steptest;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+// The length of a hook's centre line: its bend of radius R + r turns from the helix' tangent (helix angle
+// `alpha`) into the leg; shape 1 adds the quarter loop R1 + r and the end L1.
+double HookLength(int shape, const HookParams& h, double r, double alpha) {
+  if (shape == 1) return (h.R + r) * (kPi - alpha) + h.L + (h.R1 + r) * kPi / 2 + h.L1;
+  return (h.R + r) * (kPi / 2 - alpha) + h.L;
+}
+
+class ModelStep : public ::testing::Test {
+ public:
+  void SetUp() override {
+    control::Reset();
+    spr::SetMessageService(&messages);
+    Options() = DrawOptions{};
+    Options().Kind = 2;
+    folder = fs::temp_directory_path() / ("model_step_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+  }
+  void TearDown() override {
+    spr::SetMessageService(nullptr);
+    control::Reset();
+    fs::remove_all(folder);
+  }
+  // Builds the model of a close-wound spring (the engine's L0 = (n + 1)·d) and writes its STEP.
+  std::string Build(double d, double D, double n, int left, int right, CoilHand hand, double gap = 0,
+                    const std::string& file = "spring.step", int orientation = 0) {
+    control::Reset();
+    spring = spr::SpringResult{};
+    spring.WireDiameter = d;
+    spring.OuterDiameter = D;
+    spring.Turns = n;
+    spring.HookGap = gap;
+    spring.AssemblyLength = n * (d + gap) + d;
+    HookParamsLeft() = HookParamsRight() = DefaultHookParams(d);
+    Options().HookShapeLeft = static_cast<std::uint8_t>(left);
+    Options().HookShapeRight = static_cast<std::uint8_t>(right);
+    Options().Hand = static_cast<std::uint8_t>(hand);
+    Options().Orientation = static_cast<std::uint8_t>(orientation);
+    BuildSpringModel(Options(), spring);
+    if (!control::CurrentDocument()) return {};
+    const std::string path = (folder / file).string();
+    std::string error;
+    EXPECT_TRUE(part::ExportPart(control::CurrentDocument()->ref(), path, error)) << error;
+    return path;
+  }
+  spr::RecordingMessageService messages;
+  spr::SpringResult spring{};
+  fs::path folder;
+};
+
+// FreeCAD's reading of the files: one solid, valid, passing its boolean-operation check, and its volume;
+// "-" for a file it could not read. Empty when FreeCAD is not installed.
+std::vector<std::string> FreeCadReadings(const fs::path& folder, const std::vector<std::string>& files) {
+  if (std::system("command -v freecadcmd > /dev/null 2>&1") != 0) return {};
+  const fs::path script = folder / "check.py", result = folder / "check.txt";
+  std::ofstream py(script);
+  py << "import Part\nout = open(r'" << result.string() << "', 'w')\n";
+  for (const std::string& f : files)
+    py << "try:\n    s = Part.read(r'" << f << "')\n"
+       << "    why = ''\n"
+       << "    try:\n        s.check(True)\n        bop = 1\n"
+       << "    except Exception as e:\n        bop = 0\n        why = str(e).replace('\\n', ' ')\n"
+       << "    out.write('%d %d %d %r %s\\n' % (len(s.Solids), s.isValid(), bop, s.Volume, why))\n"
+       << "except Exception:\n    out.write('-\\n')\n";
+  py << "out.close()\n";
+  py.close();
+  if (std::system(("freecadcmd '" + script.string() + "' > /dev/null 2>&1").c_str()) != 0) return {};
+  std::ifstream in(result);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+struct Case {
+  double d, n;
+  int left, right;
+  CoilHand hand;
+  int orientation = 0;
+};
+
+// Every case: the STEP read by OpenCASCADE (solid, validity, the boolean check below `bopTurns` turns,
+// hand, pitch, body length, volume, colour, name), then the files of those below `bopTurns` by FreeCAD in
+// one run.
+void CheckCases(ModelStep& t, const std::vector<Case>& cases, double bopTurns);
+
+TEST_F(ModelStep, ValidRightHandedSolidsOfTheBodyLengthAndTheWiresVolume) {
+  // Wires 2 to 6 mm, whole and broken turn counts, every hook pair, both hands, every orientation; the slow
+  // boolean check on the short coils (the whole table below runs it up to 20 turns).
+  CheckCases(*this,
+             {{2, 5.25, 1, 1, CoilHand::Right, 0}, {3, 5.1, 1, 2, CoilHand::Right, 1}, {4, 3, 2, 1, CoilHand::Right, 2},
+              {6, 5.4, 2, 2, CoilHand::Right, 3}, {3, 20.125, 1, 1, CoilHand::Left, 1}, {2, 5.75, 2, 1, CoilHand::Left, 2}},
+             10);
+}
+
+// The whole table, by hand (SPRING_MODEL_TABLE=1): wires 2, 3, 4, 6; 3 to 300 turns; every hook pair, the
+// orientations in turn.
+TEST_F(ModelStep, WholeTable) {
+  if (!std::getenv("SPRING_MODEL_TABLE")) GTEST_SKIP() << "SPRING_MODEL_TABLE not set";
+  std::vector<Case> cases;
+  for (double d : {2.0, 3.0, 4.0, 6.0})
+    for (double n : {3.0, 5.1, 5.25, 20.0, 300.0})
+      for (auto [left, right] : {std::pair{1, 1}, {1, 2}, {2, 1}, {2, 2}})
+        cases.push_back({d, n, left, right, CoilHand::Right, static_cast<int>(cases.size() % 4)});
+  CheckCases(*this, cases, 100);
+}
+
+void CheckCases(ModelStep& t, const std::vector<Case>& cases, double bopTurns) {
+  std::vector<std::string> files;
+  std::vector<double> volumes;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "d " << c.d << " n " << c.n << " hooks " << c.left << c.right
+                                    << (c.hand == CoilHand::Left ? " left" : " right") << " orientation "
+                                    << c.orientation);
+    const double D = 10 * c.d, Rm = (D - c.d) / 2, r = c.d / 2;
+    const std::string path =
+        t.Build(c.d, D, c.n, c.left, c.right, c.hand, 0, "spring" + std::to_string(&c - cases.data()) + ".step",
+                c.orientation);
+    ASSERT_FALSE(path.empty());
+    EXPECT_TRUE(t.messages.shown.empty()) << t.messages.shown.front().text;
+    const StepPart s = ReadStep(path, Rm, c.n < bopTurns);
+    EXPECT_EQ(s.solids, 1);
+    EXPECT_TRUE(s.valid);
+    ASSERT_GT(s.pitch, 0) << "no two lines along the axis met the coil alone";
+    if (c.n < bopTurns) {
+      EXPECT_TRUE(s.bopClean);
+    }
+    // A right-hand coil turned a quarter about +y (from +z towards +x) rises a quarter turn along +y.
+    EXPECT_NEAR(s.phase, c.hand == CoilHand::Right ? 0.25 : 0.75, 0.02);
+    // The body: n turns of the pitch and a wire's thickness; close wound, the turns clear each other by
+    // what the helix angle asks and a micrometre or two of air, no more.
+    const double alpha = std::atan(s.pitch / (2 * kPi * Rm));
+    EXPECT_GE(s.pitch, c.d / std::cos(alpha) - 1e-6);
+    EXPECT_NEAR(c.n * s.pitch + c.d, t.spring.AssemblyLength,
+                0.01 + c.n * (c.d * (1 / std::cos(alpha) - 1) + 0.002));
+    const double length = c.n * std::hypot(2 * kPi * Rm, s.pitch) +
+                          HookLength(c.left, HookParamsLeft(), r, alpha) + HookLength(c.right, HookParamsRight(), r, alpha);
+    EXPECT_NEAR(s.volume / (kPi * r * r * length), 1.0, 1e-6);
+    EXPECT_TRUE(s.coloured);
+    double red = 0, green = 0, blue = 0;
+    s.colour.Values(red, green, blue, Quantity_TOC_sRGB);
+    EXPECT_NEAR(red * 255, 87, 0.5);
+    EXPECT_NEAR(green * 255, 128, 0.5);
+    EXPECT_NEAR(blue * 255, 255, 0.5);
+    EXPECT_EQ(s.name, "Пружина кручения");
+    // FreeCAD's full check of a long coil takes seconds: the same cases as OpenCASCADE's.
+    if (c.n < bopTurns) {
+      files.push_back(path);
+      volumes.push_back(s.volume);
+    }
+    t.messages.shown.clear();
+  }
+  const std::vector<std::string> readings = FreeCadReadings(t.folder, files);
+  if (readings.empty()) return;  // FreeCAD not installed
+  ASSERT_EQ(readings.size(), files.size());
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    SCOPED_TRACE(files[i]);
+    std::istringstream in(readings[i]);
+    int solids = 0, valid = 0, bop = 0;
+    double volume = 0;
+    in >> solids >> valid >> bop >> volume;
+    EXPECT_EQ(solids, 1);
+    EXPECT_EQ(valid, 1);
+    EXPECT_EQ(bop, 1) << readings[i];
+    EXPECT_NEAR(volume / volumes[i], 1.0, 1e-6);
+  }
+}
+
+// A coil with air between its turns keeps the engine's pitch exactly: L0 to the hundredth.
+TEST_F(ModelStep, ACoilWithAGapHasTheEnginesPitch) {
+  const std::string path = Build(2, 20, 20, 2, 2, CoilHand::Right, 0.5);
+  ASSERT_FALSE(path.empty());
+  const StepPart s = ReadStep(path, 9, false);
+  EXPECT_NEAR(s.pitch, 2.5, 1e-4);
+  EXPECT_NEAR(20 * s.pitch + 2, spring.AssemblyLength, 0.01);
+}
+
+}  // namespace

@@ -1,0 +1,37 @@
+// A spring model's STEP file measured without the builder's help: OpenCASCADE's XDE reader, the shape
+// checks, and lines through the solid that find where they cross the wire.
+#pragma once
+
+#include <Quantity_Color.hxx>
+#include <TopoDS_Shape.hxx>
+
+#include <string>
+#include <vector>
+
+namespace steptest {
+
+// What the file says about the part.
+struct StepPart {
+  int solids = 0;
+  bool valid = false;
+  bool bopClean = false;  // every test of BOPAlgo_ArgumentAnalyzer passed (curves on surfaces, self-interference...)
+  double volume = 0;
+  double pitch = 0;
+  double phase = 0;       // how far the coil rises, in turns, from one line to the next a quarter turn on
+  bool coloured = false;
+  Quantity_Color colour;
+  std::string name;       // UTF-8
+  TopoDS_Shape shape;
+};
+
+// The middles of the wire crossings of a line parallel to the axis (y) at `radius`, at `angle` (radians)
+// about +y from +z, sorted along y.
+std::vector<double> Crossings(const TopoDS_Shape& shape, double radius, double angle);
+// Where a line across the axis at height y, along (sin a, 0, cos a), enters and leaves the solid, sorted.
+std::vector<double> Across(const TopoDS_Shape& shape, double y, double angle);
+// Reads the file; the pitch and phase come from two lines at the coil's mean radius `Rm` a quarter turn
+// apart, away from the hooks (0 when no such pair is found). `bopCheck` runs the (slow) full
+// boolean-operation check.
+StepPart ReadStep(const std::string& path, double Rm, bool bopCheck);
+
+}  // namespace steptest
