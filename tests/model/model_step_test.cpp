@@ -70,7 +70,7 @@ class ModelStep : public ::testing::Test {
     Options().HookShapeRight = static_cast<std::uint8_t>(right);
     Options().Hand = static_cast<std::uint8_t>(hand);
     Options().Orientation = static_cast<std::uint8_t>(orientation);
-    BuildSpringModel(Options(), spring);
+    BuildSpringModel(Options(), spring, HookParamsLeft(), HookParamsRight());
     if (!control::CurrentDocument()) return {};
     const std::string path = (folder / file).string();
     std::string error;

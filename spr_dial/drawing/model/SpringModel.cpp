@@ -3,7 +3,7 @@
 // hook path lies in the plane that touches the coil cylinder where the helix starts or ends.
 #include "SpringModel.h"
 
-#include "SheetSupport.h"
+#include "build_fault.h"
 #include "text_functions.h"
 #include "message_service.h"
 #include "translation.h"
@@ -198,7 +198,8 @@ Vec HookPoint(const std::vector<HookPiece>& pieces, double s) {
   return {};
 }
 
-void BuildSpringModelSteps(const DrawOptions& options, const spr::SpringResult& spring);
+void BuildSpringModelSteps(const DrawOptions& options, const spr::SpringResult& spring, HookParams& left,
+                            HookParams& right);
 
 }  // namespace
 
@@ -224,9 +225,10 @@ bool CreateModelDocument(const std::string& fileName, const std::string& author,
   return true;
 }
 
-void BuildSpringModel(const DrawOptions& options, const spr::SpringResult& spring) {
+void BuildSpringModel(const DrawOptions& options, const spr::SpringResult& spring, HookParams& left,
+                      HookParams& right) {
   try {
-    BuildSpringModelSteps(options, spring);
+    BuildSpringModelSteps(options, spring, left, right);
   } catch (...) {
     ReportBuildFault("создания твердотельной модели пружины.");
   }
@@ -234,7 +236,8 @@ void BuildSpringModel(const DrawOptions& options, const spr::SpringResult& sprin
 
 namespace {
 
-void BuildSpringModelSteps(const DrawOptions& options, const spr::SpringResult& spring) {
+void BuildSpringModelSteps(const DrawOptions& options, const spr::SpringResult& spring, HookParams& left,
+                            HookParams& right) {
   if (options.HookShapeLeft == 0 || options.HookShapeRight == 0) return;
   if (options.ModelDocument == 1) {
     if (tvGetCurrentDocument(3) == 0) {
@@ -254,7 +257,7 @@ void BuildSpringModelSteps(const DrawOptions& options, const spr::SpringResult& 
     return;
   }
   std::string reason;
-  if (!BuildModelFeatures(options, spring, reason))
+  if (!BuildModelFeatures(options, spring, left, right, reason))
     ShowMessage(T("Внимание!") + "\r\n" + reason, MessageIcon::Exclamation);
 }
 
@@ -320,7 +323,8 @@ double OrientationAngle(int o, double fraction, double sense) {
 
 // Fills the plan; an empty text when the model can be built, else why not (translated, lines joined by
 // CR LF, without the leading "Внимание!").
-std::string PlanModel(const DrawOptions& options, const spr::SpringResult& spring, ModelPlan& m) {
+std::string PlanModel(const DrawOptions& options, const spr::SpringResult& spring, const HookParams& left,
+                      const HookParams& right, ModelPlan& m) {
   const std::string cannot = T("Невозможно создать твердотельную модель пружины.") + "\r\n";
   m.d = spring.WireDiameter;
   m.r = m.d / 2;
@@ -340,8 +344,8 @@ std::string PlanModel(const DrawOptions& options, const spr::SpringResult& sprin
   m.sense = options.Hand == static_cast<std::uint8_t>(CoilHand::Left) ? -1 : 1;
   m.startAngle = OrientationAngle(options.Orientation, m.n - std::floor(m.n), m.sense);
   m.endAngle = std::fmod(m.startAngle + m.sense * 360 * (m.n - std::floor(m.n)) + 720, 360);
-  m.left = HookParamsLeft();
-  m.right = HookParamsRight();
+  m.left = left;
+  m.right = right;
   const double longest = std::max({m.left.R, m.left.R1, m.left.L, m.left.L1, m.right.R, m.right.R1, m.right.L,
                                    m.right.L1});
   if (!std::isfinite(longest) || std::min({m.left.R, m.left.R1, m.left.L, m.left.L1, m.right.R, m.right.R1,
@@ -364,12 +368,14 @@ std::string PlanModel(const DrawOptions& options, const spr::SpringResult& sprin
 
 }  // namespace
 
-bool BuildModelFeatures(const DrawOptions& options, const spr::SpringResult& spring) {
+bool BuildModelFeatures(const DrawOptions& options, const spr::SpringResult& spring, HookParams& hookLeft,
+                        HookParams& hookRight) {
   std::string reason;
-  return BuildModelFeatures(options, spring, reason);
+  return BuildModelFeatures(options, spring, hookLeft, hookRight, reason);
 }
 
-bool BuildModelFeatures(const DrawOptions& options, const spr::SpringResult& spring, std::string& reason) {
+bool BuildModelFeatures(const DrawOptions& options, const spr::SpringResult& spring, HookParams& hookLeft,
+                        HookParams& hookRight, std::string& reason) {
   reason.clear();
   Object document = CurrentModelDocument();
   // The document kept may have been closed since; the active part document serves then.
@@ -381,10 +387,10 @@ bool BuildModelFeatures(const DrawOptions& options, const spr::SpringResult& spr
   }
 
   const int shapeLeft = options.HookShapeLeft, shapeRight = options.HookShapeRight;
-  if (shapeLeft == 1) HookParamsLeft().A = 90;
-  if (shapeRight == 1) HookParamsRight().A = 90;
+  if (shapeLeft == 1) hookLeft.A = 90;
+  if (shapeRight == 1) hookRight.A = 90;
   ModelPlan m;
-  reason = PlanModel(options, spring, m);
+  reason = PlanModel(options, spring, hookLeft, hookRight, m);
   if (!reason.empty()) return false;
   const double d = m.d, r = m.r, Rm = m.Rm;
   const HookParams& left = m.left;
@@ -506,7 +512,8 @@ bool BuildModelFeatures(const DrawOptions& options, const spr::SpringResult& spr
   return built;
 }
 
-int BuildModelBatch(const DrawOptions& options, const spr::SpringResult& spring, std::string& error) {
+int BuildModelBatch(const DrawOptions& options, const spr::SpringResult& spring, HookParams& left, HookParams& right,
+                    std::string& error) {
   auto lineFeeds = [](std::string text) {
     for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.replace(at, 2, "\n");
     return text;
@@ -521,7 +528,7 @@ int BuildModelBatch(const DrawOptions& options, const spr::SpringResult& spring,
     error = "Твердотельная модель пружины не построена";
     return 3;
   }
-  if (!BuildModelFeatures(options, spring, reason)) {
+  if (!BuildModelFeatures(options, spring, left, right, reason)) {
     error = lineFeeds(reason);
     return 3;
   }

@@ -3,6 +3,7 @@
 
 #include "DrawingNumbers.h"
 #include "SheetSupport.h"
+#include "build_fault.h"
 #include "host_records.h"
 #include "tvAPI2D5.h"
 
