@@ -4,6 +4,7 @@
 #include "SpringModel.h"
 
 #include "build_fault.h"
+#include "coil_geometry.h"
 #include "text_functions.h"
 #include "message_service.h"
 #include "translation.h"
@@ -99,7 +100,7 @@ double Rad(double degrees) { return degrees * kPi / 180; }
 double Deg(double radians) { return radians * 180 / kPi; }
 
 // Where the coil meets a hook: base plane 1 turned about the axis by `angle` degrees has its normal along
-// (-sin a, 0, cos a), the direction in which the helix starting at (0, 0, Rm) lies after `angle` degrees
+// (-sin a, 0, cos a), the direction in which the helix starting at (0, 0, meanRadius) lies after `angle` degrees
 // of a right-hand turn.
 Vec Radial(double angleDeg) { return {-std::sin(Rad(angleDeg)), 0, std::cos(Rad(angleDeg))}; }
 
@@ -269,17 +270,17 @@ std::string Mm(double v) { return spr::FixedTextComma(0, 3, v); }
 
 // The coil and both hooks as the model builds them, worked out before any feature is made.
 struct ModelPlan {
-  double d = 0, r = 0, Rm = 0, n = 0, H = 0, pitch = 0;
+  double d = 0, r = 0, meanRadius = 0, n = 0, H = 0, pitch = 0;
   double sense = 1;       // +1 a right-hand coil, -1 a left-hand one
   double startAngle = 0;  // where the left hook is, degrees about the axis (0: +z, 90: -x), 0..360
   double endAngle = 0;    // where the right hook is, 0..360
   HookParams left, right;
   std::vector<HookPiece> leftHook, rightHook;
-  Vec HelixPoint(double t) const { return Radial(startAngle + sense * 360 * n * t) * Rm + Vec{0, -H * t, 0}; }
+  Vec HelixPoint(double t) const { return Radial(startAngle + sense * 360 * n * t) * meanRadius + Vec{0, -H * t, 0}; }
   // The direction the helix runs in at `t`.
   Vec HelixTangent(double t) const {
     const double a = Rad(startAngle + sense * 360 * n * t);
-    return (Vec{-std::cos(a), 0, -std::sin(a)} * (sense * 2 * kPi * n * Rm) + Vec{0, -H, 0}).Unit();
+    return (Vec{-std::cos(a), 0, -std::sin(a)} * (sense * 2 * kPi * n * meanRadius) + Vec{0, -H, 0}).Unit();
   }
 };
 
@@ -291,7 +292,7 @@ double HookClearance(const ModelPlan& m, const std::vector<HookPiece>& hook, boo
   // than d: only pairs further apart along the wire can meet.
   const double adjacent = kPi * m.r;
   const double step = m.d / 8;
-  const double turnLength = std::hypot(2 * kPi * m.Rm, m.pitch), helixLength = turnLength * m.n;
+  const double turnLength = std::hypot(2 * kPi * m.meanRadius, m.pitch), helixLength = turnLength * m.n;
   double least = std::numeric_limits<double>::infinity();
   for (double s = 0; s <= length + 1e-9; s += step) {
     const Vec x = HookPoint(hook, s);
@@ -328,17 +329,17 @@ std::string PlanModel(const DrawOptions& options, const spr::SpringResult& sprin
   const std::string cannot = T("Невозможно создать твердотельную модель пружины.") + "\r\n";
   m.d = spring.WireDiameter;
   m.r = m.d / 2;
-  m.Rm = (spring.OuterDiameter - m.d) / 2;
+  m.meanRadius = MeanCoilRadius(spring.OuterDiameter, m.d);
   m.n = spring.Turns;
   const double L0 = spring.AssemblyLength;
-  if (!(m.d > 0) || !(m.Rm > m.r) || !std::isfinite(spring.OuterDiameter))
+  if (!(m.d > 0) || !(m.meanRadius > m.r) || !std::isfinite(spring.OuterDiameter))
     return cannot + T("Средний диаметр пружины должен быть больше диаметра проволоки.");
   if (!(m.n > 0) || !std::isfinite(m.n)) return cannot + T("Число витков должно быть больше нуля.");
   if (!(L0 > m.d) || !std::isfinite(L0))
     return cannot + T("Длина тела пружины должна быть больше диаметра проволоки.");
   // The body is L0 long: n turns of the engine's pitch and half a wire at either end. A close-wound coil
   // (pitch d) would overlap its neighbour by the helix angle, so its pitch is the least that clears it.
-  const double closeWound = m.d / std::sqrt(1 - std::pow(m.d / (2 * kPi * m.Rm), 2)) + kCoilAir;
+  const double closeWound = m.d / std::sqrt(1 - std::pow(m.d / (2 * kPi * m.meanRadius), 2)) + kCoilAir;
   m.pitch = std::max((L0 - m.d) / m.n, closeWound);
   m.H = m.pitch * m.n;
   m.sense = options.Hand == static_cast<std::uint8_t>(CoilHand::Left) ? -1 : 1;
@@ -392,7 +393,7 @@ bool BuildModelFeatures(const DrawOptions& options, const spr::SpringResult& spr
   ModelPlan m;
   reason = PlanModel(options, spring, hookLeft, hookRight, m);
   if (!reason.empty()) return false;
-  const double d = m.d, r = m.r, Rm = m.Rm;
+  const double d = m.d, r = m.r, meanRadius = m.meanRadius;
   const HookParams& left = m.left;
 
   const Object plane1 = BasePlane(part, 1), plane2 = BasePlane(part, 2), plane3 = BasePlane(part, 3);
@@ -406,8 +407,8 @@ bool BuildModelFeatures(const DrawOptions& options, const spr::SpringResult& spr
     Object drawing;
     section = Sketch(part, plane, true, drawing);
     if (section) {
-      if (shapeLeft == 1) drawing.Call(3, {Rm, -2 * left.R - d, r, kStyleMain});
-      else drawing.Call(3, {-left.R - r, Rm, r, kStyleMain});
+      if (shapeLeft == 1) drawing.Call(3, {meanRadius, -2 * left.R - d, r, kStyleMain});
+      else drawing.Call(3, {-left.R - r, meanRadius, r, kStyleMain});
       if (!EndEdit(section)) section = {};
     }
   }
@@ -434,10 +435,10 @@ bool BuildModelFeatures(const DrawOptions& options, const spr::SpringResult& spr
   Object leftPath;
   {
     Object drawing;
-    leftPath = Sketch(part, OffsetPlane(part, "Смещенная плоскость", angled, Rm, false), false, drawing);
+    leftPath = Sketch(part, OffsetPlane(part, "Смещенная плоскость", angled, meanRadius, false), false, drawing);
     if (leftPath) {
       const double a = m.startAngle;
-      DrawHook(drawing, Frame{Radial(a) * Rm, {std::cos(Rad(a)), 0, std::sin(Rad(a))}, {0, 1, 0}, Radial(a)},
+      DrawHook(drawing, Frame{Radial(a) * meanRadius, {std::cos(Rad(a)), 0, std::sin(Rad(a))}, {0, 1, 0}, Radial(a)},
                m.leftHook);
       if (!EndEdit(leftPath)) leftPath = {};
     }
@@ -453,15 +454,15 @@ bool BuildModelFeatures(const DrawOptions& options, const spr::SpringResult& spr
     Frame frame;
     if (std::abs(std::abs(normal.z) - 1) < 1e-12) {
       const bool reverse = normal.z < 0;
-      plane = OffsetPlane(part, "Смещенная плоскость", plane1, Rm, reverse);
-      frame = {{0, 0, reverse ? -Rm : Rm}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+      plane = OffsetPlane(part, "Смещенная плоскость", plane1, meanRadius, reverse);
+      frame = {{0, 0, reverse ? -meanRadius : meanRadius}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     } else if (std::abs(std::abs(normal.x) - 1) < 1e-12) {
       const bool reverse = normal.x < 0;
-      plane = OffsetPlane(part, "Смещенная плоскость", plane3, Rm, reverse);
-      frame = {{reverse ? -Rm : Rm, 0, 0}, {0, 0, 1}, {0, -1, 0}, {1, 0, 0}};
+      plane = OffsetPlane(part, "Смещенная плоскость", plane3, meanRadius, reverse);
+      frame = {{reverse ? -meanRadius : meanRadius, 0, 0}, {0, 0, 1}, {0, -1, 0}, {1, 0, 0}};
     } else {
-      plane = OffsetPlane(part, "Смещенная плоскость", angledPlane(axis, a), Rm, false);
-      frame = {normal * Rm, {std::cos(Rad(a)), 0, std::sin(Rad(a))}, {0, 1, 0}, normal};
+      plane = OffsetPlane(part, "Смещенная плоскость", angledPlane(axis, a), meanRadius, false);
+      frame = {normal * meanRadius, {std::cos(Rad(a)), 0, std::sin(Rad(a))}, {0, 1, 0}, normal};
     }
     Object drawing;
     rightPath = Sketch(part, plane, false, drawing);
@@ -478,7 +479,7 @@ bool BuildModelFeatures(const DrawOptions& options, const spr::SpringResult& spr
     bool ok = def && def.Call(14, {plane2.AsArgument()}).IsTrue() && def.Call(16, {0.0, 0.0}).IsTrue();
     ok = ok && def.Put(1, m.n) && def.Put(4, 2) && def.Put(3, m.sense > 0) && def.Put(5, false) &&
          def.Put(6, m.H) && def.Put(12, std::fmod(90.0 + m.startAngle, 360.0)) && def.Put(7, 0.0) && def.Put(8, 0.0) && def.Put(9, false) &&
-         def.Put(10, 2 * Rm) && def.Put(11, 0);
+         def.Put(10, 2 * meanRadius) && def.Put(11, 0);
     helix = ok ? Finish(helix, "Спираль пружины", true) : Object();
   }
 
