@@ -1,4 +1,5 @@
-// Speed of the design calculation: over the whole standard diameter table in process (target under 50 us),
+// Speed of the design calculation: over the whole standard diameter table in process (target under 50 us), with
+// the table as the entry reads it and the entry itself (under 8 us),
 // of a failing verification with its search for the curing number of turns (same target), and the library's
 // cycle of load, look up, call and unload of spr_crs.so (target under 1 ms).
 #include "diameter_base.h"
@@ -53,7 +54,8 @@ void BM_DesignOverTheTable(benchmark::State& state) {
 }
 BENCHMARK(BM_DesignOverTheTable)->Unit(benchmark::kMicrosecond);
 
-// What the entry does in process: read the table, design, fill the 20 records.
+// What the entry does in process: read the table (kept while the file is unchanged), design, fill the 20
+// records.
 void BM_DesignWithTableRead(benchmark::State& state) {
   const spr::SpringInput in = DesignInput();
   std::vector<spr::SpringResult> variants(20);
@@ -144,6 +146,29 @@ void BM_InnerVerificationFigures(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_InnerVerificationFigures)->Unit(benchmark::kNanosecond);
+
+// The entry "ECCRSPROJEKT" itself in an engine that stays loaded: its diameter table (kept from the call
+// before while the file is unchanged), the design and the 20 records (target under 8 us).
+void BM_ProjektEntry(benchmark::State& state) {
+  const std::string path = kFolder + spr::engine_abi::kEngineFile;
+  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) {
+    state.SkipWithError("spr_crs.so cannot be loaded");
+    return;
+  }
+  auto projekt = reinterpret_cast<spr::engine_abi::ProjektFn>(dlsym(handle, spr::engine_abi::kProjekt));
+  const spr::SpringInput in = DesignInput();
+  static spr::SpringResult variants[21];
+  std::uint8_t code = 0;
+  for (auto _ : state) {
+    code = projekt(sizeof(spr::SpringInput), in, variants, 20);
+    benchmark::DoNotOptimize(code);
+    benchmark::DoNotOptimize(variants);
+  }
+  state.counters["code"] = code;
+  dlclose(handle);
+}
+BENCHMARK(BM_ProjektEntry)->Unit(benchmark::kMicrosecond);
 
 // The caller's cycle for every calculation: dlopen by path, dlsym, call, dlclose.
 void BM_LoadLookupCallUnload(benchmark::State& state) {

@@ -34,6 +34,23 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         return line;
       }
       line.library = arguments[++i];
+    } else if (a == QLatin1String("--spring-list")) {
+      line.springListRun = true;  // a fault of the list's own arguments is bad input (exit code 2) too
+      if (i + 1 >= arguments.size()) {
+        line.error = QStringLiteral("использование: tvhost --spring-list СПИСОК|- [--jobs N] [--library ФАЙЛ]");
+        return line;
+      }
+      line.springList = arguments[++i];
+    } else if (a == QLatin1String("--jobs")) {
+      line.springListRun = true;
+      bool ok = false;
+      const int jobs = i + 1 < arguments.size() ? arguments[i + 1].toInt(&ok) : 0;
+      if (!ok || jobs < 1 || jobs > kMaxSpringJobs) {
+        line.error = QStringLiteral("число процессов --jobs: целое от 1 до %1").arg(kMaxSpringJobs);
+        return line;
+      }
+      line.jobs = jobs;
+      ++i;
     } else if (a == QLatin1String("--spring")) {
       ParseSpringArguments(arguments, i, line);  // takes the rest of the line
       return line;
@@ -47,6 +64,8 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
       line.document = a;
     }
   }
+  if (line.springListRun && line.springList.isEmpty() && line.error.isEmpty())
+    line.error = QStringLiteral("ключ --jobs действует только со списком --spring-list");
   return line;
 }
 

@@ -1,10 +1,13 @@
 // The command line of tvhost: "--export DOCUMENT OUTPUT" exports without a window, "DOCUMENT" opens one,
-// "--version" prints the version, "--help" the usage.
+// "--version" prints the version, "--help" the usage, "--spring" builds a spring, "--spring-list LIST
+// [--jobs N]" a list of them.
 #pragma once
 
 #include <QStringList>
 
 namespace tvhost::app {
+
+inline constexpr int kMaxSpringJobs = 256;
 
 struct CommandLine {
   bool exportOnly = false;
@@ -18,6 +21,10 @@ struct CommandLine {
   bool springBatch = false;
   QStringList springItems;
   QString springOutput;
+  // --spring-list LIST [--jobs N] (spring_list_run.h): LIST a file or "-"; jobs 0 is one per processor.
+  bool springListRun = false;
+  QString springList;
+  int jobs = 0;
   // --rebuild DOCUMENT ... OUT (spring_rebuild.h): the document in `document`, OUT in springOutput.
   bool springRebuild = false;
 };

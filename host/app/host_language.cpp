@@ -72,6 +72,7 @@ const std::vector<std::pair<QString, QString>>& Table() {
       {QStringLiteral("Сохранить изменения документа?"), QStringLiteral("Save the changes to the document?")},
       {QStringLiteral("Сохранить изменения документа «%1»?"), QStringLiteral("Save the changes to the document “%1”?")},
       {QStringLiteral("Последние документы"), QStringLiteral("Recent documents")},
+      {QStringLiteral(" (только чтение)"), QStringLiteral(" (read-only)")},
       {QStringLiteral("&Правка"), QStringLiteral("&Edit")},
       {QStringLiteral("Отменить"), QStringLiteral("Undo")},
       {QStringLiteral("Повторить"), QStringLiteral("Redo")},

@@ -6,12 +6,15 @@
 #include "model_progress.h"
 #include "qt_translation.h"
 #include "spring_batch.h"
+#include "spring_list_run.h"
+#include "spring_worker.h"
 #include "spring_rebuild.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHashFunctions>
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,37 +28,63 @@ int main(int argc, char** argv) {
     std::fputs(tvhost::app::UsageText().toLocal8Bit().constData(), stdout);
     return 0;
   }
+  if (line.error.isEmpty() && line.springListRun && (line.springBatch || line.exportOnly))
+    line.error = QStringLiteral("ключ --spring-list не сочетается с --spring и --export");
   if (!line.error.isEmpty()) {
     std::fprintf(stderr, "tvhost: %s\n", qPrintable(tvhost::app::HostText(line.error)));
     // The way to the usage, as command-line programs say it.
     std::fprintf(stderr, "%s\n", qPrintable(tvhost::app::HostText(QStringLiteral("Подробнее: tvhost --help"))));
-    return line.springBatch ? 2 : 1;
+    return line.springBatch || line.springListRun ? 2 : 1;
   }
   if (line.version) {
     std::printf("tvhost %s\n", TVHOST_VERSION);
     return 0;
   }
-  if (line.springBatch) {
-    // The spring library needs widgets; no window is shown.
+  // The files written without a window are the same bytes for the same input, run alone or in a list: Qt
+  // otherwise seeds its hashes at random, and the PDF writer lays out its fonts in hash order.
+  if (line.springBatch || line.springListRun || line.exportOnly)
+    QHashSeed::setDeterministicGlobalSeed();
+  // The library as in a window: a read-only installation runs from the user's mirror, where it may write.
+  // The program's folder is asked of the system, so that no Qt application need exist yet.
+  const auto libraryPath = [&line] {
+    const QString programFolder = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+    return QDir::cleanPath(line.library.isEmpty()
+                               ? tvhost::app::UsableLibraryPath(
+                                     QDir::cleanPath(QDir(programFolder).filePath(QStringLiteral("../spring/spr_dial.so"))),
+                                     tvhost::app::UserLibraryFolder())
+                               : line.library);
+  };
+  // The spring library needs widgets; no window is shown.
+  const auto windowless = [] {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
       ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
       if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(text));
     });
+  };
+  if (line.springListRun) {
+    // The list run only hands out the lines; its workers, forked from it, build (the library is resolved
+    // once, here). No Qt application is made in this process: each worker makes its own.
+    return tvhost::app::RunSpringList(line, libraryPath(), [&](const QString& library) {
+      windowless();
+      QApplication app(argc, argv);
+      // Each line speaks and draws as the single command would.
+      QString ignored;
+      tvhost::app::FollowHostLanguage(QFileInfo(library).absolutePath(), ignored);
+      tvhost::app::ApplyDocumentLanguage();
+      return tvhost::app::RunSpringWorker(library);
+    });
+  }
+  if (line.springBatch) {
+    windowless();
     QApplication app(argc, argv);
-    // As in a window: a read-only installation runs from the user's mirror, where the library may write.
-    const QString library = line.library.isEmpty()
-                                ? tvhost::app::UsableLibraryPath(
-                                      QDir::cleanPath(QDir(QCoreApplication::applicationDirPath())
-                                                          .filePath(QStringLiteral("../spring/spr_dial.so"))),
-                                      tvhost::app::UserLibraryFolder())
-                                : line.library;
+    const QString library = libraryPath();
     // The library's messages and drawings in the host's language, as in a window; so is the drawing's form.
     QString ignored;
-    tvhost::app::FollowHostLanguage(QFileInfo(QDir::cleanPath(library)).absolutePath(), ignored);
+    tvhost::app::FollowHostLanguage(QFileInfo(library).absolutePath(), ignored);
     tvhost::app::ApplyDocumentLanguage();
-    return line.springRebuild ? tvhost::app::RunSpringRebuild(line, QDir::cleanPath(library))
-                              : tvhost::app::RunSpringBatch(line, QDir::cleanPath(library));
+    return line.springRebuild ? tvhost::app::RunSpringRebuild(line, library)
+                              : tvhost::app::RunSpringBatch(line, library);
   }
   if (line.exportOnly) {
     // A document's form is drawn in the language it was made in.

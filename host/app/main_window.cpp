@@ -268,11 +268,8 @@ QString MainWindow::DocumentTitle(Ref document) const {
     const bool drawing = d->kind() == DocumentKind::Drawing;
     const int number = drawing ? ++drawings : ++parts;
     if (d->ref() != document) continue;
-    QString title = d->fileName.empty()
-                        ? (drawing ? QStringLiteral("Чертёж %1").arg(number) : QStringLiteral("Деталь %1").arg(number))
-                        : QFileInfo(QString::fromStdString(d->fileName)).fileName();
-    if (readOnlyCopies_.count(d->ref()) != 0) title += QStringLiteral(" (только чтение)");
-    return HostText(title);
+    if (!d->fileName.empty()) return QFileInfo(QString::fromStdString(d->fileName)).fileName();
+    return HostText(drawing ? QStringLiteral("Чертёж %1").arg(number) : QStringLiteral("Деталь %1").arg(number));
   }
   return QString();
 }
@@ -282,6 +279,7 @@ void MainWindow::UpdateTitles() {
     Document* d = control::FindDocument(DocumentOfTab(tabs_->widget(i)));
     if (!d) continue;
     QString title = DocumentTitle(d->ref());
+    if (readOnlyCopies_.count(d->ref()) != 0) title += HostText(QStringLiteral(" (только чтение)"));
     if (d->modified) title += QStringLiteral(" *");
     tabs_->setTabText(i, title);
   }
@@ -355,21 +353,14 @@ bool MainWindow::OpenFile(const QString& path) {
   }
   if (lock) locks_[opened->ref()] = std::move(lock);
   else readOnlyCopies_.insert(opened->ref());
-  RememberFile(path);
   UpdateTitles();
+  RememberFile(path);
   return true;
 }
 
 void MainWindow::Open() {
   QString path = Dialogs().OpenFile(this, QStringLiteral("Открыть документ"), kDocumentFilter, StartFolder());
   if (!path.isEmpty()) OpenFile(path);
-}
-
-bool MainWindow::AgreeToReplace(const QString& path) {
-  if (!file::IsReadOnlyFile(path.toStdString())) return true;
-  return Dialogs().Question(this, kTitle,
-                            QStringLiteral("Файл %1 защищён от записи.\nЗаменить его?").arg(path),
-                            QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 QString MainWindow::StartFolder() const {
@@ -407,6 +398,13 @@ void MainWindow::UpdateRecentMenu() {
     connect(a, &QAction::triggered, this, [this, path] { OpenFile(path); });
   }
   recentMenu_->setEnabled(!recent.isEmpty());
+}
+
+bool MainWindow::AgreeToReplace(const QString& path) {
+  if (!file::IsReadOnlyFile(path.toStdString())) return true;
+  return Dialogs().Question(this, kTitle,
+                            QStringLiteral("Файл %1 защищён от записи.\nЗаменить его?").arg(path),
+                            QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 bool MainWindow::SaveDocument(Ref document, bool askName) {

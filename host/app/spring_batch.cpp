@@ -1,17 +1,12 @@
 // The batch build of a spring: arguments, the library's batch export, the written file.
 #include "spring_batch.h"
 
-#include "export.h"
-#include "host_control.h"
 #include "host_language.h"
-#include "library_loader.h"
-#include "part_control.h"
+#include "spring_builder.h"
 
 #include <QFileInfo>
 
 #include <cstdio>
-#include <string>
-#include <vector>
 
 namespace tvhost::app {
 
@@ -23,8 +18,6 @@ const QString kUsage = QStringLiteral(
     "[--variant K] [--hook-left S] [--hook-right S] [--leg-left L] [--leg-right L] [--orientation O] "
     "[--hand left|right] [--scale M:N] [--accuracy 1..3] [--tolerance torque|angle] [--no-stamp] "
     "[--no-requirements] [--no-diagram] [--bom]");
-
-using BatchEntry = std::int32_t (*)(const char* const*, std::int32_t, char*, std::int32_t);
 
 }  // namespace
 
@@ -105,58 +98,16 @@ void ParseSpringArguments(const QStringList& arguments, int i, CommandLine& line
 }
 
 int RunSpringBatch(const CommandLine& line, const QString& libraryPath) {
-  ApplicationLibrary library;
-  QString loadError;
-  if (!library.Load(libraryPath, loadError)) {
-    std::fprintf(stderr, "tvhost: %s\n", qPrintable(HostText(loadError)));
-    return 3;
+  SpringBuilder builder;
+  QString error;
+  if (!builder.Load(libraryPath, error)) {
+    std::fprintf(stderr, "tvhost: %s\n", qPrintable(HostText(error)));
+    return kSpringNotWritten;
   }
-  auto entry = reinterpret_cast<BatchEntry>(library.Symbol("SPRINGBATCH"));
-  if (!entry) {
-    std::fprintf(stderr, "tvhost: %s\n",
-                 qPrintable(HostText(QStringLiteral("библиотека не умеет строить пружину без окна: %1").arg(libraryPath))));
-    return 3;
-  }
-  // The scripted input places at the origin, unturned, and accepts a bill-of-materials entry as it stands.
-  ScriptedInputSource input;
-  input.PushPlacement(0, 0, 0);
-  input.PushSpecificationAnswer(true);
-  control::SetInputSource(&input);
-  control::SetRunningLibrary(library.id());
-  std::vector<std::string> items;
-  for (const QString& item : line.springItems) items.push_back(item.toStdString());
-  std::vector<const char*> pointers;
-  for (const std::string& item : items) pointers.push_back(item.c_str());
-  char message[1024] = {};
-  const std::int32_t result =
-      entry(pointers.data(), static_cast<std::int32_t>(pointers.size()), message, static_cast<std::int32_t>(sizeof message));
-  control::SetRunningLibrary(0);
-  control::CloseOpenObjects();
-  control::SetInputSource(nullptr);
-  if (result != 0) {
-    std::fprintf(stderr, "tvhost: %s\n", message);
-    return result == 2 ? 2 : 3;
-  }
-  if (line.springItems.contains(QStringLiteral("kind=report"))) return 0;
-  Document* doc = control::CurrentDocument();
-  if (!doc) {
-    std::fprintf(stderr, "tvhost: %s\n", qPrintable(HostText(QStringLiteral("чертеж пружины не построен"))));
-    return 3;
-  }
-  control::DiscardTemporaryGroups(doc->ref());
-  std::string error;
-  const std::string path = line.springOutput.toStdString();
-  const bool written = QFileInfo(line.springOutput).suffix().toLower() == QLatin1String("tvd")
-                           ? control::SaveDocument(doc->ref(), path, error)
-                           : exporting::ExportDocument(*doc, path, error);
-  if (!written) {
-    std::fprintf(stderr, "tvhost: %s\n", qPrintable(HostText(QString::fromStdString(error))));
-    return 3;
-  }
-  // A model is written even when its coils touch; the host says so.
-  if (doc->kind() == DocumentKind::Part)
-    for (const std::string& note : part::Notes(doc->ref())) std::fprintf(stderr, "tvhost: %s\n", note.c_str());
-  return 0;
+  const SpringBuildOutcome outcome = builder.Build(line);
+  if (outcome.code != kSpringBuilt) std::fprintf(stderr, "tvhost: %s\n", qPrintable(HostText(outcome.message)));
+  for (const QString& note : outcome.notes) std::fprintf(stderr, "tvhost: %s\n", qPrintable(HostText(note)));
+  return outcome.code;
 }
 
 }  // namespace tvhost::app

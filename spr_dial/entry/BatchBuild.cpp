@@ -14,6 +14,7 @@
 #include "Report.h"
 #include "SpringModel.h"
 #include "ReportPrinting.h"
+#include "SpringBody.h"
 #include "TfrCreate.h"
 #include "data_file.h"
 #include "engine_interface.h"
@@ -57,6 +58,18 @@ bool ReadFlag(const std::string& text, bool& out) {
   else if (text == "0") out = false;
   else return false;
   return true;
+}
+
+// Every build of a batch starts from the state the library has when it is loaded: a host that builds many
+// springs in one process keeps the library loaded, and a hook side, a hook angle or a document reference
+// left by the spring before would otherwise change the next one's drawing.
+void ResetDrawingState() {
+  State() = {};
+  Flags() = {};
+  Options() = {};
+  HookParamsLeft() = {};
+  HookParamsRight() = {};
+  Body() = {};
 }
 
 }  // namespace
@@ -216,6 +229,7 @@ BatchResult CalculateInput(const BatchRequest& r, std::string& error) {
 
 BatchResult RunBatch(const BatchRequest& r, std::string& error) {
   if (r.kind == BatchKind::Rebuild) return RunRebuild(r, error);
+  ResetDrawingState();
   if (const BatchResult calculated = CalculateInput(r, error); calculated != kBatchDone) return calculated;
   const int calcKind = CalcKind;
 

@@ -65,6 +65,8 @@ SPR_EXPORT std::int32_t SPR_STDCALL SPRINGBATCH(const char* const* items, std::i
   std::string error;
   std::int32_t result = spr::drawing::kBatchBadInput;
   try {
+    // A host may build many springs with the library loaded: each starts from the records as loaded.
+    spr::ResetLibraryState();
     static const int anchor = 0;
     spr::LibraryFolder = spr::ModuleFolderOf(&anchor);
     spr::LoadDictionary(spr::LibraryFolder + spr::kDictionaryFile);

@@ -121,9 +121,8 @@ void Report::SetPrepared(PreparedReport prepared) {
 }
 
 void Report::frReportCRSGetValue(const QString& ParName, QString& ParValue) const {
-  const std::string& exchange = ExchangeBytes();
-  const auto fileValue = [&exchange](const QString& name) {
-    return AnswerVariable(exchange, name, Tr("Другой материал"), WireDiameterText(ReportedWireDiameter()));
+  const auto fileValue = [](const QString& name) {
+    return AnswerVariable(ExchangeBytes(), name, Tr("Другой материал"), WireDiameterText(ReportedWireDiameter()));
   };
   if (const auto derived = DerivedVariable(ParName, fileValue)) {
     ParValue = *derived;

@@ -211,6 +211,34 @@ TEST_F(DataFileTest, GarbageNeverBreaksTheReader) {
   EXPECT_TRUE(fnNamPathR(folder.write("junk.dat", bytes), DataFileMode::Defaults, in));
 }
 
+// The catalogue identity of an engine-written file, read from the file and from its bytes in memory (the
+// exchange file of a placed spring as this process had it written): the same answer for every case.
+TEST_F(DataFileTest, MaterialIdentityReadsAlikeFromTheFileAndFromItsBytes) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::uint8_t otherMaterial;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"catalogue material", "typCalc 1001\r\nMaterialId V5F20DFB\r\n", 1, "V5F20DFB"},
+      {"list material", "typCalc 1001\r\nMaterialId V5F20DFB\r\n", 0, ""},
+      {"no identity", "typCalc 1001\r\n", 1, ""},
+      {"not an identifier", "typCalc 1001\r\nMaterialId V5-F2 0\r\n", 1, ""},
+      {"after the end mark", "typCalc 1001\r\n#\r\nMaterialId V5F20DFB\r\n", 1, ""},
+  };
+  for (const Case& c : cases) {
+    SpringInput fromFile{}, fromBytes{};
+    fromFile.OtherMaterial = fromBytes.OtherMaterial = c.otherMaterial;
+    fromFile.MaterialId.assign("left over");
+    fromBytes.MaterialId.assign("left over");
+    ReadMaterialIdentity(folder.write("identity.tmp", c.bytes), fromFile);
+    ReadMaterialIdentityOfBytes(c.bytes, fromBytes);
+    EXPECT_EQ(fromFile.MaterialId.text(), c.expected) << c.name;
+    EXPECT_EQ(fromBytes.MaterialId.text(), c.expected) << c.name;
+  }
+}
+
 TEST_F(DataFileTest, DefaultsComeFromTheLibraryFolder) {
   folder.write(kDefaultsFile, FileBytes(EntryLines(DataFileMode::Defaults)));
   EXPECT_TRUE(fnNamPath(folder.path()));

@@ -26,6 +26,7 @@
 #include <QTimer>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -41,7 +42,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kOut = fs::temp_directory_path() / "spring_drawing_e2e";
+// A folder of this test process's own: CTest runs the tests of this file side by side.
+const fs::path kOut = fs::temp_directory_path() / ("spring_drawing_e2e." + std::to_string(::getpid()));
 
 int Macros(const tvhost::Document& doc) {
   int n = 0;

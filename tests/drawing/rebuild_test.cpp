@@ -29,6 +29,9 @@
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 #include <functional>
 #include <map>
 
@@ -38,7 +41,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kOut = fs::temp_directory_path() / "spring_rebuild";
+// A folder of this test process's own: CTest runs the tests of this file side by side.
+const fs::path kOut = fs::temp_directory_path() / ("spring_rebuild." + std::to_string(::getpid()));
 const std::string kData = SPRING_SOURCE_DIR "tests/drawing/data/";
 
 // How many objects of each type a document holds, at any depth (views included).
@@ -101,6 +105,8 @@ class Rebuild : public WizardTest {
     spr::EditMode = 0;
     std::memset(&spr::EditedBlock, 0, sizeof spr::EditedBlock);
     tvhost::control::SetInputSource(nullptr);
+    std::error_code ec;
+    fs::remove_all(kOut, ec);
     WizardTest::TearDown();
   }
   // What a restart of the host forgets of the drawing code.

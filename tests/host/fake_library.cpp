@@ -1,9 +1,13 @@
 // A small application library for the host's tests: answers LIBRARYNAME / LIBRARYID and, on ECCRS, places
-// a macro with a parameter block, or, in edit mode, reads the edited block and places its successor.
+// a macro with a parameter block, or, in edit mode, reads the edited block and places its successor. Its
+// SPRINGBATCH draws a circle of the radius its input's name gives, or fails as that name asks.
 #include "host_records.h"
 #include "tvAPI2D5.h"
 
+#include <cstdlib>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -50,4 +54,30 @@ __attribute__((visibility("default"))) const unsigned char* FakeLastBlock(int* s
   return lastBlock.data();
 }
 __attribute__((visibility("default"))) void* FakeLastWindow() { return lastWindow; }
+
+// "input=NAME": NAME "crash" ends the process as a failed assertion would (abort, which no sanitizer
+// catches), "refuse" answers 2 with a message, "leak" writes to standard output as a careless library
+// might; every name but the first two adds a circle to the current drawing, made when there is none, as the
+// library places an assembly (so a host that kept the drawings of the springs before would write them again).
+__attribute__((visibility("default"))) std::int32_t SPRINGBATCH(const char* const* items, std::int32_t count,
+                                                                char* message, std::int32_t size) {
+  std::string input;
+  for (std::int32_t i = 0; i < count; ++i)
+    if (std::strncmp(items[i], "input=", 6) == 0) input = items[i] + 6;
+  if (input.find("crash") != std::string::npos) std::abort();
+  if (input.find("refuse") != std::string::npos) {
+    std::strncpy(message, "\xd0\xbe\xd1\x82\xd0\xba\xd0\xb0\xd0\xb7\nsecond line", static_cast<std::size_t>(size) - 1);
+    return 2;
+  }
+  if (input.find("leak") != std::string::npos) std::fputs("library output\n", stdout);
+  tvhost::NewDocumentRecord record{};
+  record.Sheets = 1;
+  record.Kind = tvhost::kDocumentDrawing;
+  record.Format = 4;
+  record.Frame = 0;
+  record.Orientation = 0;
+  if (tvGetCurrentDocument(tvhost::kDocumentDrawing) == 0 && PascalCreateDocument(&record) == 0) return 3;
+  Circle(0, 0, 10, tvhost::kStyleMain);
+  return 0;
+}
 }

@@ -98,27 +98,9 @@ TEST_F(ModelBatch, WritesStepStlAndTheDocumentAndRefusesAShapeZeroHook) {
   EXPECT_FALSE(fs::exists(folder / "x.dxf"));
 }
 
-// The README's model example, as written there, works on the example file the package installs.
-TEST_F(ModelBatch, TheReadmesModelExampleBuildsTheInstalledExample) {
-  QFile readme(QStringLiteral(SPRING_SOURCE_DIR "README.md"));
-  ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
-  const QString text = QString::fromUtf8(readme.readAll()).replace(QLatin1Char('\n'), QLatin1Char(' '));
-  const QRegularExpression example(QStringLiteral("`tvhost (--spring \\S+examples/torsion_spring\\.dat_crs --model [^`]+)`"));
-  const QRegularExpressionMatch found = example.match(text);
-  ASSERT_TRUE(found.hasMatch()) << "no --model example of the installed file in the README";
-  QStringList arguments = found.captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-  arguments[1] = QStringLiteral(SPRING_SOURCE_DIR "install/Examples/torsion_spring.dat_crs");
-  const int output = static_cast<int>(arguments.indexOf(QStringLiteral("--model"))) + 1;
-  const fs::path out = folder / arguments[output].toStdString();
-  arguments[output] = QString::fromStdString(out.string());
-  std::string err;
-  EXPECT_EQ(Run(arguments, err), 0) << arguments.join(' ').toStdString() << ": " << err;
-  ASSERT_TRUE(fs::exists(out));
-  EXPECT_GT(fs::file_size(out), 1000u);
-}
-
-// A dimension's number, as the drawing writes it (a decimal point whatever the locale).
-double Value(const std::string& text) {
+// A dimension's number as the sheet writes it: with the Russian drawing's decimal comma.
+double Value(std::string text) {
+  std::replace(text.begin(), text.end(), ',', '.');
   double v = std::nan("");
   std::from_chars(text.data(), text.data() + text.size(), v);
   return v;
@@ -182,6 +164,25 @@ TEST_F(ModelBatch, TheEngineTheDrawingAndTheModelAgree) {
   const double alpha = std::atan(part.pitch / (std::numbers::pi * (D - d)));
   const double lean = engine.HookGap > 0 ? 0 : n * (d / std::cos(alpha) - d + 0.002);
   EXPECT_NEAR(n * part.pitch + d, L0, 0.01 + lean);
+}
+
+// The README's model example, as written there, works on the example file the package installs.
+TEST_F(ModelBatch, TheReadmesModelExampleBuildsTheInstalledExample) {
+  QFile readme(QStringLiteral(SPRING_SOURCE_DIR "README.md"));
+  ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(readme.readAll()).replace(QLatin1Char('\n'), QLatin1Char(' '));
+  const QRegularExpression example(QStringLiteral("`tvhost (--spring \\S+examples/torsion_spring\\.dat_crs --model [^`]+)`"));
+  const QRegularExpressionMatch found = example.match(text);
+  ASSERT_TRUE(found.hasMatch()) << "no --model example of the installed file in the README";
+  QStringList arguments = found.captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  arguments[1] = QStringLiteral(SPRING_SOURCE_DIR "install/Examples/torsion_spring.dat_crs");
+  const int output = static_cast<int>(arguments.indexOf(QStringLiteral("--model"))) + 1;
+  const fs::path out = folder / arguments[output].toStdString();
+  arguments[output] = QString::fromStdString(out.string());
+  std::string err;
+  EXPECT_EQ(Run(arguments, err), 0) << arguments.join(' ').toStdString() << ": " << err;
+  ASSERT_TRUE(fs::exists(out));
+  EXPECT_GT(fs::file_size(out), 1000u);
 }
 
 }  // namespace

@@ -4,7 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dbf_fixture.h"
@@ -124,6 +131,46 @@ TEST_F(DiameterBase, ShippedTableIsAscendingAndCoversWireAndBar) {
   ASSERT_FALSE(listed.empty());
   EXPECT_EQ(listed.back(), 8.0);
   EXPECT_TRUE(messages_.shown.empty());
+}
+
+// The whole series is kept between calls while the file stays as it was; every kind of change is seen at
+// the next call: a table rewritten where it lies with its size and modification time as before, one put in
+// place by a rename, one written twice within the file system's clock tick, a removed one.
+TEST_F(DiameterBase, TheKeptSeriesFollowsEveryChangeOfTheFile) {
+  const std::string folder = test::TestFolder();
+  const std::string path = folder + kDiameterBaseFile;
+  // A modification time well in the past, as an installed table has; the same for every version written.
+  const std::time_t past = std::time(nullptr) - 3600;
+  const auto age = [&](const std::string& file) {
+    const timespec old[2] = {{past, 0}, {past, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), old, 0), 0);
+  };
+  const auto table = [](const std::vector<std::string>& dpr) { return test::MakeDbf({{"DPR", 'N', 8}}, dpr); };
+  test::WriteFile(path, table({"   1.000", "   2.000"}));
+  age(path);
+  // A reading is kept only once the file has stood still for two seconds.
+  std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+  EXPECT_EQ(ReadAllStandardDiameters(folder).value(), (std::vector<double>{1.0, 2.0}));
+  EXPECT_EQ(ReadAllStandardDiameters(folder).value(), (std::vector<double>{1.0, 2.0}));
+
+  test::WriteFile(path, table({"   1.000", "   4.000"}));
+  age(path);
+  EXPECT_EQ(ReadAllStandardDiameters(folder).value(), (std::vector<double>{1.0, 4.0})) << "rewritten in place";
+
+  test::WriteFile(path + ".new", table({"   1.000", "   3.000"}));
+  age(path + ".new");
+  ASSERT_EQ(std::rename((path + ".new").c_str(), path.c_str()), 0);
+  EXPECT_EQ(ReadAllStandardDiameters(folder).value(), (std::vector<double>{1.0, 3.0})) << "replaced by a rename";
+
+  const std::string fresh = folder + "fresh/";
+  ASSERT_EQ(::mkdir(fresh.c_str(), 0755), 0);
+  test::WriteFile(fresh + kDiameterBaseFile, table({"   1.000", "   5.000"}));
+  EXPECT_EQ(ReadAllStandardDiameters(fresh).value(), (std::vector<double>{1.0, 5.0}));
+  test::WriteFile(fresh + kDiameterBaseFile, table({"   1.000", "   6.000"}));
+  EXPECT_EQ(ReadAllStandardDiameters(fresh).value(), (std::vector<double>{1.0, 6.0})) << "written twice at once";
+
+  ASSERT_EQ(std::remove(path.c_str()), 0);
+  EXPECT_FALSE(ReadAllStandardDiameters(folder).has_value()) << "removed";
 }
 
 }  // namespace
