@@ -7,6 +7,7 @@
 #include "part_control.h"
 #include "part_store.h"
 #include "tvAPI2D5.h"
+#include "tvAPI5_members.h"
 
 #include <cmath>
 #include <map>
@@ -17,6 +18,8 @@
 
 namespace tvhost::part {
 namespace {
+
+using namespace tv5;
 
 enum class Kind { Application, Document, Part, Entity, Definition, SketchDocument, PathCollection, ThinWall, Appearance };
 
@@ -210,10 +213,10 @@ bool ValueProperty(Context& ctx, const Call& c, std::int32_t key, ValueKind kind
 
 bool ApplicationCall(const Call& c) {
   switch (c.member) {
-    case 2:  // new part document (made in the host by its create call)
+    case application_member::kNewPartDocument:  // made in the host by its create call
       if (!c.Method(0)) return false;
       return ReturnObject(c.result, Table().Get(Kind::Document, 0, 0));
-    case 3: {  // the active part document
+    case application_member::kActivePartDocument: {
       if (!c.Getter()) return false;
       Document* d = control::CurrentDocument();
       if (!d || d->kind() != DocumentKind::Part) return false;
@@ -225,7 +228,7 @@ bool ApplicationCall(const Call& c) {
 }
 
 bool DocumentCall(Context& ctx, const Call& c) {
-  if (c.member == 5) {  // create (visible, ...): opens the part document in the host
+  if (c.member == document_member::kCreate) {  // (visible, ...): opens the part document in the host
     bool a, b;
     if (!c.Method(2) || !c.args.Bool(0, a) || !c.args.Bool(1, b) || ctx.obj.document != 0) return false;
     Document* d = control::CreateDocument(DocumentKind::Part);
@@ -241,10 +244,10 @@ bool DocumentCall(Context& ctx, const Call& c) {
   if (!ctx.model) return false;  // everything else needs the created document
   PartData& data = ctx.model->data;
   switch (c.member) {
-    case 1: return StringProperty(c, data.fileName, ctx.changed);
-    case 2: return StringProperty(c, data.comment, ctx.changed);
-    case 3: return StringProperty(c, data.author, ctx.changed);
-    case 41: {
+    case document_member::kFileName: return StringProperty(c, data.fileName, ctx.changed);
+    case document_member::kComment: return StringProperty(c, data.comment, ctx.changed);
+    case document_member::kAuthor: return StringProperty(c, data.author, ctx.changed);
+    case document_member::kParameter: {
       if (c.Getter()) return ReturnInt(c.result, data.documentParameter);
       std::int32_t v;
       if (!c.Putter() || !c.args.Int(0, v)) return false;
@@ -252,13 +255,13 @@ bool DocumentCall(Context& ctx, const Call& c) {
       ctx.changed = true;
       return true;
     }
-    case 9:  // update the document's parameters
+    case document_member::kUpdateParameters:
       if (!c.Method(0)) return false;
       ctx.changed = true;
       return ReturnBool(c.result, true);
-    case 7: {  // the top part (-3)
+    case document_member::kPart: {
       std::int32_t which;
-      if (!c.Method(1) || !c.args.Int(0, which) || which != -3) return false;
+      if (!c.Method(1) || !c.args.Int(0, which) || which != document_member::kTopPart) return false;
       return ReturnObject(c.result, Table().Get(Kind::Part, ctx.obj.document, 0));
     }
     default:
@@ -269,11 +272,11 @@ bool DocumentCall(Context& ctx, const Call& c) {
 bool PartCall(Context& ctx, const Call& c) {
   PartData& data = ctx.model->data;
   switch (c.member) {
-    case 1: return StringProperty(c, data.name, ctx.changed);
-    case 10:
+    case part_member::kName: return StringProperty(c, data.name, ctx.changed);
+    case part_member::kAppearance:
       if (!c.Getter()) return false;
       return ReturnObject(c.result, Table().Get(Kind::Appearance, ctx.obj.document, 0));
-    case 12: {  // update: every feature computed, the solid among them
+    case part_member::kUpdate: {  // every feature computed, the solid among them
       if (!c.Method(0)) return false;
       std::string error;
       bool ok = true;
@@ -283,12 +286,12 @@ bool PartCall(Context& ctx, const Call& c) {
       ctx.changed = true;
       return ReturnBool(c.result, ok);
     }
-    case 16: {  // a base plane: 1 XY, 2 ZX, 3 ZY
+    case part_member::kBasePlane: {  // 1 XY, 2 ZX, 3 ZY
       std::int32_t which;
       if (!c.Method(1) || !c.args.Int(0, which) || which < 1 || which > 3) return false;
       return ReturnObject(c.result, Table().Get(Kind::Entity, ctx.obj.document, which));
     }
-    case 17: {  // a new entity of a type, made by its create call
+    case part_member::kNewEntity: {  // of a type, made by its create call
       std::int32_t type;
       if (!c.Method(1) || !c.args.Int(0, type)) return false;
       switch (type) {
@@ -314,7 +317,7 @@ bool EntityCall(Context& ctx, const Call& c) {
   Entity& e = *ctx.entity;
   PartData& data = ctx.model->data;
   switch (c.member) {
-    case 1: {
+    case entity_member::kHidden: {
       if (c.Getter()) return ReturnBool(c.result, e.hidden);
       bool v;
       if (!c.Putter() || !c.args.Bool(0, v)) return false;
@@ -322,11 +325,11 @@ bool EntityCall(Context& ctx, const Call& c) {
       ctx.changed = true;
       return true;
     }
-    case 2: return StringProperty(c, e.name, ctx.changed);
-    case 5:
+    case entity_member::kName: return StringProperty(c, e.name, ctx.changed);
+    case entity_member::kDefinition:
       if (!c.Getter() || e.type == kEntityBasePlane) return false;
       return ReturnObject(c.result, Table().Get(Kind::Definition, ctx.obj.document, e.id));
-    case 9: {  // create: computed now; a failure leaves it out of the feature list
+    case entity_member::kCreate: {  // computed now; a failure leaves it out of the feature list
       if (!c.Method(0) || e.created) return false;
       e.created = true;
       data.order.push_back(e.id);
@@ -341,7 +344,7 @@ bool EntityCall(Context& ctx, const Call& c) {
       ctx.changed = true;
       return ReturnBool(c.result, true);
     }
-    case 10: {  // update
+    case entity_member::kUpdate: {
       if (!c.Method(0) || !e.created) return false;
       ctx.model->geometry.Invalidate(data, e.id);
       std::string error;
@@ -357,11 +360,11 @@ bool EntityCall(Context& ctx, const Call& c) {
 
 bool SketchDefinition(Context& ctx, const Call& c) {
   switch (c.member) {
-    case 3: return LinkSetter(ctx, c, key::kSketchPlane, IsPlaneType);
-    case 9:  // begin edit: the sketch's 2D document
+    case sketch_member::kPlane: return LinkSetter(ctx, c, key::kSketchPlane, IsPlaneType);
+    case sketch_member::kBeginEdit:  // the sketch's 2D document
       if (!c.Method(0)) return false;
       return ReturnObject(c.result, Table().Get(Kind::SketchDocument, ctx.obj.document, ctx.entity->id));
-    case 2:  // end edit
+    case sketch_member::kEndEdit:
       if (!c.Method(0)) return false;
       ctx.geometryChanged = true;
       return ReturnBool(c.result, true);
@@ -403,10 +406,10 @@ bool SweepDefinition(Context& ctx, const Call& c) {
     case key::kSweepKind: return ValueProperty(ctx, c, key::kSweepKind, ValueKind::Int, 0, 3);
     case key::kSweepSection:
       return LinkSetter(ctx, c, key::kSweepSection, [](std::int32_t t) { return t == kEntitySketch; });
-    case 4:
+    case sweep_member::kPath:
       if (!c.Getter()) return false;
       return ReturnObject(c.result, Table().Get(Kind::PathCollection, ctx.obj.document, ctx.entity->id));
-    case 7:
+    case sweep_member::kThinWall:
       if (!c.Getter()) return false;
       return ReturnObject(c.result, Table().Get(Kind::ThinWall, ctx.obj.document, ctx.entity->id));
     default:
@@ -448,10 +451,10 @@ bool DefinitionCall(Context& ctx, const Call& c) {
 
 bool PathCollectionCall(Context& ctx, const Call& c) {
   switch (c.member) {
-    case 1:  // count
+    case path_member::kCount:
       if (!c.Getter()) return false;
       return ReturnInt(c.result, static_cast<std::int32_t>(ctx.entity->path.size()));
-    case 10: {  // add a path item: a sketch or a helix
+    case path_member::kAdd: {  // a sketch or a helix
       if (!c.Method(1)) return false;
       Entity* item = EntityArg(ctx, c.args, 0);
       if (!item || (item->type != kEntitySketch && item->type != kEntityHelix)) return false;
@@ -465,7 +468,7 @@ bool PathCollectionCall(Context& ctx, const Call& c) {
 }
 
 bool ThinWallCall(Context& ctx, const Call& c) {
-  if (c.member != 6) return false;  // init (thin wall, kind, thickness 1, thickness 2)
+  if (c.member != thin_wall_member::kInit) return false;  // (thin wall, kind, thickness 1, thickness 2)
   bool on;
   std::int32_t kind;
   double t1, t2;
@@ -513,7 +516,7 @@ bool SketchDocumentCall(Context& ctx, const Call& c) {
     return ReturnInt(c.result, static_cast<std::int32_t>(curves.size()));
   };
   switch (c.member) {
-    case 2: {  // line (x1, y1, x2, y2, style)
+    case sketch_document_member::kLine: {  // (x1, y1, x2, y2, style)
       Curve k;
       std::int32_t style;
       if (!c.Method(5) || !a.Double(0, k.x1) || !a.Double(1, k.y1) || !a.Double(2, k.x2) || !a.Double(3, k.y2) ||
@@ -522,7 +525,7 @@ bool SketchDocumentCall(Context& ctx, const Call& c) {
       k.kind = Curve::Kind::Segment;
       return add(k, style);
     }
-    case 3: {  // circle (xc, yc, r, style)
+    case sketch_document_member::kCircle: {  // (xc, yc, r, style)
       Curve k;
       std::int32_t style;
       if (!c.Method(4) || !a.Double(0, k.xc) || !a.Double(1, k.yc) || !a.Double(2, k.r) || !a.Int(3, style) ||
@@ -531,7 +534,7 @@ bool SketchDocumentCall(Context& ctx, const Call& c) {
       k.kind = Curve::Kind::Circle;
       return add(k, style);
     }
-    case 5: {  // arc by angles (xc, yc, r, a1, a2, direction +1 counter-clockwise / -1 clockwise, style)
+    case sketch_document_member::kArc: {  // by angles (xc, yc, r, a1, a2, direction +1 counter-clockwise / -1 clockwise, style)
       Curve k;
       std::int32_t style;
       if (!c.Method(7) || !a.Double(0, k.xc) || !a.Double(1, k.yc) || !a.Double(2, k.r) || !a.Double(3, k.a1) ||
@@ -541,7 +544,7 @@ bool SketchDocumentCall(Context& ctx, const Call& c) {
       k.kind = Curve::Kind::Arc;
       return add(k, style);
     }
-    case 38: {  // rotate everything (xc, yc, angle in degrees)
+    case sketch_document_member::kRotate: {  // everything (xc, yc, angle in degrees)
       double xc, yc, angle;
       if (!c.Method(3) || !a.Double(0, xc) || !a.Double(1, yc) || !a.Double(2, angle)) return false;
       std::vector<SketchCurve> turned = curves;
@@ -558,7 +561,7 @@ bool SketchDocumentCall(Context& ctx, const Call& c) {
       ctx.geometryChanged = true;
       return ReturnBool(c.result, true);
     }
-    case 40: {  // mirror everything about the line (x1, y1)-(x2, y2); "1" keeps the originals as well
+    case sketch_document_member::kMirror: {  // everything about the line (x1, y1)-(x2, y2); "1" keeps the originals as well
       double x1, y1, x2, y2;
       std::string keep;
       if (!c.Method(5) || !a.Double(0, x1) || !a.Double(1, y1) || !a.Double(2, x2) || !a.Double(3, y2) ||
@@ -591,7 +594,7 @@ bool SketchDocumentCall(Context& ctx, const Call& c) {
 
 bool AppearanceCall(Context& ctx, const Call& c) {
   Appearance& ap = ctx.model->data.appearance;
-  if (c.member == 1) {
+  if (c.member == appearance_member::kColour) {
     if (c.Getter()) return ReturnInt(c.result, static_cast<std::int32_t>(ap.colour));
     std::int32_t v;
     if (!c.Putter() || !c.args.Int(0, v) || v < 0 || v > 0xFFFFFF) return false;
@@ -601,12 +604,12 @@ bool AppearanceCall(Context& ctx, const Call& c) {
   }
   double* field = nullptr;
   switch (c.member) {
-    case 2: field = &ap.ambient; break;
-    case 3: field = &ap.diffuse; break;
-    case 4: field = &ap.specularity; break;
-    case 5: field = &ap.shininess; break;
-    case 6: field = &ap.transparency; break;
-    case 7: field = &ap.emission; break;
+    case appearance_member::kAmbient: field = &ap.ambient; break;
+    case appearance_member::kDiffuse: field = &ap.diffuse; break;
+    case appearance_member::kSpecularity: field = &ap.specularity; break;
+    case appearance_member::kShininess: field = &ap.shininess; break;
+    case appearance_member::kTransparency: field = &ap.transparency; break;
+    case appearance_member::kEmission: field = &ap.emission; break;
     default: return false;
   }
   if (c.Getter()) return ReturnDouble(c.result, *field);
@@ -648,7 +651,7 @@ bool Dispatch(std::int32_t ref, const Call& c) {
   if (ok && ctx.model) {
     if (ctx.geometryChanged && ctx.entity) ctx.model->geometry.Invalidate(ctx.model->data, ctx.entity->id);
     if (ctx.changed || ctx.geometryChanged) Store(obj->document, *ctx.model);
-    if (c.kind == kTvMethod && obj->kind == Kind::Part && c.member == 12) tvRefreshActiveWindow();
+    if (c.kind == kTvMethod && obj->kind == Kind::Part && c.member == part_member::kUpdate) tvRefreshActiveWindow();
   }
   return ok;
 }

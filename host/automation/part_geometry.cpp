@@ -134,6 +134,156 @@ bool NeedPositive(double v, const char* what, std::string& error) {
   return false;
 }
 
+
+// The turns, height and radius of a helix, checked: only a cylindrical helix of constant pitch is built.
+bool HelixDimensions(const Entity& e, double& turns, double& height, double& radius, std::string& error) {
+  if (e.Value(key::kHelixTaper) != 0 || e.Value(key::kHelixPitchChange) != 0 ||
+      e.Value(key::kHelixDiameterMode) != 0) {
+    error = "коническая спираль и переменный шаг не поддерживаются";
+    return false;
+  }
+  if (!HelixSize(e, turns, height)) {
+    error = "неизвестный способ построения спирали";
+    return false;
+  }
+  radius = e.Value(key::kHelixDiameter) / 2;
+  if (!NeedPositive(turns, "Число витков", error) || !NeedPositive(height, "Высота спирали", error) ||
+      !NeedPositive(radius, "Диаметр спирали", error))
+    return false;
+  // Fewer turns leave no edge to sweep along; more take minutes and gigabytes to build.
+  if (turns < kMinHelixTurns) {
+    error = "слишком мало витков (меньше 0,01)";
+    return false;
+  }
+  if (turns > kMaxHelixTurns) {
+    error = "слишком много витков (больше 1000)";
+    return false;
+  }
+  return true;
+}
+
+// The helix on its cylinder as a chain of edges, one per half turn (the last one shorter).
+std::vector<TopoDS_Edge> HalfTurnEdges(const Handle(Geom_CylindricalSurface)& cylinder, double sense, double turns,
+                                       double height) {
+  const gp_Dir2d dir2d(sense * 2 * kPi * turns, height);
+  const double length2d = std::hypot(2 * kPi * turns, height);
+  Handle(Geom2d_Line) line = new Geom2d_Line(gp_Pnt2d(0, 0), dir2d);
+  const int pieces = static_cast<int>(std::ceil(2 * turns - 1e-9));
+  auto vertexAt = [&](double t) {
+    return BRepBuilderAPI_MakeVertex(cylinder->Value(sense * 2 * kPi * turns * t, height * t)).Vertex();
+  };
+  std::vector<TopoDS_Edge> edges;
+  TopoDS_Vertex v1 = vertexAt(0);
+  for (int k = 0; k < pieces; ++k) {
+    double t1 = k / (2 * turns), t2 = std::min((k + 1) / (2 * turns), 1.0);
+    TopoDS_Vertex v2 = vertexAt(t2);
+    TopoDS_Edge edge = BRepBuilderAPI_MakeEdge(line, cylinder, v1, v2, t1 * length2d, t2 * length2d).Edge();
+    BRepLib::BuildCurve3d(edge, 1e-7);
+    edges.push_back(edge);
+    v1 = v2;
+  }
+  return edges;
+}
+
+void ReverseChain(std::vector<TopoDS_Edge>& chain) {
+  std::reverse(chain.begin(), chain.end());
+  for (TopoDS_Edge& x : chain) x = TopoDS::Edge(x.Reversed());
+}
+
+// Turns every item's chain so that it starts where the one before ends; false where they do not meet.
+bool OrientPathItems(std::vector<std::vector<TopoDS_Edge>>& items, std::string& error) {
+  if (items.size() > 1) {
+    // The first item ends at the second one, at whichever end of the second they meet.
+    const gp_Pnt f0 = FirstPoint(items[0].front()), l0 = LastPoint(items[0].back());
+    const gp_Pnt f1 = FirstPoint(items[1].front()), l1 = LastPoint(items[1].back());
+    if (std::min(f0.Distance(f1), f0.Distance(l1)) < std::min(l0.Distance(f1), l0.Distance(l1))) ReverseChain(items[0]);
+  }
+  for (std::size_t i = 1; i < items.size(); ++i) {
+    const gp_Pnt end = LastPoint(items[i - 1].back());
+    if (LastPoint(items[i].back()).Distance(end) < FirstPoint(items[i].front()).Distance(end)) ReverseChain(items[i]);
+    if (FirstPoint(items[i].front()).Distance(end) > kJoin) {
+      error = "траектория разорвана между элементами " + text::IntegerText(static_cast<long long>(i)) + " и " +
+              text::IntegerText(static_cast<long long>(i + 1));
+      return false;
+    }
+  }
+  return true;
+}
+
+// The oriented chains as one wire, refused at a corner.
+bool JoinSpine(const std::vector<std::vector<TopoDS_Edge>>& items, TopoDS_Wire& spine, std::string& error) {
+  BRepBuilderAPI_MakeWire wire;
+  TopoDS_Edge previous;
+  for (const auto& chain : items) {
+    for (const TopoDS_Edge& x : chain) {
+      if (!previous.IsNull() && Tangent(previous, true).Angle(Tangent(x, false)) > kMaxCorner) {
+        error = "траектория имеет излом (угол " + Number(Tangent(previous, true).Angle(Tangent(x, false)) * 180 / kPi) +
+                "°)";
+        return false;
+      }
+      wire.Add(x);
+      if (!wire.IsDone()) {
+        error = "траектория не связна";
+        return false;
+      }
+      previous = x;
+    }
+  }
+  spine = wire.Wire();
+  return true;
+}
+
+// The section carried to the start of the path, normal to it (a circle keeps its size).
+TopoDS_Wire ProfileAtStart(const TopoDS_Wire& loop, const gp_Ax3& sectionPlane, const TopoDS_Edge& firstEdge) {
+  const gp_Pnt start = FirstPoint(firstEdge);
+  const gp_Vec tangent = Tangent(firstEdge, false);
+  GProp_GProps props;
+  BRepGProp::SurfaceProperties(BRepBuilderAPI_MakeFace(loop, Standard_True).Face(), props);
+  gp_Ax3 from(props.CentreOfMass(), sectionPlane.Direction(), sectionPlane.XDirection());
+  gp_Dir t(tangent);
+  gp_Dir x = std::abs(t.Dot(from.XDirection())) < 0.9 ? from.XDirection() : from.YDirection();
+  gp_Ax3 to(start, t, gp_Dir(gp_Vec(x) - gp_Vec(t) * gp_Vec(t).Dot(gp_Vec(x))));
+  gp_Trsf move;
+  move.SetDisplacement(from, to);
+  return TopoDS::Wire(BRepBuilderAPI_Transform(loop, move, Standard_True).Shape());
+}
+
+bool SweepSolid(const TopoDS_Wire& spine, const TopoDS_Wire& profile, TopoDS_Shape& solid, std::string& error) {
+  BRepOffsetAPI_MakePipeShell pipe(spine);
+  pipe.SetMode(Standard_True);
+  pipe.SetTolerance(1e-5, 1e-5, 1e-4);
+  pipe.Add(profile, Standard_False, Standard_False);
+  pipe.Build();
+  if (!pipe.IsDone()) {
+    error = "протяжка не построена";
+    return false;
+  }
+  if (!pipe.MakeSolid()) {
+    error = "протяжка не образует тело";
+    return false;
+  }
+  solid = pipe.Shape();
+  // The pipe leaves some edges' curves on their faces further from the 3D curves than the edges'
+  // tolerances say (booleans, fillets and meshers downstream then fail): measured again, the
+  // tolerances cover them.
+  BRepLib::SameParameter(solid, 1e-7, Standard_True);
+  BRepLib::UpdateTolerances(solid, Standard_False);
+  return true;
+}
+
+// A coil clears its neighbour only when the pitch is at least d / cos(helix angle); the shape check does not
+// see the overlap, so it is computed here. Empty when the coils clear.
+std::string CoilOverlapWarning(const TopoDS_Wire& section, const Result& helix) {
+  GProp_GProps props;
+  BRepGProp::LinearProperties(section, props);
+  const double d = props.Mass() / kPi;  // the diameter of a circular section
+  const double cosAngle = 2 * kPi * helix.helixRadius / std::hypot(2 * kPi * helix.helixRadius, helix.pitch);
+  const double needed = d / cosAngle;
+  if (helix.helixTurns > 1 && helix.pitch < needed - 1e-9)
+    return "Витки пересекаются: шаг спирали " + Number(helix.pitch) + " мм меньше " + Number(needed) + " мм.";
+  return {};
+}
+
 }  // namespace
 
 const Result* Geometry::Evaluate(const PartData& data, std::int32_t id, std::string& error) {
@@ -169,293 +319,203 @@ void Geometry::Invalidate(const PartData& data, std::int32_t id) {
   for (auto it = pos; it != data.order.end(); ++it) results_.erase(*it);
 }
 
-bool Geometry::Build(const PartData& data, const Entity& e, Result& r, std::string& error) {
-  auto input = [&](std::int32_t key, const char* what) -> const Result* {
-    std::int32_t link = e.Link(key);
-    const Entity* target = data.Find(link);
-    if (!target || !target->created) {
-      error = std::string("не задан элемент: ") + what;
-      return nullptr;
-    }
-    std::string inner;
-    const Result* res = Evaluate(data, link, inner);
-    if (!res) error = std::string(what) + ": " + inner;
-    return res;
-  };
-  auto isPlane = [&](std::int32_t key) {
-    const Entity* t = data.Find(e.Link(key));
-    return t && (t->type == kEntityBasePlane || t->type == kEntityOffsetPlane || t->type == kEntityAngledPlane);
-  };
-  auto planeInput = [&](std::int32_t key, const char* what) -> const Result* {
-    if (!isPlane(key)) {
-      error = std::string("не задана плоскость: ") + what;
-      return nullptr;
-    }
-    return input(key, what);
-  };
+const Result* Geometry::Input(const PartData& data, const Entity& e, std::int32_t key, const char* what,
+                              std::string& error) {
+  std::int32_t link = e.Link(key);
+  const Entity* target = data.Find(link);
+  if (!target || !target->created) {
+    error = std::string("не задан элемент: ") + what;
+    return nullptr;
+  }
+  std::string inner;
+  const Result* res = Evaluate(data, link, inner);
+  if (!res) error = std::string(what) + ": " + inner;
+  return res;
+}
 
+const Result* Geometry::PlaneInput(const PartData& data, const Entity& e, std::int32_t key, const char* what,
+                                   std::string& error) {
+  const Entity* t = data.Find(e.Link(key));
+  if (!t || (t->type != kEntityBasePlane && t->type != kEntityOffsetPlane && t->type != kEntityAngledPlane)) {
+    error = std::string("не задана плоскость: ") + what;
+    return nullptr;
+  }
+  return Input(data, e, key, what, error);
+}
+
+bool Geometry::Build(const PartData& data, const Entity& e, Result& r, std::string& error) {
   switch (e.type) {
-    case kEntityBasePlane: {
-      const gp_Pnt o(0, 0, 0);
-      switch (e.Link(key::kBaseIndex)) {
-        case 1: r.plane = gp_Ax3(o, gp::DZ(), gp::DX()); break;  // XY: x along X, y along Y
-        case 2: r.plane = gp_Ax3(o, -gp::DY(), gp::DX()); break; // ZX: x along X, y along Z
-        case 3: r.plane = gp_Ax3(o, gp::DX(), gp::DZ()); break;  // ZY: x along Z, y along -Y
-        default: error = "неизвестная базовая плоскость"; return false;
-      }
-      return true;
-    }
-    case kEntityOffsetPlane: {
-      const Result* base = planeInput(key::kOffsetBase, "базовая плоскость");
-      if (!base) return false;
-      double offset = e.Value(key::kOffset);
-      if (e.Value(key::kOffsetReverse) != 0) offset = -offset;
-      r.plane = base->plane.Translated(gp_Vec(base->plane.Direction()) * offset);
-      return true;
-    }
-    case kEntityAngledPlane: {
-      const Result* base = planeInput(key::kAngleBase, "базовая плоскость");
-      if (!base) return false;
-      const Entity* axisEntity = data.Find(e.Link(key::kAngleAxis));
-      if (!axisEntity || axisEntity->type != kEntityAxisTwoPlanes) {
-        error = "не задана ось поворота";
-        return false;
-      }
-      const Result* axis = input(key::kAngleAxis, "ось");
-      if (!axis) return false;
-      r.plane = base->plane.Rotated(axis->axis, Rad(e.Value(key::kAngle)));
-      return true;
-    }
-    case kEntityAxisTwoPlanes: {
-      const Result* a = planeInput(key::kAxisPlane1, "первая плоскость");
-      if (!a) return false;
-      const Result* b = planeInput(key::kAxisPlane2, "вторая плоскость");
-      if (!b) return false;
-      gp_Vec n1(a->plane.Direction()), n2(b->plane.Direction());
-      gp_Vec d = n1.Crossed(n2);
-      if (d.Magnitude() < 1e-9) {
-        error = "плоскости параллельны";
-        return false;
-      }
-      // The point of both planes nearest the origin: a combination of the two normals.
-      double h1 = n1.Dot(gp_Vec(a->plane.Location().XYZ())), h2 = n2.Dot(gp_Vec(b->plane.Location().XYZ()));
-      double k = n1.Dot(n2), det = 1 - k * k;
-      gp_Vec p = n1 * ((h1 - h2 * k) / det) + n2 * ((h2 - h1 * k) / det);
-      r.axis = gp_Ax1(gp_Pnt(p.XYZ()), gp_Dir(d));
-      return true;
-    }
-    case kEntitySketch: {
-      const Result* plane = planeInput(key::kSketchPlane, "плоскость эскиза");
-      if (!plane) return false;
-      std::vector<TopoDS_Edge> edges;
-      for (const SketchCurve& c : e.curves) {
-        TopoDS_Edge edge = SketchEdge(plane->plane, c.curve);
-        if (!edge.IsNull()) edges.push_back(edge);
-      }
-      if (edges.size() == 1 && BRep_Tool::IsClosed(edges[0])) {
-        r.closed = true;
-        r.loop = BRepBuilderAPI_MakeWire(edges[0]).Wire();
-        r.edges = edges;
-        return true;
-      }
-      r.chained = ChainEdges(edges, r.edges);
-      if (!r.chained) r.edges = edges;
-      return true;
-    }
-    case kEntityHelix: {
-      const Result* plane = planeInput(key::kHelixPlane, "плоскость спирали");
-      if (!plane) return false;
-      if (e.Value(key::kHelixTaper) != 0 || e.Value(key::kHelixPitchChange) != 0 ||
-          e.Value(key::kHelixDiameterMode) != 0) {
-        error = "коническая спираль и переменный шаг не поддерживаются";
-        return false;
-      }
-      double turns = 0, height = 0;
-      if (!HelixSize(e, turns, height)) {
-        error = "неизвестный способ построения спирали";
-        return false;
-      }
-      const double radius = e.Value(key::kHelixDiameter) / 2;
-      if (!NeedPositive(turns, "Число витков", error) || !NeedPositive(height, "Высота спирали", error) ||
-          !NeedPositive(radius, "Диаметр спирали", error))
-        return false;
-      // Fewer turns leave no edge to sweep along; more take minutes and gigabytes to build.
-      if (turns < kMinHelixTurns) {
-        error = "слишком мало витков (меньше 0,01)";
-        return false;
-      }
-      if (turns > kMaxHelixTurns) {
-        error = "слишком много витков (больше 1000)";
-        return false;
-      }
-      const gp_Ax3& p = plane->plane;
-      gp_Pnt centre = OnPlane(p, e.Value(key::kHelixPointX), e.Value(key::kHelixPointY));
-      gp_Dir up = e.Value(key::kHelixReverse) != 0 ? p.Direction().Reversed() : p.Direction();
-      const double a0 = Rad(e.Value(key::kHelixStartAngle));
-      gp_Dir startDir(gp_Vec(p.XDirection()) * std::cos(a0) + gp_Vec(p.YDirection()) * std::sin(a0));
-      Handle(Geom_CylindricalSurface) cylinder = new Geom_CylindricalSurface(gp_Ax3(centre, up, startDir), radius);
-      // Clockwise as it advances, seen from its base (a right-hand helix): the angle grows with the height
-      // about the helix's axis.
-      const double sense = e.Value(key::kHelixClockwise) != 0 ? 1.0 : -1.0;
-      const gp_Dir2d dir2d(sense * 2 * kPi * turns, height);
-      const double length2d = std::hypot(2 * kPi * turns, height);
-      Handle(Geom2d_Line) line = new Geom2d_Line(gp_Pnt2d(0, 0), dir2d);
-      const int pieces = static_cast<int>(std::ceil(2 * turns - 1e-9));
-      auto vertexAt = [&](double t) {
-        return BRepBuilderAPI_MakeVertex(cylinder->Value(sense * 2 * kPi * turns * t, height * t)).Vertex();
-      };
-      TopoDS_Vertex v1 = vertexAt(0);
-      for (int k = 0; k < pieces; ++k) {
-        double t1 = k / (2 * turns), t2 = std::min((k + 1) / (2 * turns), 1.0);
-        TopoDS_Vertex v2 = vertexAt(t2);
-        TopoDS_Edge edge = BRepBuilderAPI_MakeEdge(line, cylinder, v1, v2, t1 * length2d, t2 * length2d).Edge();
-        BRepLib::BuildCurve3d(edge, 1e-7);
-        r.edges.push_back(edge);
-        v1 = v2;
-      }
-      r.chained = true;
-      r.pitch = height / turns;
-      r.helixRadius = radius;
-      r.helixTurns = turns;
-      return true;
-    }
-    case kEntitySweep: {
-      if (e.Value(key::kThinOn) != 0) {
-        error = "тонкостенная протяжка не поддерживается";
-        return false;
-      }
-      if (e.Value(key::kSweepKind, 1) != 1) {
-        error = "неизвестный вид протяжки";
-        return false;
-      }
-      const Entity* sectionEntity = data.Find(e.Link(key::kSweepSection));
-      if (!sectionEntity || sectionEntity->type != kEntitySketch) {
-        error = "не задано сечение";
-        return false;
-      }
-      const Result* section = input(key::kSweepSection, "сечение");
-      if (!section) return false;
-      if (!section->closed) {
-        error = "сечение не замкнуто";
-        return false;
-      }
-      if (e.path.empty()) {
-        error = "не задана траектория";
-        return false;
-      }
-      // The path: every item's chain, each turned so that it starts where the one before ends.
-      std::vector<std::vector<TopoDS_Edge>> items;
-      const Result* helix = nullptr;
-      for (std::int32_t id : e.path) {
-        const Entity* item = data.Find(id);
-        if (!item || (item->type != kEntitySketch && item->type != kEntityHelix)) {
-          error = "траектория: элемент не является кривой";
-          return false;
-        }
-        std::string inner;
-        const Result* res = Evaluate(data, id, inner);
-        if (!res) {
-          error = "траектория: " + inner;
-          return false;
-        }
-        if (!res->chained) {
-          error = "траектория: кривые эскиза «" + item->name + "» не образуют одну цепочку";
-          return false;
-        }
-        if (res->edges.empty()) {
-          error = "траектория: кривая «" + item->name + "» пуста";
-          return false;
-        }
-        if (item->type == kEntityHelix) helix = res;
-        items.push_back(res->edges);
-      }
-      auto reverse = [](std::vector<TopoDS_Edge>& chain) {
-        std::reverse(chain.begin(), chain.end());
-        for (TopoDS_Edge& x : chain) x = TopoDS::Edge(x.Reversed());
-      };
-      if (items.size() > 1) {
-        // The first item ends at the second one, at whichever end of the second they meet.
-        const gp_Pnt f0 = FirstPoint(items[0].front()), l0 = LastPoint(items[0].back());
-        const gp_Pnt f1 = FirstPoint(items[1].front()), l1 = LastPoint(items[1].back());
-        if (std::min(f0.Distance(f1), f0.Distance(l1)) < std::min(l0.Distance(f1), l0.Distance(l1))) reverse(items[0]);
-      }
-      for (std::size_t i = 1; i < items.size(); ++i) {
-        const gp_Pnt end = LastPoint(items[i - 1].back());
-        if (LastPoint(items[i].back()).Distance(end) < FirstPoint(items[i].front()).Distance(end)) reverse(items[i]);
-        if (FirstPoint(items[i].front()).Distance(end) > kJoin) {
-          error = "траектория разорвана между элементами " + text::IntegerText(static_cast<long long>(i)) + " и " +
-                  text::IntegerText(static_cast<long long>(i + 1));
-          return false;
-        }
-      }
-      BRepBuilderAPI_MakeWire wire;
-      TopoDS_Edge previous;
-      for (const auto& chain : items) {
-        for (const TopoDS_Edge& x : chain) {
-          if (!previous.IsNull() && Tangent(previous, true).Angle(Tangent(x, false)) > kMaxCorner) {
-            error = "траектория имеет излом (угол " + Number(Tangent(previous, true).Angle(Tangent(x, false)) * 180 / kPi) +
-                    "°)";
-            return false;
-          }
-          wire.Add(x);
-          if (!wire.IsDone()) {
-            error = "траектория не связна";
-            return false;
-          }
-          previous = x;
-        }
-      }
-      TopoDS_Wire spine = wire.Wire();
-      // The section is carried to the start of the path, normal to it (a circle keeps its size).
-      const TopoDS_Edge& firstEdge = items.front().front();
-      const gp_Pnt start = FirstPoint(firstEdge);
-      const gp_Vec tangent = Tangent(firstEdge, false);
-      GProp_GProps props;
-      BRepGProp::SurfaceProperties(BRepBuilderAPI_MakeFace(section->loop, Standard_True).Face(), props);
-      const Result* sectionPlane = Evaluate(data, sectionEntity->Link(key::kSketchPlane), error);
-      if (!sectionPlane) return false;
-      gp_Ax3 from(props.CentreOfMass(), sectionPlane->plane.Direction(), sectionPlane->plane.XDirection());
-      gp_Dir t(tangent);
-      gp_Dir x = std::abs(t.Dot(from.XDirection())) < 0.9 ? from.XDirection() : from.YDirection();
-      gp_Ax3 to(start, t, gp_Dir(gp_Vec(x) - gp_Vec(t) * gp_Vec(t).Dot(gp_Vec(x))));
-      gp_Trsf move;
-      move.SetDisplacement(from, to);
-      TopoDS_Wire profile = TopoDS::Wire(BRepBuilderAPI_Transform(section->loop, move, Standard_True).Shape());
-      BRepOffsetAPI_MakePipeShell pipe(spine);
-      pipe.SetMode(Standard_True);
-      pipe.SetTolerance(1e-5, 1e-5, 1e-4);
-      pipe.Add(profile, Standard_False, Standard_False);
-      pipe.Build();
-      if (!pipe.IsDone()) {
-        error = "протяжка не построена";
-        return false;
-      }
-      if (!pipe.MakeSolid()) {
-        error = "протяжка не образует тело";
-        return false;
-      }
-      r.solid = pipe.Shape();
-      // The pipe leaves some edges' curves on their faces further from the 3D curves than the edges'
-      // tolerances say (booleans, fillets and meshers downstream then fail): measured again, the
-      // tolerances cover them.
-      BRepLib::SameParameter(r.solid, 1e-7, Standard_True);
-      BRepLib::UpdateTolerances(r.solid, Standard_False);
-      // A coil clears its neighbour only when the pitch is at least d / cos(helix angle); the shape check
-      // does not see the overlap, so it is computed here.
-      if (helix) {
-        BRepGProp::LinearProperties(section->loop, props);
-        const double d = props.Mass() / kPi;  // the diameter of a circular section
-        const double cosAngle = 2 * kPi * helix->helixRadius / std::hypot(2 * kPi * helix->helixRadius, helix->pitch);
-        const double needed = d / cosAngle;
-        if (helix->helixTurns > 1 && helix->pitch < needed - 1e-9)
-          r.warning = "Витки пересекаются: шаг спирали " + Number(helix->pitch) + " мм меньше " + Number(needed) + " мм.";
-      }
-      return true;
-    }
+    case kEntityBasePlane: return BuildBasePlane(e, r, error);
+    case kEntityOffsetPlane: return BuildOffsetPlane(data, e, r, error);
+    case kEntityAngledPlane: return BuildAngledPlane(data, e, r, error);
+    case kEntityAxisTwoPlanes: return BuildAxis(data, e, r, error);
+    case kEntitySketch: return BuildSketch(data, e, r, error);
+    case kEntityHelix: return BuildHelix(data, e, r, error);
+    case kEntitySweep: return BuildSweep(data, e, r, error);
     default:
       error = "неизвестный вид элемента";
       return false;
   }
+}
+
+bool Geometry::BuildBasePlane(const Entity& e, Result& r, std::string& error) {
+  const gp_Pnt o(0, 0, 0);
+  switch (e.Link(key::kBaseIndex)) {
+    case 1: r.plane = gp_Ax3(o, gp::DZ(), gp::DX()); break;  // XY: x along X, y along Y
+    case 2: r.plane = gp_Ax3(o, -gp::DY(), gp::DX()); break; // ZX: x along X, y along Z
+    case 3: r.plane = gp_Ax3(o, gp::DX(), gp::DZ()); break;  // ZY: x along Z, y along -Y
+    default: error = "неизвестная базовая плоскость"; return false;
+  }
+  return true;
+}
+
+bool Geometry::BuildOffsetPlane(const PartData& data, const Entity& e, Result& r, std::string& error) {
+  const Result* base = PlaneInput(data, e, key::kOffsetBase, "базовая плоскость", error);
+  if (!base) return false;
+  double offset = e.Value(key::kOffset);
+  if (e.Value(key::kOffsetReverse) != 0) offset = -offset;
+  r.plane = base->plane.Translated(gp_Vec(base->plane.Direction()) * offset);
+  return true;
+}
+
+bool Geometry::BuildAngledPlane(const PartData& data, const Entity& e, Result& r, std::string& error) {
+  const Result* base = PlaneInput(data, e, key::kAngleBase, "базовая плоскость", error);
+  if (!base) return false;
+  const Entity* axisEntity = data.Find(e.Link(key::kAngleAxis));
+  if (!axisEntity || axisEntity->type != kEntityAxisTwoPlanes) {
+    error = "не задана ось поворота";
+    return false;
+  }
+  const Result* axis = Input(data, e, key::kAngleAxis, "ось", error);
+  if (!axis) return false;
+  r.plane = base->plane.Rotated(axis->axis, Rad(e.Value(key::kAngle)));
+  return true;
+}
+
+bool Geometry::BuildAxis(const PartData& data, const Entity& e, Result& r, std::string& error) {
+  const Result* a = PlaneInput(data, e, key::kAxisPlane1, "первая плоскость", error);
+  if (!a) return false;
+  const Result* b = PlaneInput(data, e, key::kAxisPlane2, "вторая плоскость", error);
+  if (!b) return false;
+  gp_Vec n1(a->plane.Direction()), n2(b->plane.Direction());
+  gp_Vec d = n1.Crossed(n2);
+  if (d.Magnitude() < 1e-9) {
+    error = "плоскости параллельны";
+    return false;
+  }
+  // The point of both planes nearest the origin: a combination of the two normals.
+  double h1 = n1.Dot(gp_Vec(a->plane.Location().XYZ())), h2 = n2.Dot(gp_Vec(b->plane.Location().XYZ()));
+  double k = n1.Dot(n2), det = 1 - k * k;
+  gp_Vec p = n1 * ((h1 - h2 * k) / det) + n2 * ((h2 - h1 * k) / det);
+  r.axis = gp_Ax1(gp_Pnt(p.XYZ()), gp_Dir(d));
+  return true;
+}
+
+bool Geometry::BuildSketch(const PartData& data, const Entity& e, Result& r, std::string& error) {
+  const Result* plane = PlaneInput(data, e, key::kSketchPlane, "плоскость эскиза", error);
+  if (!plane) return false;
+  std::vector<TopoDS_Edge> edges;
+  for (const SketchCurve& c : e.curves) {
+    TopoDS_Edge edge = SketchEdge(plane->plane, c.curve);
+    if (!edge.IsNull()) edges.push_back(edge);
+  }
+  if (edges.size() == 1 && BRep_Tool::IsClosed(edges[0])) {
+    r.closed = true;
+    r.loop = BRepBuilderAPI_MakeWire(edges[0]).Wire();
+    r.edges = edges;
+    return true;
+  }
+  r.chained = ChainEdges(edges, r.edges);
+  if (!r.chained) r.edges = edges;
+  return true;
+}
+
+bool Geometry::BuildHelix(const PartData& data, const Entity& e, Result& r, std::string& error) {
+  const Result* plane = PlaneInput(data, e, key::kHelixPlane, "плоскость спирали", error);
+  if (!plane) return false;
+  double turns = 0, height = 0, radius = 0;
+  if (!HelixDimensions(e, turns, height, radius, error)) return false;
+  const gp_Ax3& p = plane->plane;
+  gp_Pnt centre = OnPlane(p, e.Value(key::kHelixPointX), e.Value(key::kHelixPointY));
+  gp_Dir up = e.Value(key::kHelixReverse) != 0 ? p.Direction().Reversed() : p.Direction();
+  const double a0 = Rad(e.Value(key::kHelixStartAngle));
+  gp_Dir startDir(gp_Vec(p.XDirection()) * std::cos(a0) + gp_Vec(p.YDirection()) * std::sin(a0));
+  Handle(Geom_CylindricalSurface) cylinder = new Geom_CylindricalSurface(gp_Ax3(centre, up, startDir), radius);
+  // Clockwise as it advances, seen from its base (a right-hand helix): the angle grows with the height
+  // about the helix's axis.
+  const double sense = e.Value(key::kHelixClockwise) != 0 ? 1.0 : -1.0;
+  r.edges = HalfTurnEdges(cylinder, sense, turns, height);
+  r.chained = true;
+  r.pitch = height / turns;
+  r.helixRadius = radius;
+  r.helixTurns = turns;
+  return true;
+}
+
+bool Geometry::BuildSweep(const PartData& data, const Entity& e, Result& r, std::string& error) {
+  if (e.Value(key::kThinOn) != 0) {
+    error = "тонкостенная протяжка не поддерживается";
+    return false;
+  }
+  if (e.Value(key::kSweepKind, 1) != 1) {
+    error = "неизвестный вид протяжки";
+    return false;
+  }
+  const Entity* sectionEntity = data.Find(e.Link(key::kSweepSection));
+  if (!sectionEntity || sectionEntity->type != kEntitySketch) {
+    error = "не задано сечение";
+    return false;
+  }
+  const Result* section = Input(data, e, key::kSweepSection, "сечение", error);
+  if (!section) return false;
+  if (!section->closed) {
+    error = "сечение не замкнуто";
+    return false;
+  }
+  if (e.path.empty()) {
+    error = "не задана траектория";
+    return false;
+  }
+  std::vector<std::vector<TopoDS_Edge>> items;
+  const Result* helix = nullptr;
+  if (!PathItems(data, e, items, helix, error) || !OrientPathItems(items, error)) return false;
+  TopoDS_Wire spine;
+  if (!JoinSpine(items, spine, error)) return false;
+  const Result* sectionPlane = Evaluate(data, sectionEntity->Link(key::kSketchPlane), error);
+  if (!sectionPlane) return false;
+  const TopoDS_Wire profile = ProfileAtStart(section->loop, sectionPlane->plane, items.front().front());
+  if (!SweepSolid(spine, profile, r.solid, error)) return false;
+  if (helix) r.warning = CoilOverlapWarning(section->loop, *helix);
+  return true;
+}
+
+// Every item's chain in path order; the helix among them, if any.
+bool Geometry::PathItems(const PartData& data, const Entity& e, std::vector<std::vector<TopoDS_Edge>>& items,
+                         const Result*& helix, std::string& error) {
+  for (std::int32_t id : e.path) {
+    const Entity* item = data.Find(id);
+    if (!item || (item->type != kEntitySketch && item->type != kEntityHelix)) {
+      error = "траектория: элемент не является кривой";
+      return false;
+    }
+    std::string inner;
+    const Result* res = Evaluate(data, id, inner);
+    if (!res) {
+      error = "траектория: " + inner;
+      return false;
+    }
+    if (!res->chained) {
+      error = "траектория: кривые эскиза «" + item->name + "» не образуют одну цепочку";
+      return false;
+    }
+    if (res->edges.empty()) {
+      error = "траектория: кривая «" + item->name + "» пуста";
+      return false;
+    }
+    if (item->type == kEntityHelix) helix = res;
+    items.push_back(res->edges);
+  }
+  return true;
 }
 
 TopoDS_Shape Geometry::Solid(const PartData& data, std::string& error) {

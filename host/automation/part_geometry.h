@@ -46,6 +46,20 @@ class Geometry {
 
  private:
   bool Build(const PartData& data, const Entity& e, Result& r, std::string& error);
+  bool BuildBasePlane(const Entity& e, Result& r, std::string& error);
+  bool BuildOffsetPlane(const PartData& data, const Entity& e, Result& r, std::string& error);
+  bool BuildAngledPlane(const PartData& data, const Entity& e, Result& r, std::string& error);
+  bool BuildAxis(const PartData& data, const Entity& e, Result& r, std::string& error);
+  bool BuildSketch(const PartData& data, const Entity& e, Result& r, std::string& error);
+  bool BuildHelix(const PartData& data, const Entity& e, Result& r, std::string& error);
+  bool BuildSweep(const PartData& data, const Entity& e, Result& r, std::string& error);
+  bool PathItems(const PartData& data, const Entity& e, std::vector<std::vector<TopoDS_Edge>>& items,
+                 const Result*& helix, std::string& error);
+  // The result of the entity `e` links under `key`, evaluated; null with a reason naming `what`.
+  const Result* Input(const PartData& data, const Entity& e, std::int32_t key, const char* what, std::string& error);
+  // The same for a link that must be a plane.
+  const Result* PlaneInput(const PartData& data, const Entity& e, std::int32_t key, const char* what,
+                           std::string& error);
   std::map<std::int32_t, Result> results_;
   std::vector<std::int32_t> evaluating_;  // guards against a link loop
 };

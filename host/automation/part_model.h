@@ -4,6 +4,7 @@
 #pragma once
 
 #include "document.h"
+#include "tvAPI5_members.h"
 
 #include <cstdint>
 #include <map>
@@ -14,13 +15,13 @@ namespace tvhost::part {
 
 // Entity types, as the automation interface numbers them.
 enum EntityType : std::int32_t {
-  kEntityBasePlane = 1,  // the three planes every part starts with; never made through the interface
-  kEntitySketch = 5,
-  kEntityAxisTwoPlanes = 9,
-  kEntityOffsetPlane = 14,
-  kEntityAngledPlane = 15,
-  kEntitySweep = 45,
-  kEntityHelix = 56,
+  kEntityBasePlane = tv5::entity_type::kBasePlane,
+  kEntitySketch = tv5::entity_type::kSketch,
+  kEntityAxisTwoPlanes = tv5::entity_type::kAxisTwoPlanes,
+  kEntityOffsetPlane = tv5::entity_type::kOffsetPlane,
+  kEntityAngledPlane = tv5::entity_type::kAngledPlane,
+  kEntitySweep = tv5::entity_type::kSweep,
+  kEntityHelix = tv5::entity_type::kHelix,
 };
 
 // Keys of Entity::values per type: the definition's member numbers, plus a few of the host's own.
@@ -28,21 +29,26 @@ namespace key {
 // base plane: which one (1 XY, 2 ZX, 3 YZ)
 constexpr std::int32_t kBaseIndex = 1;
 // offset plane: offset in mm, direction flag (true: against the base plane's normal), base plane
-constexpr std::int32_t kOffset = 1, kOffsetReverse = 2, kOffsetBase = 3;
+constexpr std::int32_t kOffset = tv5::offset_plane_member::kOffset, kOffsetReverse = tv5::offset_plane_member::kReverse,
+                       kOffsetBase = tv5::offset_plane_member::kBase;
 // angled plane: angle in degrees, base plane, axis
-constexpr std::int32_t kAngle = 1, kAngleBase = 2, kAngleAxis = 3;
+constexpr std::int32_t kAngle = tv5::angled_plane_member::kAngle, kAngleBase = tv5::angled_plane_member::kBase,
+                       kAngleAxis = tv5::angled_plane_member::kAxis;
 // axis through two planes
-constexpr std::int32_t kAxisPlane1 = 1, kAxisPlane2 = 2;
+constexpr std::int32_t kAxisPlane1 = tv5::axis_member::kPlane1, kAxisPlane2 = tv5::axis_member::kPlane2;
 // sketch: its plane
-constexpr std::int32_t kSketchPlane = 3;
-// helix: parameters 1..12 under their own numbers; plane and base point
-constexpr std::int32_t kHelixTurns = 1, kHelixPitch = 2, kHelixClockwise = 3, kHelixMode = 4,
-                       kHelixReverse = 5, kHelixHeight = 6, kHelixTaper = 7, kHelixPitchChange = 8,
-                       kHelixTaperOutward = 9, kHelixDiameter = 10, kHelixDiameterMode = 11,
-                       kHelixStartAngle = 12, kHelixPlane = 14, kHelixPointX = 16, kHelixPointY = 116;
+constexpr std::int32_t kSketchPlane = tv5::sketch_member::kPlane;
+// helix: parameters under their member numbers; plane and base point (y kept apart from every member)
+namespace helix = tv5::helix_member;
+constexpr std::int32_t kHelixTurns = helix::kTurns, kHelixPitch = helix::kPitch, kHelixClockwise = helix::kClockwise,
+                       kHelixMode = helix::kMode, kHelixReverse = helix::kReverse, kHelixHeight = helix::kHeight,
+                       kHelixTaper = helix::kTaper, kHelixPitchChange = helix::kPitchChange,
+                       kHelixTaperOutward = helix::kTaperOutward, kHelixDiameter = helix::kDiameter,
+                       kHelixDiameterMode = helix::kDiameterMode, kHelixStartAngle = helix::kStartAngle,
+                       kHelixPlane = helix::kPlane, kHelixPointX = helix::kBasePoint, kHelixPointY = 116;
 // sweep: kind (1 along a path), section sketch, thin wall (flag, kind, two thicknesses)
-constexpr std::int32_t kSweepKind = 1, kSweepSection = 2, kThinOn = 701, kThinKind = 702, kThinT1 = 703,
-                       kThinT2 = 704;
+constexpr std::int32_t kSweepKind = tv5::sweep_member::kKind, kSweepSection = tv5::sweep_member::kSection,
+                       kThinOn = 701, kThinKind = 702, kThinT1 = 703, kThinT2 = 704;
 }  // namespace key
 
 // A sketch curve in the sketch plane's coordinates (mm, degrees) and its line style.

@@ -9,6 +9,7 @@
 #include "message_service.h"
 #include "translation.h"
 #include "tvAPI2D5.h"
+#include "tvAPI5_members.h"
 #include "tvAPI5_object.h"
 
 #include <algorithm>
@@ -24,8 +25,8 @@ namespace {
 using tv5::Object;
 using tv5::Value;
 
-// Entity types of the host's part model.
-constexpr int kSketch = 5, kAxisTwoPlanes = 9, kOffsetPlane = 14, kAngledPlane = 15, kSweep = 45, kHelix = 56;
+using namespace tv5;
+using namespace tv5::entity_type;
 constexpr int kStyleMain = 1;
 constexpr double kPi = std::numbers::pi;
 // Air between the turns of a close-wound coil, mm: touching turns would make the solid meet itself.
@@ -46,21 +47,23 @@ Object& CurrentModelDocument() {
 
 std::string T(std::string_view text) { return Translate(text); }
 
-Object BasePlane(const Object& part, int which) { return part.Get(16, {which}); }
+Object BasePlane(const Object& part, int which) { return part.Get(part_member::kBasePlane, {which}); }
 
 // Names the entity, hides it when asked and creates it; a null object when any of that is refused.
 Object Finish(const Object& entity, std::string_view name, bool hidden) {
   if (!entity) return {};
-  if (!name.empty()) entity.Put(2, T(name));
-  if (hidden) entity.Put(1, true);
-  return entity.Call(9).IsTrue() ? entity : Object();
+  if (!name.empty()) entity.Put(entity_member::kName, T(name));
+  if (hidden) entity.Put(entity_member::kHidden, true);
+  return entity.Call(entity_member::kCreate).IsTrue() ? entity : Object();
 }
 
 Object OffsetPlane(const Object& part, std::string_view name, const Object& base, double offset, bool reverse) {
   if (!base) return {};
-  Object plane = part.Get(17, {kOffsetPlane});
-  Object def = plane.Get(5);
-  if (!def || !def.Put(1, offset) || !def.Put(2, reverse) || !def.Call(3, {base.AsArgument()}).IsTrue()) return {};
+  Object plane = part.Get(part_member::kNewEntity, {kOffsetPlane});
+  Object def = plane.Get(entity_member::kDefinition);
+  if (!def || !def.Put(offset_plane_member::kOffset, offset) || !def.Put(offset_plane_member::kReverse, reverse) ||
+      !def.Call(offset_plane_member::kBase, {base.AsArgument()}).IsTrue())
+    return {};
   return Finish(plane, name, true);
 }
 
@@ -68,20 +71,20 @@ Object OffsetPlane(const Object& part, std::string_view name, const Object& base
 Object Sketch(const Object& part, const Object& plane, bool hidden, Object& drawing) {
   drawing = {};
   if (!plane) return {};
-  Object sketch = part.Get(17, {kSketch});
-  Object def = sketch.Get(5);
-  if (!def || !def.Call(3, {plane.AsArgument()}).IsTrue() || !Finish(sketch, {}, hidden)) return {};
-  drawing = def.Get(9);
+  Object sketch = part.Get(part_member::kNewEntity, {kSketch});
+  Object def = sketch.Get(entity_member::kDefinition);
+  if (!def || !def.Call(sketch_member::kPlane, {plane.AsArgument()}).IsTrue() || !Finish(sketch, {}, hidden)) return {};
+  drawing = def.Get(sketch_member::kBeginEdit);
   return drawing ? sketch : Object();
 }
 
-bool EndEdit(const Object& sketch) { return sketch.Get(5).Call(2).IsTrue(); }
+bool EndEdit(const Object& sketch) { return sketch.Get(entity_member::kDefinition).Call(sketch_member::kEndEdit).IsTrue(); }
 
 void Arc(const Object& d, double xc, double yc, double r, double a1, double a2, int direction) {
-  d.Call(5, {xc, yc, r, a1, a2, direction, kStyleMain});
+  d.Call(sketch_document_member::kArc, {xc, yc, r, a1, a2, direction, kStyleMain});
 }
 void Line(const Object& d, double x1, double y1, double x2, double y2) {
-  d.Call(2, {x1, y1, x2, y2, kStyleMain});
+  d.Call(sketch_document_member::kLine, {x1, y1, x2, y2, kStyleMain});
 }
 
 // A point or direction of the part's space, mm (the host's axes: the coil's axis is y).
@@ -215,14 +218,14 @@ std::string ModelHookMessage(const DrawOptions& options) {
 
 bool CreateModelDocument(const std::string& fileName, const std::string& author, bool useFileName,
                          bool useAuthor) {
-  Object document = Automation().Get(2);
-  if (!document || !document.Call(5, {false, true}).IsTrue()) return false;
+  Object document = Automation().Get(application_member::kNewPartDocument);
+  if (!document || !document.Call(document_member::kCreate, {false, true}).IsTrue()) return false;
   CurrentModelDocument() = document;
-  document.Put(1, useFileName ? fileName : std::string());
-  document.Put(2, T("ЛОРАНТ. Пружина кручения"));
-  document.Put(3, useAuthor ? author : std::string());
-  document.Put(41, 3);
-  document.Call(9);
+  document.Put(document_member::kFileName, useFileName ? fileName : std::string());
+  document.Put(document_member::kComment, T("ЛОРАНТ. Пружина кручения"));
+  document.Put(document_member::kAuthor, useAuthor ? author : std::string());
+  document.Put(document_member::kParameter, 3);
+  document.Call(document_member::kUpdateParameters);
   return true;
 }
 
@@ -246,7 +249,7 @@ void BuildSpringModelSteps(const DrawOptions& options, const spr::SpringResult& 
                   MessageIcon::Exclamation);
       return;
     }
-    Object document = Automation().Get(3);
+    Object document = Automation().Get(application_member::kActivePartDocument);
     if (!document) {
       ShowMessage(T("Внимание!") + "\r\n" + T("Невозможно получить указатель на текущий документ."),
                   MessageIcon::Exclamation);
@@ -380,8 +383,9 @@ bool BuildModelFeatures(const DrawOptions& options, const spr::SpringResult& spr
   reason.clear();
   Object document = CurrentModelDocument();
   // The document kept may have been closed since; the active part document serves then.
-  Object part = document.Get(7, {-3});
-  if (!part) part = Automation().Get(3).Get(7, {-3});
+  Object part = document.Get(document_member::kPart, {document_member::kTopPart});
+  if (!part)
+    part = Automation().Get(application_member::kActivePartDocument).Get(document_member::kPart, {document_member::kTopPart});
   if (!part) {
     reason = T("Невозможно получить указатель на текущий документ.");
     return false;
@@ -407,25 +411,27 @@ bool BuildModelFeatures(const DrawOptions& options, const spr::SpringResult& spr
     Object drawing;
     section = Sketch(part, plane, true, drawing);
     if (section) {
-      if (shapeLeft == 1) drawing.Call(3, {meanRadius, -2 * left.R - d, r, kStyleMain});
-      else drawing.Call(3, {-left.R - r, meanRadius, r, kStyleMain});
+      if (shapeLeft == 1) drawing.Call(sketch_document_member::kCircle, {meanRadius, -2 * left.R - d, r, kStyleMain});
+      else drawing.Call(sketch_document_member::kCircle, {-left.R - r, meanRadius, r, kStyleMain});
       if (!EndEdit(section)) section = {};
     }
   }
 
   // 2. and 3. The coil's axis and the plane through it.
   auto angledPlane = [&](const Object& axis, double angle) {
-    Object plane = part.Get(17, {kAngledPlane});
-    Object def = plane.Get(5);
-    if (!axis || !def || !def.Put(1, angle) || !def.Call(2, {plane1.AsArgument()}).IsTrue() ||
-        !def.Call(3, {axis.AsArgument()}).IsTrue())
+    Object plane = part.Get(part_member::kNewEntity, {kAngledPlane});
+    Object def = plane.Get(entity_member::kDefinition);
+    if (!axis || !def || !def.Put(angled_plane_member::kAngle, angle) ||
+        !def.Call(angled_plane_member::kBase, {plane1.AsArgument()}).IsTrue() ||
+        !def.Call(angled_plane_member::kAxis, {axis.AsArgument()}).IsTrue())
       return Object();
     return Finish(plane, "Плоскость под углом к другой плоскости", true);
   };
-  Object axis = part.Get(17, {kAxisTwoPlanes});
+  Object axis = part.Get(part_member::kNewEntity, {kAxisTwoPlanes});
   {
-    Object def = axis.Get(5);
-    if (!def || !def.Call(1, {plane3.AsArgument()}).IsTrue() || !def.Call(2, {plane1.AsArgument()}).IsTrue())
+    Object def = axis.Get(entity_member::kDefinition);
+    if (!def || !def.Call(axis_member::kPlane1, {plane3.AsArgument()}).IsTrue() ||
+        !def.Call(axis_member::kPlane2, {plane1.AsArgument()}).IsTrue())
       axis = {};
     axis = Finish(axis, "Ось по двум плоскостям", true);
   }
@@ -473,43 +479,51 @@ bool BuildModelFeatures(const DrawOptions& options, const spr::SpringResult& spr
   }
 
   // 6. The helix of the coils: n turns over the body less half a wire at either end.
-  Object helix = part.Get(17, {kHelix});
+  Object helix = part.Get(part_member::kNewEntity, {kHelix});
   {
-    Object def = helix.Get(5);
-    bool ok = def && def.Call(14, {plane2.AsArgument()}).IsTrue() && def.Call(16, {0.0, 0.0}).IsTrue();
-    ok = ok && def.Put(1, m.n) && def.Put(4, 2) && def.Put(3, m.sense > 0) && def.Put(5, false) &&
-         def.Put(6, m.H) && def.Put(12, std::fmod(90.0 + m.startAngle, 360.0)) && def.Put(7, 0.0) && def.Put(8, 0.0) && def.Put(9, false) &&
-         def.Put(10, 2 * meanRadius) && def.Put(11, 0);
+    Object def = helix.Get(entity_member::kDefinition);
+    bool ok = def && def.Call(helix_member::kPlane, {plane2.AsArgument()}).IsTrue() &&
+              def.Call(helix_member::kBasePoint, {0.0, 0.0}).IsTrue();
+    ok = ok && def.Put(helix_member::kTurns, m.n) && def.Put(helix_member::kMode, 2) &&
+         def.Put(helix_member::kClockwise, m.sense > 0) && def.Put(helix_member::kReverse, false) &&
+         def.Put(helix_member::kHeight, m.H) &&
+         def.Put(helix_member::kStartAngle, std::fmod(90.0 + m.startAngle, 360.0)) &&
+         def.Put(helix_member::kTaper, 0.0) && def.Put(helix_member::kPitchChange, 0.0) &&
+         def.Put(helix_member::kTaperOutward, false) && def.Put(helix_member::kDiameter, 2 * meanRadius) &&
+         def.Put(helix_member::kDiameterMode, 0);
     helix = ok ? Finish(helix, "Спираль пружины", true) : Object();
   }
 
   // 7. The sweep of the section along hook, helix and hook.
   bool built = false;
   if (section && leftPath && helix && rightPath) {
-    Object sweep = part.Get(17, {kSweep});
-    Object def = sweep.Get(5);
-    Object path = def.Get(4);
-    Object thin = def.Get(7);
-    if (def && path && thin && def.Put(1, 1) && path.Call(10, {leftPath.AsArgument()}).IsTrue() &&
-        path.Call(10, {helix.AsArgument()}).IsTrue() && path.Call(10, {rightPath.AsArgument()}).IsTrue() &&
-        def.Call(2, {section.AsArgument()}).IsTrue() && thin.Call(6, {false, 2, 0.01, 0.01}).IsTrue())
-      built = sweep.Call(9).IsTrue();
+    Object sweep = part.Get(part_member::kNewEntity, {kSweep});
+    Object def = sweep.Get(entity_member::kDefinition);
+    Object path = def.Get(sweep_member::kPath);
+    Object thin = def.Get(sweep_member::kThinWall);
+    if (def && path && thin && def.Put(sweep_member::kKind, 1) &&
+        path.Call(path_member::kAdd, {leftPath.AsArgument()}).IsTrue() &&
+        path.Call(path_member::kAdd, {helix.AsArgument()}).IsTrue() &&
+        path.Call(path_member::kAdd, {rightPath.AsArgument()}).IsTrue() &&
+        def.Call(sweep_member::kSection, {section.AsArgument()}).IsTrue() &&
+        thin.Call(thin_wall_member::kInit, {false, 2, 0.01, 0.01}).IsTrue())
+      built = sweep.Call(entity_member::kCreate).IsTrue();
   }
   if (!built) reason = T("Твердотельная модель пружины не построена.");
 
   // 8. The colour and the light of the surface.
-  if (Object appearance = part.Get(10)) {
-    appearance.Put(1, 87 | 128 << 8 | 255 << 16);
-    appearance.Put(2, 0.69);
-    appearance.Put(3, 0.87);
-    appearance.Put(4, 0.4);
-    appearance.Put(5, 0.14);
-    appearance.Put(7, 0.55);
+  if (Object appearance = part.Get(part_member::kAppearance)) {
+    appearance.Put(appearance_member::kColour, 87 | 128 << 8 | 255 << 16);
+    appearance.Put(appearance_member::kAmbient, 0.69);
+    appearance.Put(appearance_member::kDiffuse, 0.87);
+    appearance.Put(appearance_member::kSpecularity, 0.4);
+    appearance.Put(appearance_member::kShininess, 0.14);
+    appearance.Put(appearance_member::kEmission, 0.55);
   }
 
   // 9. The part's name.
-  part.Put(1, T("Пружина кручения"));
-  part.Call(12);
+  part.Put(part_member::kName, T("Пружина кручения"));
+  part.Call(part_member::kUpdate);
   return built;
 }
 

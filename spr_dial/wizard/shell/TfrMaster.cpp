@@ -144,6 +144,23 @@ std::string TfrMaster::DefaultLibraryFolder() {
   return spr::ModuleFolderOf(&anchor);
 }
 
+namespace {
+
+// The caption and the button strip: white bands of a fixed height above and below the page area.
+QWidget* WhitePanel(QWidget* parent, const char* name, int height) {
+  auto* panel = new QWidget(parent);
+  panel->setObjectName(QString::fromLatin1(name));
+  panel->setAutoFillBackground(true);
+  QPalette palette = panel->palette();
+  palette.setColor(QPalette::Window, Qt::white);
+  panel->setPalette(palette);
+  panel->setFixedHeight(height);
+  return panel;
+}
+
+}  // namespace
+
+// The parts are made in the order the focus chain follows: caption, page area, buttons, status bar.
 void TfrMaster::BuildForm() {
   setWindowTitle(QStringLiteral("Проектирование и расчет пружин кручения"));
   setWindowIcon(SpringIcon());
@@ -161,18 +178,25 @@ void TfrMaster::BuildForm() {
   medium->setContentsMargins(0, 0, 0, 0);
   medium->setSpacing(0);
 
-  const auto whitePanel = [this](const char* name, int height) {
-    auto* panel = new QWidget(pnlMedium);
-    panel->setObjectName(QString::fromLatin1(name));
-    panel->setAutoFillBackground(true);
-    QPalette palette = panel->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    panel->setPalette(palette);
-    panel->setFixedHeight(height);
-    return panel;
-  };
+  BuildCaptionPanel();
+  pnlFramePlace = new QWidget(pnlMedium);
+  pnlFramePlace->setObjectName(QStringLiteral("pnlFramePlace"));
+  pnlFramePlace->installEventFilter(this);
+  BuildButtonPanel();
+  medium->addWidget(pnlUp);
+  medium->addWidget(pnlFramePlace, 1);
+  medium->addWidget(pnlDown);
 
-  pnlUp = whitePanel("pnlUp", 33);
+  BuildStatusBar();
+  formLayout->addWidget(pnlMedium, 1);
+  formLayout->addWidget(stbMain);
+
+  ConnectButtons();
+  BuildReportMenu();
+}
+
+void TfrMaster::BuildCaptionPanel() {
+  pnlUp = WhitePanel(pnlMedium, "pnlUp", 33);
   lblStepBase = new QLabel(pnlUp);
   lblStepBase->setObjectName(QStringLiteral("lblStepBase"));
   lblStepBase->setGeometry(16, 9, 400, 16);
@@ -184,12 +208,10 @@ void TfrMaster::BuildForm() {
   QPalette captionPalette = lblStepBase->palette();
   captionPalette.setColor(QPalette::WindowText, QColor(0, 0, 255));
   lblStepBase->setPalette(captionPalette);
+}
 
-  pnlFramePlace = new QWidget(pnlMedium);
-  pnlFramePlace->setObjectName(QStringLiteral("pnlFramePlace"));
-  pnlFramePlace->installEventFilter(this);
-
-  pnlDown = whitePanel("pnlDown", 40);
+void TfrMaster::BuildButtonPanel() {
+  pnlDown = WhitePanel(pnlMedium, "pnlDown", 40);
   auto* buttons = new QHBoxLayout(pnlDown);
   buttons->setContentsMargins(8, 8, 8, 7);
   buttons->setSpacing(6);
@@ -220,11 +242,9 @@ void TfrMaster::BuildForm() {
   buttons->addWidget(btnCancel, 0, Qt::AlignTop);
   buttons->addWidget(btnHelp, 0, Qt::AlignTop);
   buttons->addWidget(btnInfo, 0, Qt::AlignTop);
+}
 
-  medium->addWidget(pnlUp);
-  medium->addWidget(pnlFramePlace, 1);
-  medium->addWidget(pnlDown);
-
+void TfrMaster::BuildStatusBar() {
   stbMain = new QStatusBar(this);
   stbMain->setObjectName(QStringLiteral("stbMain"));
   stbMain->setSizeGripEnabled(false);
@@ -252,16 +272,17 @@ void TfrMaster::BuildForm() {
   stbMain->addWidget(stbPanel1);
   stbMain->addWidget(stbPanel2, 1);
   stbMain->addWidget(stbPanel3);
+}
 
-  formLayout->addWidget(pnlMedium, 1);
-  formLayout->addWidget(stbMain);
-
+void TfrMaster::ConnectButtons() {
   connect(sbnbNext, &QPushButton::clicked, this, &TfrMaster::sbnbNextClick);
   connect(sbnbBack, &QPushButton::clicked, this, &TfrMaster::sbnbBackClick);
   connect(btnCancel, &QPushButton::clicked, this, &TfrMaster::btnCancelClick);
   connect(btnHelp, &QPushButton::clicked, this, &TfrMaster::btnHelpClick);
   connect(btnInfo, &QPushButton::clicked, this, &TfrMaster::btnInfoClick);
+}
 
+void TfrMaster::BuildReportMenu() {
   frReportCRS = new spr::report::Report(this);
   frReportCRS->setObjectName(QStringLiteral("frReportCRS"));
   pmnReport = new QMenu(this);

@@ -131,6 +131,14 @@ class TfrMaster : public QDialog, public WizardShell {
  private:
   void FormCreate();
   void BuildForm();
+  // The caption band with the step's title.
+  void BuildCaptionPanel();
+  // Back, Next, Close, Help and About, in their band.
+  void BuildButtonPanel();
+  // The status bar and its four panels, the busy animation in the second.
+  void BuildStatusBar();
+  void ConnectButtons();
+  void BuildReportMenu();
   template <class Page>
   Page* InstallPage();
   // Lays a new page over the page area, on top, as CurrentPage.
