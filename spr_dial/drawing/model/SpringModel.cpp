@@ -370,6 +370,125 @@ std::string PlanModel(const DrawOptions& options, const spr::SpringResult& sprin
   return {};
 }
 
+// The planes and features of BuildModelFeatures, one function a step, in the order the host makes them.
+struct ModelPlanes {
+  Object plane1, plane2, plane3;
+};
+
+// 1. The wire's section at the free end of the left hook (the host carries it to the path's start).
+Object WireSection(const Object& part, const ModelPlanes& p, const ModelPlan& m, int shapeLeft) {
+  const double d = m.d, r = m.r, meanRadius = m.meanRadius;
+  const HookParams& left = m.left;
+  Object plane = shapeLeft == 1
+                     ? OffsetPlane(part, "Плоскость расположения эскиза", p.plane3, left.L, false)
+                     : OffsetPlane(part, "Плоскость расположения эскиза", p.plane2, left.R + left.L + r, true);
+  Object drawing;
+  Object section = Sketch(part, plane, true, drawing);
+  if (section) {
+    if (shapeLeft == 1) drawing.Call(sketch_document_member::kCircle, {meanRadius, -2 * left.R - d, r, kStyleMain});
+    else drawing.Call(sketch_document_member::kCircle, {-left.R - r, meanRadius, r, kStyleMain});
+    if (!EndEdit(section)) section = {};
+  }
+  return section;
+}
+
+// 2. The coil's axis.
+Object CoilAxis(const Object& part, const ModelPlanes& p) {
+  Object axis = part.Get(part_member::kNewEntity, {kAxisTwoPlanes});
+  Object def = axis.Get(entity_member::kDefinition);
+  if (!def || !def.Call(axis_member::kPlane1, {p.plane3.AsArgument()}).IsTrue() ||
+      !def.Call(axis_member::kPlane2, {p.plane1.AsArgument()}).IsTrue())
+    axis = {};
+  return Finish(axis, "Ось по двум плоскостям", true);
+}
+
+// 3. A plane through the axis at `angle` to base plane 1.
+Object AngledPlane(const Object& part, const ModelPlanes& p, const Object& axis, double angle) {
+  Object plane = part.Get(part_member::kNewEntity, {kAngledPlane});
+  Object def = plane.Get(entity_member::kDefinition);
+  if (!axis || !def || !def.Put(angled_plane_member::kAngle, angle) ||
+      !def.Call(angled_plane_member::kBase, {p.plane1.AsArgument()}).IsTrue() ||
+      !def.Call(angled_plane_member::kAxis, {axis.AsArgument()}).IsTrue())
+    return Object();
+  return Finish(plane, "Плоскость под углом к другой плоскости", true);
+}
+
+// 4. The left hook path, on the plane touching the coil where the helix starts.
+Object LeftHookPath(const Object& part, const ModelPlan& m, const Object& angled) {
+  const double meanRadius = m.meanRadius;
+  Object drawing;
+  Object leftPath = Sketch(part, OffsetPlane(part, "Смещенная плоскость", angled, meanRadius, false), false, drawing);
+  if (leftPath) {
+    const double a = m.startAngle;
+    DrawHook(drawing, Frame{Radial(a) * meanRadius, {std::cos(Rad(a)), 0, std::sin(Rad(a))}, {0, 1, 0}, Radial(a)},
+             m.leftHook);
+    if (!EndEdit(leftPath)) leftPath = {};
+  }
+  return leftPath;
+}
+
+// 5. The right hook path, on the plane touching the coil where the helix ends: an end on a quarter turn
+// takes the plane offset from base plane 1 or 3, any other end a plane turned about the axis.
+Object RightHookPath(const Object& part, const ModelPlanes& p, const ModelPlan& m, const Object& axis) {
+  const double meanRadius = m.meanRadius;
+  const double a = m.endAngle;
+  const Vec normal = Radial(a);
+  Object plane;
+  Frame frame;
+  if (std::abs(std::abs(normal.z) - 1) < 1e-12) {
+    const bool reverse = normal.z < 0;
+    plane = OffsetPlane(part, "Смещенная плоскость", p.plane1, meanRadius, reverse);
+    frame = {{0, 0, reverse ? -meanRadius : meanRadius}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  } else if (std::abs(std::abs(normal.x) - 1) < 1e-12) {
+    const bool reverse = normal.x < 0;
+    plane = OffsetPlane(part, "Смещенная плоскость", p.plane3, meanRadius, reverse);
+    frame = {{reverse ? -meanRadius : meanRadius, 0, 0}, {0, 0, 1}, {0, -1, 0}, {1, 0, 0}};
+  } else {
+    plane = OffsetPlane(part, "Смещенная плоскость", AngledPlane(part, p, axis, a), meanRadius, false);
+    frame = {normal * meanRadius, {std::cos(Rad(a)), 0, std::sin(Rad(a))}, {0, 1, 0}, normal};
+  }
+  Object drawing;
+  Object rightPath = Sketch(part, plane, false, drawing);
+  if (rightPath) {
+    DrawHook(drawing, frame, m.rightHook);
+    if (!EndEdit(rightPath)) rightPath = {};
+  }
+  return rightPath;
+}
+
+// 6. The helix of the coils: n turns over the body less half a wire at either end.
+Object CoilHelix(const Object& part, const ModelPlanes& p, const ModelPlan& m) {
+  Object helix = part.Get(part_member::kNewEntity, {kHelix});
+  Object def = helix.Get(entity_member::kDefinition);
+  bool ok = def && def.Call(helix_member::kPlane, {p.plane2.AsArgument()}).IsTrue() &&
+            def.Call(helix_member::kBasePoint, {0.0, 0.0}).IsTrue();
+  ok = ok && def.Put(helix_member::kTurns, m.n) && def.Put(helix_member::kMode, 2) &&
+       def.Put(helix_member::kClockwise, m.sense > 0) && def.Put(helix_member::kReverse, false) &&
+       def.Put(helix_member::kHeight, m.H) &&
+       def.Put(helix_member::kStartAngle, std::fmod(90.0 + m.startAngle, 360.0)) &&
+       def.Put(helix_member::kTaper, 0.0) && def.Put(helix_member::kPitchChange, 0.0) &&
+       def.Put(helix_member::kTaperOutward, false) && def.Put(helix_member::kDiameter, 2 * m.meanRadius) &&
+       def.Put(helix_member::kDiameterMode, 0);
+  return ok ? Finish(helix, "Спираль пружины", true) : Object();
+}
+
+// 7. The sweep of the section along hook, helix and hook; true when the solid was made.
+bool SweepAlongPaths(const Object& part, const Object& section, const Object& leftPath, const Object& helix,
+                     const Object& rightPath) {
+  if (!section || !leftPath || !helix || !rightPath) return false;
+  Object sweep = part.Get(part_member::kNewEntity, {kSweep});
+  Object def = sweep.Get(entity_member::kDefinition);
+  Object path = def.Get(sweep_member::kPath);
+  Object thin = def.Get(sweep_member::kThinWall);
+  return def && path && thin && def.Put(sweep_member::kKind, 1) &&
+         path.Call(path_member::kAdd, {leftPath.AsArgument()}).IsTrue() &&
+         path.Call(path_member::kAdd, {helix.AsArgument()}).IsTrue() &&
+         path.Call(path_member::kAdd, {rightPath.AsArgument()}).IsTrue() &&
+         def.Call(sweep_member::kSection, {section.AsArgument()}).IsTrue() &&
+         thin.Call(thin_wall_member::kInit, {false, 2, 0.01, 0.01}).IsTrue() &&
+         sweep.Call(entity_member::kCreate).IsTrue();
+}
+
 }  // namespace
 
 bool BuildModelFeatures(const DrawOptions& options, const spr::SpringResult& spring, HookParams& hookLeft,
@@ -397,118 +516,14 @@ bool BuildModelFeatures(const DrawOptions& options, const spr::SpringResult& spr
   ModelPlan m;
   reason = PlanModel(options, spring, hookLeft, hookRight, m);
   if (!reason.empty()) return false;
-  const double d = m.d, r = m.r, meanRadius = m.meanRadius;
-  const HookParams& left = m.left;
-
-  const Object plane1 = BasePlane(part, 1), plane2 = BasePlane(part, 2), plane3 = BasePlane(part, 3);
-
-  // 1. The wire's section at the free end of the left hook (the host carries it to the path's start).
-  Object section;
-  {
-    Object plane = shapeLeft == 1
-                       ? OffsetPlane(part, "Плоскость расположения эскиза", plane3, left.L, false)
-                       : OffsetPlane(part, "Плоскость расположения эскиза", plane2, left.R + left.L + r, true);
-    Object drawing;
-    section = Sketch(part, plane, true, drawing);
-    if (section) {
-      if (shapeLeft == 1) drawing.Call(sketch_document_member::kCircle, {meanRadius, -2 * left.R - d, r, kStyleMain});
-      else drawing.Call(sketch_document_member::kCircle, {-left.R - r, meanRadius, r, kStyleMain});
-      if (!EndEdit(section)) section = {};
-    }
-  }
-
-  // 2. and 3. The coil's axis and the plane through it.
-  auto angledPlane = [&](const Object& axis, double angle) {
-    Object plane = part.Get(part_member::kNewEntity, {kAngledPlane});
-    Object def = plane.Get(entity_member::kDefinition);
-    if (!axis || !def || !def.Put(angled_plane_member::kAngle, angle) ||
-        !def.Call(angled_plane_member::kBase, {plane1.AsArgument()}).IsTrue() ||
-        !def.Call(angled_plane_member::kAxis, {axis.AsArgument()}).IsTrue())
-      return Object();
-    return Finish(plane, "Плоскость под углом к другой плоскости", true);
-  };
-  Object axis = part.Get(part_member::kNewEntity, {kAxisTwoPlanes});
-  {
-    Object def = axis.Get(entity_member::kDefinition);
-    if (!def || !def.Call(axis_member::kPlane1, {plane3.AsArgument()}).IsTrue() ||
-        !def.Call(axis_member::kPlane2, {plane1.AsArgument()}).IsTrue())
-      axis = {};
-    axis = Finish(axis, "Ось по двум плоскостям", true);
-  }
-  Object angled = angledPlane(axis, m.startAngle);
-
-  // 4. The left hook path, on the plane touching the coil where the helix starts.
-  Object leftPath;
-  {
-    Object drawing;
-    leftPath = Sketch(part, OffsetPlane(part, "Смещенная плоскость", angled, meanRadius, false), false, drawing);
-    if (leftPath) {
-      const double a = m.startAngle;
-      DrawHook(drawing, Frame{Radial(a) * meanRadius, {std::cos(Rad(a)), 0, std::sin(Rad(a))}, {0, 1, 0}, Radial(a)},
-               m.leftHook);
-      if (!EndEdit(leftPath)) leftPath = {};
-    }
-  }
-
-  // 5. The right hook path, on the plane touching the coil where the helix ends: an end on a quarter turn
-  // takes the plane offset from base plane 1 or 3, any other end a plane turned about the axis.
-  Object rightPath;
-  {
-    const double a = m.endAngle;
-    const Vec normal = Radial(a);
-    Object plane;
-    Frame frame;
-    if (std::abs(std::abs(normal.z) - 1) < 1e-12) {
-      const bool reverse = normal.z < 0;
-      plane = OffsetPlane(part, "Смещенная плоскость", plane1, meanRadius, reverse);
-      frame = {{0, 0, reverse ? -meanRadius : meanRadius}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-    } else if (std::abs(std::abs(normal.x) - 1) < 1e-12) {
-      const bool reverse = normal.x < 0;
-      plane = OffsetPlane(part, "Смещенная плоскость", plane3, meanRadius, reverse);
-      frame = {{reverse ? -meanRadius : meanRadius, 0, 0}, {0, 0, 1}, {0, -1, 0}, {1, 0, 0}};
-    } else {
-      plane = OffsetPlane(part, "Смещенная плоскость", angledPlane(axis, a), meanRadius, false);
-      frame = {normal * meanRadius, {std::cos(Rad(a)), 0, std::sin(Rad(a))}, {0, 1, 0}, normal};
-    }
-    Object drawing;
-    rightPath = Sketch(part, plane, false, drawing);
-    if (rightPath) {
-      DrawHook(drawing, frame, m.rightHook);
-      if (!EndEdit(rightPath)) rightPath = {};
-    }
-  }
-
-  // 6. The helix of the coils: n turns over the body less half a wire at either end.
-  Object helix = part.Get(part_member::kNewEntity, {kHelix});
-  {
-    Object def = helix.Get(entity_member::kDefinition);
-    bool ok = def && def.Call(helix_member::kPlane, {plane2.AsArgument()}).IsTrue() &&
-              def.Call(helix_member::kBasePoint, {0.0, 0.0}).IsTrue();
-    ok = ok && def.Put(helix_member::kTurns, m.n) && def.Put(helix_member::kMode, 2) &&
-         def.Put(helix_member::kClockwise, m.sense > 0) && def.Put(helix_member::kReverse, false) &&
-         def.Put(helix_member::kHeight, m.H) &&
-         def.Put(helix_member::kStartAngle, std::fmod(90.0 + m.startAngle, 360.0)) &&
-         def.Put(helix_member::kTaper, 0.0) && def.Put(helix_member::kPitchChange, 0.0) &&
-         def.Put(helix_member::kTaperOutward, false) && def.Put(helix_member::kDiameter, 2 * meanRadius) &&
-         def.Put(helix_member::kDiameterMode, 0);
-    helix = ok ? Finish(helix, "Спираль пружины", true) : Object();
-  }
-
-  // 7. The sweep of the section along hook, helix and hook.
-  bool built = false;
-  if (section && leftPath && helix && rightPath) {
-    Object sweep = part.Get(part_member::kNewEntity, {kSweep});
-    Object def = sweep.Get(entity_member::kDefinition);
-    Object path = def.Get(sweep_member::kPath);
-    Object thin = def.Get(sweep_member::kThinWall);
-    if (def && path && thin && def.Put(sweep_member::kKind, 1) &&
-        path.Call(path_member::kAdd, {leftPath.AsArgument()}).IsTrue() &&
-        path.Call(path_member::kAdd, {helix.AsArgument()}).IsTrue() &&
-        path.Call(path_member::kAdd, {rightPath.AsArgument()}).IsTrue() &&
-        def.Call(sweep_member::kSection, {section.AsArgument()}).IsTrue() &&
-        thin.Call(thin_wall_member::kInit, {false, 2, 0.01, 0.01}).IsTrue())
-      built = sweep.Call(entity_member::kCreate).IsTrue();
-  }
+  const ModelPlanes planes{BasePlane(part, 1), BasePlane(part, 2), BasePlane(part, 3)};
+  const Object section = WireSection(part, planes, m, shapeLeft);
+  const Object axis = CoilAxis(part, planes);
+  const Object angled = AngledPlane(part, planes, axis, m.startAngle);
+  const Object leftPath = LeftHookPath(part, m, angled);
+  const Object rightPath = RightHookPath(part, planes, m, axis);
+  const Object helix = CoilHelix(part, planes, m);
+  const bool built = SweepAlongPaths(part, section, leftPath, helix, rightPath);
   if (!built) reason = T("Твердотельная модель пружины не построена.");
 
   // 8. The colour and the light of the surface.
