@@ -37,7 +37,7 @@ void BuildCheckExport(benchmark::State& state) {
       (std::filesystem::temp_directory_path() / ("model_bench_" + tvhost::text::IntegerText(::getpid()) + ".step")).string();
   for (auto _ : state) {
     tvhost::control::Reset();
-    BuildSpringModel(Options(), spring);
+    BuildSpringModel(Options(), spring, HookParamsLeft(), HookParamsRight());
     const tvhost::Ref doc = tvhost::control::CurrentDocument()->ref();
     tvhost::part::SolidCheck check = tvhost::part::Check(doc, false);
     std::string error;
@@ -73,11 +73,11 @@ void Parts(benchmark::State& state) {
   for (auto _ : state) {
     tvhost::control::Reset();
     if (state.range(1) == 0) {
-      BuildSpringModel(Options(), spring);
+      BuildSpringModel(Options(), spring, HookParamsLeft(), HookParamsRight());
       continue;
     }
     state.PauseTiming();
-    BuildSpringModel(Options(), spring);
+    BuildSpringModel(Options(), spring, HookParamsLeft(), HookParamsRight());
     const tvhost::Ref doc = tvhost::control::CurrentDocument()->ref();
     state.ResumeTiming();
     std::string error;
@@ -136,7 +136,7 @@ void AgainstFreeCad(benchmark::State& state) {
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     tvhost::control::Reset();
-    BuildSpringModel(Options(), spring);
+    BuildSpringModel(Options(), spring, HookParamsLeft(), HookParamsRight());
     const tvhost::Ref doc = tvhost::control::CurrentDocument()->ref();
     std::string error;
     const tvhost::part::SolidCheck check = tvhost::part::Check(doc, false);

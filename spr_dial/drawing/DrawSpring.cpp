@@ -12,6 +12,7 @@
 #include "SheetLayout.h"
 #include "SpecObject.h"
 #include "SpringDimensions.h"
+#include "build_fault.h"
 #include "host_records.h"
 #include "text_functions.h"
 #include "translation.h"

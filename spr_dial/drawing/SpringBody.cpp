@@ -4,6 +4,7 @@
 #include "DrawFlags.h"
 #include "DrawOptions.h"
 #include "Hooks.h"
+#include "coil_geometry.h"
 #include "host_records.h"
 #include "tvAPI2D5.h"
 
@@ -36,7 +37,7 @@ SpringSizes SizesOf(const spr::SpringResult& spring) {
   s.Lb = spring.BodyLength;
   s.c = spring.HookGap;
   s.A = spring.AssemblyLength;
-  s.Rm = (s.D - s.d) / 2.0;
+  s.meanRadius = MeanCoilRadius(s.D, s.d);
   s.r = s.d / 2.0;
   return s;
 }
@@ -58,46 +59,46 @@ void DrawLeftEndGroup() {
   BodyState& b = Body();
   const SpringSizes s = SizesOf(b.spring);
   const BodyLayout layout = LayoutOfBody(b.spring);
-  const double x0 = b.x0, y0 = b.y0, Rm = s.Rm, r = s.r, d = s.d, Lb = layout.lb;
+  const double x0 = b.x0, y0 = b.y0, meanRadius = s.meanRadius, r = s.r, d = s.d, Lb = layout.lb;
   // The break where coils are left out; a spring drawn with every coil has none.
-  if (!layout.everyCoil) LineSeg(x0, y0 + Rm, x0, y0 - Rm, kMain);
-  WireSection(x0 - r, y0 + Rm, r, d);
+  if (!layout.everyCoil) LineSeg(x0, y0 + meanRadius, x0, y0 - meanRadius, kMain);
+  WireSection(x0 - r, y0 + meanRadius, r, d);
   LineSeg(x0 - r, y0 + s.D / 2 + 2, x0 - r, y0 + s.D / 2 - d - 2, kAxial);
-  ArcByAngle(x0 - Lb - r, y0 + Rm, r, 0, 180, 1, kMain);
-  LineSeg(x0 - Lb, y0 + Rm, x0, y0 - Rm, kMain);
-  b.leftDiagonal = LineSeg(x0 - Lb - d, y0 + Rm, x0 - d, y0 - Rm, kMain);
-  ArcByAngle(x0 - r, y0 - Rm, r, 0, 180, -1, kMain);
+  ArcByAngle(x0 - Lb - r, y0 + meanRadius, r, 0, 180, 1, kMain);
+  LineSeg(x0 - Lb, y0 + meanRadius, x0, y0 - meanRadius, kMain);
+  b.leftDiagonal = LineSeg(x0 - Lb - d, y0 + meanRadius, x0 - d, y0 - meanRadius, kMain);
+  ArcByAngle(x0 - r, y0 - meanRadius, r, 0, 180, -1, kMain);
 }
 
 void DrawRightEndGroup() {
   BodyState& b = Body();
   const SpringSizes s = SizesOf(b.spring);
   const BodyLayout layout = LayoutOfBody(b.spring);
-  const double x1 = b.x1, y1 = b.y0, Rm = s.Rm, r = s.r, d = s.d, Lb = layout.lb;
-  if (!layout.everyCoil) LineSeg(x1, y1 - Rm, x1, y1 + Rm, kMain);
-  WireSection(x1 + r, y1 - Rm, r, d);
+  const double x1 = b.x1, y1 = b.y0, meanRadius = s.meanRadius, r = s.r, d = s.d, Lb = layout.lb;
+  if (!layout.everyCoil) LineSeg(x1, y1 - meanRadius, x1, y1 + meanRadius, kMain);
+  WireSection(x1 + r, y1 - meanRadius, r, d);
   LineSeg(x1 + r, y1 - s.D / 2 - 2, x1 + r, y1 - s.D / 2 + d + 2, kAxial);
-  b.rightFirstDiagonal = LineSeg(x1 + Lb, y1 - Rm, x1, y1 + Rm, kMain);
-  ArcByAngle(x1 + Lb + r, y1 - Rm, r, 0, 180, -1, kMain);
-  b.rightDiagonal = LineSeg(x1 + Lb + d, y1 - Rm, x1 + d, y1 + Rm, kMain);
-  ArcByAngle(x1 + r, y1 + Rm, r, 0, 180, 1, kMain);
+  b.rightFirstDiagonal = LineSeg(x1 + Lb, y1 - meanRadius, x1, y1 + meanRadius, kMain);
+  ArcByAngle(x1 + Lb + r, y1 - meanRadius, r, 0, 180, -1, kMain);
+  b.rightDiagonal = LineSeg(x1 + Lb + d, y1 - meanRadius, x1 + d, y1 + meanRadius, kMain);
+  ArcByAngle(x1 + r, y1 + meanRadius, r, 0, 180, 1, kMain);
 }
 
 void DrawMiddleCoils() {
   BodyState& b = Body();
   const SpringSizes s = SizesOf(b.spring);
   const BodyLayout layout = LayoutOfBody(b.spring);
-  const double Rm = s.Rm, r = s.r, d = s.d, y0 = b.y0, pitch = layout.pitch;
+  const double meanRadius = s.meanRadius, r = s.r, d = s.d, y0 = b.y0, pitch = layout.pitch;
   // The front half of each coil between the end groups: its top a pitch after the one before, its bottom
   // half a pitch on, as the end groups draw theirs.
   const double first = b.x0 - layout.lb - d;
   for (int j = 1; pitch > 0 && j < 64; ++j) {
     const double x = first + j * pitch;
     if (x + d > b.x1 - 1e-9) break;
-    ArcByAngle(x + r, y0 + Rm, r, 0, 180, 1, kMain);
-    LineSeg(x, y0 + Rm, x + pitch / 2, y0 - Rm, kMain);
-    LineSeg(x + d, y0 + Rm, x + pitch / 2 + d, y0 - Rm, kMain);
-    ArcByAngle(x + pitch / 2 + r, y0 - Rm, r, 0, 180, -1, kMain);
+    ArcByAngle(x + r, y0 + meanRadius, r, 0, 180, 1, kMain);
+    LineSeg(x, y0 + meanRadius, x + pitch / 2, y0 - meanRadius, kMain);
+    LineSeg(x + d, y0 + meanRadius, x + pitch / 2 + d, y0 - meanRadius, kMain);
+    ArcByAngle(x + pitch / 2 + r, y0 - meanRadius, r, 0, 180, -1, kMain);
   }
 }
 
@@ -136,7 +137,7 @@ bool DrawSpringBody(double gap) {
   if (o.Kind == static_cast<std::uint8_t>(DrawKind::Detail) || o.DrawAxis != 0) {
     const double from = b.x0 - layout.lb - s.d - 3;
     const double to = b.x1 + layout.lb + s.d + 3;
-    for (double y : {b.y0 - s.Rm, b.y0, b.y0 + s.Rm}) LineSeg(from, y, to, y, kAxial);
+    for (double y : {b.y0 - s.meanRadius, b.y0, b.y0 + s.meanRadius}) LineSeg(from, y, to, y, kAxial);
   }
   return true;
 }

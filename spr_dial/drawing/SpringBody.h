@@ -26,7 +26,7 @@ BodyState& Body();
 // Quantities of a spring in millimetres: wire and outer diameter, body length of one end group, hook gap,
 // assembly length, mean coil radius, wire radius.
 struct SpringSizes {
-  double d = 0, D = 0, Lb = 0, c = 0, A = 0, Rm = 0, r = 0;
+  double d = 0, D = 0, Lb = 0, c = 0, A = 0, meanRadius = 0, r = 0;
 };
 SpringSizes SizesOf(const spr::SpringResult& spring);
 

@@ -63,13 +63,13 @@ void DrawSpringDimensions() {
   // does not matter for them.
   const DetailLayout lines =
       LayoutDetail(spring, o, HookParamsLeft(), HookParamsRight(), scale, FieldOf(tvhost::kFormatA3, tvhost::kLandscape), {});
-  const double d = s.d, D = s.D, Lb = body.lb, Rm = s.Rm, r = s.r;
+  const double d = s.d, D = s.D, Lb = body.lb, meanRadius = s.meanRadius, r = s.r;
   const double k = DiameterTolerance(o.GeometryAccuracy);
   constexpr std::int32_t kItem = tvhost::kTextItemMax;
   using tvhost::kArrowFilled, tvhost::kArrowOpen;
   // A left-hand spring is drawn mirrored across its axis: the dimensions measure the same coils, now on the
   // other side of the axis, and keep their lines where the layout put them.
-  const double top = o.Hand == static_cast<std::uint8_t>(CoilHand::Left) ? -Rm : Rm;
+  const double top = o.Hand == static_cast<std::uint8_t>(CoilHand::Left) ? -meanRadius : meanRadius;
 
   // The end group as drawn: from its top coil's centre to its section's.
   LinearDimension(tvhost::kDimKindPlain, tvhost::kDimSuffix, {{Number(Lb), kItem}, {"*", kItem}}, 0, kArrowFilled,

@@ -115,6 +115,12 @@ QIcon HookIcon() {
 }  // namespace
 
 TfrDialogDraw::TfrDialogDraw(QWidget* parent) : QDialog(parent) {
+  BuildControls();
+  ConnectSignals();
+  OpenWithKeptState();
+}
+
+void TfrDialogDraw::BuildControls() {
   setObjectName(QStringLiteral("TfrDialogDraw"));
   setWindowTitle(Q("Построение пружины"));
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -296,8 +302,9 @@ TfrDialogDraw::TfrDialogDraw(QWidget* parent) : QDialog(parent) {
   wizard::SetHelpContext(pnlZazepParamR, 385);
   wizard::SetHelpContext(pnlOrientationZazep, 380);
   wizard::SetHelpContext(pnlDiagramm, 390);
+}
 
-  // ---- signals ----
+void TfrDialogDraw::ConnectSignals() {
   connect(cmbTypDrawSPR, &QComboBox::currentIndexChanged, this, [this] { cmbTypDrawSPRChange(); });
   connect(sbrLeft, &QScrollBar::valueChanged, this, [this] { sbrLeftChange(); });
   connect(sbrRight, &QScrollBar::valueChanged, this, [this] { sbrRightChange(); });
@@ -332,8 +339,10 @@ TfrDialogDraw::TfrDialogDraw(QWidget* parent) : QDialog(parent) {
     connect(box, &QCheckBox::toggled, this, [this] {
       if (isVisible()) RunPreviewIfWanted();
     });
+}
 
-  // ---- creation ----
+// The options, hooks and pictures as the library kept them, or as the placed spring being edited has them.
+void TfrDialogDraw::OpenWithKeptState() {
   // The library's folder, from its own file (kept when the wizard has set it already: the same module).
   static const int anchor = 0;
   if (LibraryFolder.empty()) LibraryFolder = ModuleFolderOf(&anchor);

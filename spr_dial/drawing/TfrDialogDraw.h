@@ -160,6 +160,10 @@ class TfrDialogDraw : public QDialog {
   void done(int result) override;
 
  private:
+  // The constructor's steps: the controls and their layout, their signals, the opening state.
+  void BuildControls();
+  void ConnectSignals();
+  void OpenWithKeptState();
   void BuildToolBar();
   QWidget* BuildHookPanel(bool left);
   void LoadPictures();

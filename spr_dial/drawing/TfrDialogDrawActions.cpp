@@ -12,6 +12,7 @@
 #include "SheetSupport.h"
 #include "SpringModel.h"
 #include "WizardHelp.h"
+#include "build_fault.h"
 #include "host_records.h"
 #include "library_state.h"
 #include "message_service.h"
@@ -319,7 +320,7 @@ void TfrDialogDraw::prDrawSpringClick() {
     if (state.SpringGroup != 0) DeleteObj(state.SpringGroup);
     if (state.View != 0) DeleteObj(state.View);
     state.SpringGroup = state.View = 0;
-    BuildSpringModel(Options(), CurrentSpring);
+    BuildSpringModel(Options(), CurrentSpring, HookParamsLeft(), HookParamsRight());
   } catch (...) {
     ReportBuildFault("создания твердотельной модели пружины.");
   }

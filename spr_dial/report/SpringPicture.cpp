@@ -7,6 +7,7 @@
 
 #include "ReportTemplate.h"
 #include "SheetText.h"
+#include "coil_geometry.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -115,7 +116,7 @@ void DrawSpringPicture(QPainter& painter, const QRectF& area, const SpringPictur
   const double D = data.outerDiameter;
   const double d = data.wireDiameter;
   const double n = data.turns;
-  const double Rm = (D - d) / 2;  // mean radius
+  const double meanRadius = MeanCoilRadius(D, d);
   const double L = data.bodyLength > d ? data.bodyLength : (n + 1) * d;
   // Legs are drawn one outer diameter long unless their lengths are given.
   const double l1 = data.leg1 > 0 ? data.leg1 : D;
@@ -126,8 +127,8 @@ void DrawSpringPicture(QPainter& painter, const QRectF& area, const SpringPictur
   // Helix: x along the axis, y up on the sheet, u towards the viewer. The first leg continues the wire
   // backwards from t = 0 (straight up), the second continues it forwards from t = tEnd; both are tangents.
   const auto helixX = [&](double t) { return d / 2 + pitch * t / (2 * kPi); };
-  const auto helixY = [&](double t) { return -Rm * std::sin(t); };
-  const auto helixU = [&](double t) { return Rm * std::cos(t); };
+  const auto helixY = [&](double t) { return -meanRadius * std::sin(t); };
+  const auto helixU = [&](double t) { return meanRadius * std::cos(t); };
   const QPointF start1(helixX(0), helixY(0));
   const QPointF leg1End(start1.x(), start1.y() + l1);
   const QPointF dir2(-std::cos(tEnd), -std::sin(tEnd));  // forward tangent at tEnd as (y, u)
@@ -227,7 +228,7 @@ void DrawSpringPicture(QPainter& painter, const QRectF& area, const SpringPictur
   sheet.Thin(endPoint(-cross, 0), endPoint(cross, 0), Qt::DashDotLine);
   sheet.Thin(endPoint(0, -cross), endPoint(0, cross), Qt::DashDotLine);
   QPainterPath ring;
-  ring.addEllipse(endPoint(0, 0), Rm * scale, Rm * scale);
+  ring.addEllipse(endPoint(0, 0), meanRadius * scale, meanRadius * scale);
   sheet.Wire(ring, d * scale, kFront);
   // The second leg under M1, M2, M3, dashed, numbered at its end.
   bool anyLoaded = false;

@@ -288,7 +288,7 @@ TEST_F(DrawSpringTest, AssemblyIsTurnedAsPlacedWithTheGapOfTheOrientation) {
   EXPECT_TRUE(input.requests[0].rotation);
   EXPECT_EQ(Count(tvhost::kObjectMacro), 1);
   EXPECT_EQ(Count(tvhost::kObjectLinearDimension), 0);
-  // The right end group's line (x1, -Rm)-(x1, Rm) with x1 = 29, turned by 90 degrees about the point.
+  // The right end group's line (x1, -meanRadius)-(x1, meanRadius) with x1 = 29, turned by 90 degrees about the point.
   bool found = false;
   for (const Piece& p : AllCurves(*doc)) {
     const tvhost::Curve& c = p.curve;

@@ -79,7 +79,7 @@ TEST(SpringBodyGolden, EndLoopAngles) {
   EXPECT_TRUE(MatchesGolden("d20_loop_angles.txt", text));
 }
 
-// D 20, d 2, Lb 10: Rm 9; the left group spans x from -12 to 0, the right one starts at 20, and the axial
+// D 20, d 2, Lb 10: meanRadius 9; the left group spans x from -12 to 0, the right one starts at 20, and the axial
 // lines run from -15 to 35 at the heights -9, 0 and 9.
 TEST(SpringBody, SizesOfTheDetailView) {
   tvhost::Document& doc = DrawBody(Spring(20, 2, 10), S, 4);

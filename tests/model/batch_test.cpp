@@ -143,8 +143,8 @@ TEST_F(ModelBatch, TheEngineTheDrawingAndTheModelAgree) {
 
   // The model: a ray from the axis in the middle of the body, moved along it over one pitch, meets the
   // wire furthest out (D / 2) and over the longest chord (d) where it passes through the wire's centre.
-  const double Rm = (D - d) / 2;
-  const steptest::StepPart part = steptest::ReadStep(model.string(), Rm, false);
+  const double meanRadius = (D - d) / 2;
+  const steptest::StepPart part = steptest::ReadStep(model.string(), meanRadius, false);
   ASSERT_EQ(part.solids, 1);
   ASSERT_GT(part.pitch, 0);
   double outer = 0, chord = 0;

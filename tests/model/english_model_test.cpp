@@ -33,7 +33,7 @@ TEST(EnglishModel, PartAndFeatureNamesAreEnglish) {
   spring.Turns = 5;
   spring.AssemblyLength = 10.5;
   spring.BodyLength = 3.15;
-  BuildSpringModel(Options(), spring);
+  BuildSpringModel(Options(), spring, HookParamsLeft(), HookParamsRight());
   spr::UnloadDictionary();
   spr::SetMessageService(nullptr);
 

@@ -70,7 +70,7 @@ class ModelStep : public ::testing::Test {
     Options().HookShapeRight = static_cast<std::uint8_t>(right);
     Options().Hand = static_cast<std::uint8_t>(hand);
     Options().Orientation = static_cast<std::uint8_t>(orientation);
-    BuildSpringModel(Options(), spring);
+    BuildSpringModel(Options(), spring, HookParamsLeft(), HookParamsRight());
     if (!control::CurrentDocument()) return {};
     const std::string path = (folder / file).string();
     std::string error;
@@ -145,13 +145,13 @@ void CheckCases(ModelStep& t, const std::vector<Case>& cases, double bopTurns) {
     SCOPED_TRACE(testing::Message() << "d " << c.d << " n " << c.n << " hooks " << c.left << c.right
                                     << (c.hand == CoilHand::Left ? " left" : " right") << " orientation "
                                     << c.orientation);
-    const double D = 10 * c.d, Rm = (D - c.d) / 2, r = c.d / 2;
+    const double D = 10 * c.d, meanRadius = (D - c.d) / 2, r = c.d / 2;
     const std::string path =
         t.Build(c.d, D, c.n, c.left, c.right, c.hand, 0, "spring" + std::to_string(&c - cases.data()) + ".step",
                 c.orientation);
     ASSERT_FALSE(path.empty());
     EXPECT_TRUE(t.messages.shown.empty()) << t.messages.shown.front().text;
-    const StepPart s = ReadStep(path, Rm, c.n < bopTurns);
+    const StepPart s = ReadStep(path, meanRadius, c.n < bopTurns);
     EXPECT_EQ(s.solids, 1);
     EXPECT_TRUE(s.valid);
     ASSERT_GT(s.pitch, 0) << "no two lines along the axis met the coil alone";
@@ -162,11 +162,11 @@ void CheckCases(ModelStep& t, const std::vector<Case>& cases, double bopTurns) {
     EXPECT_NEAR(s.phase, c.hand == CoilHand::Right ? 0.25 : 0.75, 0.02);
     // The body: n turns of the pitch and a wire's thickness; close wound, the turns clear each other by
     // what the helix angle asks and a micrometre or two of air, no more.
-    const double alpha = std::atan(s.pitch / (2 * kPi * Rm));
+    const double alpha = std::atan(s.pitch / (2 * kPi * meanRadius));
     EXPECT_GE(s.pitch, c.d / std::cos(alpha) - 1e-6);
     EXPECT_NEAR(c.n * s.pitch + c.d, t.spring.AssemblyLength,
                 0.01 + c.n * (c.d * (1 / std::cos(alpha) - 1) + 0.002));
-    const double length = c.n * std::hypot(2 * kPi * Rm, s.pitch) +
+    const double length = c.n * std::hypot(2 * kPi * meanRadius, s.pitch) +
                           HookLength(c.left, HookParamsLeft(), r, alpha) + HookLength(c.right, HookParamsRight(), r, alpha);
     EXPECT_NEAR(s.volume / (kPi * r * r * length), 1.0, 1e-6);
     EXPECT_TRUE(s.coloured);

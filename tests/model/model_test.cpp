@@ -91,7 +91,7 @@ TEST_F(Model, OneSolidOfTheWiresVolumeForEveryHookPairAndLength) {
       spring.turns = c.turns;
       Options().HookShapeLeft = static_cast<std::uint8_t>(left);
       Options().HookShapeRight = static_cast<std::uint8_t>(right);
-      BuildSpringModel(Options(), spring.Record());
+      BuildSpringModel(Options(), spring.Record(), HookParamsLeft(), HookParamsRight());
       ASSERT_NE(control::CurrentDocument(), nullptr);
       part::SolidCheck check = part::Check(control::CurrentDocument()->ref());
       ASSERT_TRUE(check.hasSolid) << check.error;
@@ -125,7 +125,7 @@ TEST_F(Model, StepOfTheSpringReadsBackWithTheSameVolume) {
   Options().HookShapeRight = 2;
   Spring spring;
   spring.turns = 20.5;
-  BuildSpringModel(Options(), spring.Record());
+  BuildSpringModel(Options(), spring.Record(), HookParamsLeft(), HookParamsRight());
   const Ref doc = control::CurrentDocument()->ref();
   const double volume = part::Check(doc, false).volume;
   ASSERT_GT(volume, 0);
@@ -185,7 +185,7 @@ TEST_F(Model, ASpringThatCannotBeModelledSaysWhy) {
     HookParamsLeft().R = c.R;
     Options().HookShapeLeft = 1;
     Options().HookShapeRight = 2;
-    BuildSpringModel(Options(), record);
+    BuildSpringModel(Options(), record, HookParamsLeft(), HookParamsRight());
     ASSERT_EQ(messages.shown.size(), 1u);
     const std::string& text = messages.shown[0].text;
     EXPECT_EQ(text.rfind("Внимание!\r\nНевозможно создать твердотельную модель пружины.\r\n", 0), 0u) << text;
@@ -199,7 +199,7 @@ TEST_F(Model, ASpringThatCannotBeModelledSaysWhy) {
   spr::SpringResult record = spring.Record();
   record.Turns = 0;
   std::string error;
-  EXPECT_EQ(BuildModelBatch(Options(), record, error), 3);
+  EXPECT_EQ(BuildModelBatch(Options(), record, HookParamsLeft(), HookParamsRight(), error), 3);
   EXPECT_NE(error.find("Число витков должно быть больше нуля."), std::string::npos) << error;
   messages.shown.clear();
 }
@@ -214,7 +214,7 @@ TEST_F(Model, TheOrientationTurnsTheSpringAboutItsAxis) {
   for (int o = 0; o < 4; ++o) {
     control::Reset();
     Options().Orientation = static_cast<std::uint8_t>(o);
-    BuildSpringModel(Options(), Spring{}.Record());
+    BuildSpringModel(Options(), Spring{}.Record(), HookParamsLeft(), HookParamsRight());
     const part::SolidCheck check = part::Check(control::CurrentDocument()->ref());
     ASSERT_TRUE(check.hasSolid) << check.error;
     boxes[o] = check.box;
@@ -240,7 +240,7 @@ TEST_F(Model, AShapeOneHookKeepsAnAngleOfNinetyAfterwards) {
   HookParamsRight().A = 120;
   Options().HookShapeLeft = 1;
   Options().HookShapeRight = 2;
-  BuildSpringModel(Options(), Spring{}.Record());
+  BuildSpringModel(Options(), Spring{}.Record(), HookParamsLeft(), HookParamsRight());
   EXPECT_EQ(HookParamsLeft().A, 90);
   EXPECT_EQ(HookParamsRight().A, 120);
 }
@@ -248,7 +248,7 @@ TEST_F(Model, AShapeOneHookKeepsAnAngleOfNinetyAfterwards) {
 TEST_F(Model, TheFeatureListCarriesTheNamesAndHiddenFlags) {
   Options().HookShapeLeft = 2;
   Options().HookShapeRight = 1;
-  BuildSpringModel(Options(), Spring{}.Record());
+  BuildSpringModel(Options(), Spring{}.Record(), HookParamsLeft(), HookParamsRight());
   Document* doc = control::CurrentDocument();
   ASSERT_NE(doc, nullptr);
   part::PartData data;
@@ -286,14 +286,14 @@ TEST_F(Model, TheCurrentDocumentMustBeAPart) {
   Options().HookShapeRight = 1;
   Options().ModelDocument = 1;
   control::CreateDocument(DocumentKind::Drawing);
-  BuildSpringModel(Options(), Spring{}.Record());
+  BuildSpringModel(Options(), Spring{}.Record(), HookParamsLeft(), HookParamsRight());
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].text, "Внимание!\r\nДокумент не активизирован или не является деталью.");
   EXPECT_EQ(messages.shown[0].icon, spr::MessageIcon::Exclamation);
   EXPECT_EQ(control::Documents().size(), 1u);
   // With a part document active the model goes into it.
   Document* part = control::CreateDocument(DocumentKind::Part);
-  BuildSpringModel(Options(), Spring{}.Record());
+  BuildSpringModel(Options(), Spring{}.Record(), HookParamsLeft(), HookParamsRight());
   EXPECT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(control::Documents().size(), 2u);
   EXPECT_TRUE(part::Check(part->ref()).hasSolid);
@@ -306,7 +306,7 @@ TEST_F(Model, AHookOfShapeZeroRefusesTheBuild) {
             "Внимание!\r\nНевозможно создать пружину c указанными зацепами.\r\nИзмените тип зацепа слева.");
   Options().HookShapeRight = 0;
   EXPECT_NE(ModelHookMessage(Options()).find("слева и справа."), std::string::npos);
-  BuildSpringModel(Options(), Spring{}.Record());
+  BuildSpringModel(Options(), Spring{}.Record(), HookParamsLeft(), HookParamsRight());
   EXPECT_TRUE(control::Documents().empty());
   Options().HookShapeLeft = 1;
   EXPECT_NE(ModelHookMessage(Options()).find("справа."), std::string::npos);

@@ -110,7 +110,7 @@ class ModelView : public ::testing::Test {
 };
 
 TEST_F(ModelView, ThePartShowsShadedWithEdgesAndItsFeatureList) {
-  BuildSpringModel(Options(), Spring(8));
+  BuildSpringModel(Options(), Spring(8), HookParamsLeft(), HookParamsRight());
   QApplication::processEvents();
   PartView* view = CurrentPartView();
   ASSERT_NE(view, nullptr);
@@ -167,7 +167,7 @@ TEST_F(ModelView, ThePartShowsShadedWithEdgesAndItsFeatureList) {
 // A long spring's tab does not wait for its triangles: the refresh comes back with the work still going,
 // a coarse picture is shown first and the fine one after it.
 TEST_F(ModelView, ALongSpringIsPicturedCoarseFirstWithoutWaiting) {
-  BuildSpringModel(Options(), Spring(100));
+  BuildSpringModel(Options(), Spring(100), HookParamsLeft(), HookParamsRight());
   QApplication::processEvents();
   PartView* view = CurrentPartView();
   ASSERT_NE(view, nullptr);
@@ -192,7 +192,7 @@ TEST_F(ModelView, ALongSpringIsPicturedCoarseFirstWithoutWaiting) {
 
 TEST_F(ModelView, ALongBuildShowsTheProgressWindowAndClosesIt) {
   ModelProgress progress(window.get(), 0.0);
-  BuildSpringModel(Options(), Spring(100));
+  BuildSpringModel(Options(), Spring(100), HookParamsLeft(), HookParamsRight());
   EXPECT_GE(progress.timesShown(), 1);
   EXPECT_EQ(window->findChild<QProgressDialog*>(QStringLiteral("dlgModelProgress")), nullptr);
   ASSERT_NE(CurrentPartView(), nullptr);
@@ -201,7 +201,7 @@ TEST_F(ModelView, ALongBuildShowsTheProgressWindowAndClosesIt) {
 // The host's own names in the feature list (its title, the base planes, features the library left unnamed)
 // follow the interface language, also when the language is switched while the tab is open.
 TEST_F(ModelView, TheFeatureListFollowsTheInterfaceLanguage) {
-  BuildSpringModel(Options(), Spring(8));
+  BuildSpringModel(Options(), Spring(8), HookParamsLeft(), HookParamsRight());
   QApplication::processEvents();
   PartView* view = CurrentPartView();
   ASSERT_NE(view, nullptr);
@@ -241,7 +241,7 @@ TEST_F(ModelView, FileMenuExportsAndSavesThePart) {
   SetHostDialogs(&dialogs);
   const fs::path folder = fs::temp_directory_path() / ("model_view_" + std::to_string(::getpid()));
   fs::create_directories(folder);
-  BuildSpringModel(Options(), Spring(5));
+  BuildSpringModel(Options(), Spring(5), HookParamsLeft(), HookParamsRight());
   const double volume = part::Check(control::CurrentDocument()->ref(), false).volume;
   auto trigger = [&](const char* name) { window->findChild<QAction*>(QString::fromLatin1(name))->trigger(); };
 

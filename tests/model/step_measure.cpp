@@ -44,15 +44,15 @@ std::vector<double> Across(const TopoDS_Shape& shape, double y, double angle) {
   return Hits(shape, gp_Lin(gp_Pnt(0, y, 0), gp_Dir(std::sin(angle), 0, std::cos(angle))));
 }
 
-std::vector<double> Crossings(const TopoDS_Shape& shape, double Rm, double angle) {
+std::vector<double> Crossings(const TopoDS_Shape& shape, double meanRadius, double angle) {
   const std::vector<double> at =
-      Hits(shape, gp_Lin(gp_Pnt(Rm * std::sin(angle), 0, Rm * std::cos(angle)), gp::DY()));
+      Hits(shape, gp_Lin(gp_Pnt(meanRadius * std::sin(angle), 0, meanRadius * std::cos(angle)), gp::DY()));
   std::vector<double> middles;
   for (std::size_t i = 0; i + 1 < at.size(); i += 2) middles.push_back((at[i] + at[i + 1]) / 2);
   return middles;
 }
 
-StepPart ReadStep(const std::string& path, double Rm, bool bopCheck) {
+StepPart ReadStep(const std::string& path, double meanRadius, bool bopCheck) {
   StepPart out;
   Handle(TDocStd_Document) doc;
   XCAFApp_Application::GetApplication()->NewDocument("MDTV-XCAF", doc);
@@ -98,7 +98,7 @@ StepPart ReadStep(const std::string& path, double Rm, bool bopCheck) {
   std::vector<std::vector<double>> lines(16);
   std::vector<bool> made(16, false);
   auto line = [&](int k) -> const std::vector<double>& {
-    if (!made[k]) lines[k] = Crossings(shape, Rm, 2 * kPi * k / 16), made[k] = true;
+    if (!made[k]) lines[k] = Crossings(shape, meanRadius, 2 * kPi * k / 16), made[k] = true;
     return lines[k];
   };
   auto even = [](const std::vector<double>& y, double& pitch) {

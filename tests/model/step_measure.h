@@ -29,9 +29,9 @@ struct StepPart {
 std::vector<double> Crossings(const TopoDS_Shape& shape, double radius, double angle);
 // Where a line across the axis at height y, along (sin a, 0, cos a), enters and leaves the solid, sorted.
 std::vector<double> Across(const TopoDS_Shape& shape, double y, double angle);
-// Reads the file; the pitch and phase come from two lines at the coil's mean radius `Rm` a quarter turn
+// Reads the file; the pitch and phase come from two lines at the coil's mean radius `meanRadius` a quarter turn
 // apart, away from the hooks (0 when no such pair is found). `bopCheck` runs the (slow) full
 // boolean-operation check.
-StepPart ReadStep(const std::string& path, double Rm, bool bopCheck);
+StepPart ReadStep(const std::string& path, double meanRadius, bool bopCheck);
 
 }  // namespace steptest

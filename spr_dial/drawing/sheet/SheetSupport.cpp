@@ -27,12 +27,6 @@ std::int32_t AddTextItem(std::int32_t array, std::string_view utf8, std::int32_t
   return AddArrayItem(array, item.data(), static_cast<std::int32_t>(item.size()));
 }
 
-void ReportBuildFault(std::string_view operation) {
-  const std::string text = Translate("Внимание!") + "\r\n" + Translate("Произошло исключение в момент") + "\r\n" +
-                           Translate(operation) + "\r\n" + Translate("Обратитесь к разработчикам.");
-  ShowMessage(text, MessageIcon::Exclamation);
-}
-
 bool ToleranceCoefficients(int accuracyGroup, double& upper, double& lower) {
   return spr::ToleranceCoefficients(accuracyGroup, upper, lower);
 }

@@ -11,8 +11,10 @@ namespace spr::drawing {
 
 // The drawing dialog's entry for kind 2: a new part document (ModelDocument 0) or the active one (1), then
 // the features. Refuses silently when a hook shape is 0 (the dialog's hook check says why, see
-// ModelHookMessage). For a shape-1 hook the side's A becomes 90 and stays so.
-void BuildSpringModel(const DrawOptions& options, const spr::SpringResult& spring);
+// ModelHookMessage). The hooks are the sides' parameters the drawing keeps: for a shape-1 hook the side's A
+// becomes 90 and stays so.
+void BuildSpringModel(const DrawOptions& options, const spr::SpringResult& spring, HookParams& left,
+                      HookParams& right);
 
 // A new part document with the comment "ЛОРАНТ. Пружина кручения" and the names given (empty unless their
 // flags are set); false when the host gives no document or refuses to create it.
@@ -25,8 +27,10 @@ bool CreateModelDocument(const std::string& fileName, const std::string& author,
 // a hook that would run through the coil) or a feature the host refused. The coil winds by
 // `options.Hand`; its body is the spring's L0 long (the engine's pitch, close-wound turns with a micrometre
 // of air so that they do not overlap).
-bool BuildModelFeatures(const DrawOptions& options, const spr::SpringResult& spring);
-bool BuildModelFeatures(const DrawOptions& options, const spr::SpringResult& spring, std::string& reason);
+bool BuildModelFeatures(const DrawOptions& options, const spr::SpringResult& spring, HookParams& left,
+                        HookParams& right);
+bool BuildModelFeatures(const DrawOptions& options, const spr::SpringResult& spring, HookParams& left,
+                        HookParams& right, std::string& reason);
 
 // The hook check of a model build: empty when both shapes are non-zero, else the whole translated message
 // ("Внимание!", "Невозможно создать пружину c указанными зацепами." and which side to change).
@@ -35,6 +39,7 @@ std::string ModelHookMessage(const DrawOptions& options);
 // The model of a batch run (no window): the hook check, a new part document and the features. 0 built, 2 a
 // hook of shape 0 (`error` holds the hook message, lines joined by line feeds), 3 the solid not built
 // (`error` says why).
-int BuildModelBatch(const DrawOptions& options, const spr::SpringResult& spring, std::string& error);
+int BuildModelBatch(const DrawOptions& options, const spr::SpringResult& spring, HookParams& left, HookParams& right,
+                    std::string& error);
 
 }  // namespace spr::drawing

@@ -6,6 +6,7 @@
 #include "DrawingState.h"
 #include "Hooks.h"
 #include "SheetSupport.h"
+#include "build_fault.h"
 #include "catalogue.h"
 #include "cp1251.h"
 #include "host_records.h"

@@ -21,7 +21,7 @@ struct HookDimension {
 // What a hook routine draws from: the spring's sizes, the origin of the view, the hook's parameters, the
 // second diagonal of the end group the hook leaves (trimming of family S) and the pen of its side.
 struct HookFrame {
-  double d = 0, D = 0, Lb = 0, Rm = 0, r = 0;
+  double d = 0, D = 0, Lb = 0, meanRadius = 0, r = 0;
   double x0 = 0, y0 = 0;
   HookParams params;
   std::int32_t diagonal = 0;

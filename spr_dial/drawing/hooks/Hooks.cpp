@@ -3,6 +3,7 @@
 
 #include "DrawFlags.h"
 #include "SpringBody.h"
+#include "coil_geometry.h"
 
 #include <algorithm>
 #include <numbers>
@@ -17,7 +18,7 @@ HookFrame FrameOf(const HookParams& params, std::int32_t diagonal, HookPen pen) 
   f.d = s.d;
   f.D = s.D;
   f.Lb = LayoutOfBody(b.spring).lb;
-  f.Rm = s.Rm;
+  f.meanRadius = s.meanRadius;
   f.r = s.r;
   f.x0 = b.x0;
   f.y0 = b.y0;
@@ -57,11 +58,11 @@ void DrawRightHook() {
 
 double HookWireLength(const HookParams& p, int type, bool familyA, double d, double D) {
   constexpr double pi = std::numbers::pi;
-  const double r = d / 2, rm = (D - d) / 2;
+  const double r = d / 2, meanRadius = MeanCoilRadius(D, d);
   // A half turn for type 3, a quarter bend for every other type, on the bend's centre line.
   double length = (type == 3 ? pi : pi / 2) * (p.R + r) + std::max(p.L, 0.0);
   if (type == 1) length += std::clamp(p.A, 0.0, 180.0) / 180.0 * pi * (p.R1 + r) + std::max(p.L1, 0.0);
-  if (familyA) length += pi * rm;
+  if (familyA) length += pi * meanRadius;
   return length;
 }
 

@@ -1,5 +1,5 @@
-// Small pieces the sheet builds share: host texts in Windows-1251, text items of dimension records, and the
-// message a build operation shows when it fails.
+// Small pieces the sheet builds share: host texts in Windows-1251, text items of dimension records and the
+// tolerance coefficients.
 #pragma once
 
 #include <array>
@@ -17,10 +17,6 @@ std::int32_t WriteRun(std::int32_t flags, std::string_view utf8);
 
 // Adds a text item of `size` bytes (the text, zero-padded; longer texts are cut) to a host text array.
 std::int32_t AddTextItem(std::int32_t array, std::string_view utf8, std::int32_t size);
-
-// "Внимание!", "Произошло исключение в момент", the operation, "Обратитесь к разработчикам." joined with CR LF,
-// each translated, shown as a warning with the library's caption. `operation` is the untranslated text.
-void ReportBuildFault(std::string_view operation);
 
 // Upper and lower tolerance coefficients of an accuracy group (torques and twist angles alike); false for a
 // group that has none.

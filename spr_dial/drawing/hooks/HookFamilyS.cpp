@@ -27,7 +27,7 @@ void DrawHookFamilyS(const HookFrame& f, int type) {
     const double y = Cy - rho;                    // height of the straight leg of this pass
     const double ext = i == 1 ? r + 3 : 0;        // the centre line runs on beyond the contour ends
     // The inner contour comes down from the top coil to the bend.
-    if (i == 2 && Cy < f.y0 + f.Rm) pen.Line(X, Cy, X, f.y0 + f.Rm, style);
+    if (i == 2 && Cy < f.y0 + f.meanRadius) pen.Line(X, Cy, X, f.y0 + f.meanRadius, style);
 
     const double bendEnd = (shape == 1 && type == 3) ? 180 : 270;
     std::int32_t bend = pen.Arc(Cx, Cy, rho, 0, bendEnd, -1, style);
@@ -41,8 +41,8 @@ void DrawHookFamilyS(const HookFrame& f, int type) {
       } else {
         // Otherwise the outer contour comes down from behind the coil's diagonal to the bend.
         PenPoint top;
-        if (pen.IntersectLines({X + d, Cy}, {X + d, Cy + 1}, {X, f.y0 + f.Rm}, {f.x0 - d, f.y0 - f.Rm}, top) &&
-            top.y > Cy + 1e-9 && top.y <= f.y0 + f.Rm)
+        if (pen.IntersectLines({X + d, Cy}, {X + d, Cy + 1}, {X, f.y0 + f.meanRadius}, {f.x0 - d, f.y0 - f.meanRadius}, top) &&
+            top.y > Cy + 1e-9 && top.y <= f.y0 + f.meanRadius)
           pen.Line(X + d, Cy, X + d, top.y, style);
       }
     }

@@ -3,6 +3,8 @@
 
 #include "DrawingNumbers.h"
 #include "SheetSupport.h"
+#include "build_fault.h"
+#include "coil_geometry.h"
 #include "host_records.h"
 #include "tvAPI2D5.h"
 
@@ -73,11 +75,11 @@ void DrawHookScheme(const spr::SpringResult& spring, int orientation, const Sche
     // The scheme at its own scale is the end view of a spring `factor` times the size.
     const double f = placement.factor > 0 ? placement.factor : 1.0;
     const double d = spring.WireDiameter * f, D = spring.OuterDiameter * f;
-    const double rm = (D - d) / 2;
+    const double meanRadius = MeanCoilRadius(D, d);
     const double xs = placement.x, ys = placement.y, over = placement.overshoot * f;
 
     Check(Circle(xs, ys, D / 2, tvhost::kStyleMain));
-    Check(Circle(xs, ys, rm, tvhost::kStyleAxial));
+    Check(Circle(xs, ys, meanRadius, tvhost::kStyleAxial));
     Check(Circle(xs, ys, D / 2 - d, tvhost::kStyleMain));
     Check(LineSeg(xs - D / 2 - over, ys, xs + D / 2 + over, ys, tvhost::kStyleAxial));
     Check(LineSeg(xs, ys + D / 2 + over, xs, ys - D / 2 - over, tvhost::kStyleAxial));
@@ -101,8 +103,8 @@ void DrawHookScheme(const spr::SpringResult& spring, int orientation, const Sche
       first = mirrored(first);
       second = mirrored(second);
     }
-    const double x1 = xs + rm * kQuarter[first][0], y1 = ys + rm * kQuarter[first][1];
-    const double x2 = xs + rm * kQuarter[second][0], y2 = ys + rm * kQuarter[second][1];
+    const double x1 = xs + meanRadius * kQuarter[first][0], y1 = ys + meanRadius * kQuarter[first][1];
+    const double x2 = xs + meanRadius * kQuarter[second][0], y2 = ys + meanRadius * kQuarter[second][1];
     Check(Circle(x1, y1, d / 2, tvhost::kStyleMain));
     Check(Circle(x2, y2, d / 2, tvhost::kStyleHidden));
     // The free angle between the legs is a functional size: toleranced, not for reference. Its value is

@@ -4,6 +4,7 @@
 #include "DrawingNumbers.h"
 #include "SheetLayout.h"
 #include "SheetSupport.h"
+#include "build_fault.h"
 #include "host_records.h"
 #include "translation.h"
 #include "tvAPI2D5.h"

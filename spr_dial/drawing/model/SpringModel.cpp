@@ -3,7 +3,8 @@
 // hook path lies in the plane that touches the coil cylinder where the helix starts or ends.
 #include "SpringModel.h"
 
-#include "SheetSupport.h"
+#include "build_fault.h"
+#include "coil_geometry.h"
 #include "text_functions.h"
 #include "message_service.h"
 #include "translation.h"
@@ -102,7 +103,7 @@ double Rad(double degrees) { return degrees * kPi / 180; }
 double Deg(double radians) { return radians * 180 / kPi; }
 
 // Where the coil meets a hook: base plane 1 turned about the axis by `angle` degrees has its normal along
-// (-sin a, 0, cos a), the direction in which the helix starting at (0, 0, Rm) lies after `angle` degrees
+// (-sin a, 0, cos a), the direction in which the helix starting at (0, 0, meanRadius) lies after `angle` degrees
 // of a right-hand turn.
 Vec Radial(double angleDeg) { return {-std::sin(Rad(angleDeg)), 0, std::cos(Rad(angleDeg))}; }
 
@@ -201,7 +202,8 @@ Vec HookPoint(const std::vector<HookPiece>& pieces, double s) {
   return {};
 }
 
-void BuildSpringModelSteps(const DrawOptions& options, const spr::SpringResult& spring);
+void BuildSpringModelSteps(const DrawOptions& options, const spr::SpringResult& spring, HookParams& left,
+                            HookParams& right);
 
 }  // namespace
 
@@ -227,9 +229,10 @@ bool CreateModelDocument(const std::string& fileName, const std::string& author,
   return true;
 }
 
-void BuildSpringModel(const DrawOptions& options, const spr::SpringResult& spring) {
+void BuildSpringModel(const DrawOptions& options, const spr::SpringResult& spring, HookParams& left,
+                      HookParams& right) {
   try {
-    BuildSpringModelSteps(options, spring);
+    BuildSpringModelSteps(options, spring, left, right);
   } catch (...) {
     ReportBuildFault("создания твердотельной модели пружины.");
   }
@@ -237,7 +240,8 @@ void BuildSpringModel(const DrawOptions& options, const spr::SpringResult& sprin
 
 namespace {
 
-void BuildSpringModelSteps(const DrawOptions& options, const spr::SpringResult& spring) {
+void BuildSpringModelSteps(const DrawOptions& options, const spr::SpringResult& spring, HookParams& left,
+                            HookParams& right) {
   if (options.HookShapeLeft == 0 || options.HookShapeRight == 0) return;
   if (options.ModelDocument == 1) {
     if (tvGetCurrentDocument(3) == 0) {
@@ -257,7 +261,7 @@ void BuildSpringModelSteps(const DrawOptions& options, const spr::SpringResult& 
     return;
   }
   std::string reason;
-  if (!BuildModelFeatures(options, spring, reason))
+  if (!BuildModelFeatures(options, spring, left, right, reason))
     ShowMessage(T("Внимание!") + "\r\n" + reason, MessageIcon::Exclamation);
 }
 
@@ -269,17 +273,17 @@ std::string Mm(double v) { return spr::FixedTextComma(0, 3, v); }
 
 // The coil and both hooks as the model builds them, worked out before any feature is made.
 struct ModelPlan {
-  double d = 0, r = 0, Rm = 0, n = 0, H = 0, pitch = 0;
+  double d = 0, r = 0, meanRadius = 0, n = 0, H = 0, pitch = 0;
   double sense = 1;       // +1 a right-hand coil, -1 a left-hand one
   double startAngle = 0;  // where the left hook is, degrees about the axis (0: +z, 90: -x), 0..360
   double endAngle = 0;    // where the right hook is, 0..360
   HookParams left, right;
   std::vector<HookPiece> leftHook, rightHook;
-  Vec HelixPoint(double t) const { return Radial(startAngle + sense * 360 * n * t) * Rm + Vec{0, -H * t, 0}; }
+  Vec HelixPoint(double t) const { return Radial(startAngle + sense * 360 * n * t) * meanRadius + Vec{0, -H * t, 0}; }
   // The direction the helix runs in at `t`.
   Vec HelixTangent(double t) const {
     const double a = Rad(startAngle + sense * 360 * n * t);
-    return (Vec{-std::cos(a), 0, -std::sin(a)} * (sense * 2 * kPi * n * Rm) + Vec{0, -H, 0}).Unit();
+    return (Vec{-std::cos(a), 0, -std::sin(a)} * (sense * 2 * kPi * n * meanRadius) + Vec{0, -H, 0}).Unit();
   }
 };
 
@@ -291,7 +295,7 @@ double HookClearance(const ModelPlan& m, const std::vector<HookPiece>& hook, boo
   // than d: only pairs further apart along the wire can meet.
   const double adjacent = kPi * m.r;
   const double step = m.d / 8;
-  const double turnLength = std::hypot(2 * kPi * m.Rm, m.pitch), helixLength = turnLength * m.n;
+  const double turnLength = std::hypot(2 * kPi * m.meanRadius, m.pitch), helixLength = turnLength * m.n;
   double least = std::numeric_limits<double>::infinity();
   for (double s = 0; s <= length + 1e-9; s += step) {
     const Vec x = HookPoint(hook, s);
@@ -323,28 +327,29 @@ double OrientationAngle(int o, double fraction, double sense) {
 
 // Fills the plan; an empty text when the model can be built, else why not (translated, lines joined by
 // CR LF, without the leading "Внимание!").
-std::string PlanModel(const DrawOptions& options, const spr::SpringResult& spring, ModelPlan& m) {
+std::string PlanModel(const DrawOptions& options, const spr::SpringResult& spring, const HookParams& left,
+                      const HookParams& right, ModelPlan& m) {
   const std::string cannot = T("Невозможно создать твердотельную модель пружины.") + "\r\n";
   m.d = spring.WireDiameter;
   m.r = m.d / 2;
-  m.Rm = (spring.OuterDiameter - m.d) / 2;
+  m.meanRadius = MeanCoilRadius(spring.OuterDiameter, m.d);
   m.n = spring.Turns;
   const double L0 = spring.AssemblyLength;
-  if (!(m.d > 0) || !(m.Rm > m.r) || !std::isfinite(spring.OuterDiameter))
+  if (!(m.d > 0) || !(m.meanRadius > m.r) || !std::isfinite(spring.OuterDiameter))
     return cannot + T("Средний диаметр пружины должен быть больше диаметра проволоки.");
   if (!(m.n > 0) || !std::isfinite(m.n)) return cannot + T("Число витков должно быть больше нуля.");
   if (!(L0 > m.d) || !std::isfinite(L0))
     return cannot + T("Длина тела пружины должна быть больше диаметра проволоки.");
   // The body is L0 long: n turns of the engine's pitch and half a wire at either end. A close-wound coil
   // (pitch d) would overlap its neighbour by the helix angle, so its pitch is the least that clears it.
-  const double closeWound = m.d / std::sqrt(1 - std::pow(m.d / (2 * kPi * m.Rm), 2)) + kCoilAir;
+  const double closeWound = m.d / std::sqrt(1 - std::pow(m.d / (2 * kPi * m.meanRadius), 2)) + kCoilAir;
   m.pitch = std::max((L0 - m.d) / m.n, closeWound);
   m.H = m.pitch * m.n;
   m.sense = options.Hand == static_cast<std::uint8_t>(CoilHand::Left) ? -1 : 1;
   m.startAngle = OrientationAngle(options.Orientation, m.n - std::floor(m.n), m.sense);
   m.endAngle = std::fmod(m.startAngle + m.sense * 360 * (m.n - std::floor(m.n)) + 720, 360);
-  m.left = HookParamsLeft();
-  m.right = HookParamsRight();
+  m.left = left;
+  m.right = right;
   const double longest = std::max({m.left.R, m.left.R1, m.left.L, m.left.L1, m.right.R, m.right.R1, m.right.L,
                                    m.right.L1});
   if (!std::isfinite(longest) || std::min({m.left.R, m.left.R1, m.left.L, m.left.L1, m.right.R, m.right.R1,
@@ -365,14 +370,135 @@ std::string PlanModel(const DrawOptions& options, const spr::SpringResult& sprin
   return {};
 }
 
-}  // namespace
+// The planes and features of BuildModelFeatures, one function a step, in the order the host makes them.
+struct ModelPlanes {
+  Object plane1, plane2, plane3;
+};
 
-bool BuildModelFeatures(const DrawOptions& options, const spr::SpringResult& spring) {
-  std::string reason;
-  return BuildModelFeatures(options, spring, reason);
+// 1. The wire's section at the free end of the left hook (the host carries it to the path's start).
+Object WireSection(const Object& part, const ModelPlanes& p, const ModelPlan& m, int shapeLeft) {
+  const double d = m.d, r = m.r, meanRadius = m.meanRadius;
+  const HookParams& left = m.left;
+  Object plane = shapeLeft == 1
+                     ? OffsetPlane(part, "Плоскость расположения эскиза", p.plane3, left.L, false)
+                     : OffsetPlane(part, "Плоскость расположения эскиза", p.plane2, left.R + left.L + r, true);
+  Object drawing;
+  Object section = Sketch(part, plane, true, drawing);
+  if (section) {
+    if (shapeLeft == 1) drawing.Call(sketch_document_member::kCircle, {meanRadius, -2 * left.R - d, r, kStyleMain});
+    else drawing.Call(sketch_document_member::kCircle, {-left.R - r, meanRadius, r, kStyleMain});
+    if (!EndEdit(section)) section = {};
+  }
+  return section;
 }
 
-bool BuildModelFeatures(const DrawOptions& options, const spr::SpringResult& spring, std::string& reason) {
+// 2. The coil's axis.
+Object CoilAxis(const Object& part, const ModelPlanes& p) {
+  Object axis = part.Get(part_member::kNewEntity, {kAxisTwoPlanes});
+  Object def = axis.Get(entity_member::kDefinition);
+  if (!def || !def.Call(axis_member::kPlane1, {p.plane3.AsArgument()}).IsTrue() ||
+      !def.Call(axis_member::kPlane2, {p.plane1.AsArgument()}).IsTrue())
+    axis = {};
+  return Finish(axis, "Ось по двум плоскостям", true);
+}
+
+// 3. A plane through the axis at `angle` to base plane 1.
+Object AngledPlane(const Object& part, const ModelPlanes& p, const Object& axis, double angle) {
+  Object plane = part.Get(part_member::kNewEntity, {kAngledPlane});
+  Object def = plane.Get(entity_member::kDefinition);
+  if (!axis || !def || !def.Put(angled_plane_member::kAngle, angle) ||
+      !def.Call(angled_plane_member::kBase, {p.plane1.AsArgument()}).IsTrue() ||
+      !def.Call(angled_plane_member::kAxis, {axis.AsArgument()}).IsTrue())
+    return Object();
+  return Finish(plane, "Плоскость под углом к другой плоскости", true);
+}
+
+// 4. The left hook path, on the plane touching the coil where the helix starts.
+Object LeftHookPath(const Object& part, const ModelPlan& m, const Object& angled) {
+  const double meanRadius = m.meanRadius;
+  Object drawing;
+  Object leftPath = Sketch(part, OffsetPlane(part, "Смещенная плоскость", angled, meanRadius, false), false, drawing);
+  if (leftPath) {
+    const double a = m.startAngle;
+    DrawHook(drawing, Frame{Radial(a) * meanRadius, {std::cos(Rad(a)), 0, std::sin(Rad(a))}, {0, 1, 0}, Radial(a)},
+             m.leftHook);
+    if (!EndEdit(leftPath)) leftPath = {};
+  }
+  return leftPath;
+}
+
+// 5. The right hook path, on the plane touching the coil where the helix ends: an end on a quarter turn
+// takes the plane offset from base plane 1 or 3, any other end a plane turned about the axis.
+Object RightHookPath(const Object& part, const ModelPlanes& p, const ModelPlan& m, const Object& axis) {
+  const double meanRadius = m.meanRadius;
+  const double a = m.endAngle;
+  const Vec normal = Radial(a);
+  Object plane;
+  Frame frame;
+  if (std::abs(std::abs(normal.z) - 1) < 1e-12) {
+    const bool reverse = normal.z < 0;
+    plane = OffsetPlane(part, "Смещенная плоскость", p.plane1, meanRadius, reverse);
+    frame = {{0, 0, reverse ? -meanRadius : meanRadius}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  } else if (std::abs(std::abs(normal.x) - 1) < 1e-12) {
+    const bool reverse = normal.x < 0;
+    plane = OffsetPlane(part, "Смещенная плоскость", p.plane3, meanRadius, reverse);
+    frame = {{reverse ? -meanRadius : meanRadius, 0, 0}, {0, 0, 1}, {0, -1, 0}, {1, 0, 0}};
+  } else {
+    plane = OffsetPlane(part, "Смещенная плоскость", AngledPlane(part, p, axis, a), meanRadius, false);
+    frame = {normal * meanRadius, {std::cos(Rad(a)), 0, std::sin(Rad(a))}, {0, 1, 0}, normal};
+  }
+  Object drawing;
+  Object rightPath = Sketch(part, plane, false, drawing);
+  if (rightPath) {
+    DrawHook(drawing, frame, m.rightHook);
+    if (!EndEdit(rightPath)) rightPath = {};
+  }
+  return rightPath;
+}
+
+// 6. The helix of the coils: n turns over the body less half a wire at either end.
+Object CoilHelix(const Object& part, const ModelPlanes& p, const ModelPlan& m) {
+  Object helix = part.Get(part_member::kNewEntity, {kHelix});
+  Object def = helix.Get(entity_member::kDefinition);
+  bool ok = def && def.Call(helix_member::kPlane, {p.plane2.AsArgument()}).IsTrue() &&
+            def.Call(helix_member::kBasePoint, {0.0, 0.0}).IsTrue();
+  ok = ok && def.Put(helix_member::kTurns, m.n) && def.Put(helix_member::kMode, 2) &&
+       def.Put(helix_member::kClockwise, m.sense > 0) && def.Put(helix_member::kReverse, false) &&
+       def.Put(helix_member::kHeight, m.H) &&
+       def.Put(helix_member::kStartAngle, std::fmod(90.0 + m.startAngle, 360.0)) &&
+       def.Put(helix_member::kTaper, 0.0) && def.Put(helix_member::kPitchChange, 0.0) &&
+       def.Put(helix_member::kTaperOutward, false) && def.Put(helix_member::kDiameter, 2 * m.meanRadius) &&
+       def.Put(helix_member::kDiameterMode, 0);
+  return ok ? Finish(helix, "Спираль пружины", true) : Object();
+}
+
+// 7. The sweep of the section along hook, helix and hook; true when the solid was made.
+bool SweepAlongPaths(const Object& part, const Object& section, const Object& leftPath, const Object& helix,
+                     const Object& rightPath) {
+  if (!section || !leftPath || !helix || !rightPath) return false;
+  Object sweep = part.Get(part_member::kNewEntity, {kSweep});
+  Object def = sweep.Get(entity_member::kDefinition);
+  Object path = def.Get(sweep_member::kPath);
+  Object thin = def.Get(sweep_member::kThinWall);
+  return def && path && thin && def.Put(sweep_member::kKind, 1) &&
+         path.Call(path_member::kAdd, {leftPath.AsArgument()}).IsTrue() &&
+         path.Call(path_member::kAdd, {helix.AsArgument()}).IsTrue() &&
+         path.Call(path_member::kAdd, {rightPath.AsArgument()}).IsTrue() &&
+         def.Call(sweep_member::kSection, {section.AsArgument()}).IsTrue() &&
+         thin.Call(thin_wall_member::kInit, {false, 2, 0.01, 0.01}).IsTrue() &&
+         sweep.Call(entity_member::kCreate).IsTrue();
+}
+
+}  // namespace
+
+bool BuildModelFeatures(const DrawOptions& options, const spr::SpringResult& spring, HookParams& hookLeft,
+                        HookParams& hookRight) {
+  std::string reason;
+  return BuildModelFeatures(options, spring, hookLeft, hookRight, reason);
+}
+
+bool BuildModelFeatures(const DrawOptions& options, const spr::SpringResult& spring, HookParams& hookLeft,
+                        HookParams& hookRight, std::string& reason) {
   reason.clear();
   Object document = CurrentModelDocument();
   // The document kept may have been closed since; the active part document serves then.
@@ -385,123 +511,19 @@ bool BuildModelFeatures(const DrawOptions& options, const spr::SpringResult& spr
   }
 
   const int shapeLeft = options.HookShapeLeft, shapeRight = options.HookShapeRight;
-  if (shapeLeft == 1) HookParamsLeft().A = 90;
-  if (shapeRight == 1) HookParamsRight().A = 90;
+  if (shapeLeft == 1) hookLeft.A = 90;
+  if (shapeRight == 1) hookRight.A = 90;
   ModelPlan m;
-  reason = PlanModel(options, spring, m);
+  reason = PlanModel(options, spring, hookLeft, hookRight, m);
   if (!reason.empty()) return false;
-  const double d = m.d, r = m.r, Rm = m.Rm;
-  const HookParams& left = m.left;
-
-  const Object plane1 = BasePlane(part, 1), plane2 = BasePlane(part, 2), plane3 = BasePlane(part, 3);
-
-  // 1. The wire's section at the free end of the left hook (the host carries it to the path's start).
-  Object section;
-  {
-    Object plane = shapeLeft == 1
-                       ? OffsetPlane(part, "Плоскость расположения эскиза", plane3, left.L, false)
-                       : OffsetPlane(part, "Плоскость расположения эскиза", plane2, left.R + left.L + r, true);
-    Object drawing;
-    section = Sketch(part, plane, true, drawing);
-    if (section) {
-      if (shapeLeft == 1) drawing.Call(sketch_document_member::kCircle, {Rm, -2 * left.R - d, r, kStyleMain});
-      else drawing.Call(sketch_document_member::kCircle, {-left.R - r, Rm, r, kStyleMain});
-      if (!EndEdit(section)) section = {};
-    }
-  }
-
-  // 2. and 3. The coil's axis and the plane through it.
-  auto angledPlane = [&](const Object& axis, double angle) {
-    Object plane = part.Get(part_member::kNewEntity, {kAngledPlane});
-    Object def = plane.Get(entity_member::kDefinition);
-    if (!axis || !def || !def.Put(angled_plane_member::kAngle, angle) ||
-        !def.Call(angled_plane_member::kBase, {plane1.AsArgument()}).IsTrue() ||
-        !def.Call(angled_plane_member::kAxis, {axis.AsArgument()}).IsTrue())
-      return Object();
-    return Finish(plane, "Плоскость под углом к другой плоскости", true);
-  };
-  Object axis = part.Get(part_member::kNewEntity, {kAxisTwoPlanes});
-  {
-    Object def = axis.Get(entity_member::kDefinition);
-    if (!def || !def.Call(axis_member::kPlane1, {plane3.AsArgument()}).IsTrue() ||
-        !def.Call(axis_member::kPlane2, {plane1.AsArgument()}).IsTrue())
-      axis = {};
-    axis = Finish(axis, "Ось по двум плоскостям", true);
-  }
-  Object angled = angledPlane(axis, m.startAngle);
-
-  // 4. The left hook path, on the plane touching the coil where the helix starts.
-  Object leftPath;
-  {
-    Object drawing;
-    leftPath = Sketch(part, OffsetPlane(part, "Смещенная плоскость", angled, Rm, false), false, drawing);
-    if (leftPath) {
-      const double a = m.startAngle;
-      DrawHook(drawing, Frame{Radial(a) * Rm, {std::cos(Rad(a)), 0, std::sin(Rad(a))}, {0, 1, 0}, Radial(a)},
-               m.leftHook);
-      if (!EndEdit(leftPath)) leftPath = {};
-    }
-  }
-
-  // 5. The right hook path, on the plane touching the coil where the helix ends: an end on a quarter turn
-  // takes the plane offset from base plane 1 or 3, any other end a plane turned about the axis.
-  Object rightPath;
-  {
-    const double a = m.endAngle;
-    const Vec normal = Radial(a);
-    Object plane;
-    Frame frame;
-    if (std::abs(std::abs(normal.z) - 1) < 1e-12) {
-      const bool reverse = normal.z < 0;
-      plane = OffsetPlane(part, "Смещенная плоскость", plane1, Rm, reverse);
-      frame = {{0, 0, reverse ? -Rm : Rm}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-    } else if (std::abs(std::abs(normal.x) - 1) < 1e-12) {
-      const bool reverse = normal.x < 0;
-      plane = OffsetPlane(part, "Смещенная плоскость", plane3, Rm, reverse);
-      frame = {{reverse ? -Rm : Rm, 0, 0}, {0, 0, 1}, {0, -1, 0}, {1, 0, 0}};
-    } else {
-      plane = OffsetPlane(part, "Смещенная плоскость", angledPlane(axis, a), Rm, false);
-      frame = {normal * Rm, {std::cos(Rad(a)), 0, std::sin(Rad(a))}, {0, 1, 0}, normal};
-    }
-    Object drawing;
-    rightPath = Sketch(part, plane, false, drawing);
-    if (rightPath) {
-      DrawHook(drawing, frame, m.rightHook);
-      if (!EndEdit(rightPath)) rightPath = {};
-    }
-  }
-
-  // 6. The helix of the coils: n turns over the body less half a wire at either end.
-  Object helix = part.Get(part_member::kNewEntity, {kHelix});
-  {
-    Object def = helix.Get(entity_member::kDefinition);
-    bool ok = def && def.Call(helix_member::kPlane, {plane2.AsArgument()}).IsTrue() &&
-              def.Call(helix_member::kBasePoint, {0.0, 0.0}).IsTrue();
-    ok = ok && def.Put(helix_member::kTurns, m.n) && def.Put(helix_member::kMode, 2) &&
-         def.Put(helix_member::kClockwise, m.sense > 0) && def.Put(helix_member::kReverse, false) &&
-         def.Put(helix_member::kHeight, m.H) &&
-         def.Put(helix_member::kStartAngle, std::fmod(90.0 + m.startAngle, 360.0)) &&
-         def.Put(helix_member::kTaper, 0.0) && def.Put(helix_member::kPitchChange, 0.0) &&
-         def.Put(helix_member::kTaperOutward, false) && def.Put(helix_member::kDiameter, 2 * Rm) &&
-         def.Put(helix_member::kDiameterMode, 0);
-    helix = ok ? Finish(helix, "Спираль пружины", true) : Object();
-  }
-
-  // 7. The sweep of the section along hook, helix and hook.
-  bool built = false;
-  if (section && leftPath && helix && rightPath) {
-    Object sweep = part.Get(part_member::kNewEntity, {kSweep});
-    Object def = sweep.Get(entity_member::kDefinition);
-    Object path = def.Get(sweep_member::kPath);
-    Object thin = def.Get(sweep_member::kThinWall);
-    if (def && path && thin && def.Put(sweep_member::kKind, 1) &&
-        path.Call(path_member::kAdd, {leftPath.AsArgument()}).IsTrue() &&
-        path.Call(path_member::kAdd, {helix.AsArgument()}).IsTrue() &&
-        path.Call(path_member::kAdd, {rightPath.AsArgument()}).IsTrue() &&
-        def.Call(sweep_member::kSection, {section.AsArgument()}).IsTrue() &&
-        thin.Call(thin_wall_member::kInit, {false, 2, 0.01, 0.01}).IsTrue())
-      built = sweep.Call(entity_member::kCreate).IsTrue();
-  }
+  const ModelPlanes planes{BasePlane(part, 1), BasePlane(part, 2), BasePlane(part, 3)};
+  const Object section = WireSection(part, planes, m, shapeLeft);
+  const Object axis = CoilAxis(part, planes);
+  const Object angled = AngledPlane(part, planes, axis, m.startAngle);
+  const Object leftPath = LeftHookPath(part, m, angled);
+  const Object rightPath = RightHookPath(part, planes, m, axis);
+  const Object helix = CoilHelix(part, planes, m);
+  const bool built = SweepAlongPaths(part, section, leftPath, helix, rightPath);
   if (!built) reason = T("Твердотельная модель пружины не построена.");
 
   // 8. The colour and the light of the surface.
@@ -520,7 +542,8 @@ bool BuildModelFeatures(const DrawOptions& options, const spr::SpringResult& spr
   return built;
 }
 
-int BuildModelBatch(const DrawOptions& options, const spr::SpringResult& spring, std::string& error) {
+int BuildModelBatch(const DrawOptions& options, const spr::SpringResult& spring, HookParams& left, HookParams& right,
+                    std::string& error) {
   auto lineFeeds = [](std::string text) {
     for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.replace(at, 2, "\n");
     return text;
@@ -535,7 +558,7 @@ int BuildModelBatch(const DrawOptions& options, const spr::SpringResult& spring,
     error = "Твердотельная модель пружины не построена";
     return 3;
   }
-  if (!BuildModelFeatures(options, spring, reason)) {
+  if (!BuildModelFeatures(options, spring, left, right, reason)) {
     error = lineFeeds(reason);
     return 3;
   }
