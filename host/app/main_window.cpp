@@ -26,6 +26,7 @@
 #include <QSettings>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -242,11 +243,26 @@ void MainWindow::CurrentDocumentChanged(Ref document) {
 
 void MainWindow::RefreshRequested(Ref document) {
   if (Canvas* c = CanvasFor(document)) c->update();
-  // A library's run is one step, committed when it returns; any other change is a step of its own.
-  if (!entryRunning_ && !control::ActiveRequest())
-    if (Document* d = control::FindDocument(document)) history_.Commit(*d);
+  // A library's run is one step, committed when it returns. Other changes are gathered until the event loop
+  // turns: a script of many calls is one step, and no call pays for a snapshot of the whole document.
+  if (!entryRunning_ && !control::ActiveRequest() && control::FindDocument(document)) ScheduleCommit();
   UpdateTitles();
   UpdateActions();
+}
+
+void MainWindow::ScheduleCommit() {
+  if (commitScheduled_) return;
+  commitScheduled_ = true;
+  QTimer::singleShot(0, this, [this] {
+    CommitScheduled();
+    UpdateActions();
+  });
+}
+
+void MainWindow::CommitScheduled() {
+  if (!commitScheduled_) return;
+  commitScheduled_ = false;
+  CommitChanges();
 }
 
 void MainWindow::CommitChanges() {
@@ -308,7 +324,7 @@ void MainWindow::UpdateActions() {
   const Object* sel = (c && d) ? d->Find(c->selected()) : nullptr;
   actEditMacro_->setEnabled(!busy && sel && sel->type == kObjectMacro);
   actDelete_->setEnabled(!busy && sel && sel->ref != d->SheetView());
-  actUndo_->setEnabled(!busy && d && history_.CanUndo(d->ref()));
+  actUndo_->setEnabled(!busy && d && (commitScheduled_ || history_.CanUndo(d->ref())));
   actRedo_->setEnabled(!busy && d && history_.CanRedo(d->ref()));
   if (library_.loaded()) actRunLibrary_->setText(HostText(library_.name()));
 }
@@ -607,6 +623,7 @@ void MainWindow::DeleteSelected() {
 void MainWindow::Undo() {
   Document* d = control::CurrentDocument();
   if (!d || entryRunning_ || control::ActiveRequest()) return;
+  CommitScheduled();
   if (Canvas* c = CurrentCanvas()) c->SetSelected(0);  // the objects get other references
   std::string error;
   const Ref document = d->ref();
@@ -620,6 +637,7 @@ void MainWindow::Undo() {
 void MainWindow::Redo() {
   Document* d = control::CurrentDocument();
   if (!d || entryRunning_ || control::ActiveRequest()) return;
+  CommitScheduled();
   if (Canvas* c = CurrentCanvas()) c->SetSelected(0);
   std::string error;
   if (!history_.Redo(d->ref(), error) && !error.empty())

@@ -86,6 +86,9 @@ class MainWindow : public QMainWindow, public HostListener {
   QString DocumentTitle(Ref document) const;
   // Ends a step of every document that changed (not while a library works).
   void CommitChanges();
+  // The changes of one turn of the event loop become one step when it turns.
+  void ScheduleCommit();
+  void CommitScheduled();
   // Where a file dialog starts: the current document's folder, else the folder used last, else home.
   QString StartFolder() const;
   void RememberFile(const QString& path);
@@ -121,6 +124,7 @@ class MainWindow : public QMainWindow, public HostListener {
   std::map<Ref, std::unique_ptr<DocumentLock>> locks_;
   std::set<Ref> readOnlyCopies_;
   bool entryRunning_ = false;
+  bool commitScheduled_ = false;  // changes made since the event loop last turned, not yet a step
   bool syncing_ = false;
 };
 
