@@ -5,6 +5,8 @@
 // the single command makes of the same line, the moments of making (PDF creation date, STEP time stamp)
 // aside; a difference ends the benchmark with an error. Beside them the case of 40 detail sheets: 40 single
 // commands against one list with one worker and with four.
+#include "text_functions.h"
+
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -74,20 +76,20 @@ class ProductLine {
     return line;
   }
   const fs::path& folder() const { return folder_; }
-  fs::path Input(int i) const { return folder_ / ("spring" + std::to_string(i) + ".dat_crs"); }
+  fs::path Input(int i) const { return folder_ / ("spring" + spr::IntText(i, 0) + ".dat_crs"); }
   bool ok() const { return ok_; }
 
  private:
   ProductLine() {
-    folder_ = fs::temp_directory_path() / ("spring_batch_bench_" + std::to_string(::getpid()));
+    folder_ = fs::temp_directory_path() / ("spring_batch_bench_" + spr::IntText(::getpid(), 0));
     fs::remove_all(folder_);
     fs::create_directories(folder_);
     const std::string example = ReadAll(SPRING_SOURCE_DIR "install/Examples/torsion_spring.dat_crs");
     ok_ = example.find("\nTorqueM1 300\r") != std::string::npos && example.find("\nTorqueM2 900\r") != std::string::npos;
     for (int i = 0; ok_ && i < 500; ++i) {
       std::string text = example;
-      text.replace(text.find("\nTorqueM1 300\r"), 14, "\nTorqueM1 " + std::to_string(150 + (i % 25) * 8) + "\r");
-      text.replace(text.find("\nTorqueM2 900\r"), 14, "\nTorqueM2 " + std::to_string(700 + (i / 25) * 20) + "\r");
+      text.replace(text.find("\nTorqueM1 300\r"), 14, "\nTorqueM1 " + spr::IntText(150 + (i % 25) * 8, 0) + "\r");
+      text.replace(text.find("\nTorqueM2 900\r"), 14, "\nTorqueM2 " + spr::IntText(700 + (i / 25) * 20, 0) + "\r");
       std::ofstream(Input(i), std::ios::binary) << text;
     }
   }
@@ -113,9 +115,9 @@ void RunList(benchmark::State& state, const Kind& kind, int count, int sample) {
     return;
   }
   const int jobs = state.range(0) == 0 ? Processors() : static_cast<int>(state.range(0));
-  const fs::path out = line.folder() / (std::string(kind.name) + "_" + kind.suffix + "_" + std::to_string(jobs));
+  const fs::path out = line.folder() / (std::string(kind.name) + "_" + kind.suffix + "_" + spr::IntText(jobs, 0));
   fs::create_directories(out);
-  auto listed = [&](int i) { return out / ("list" + std::to_string(i) + "." + kind.suffix); };
+  auto listed = [&](int i) { return out / ("list" + spr::IntText(i, 0) + "." + kind.suffix); };
   const fs::path list = out / "list.txt";
   {
     std::ofstream text(list);
@@ -126,7 +128,7 @@ void RunList(benchmark::State& state, const Kind& kind, int count, int sample) {
     }
   }
   for (auto _ : state) {
-    const int code = RunHost({"--spring-list", list.string(), "--jobs", std::to_string(jobs)});
+    const int code = RunHost({"--spring-list", list.string(), "--jobs", spr::IntText(jobs, 0)});
     if (code != 0) {
       state.SkipWithError("the list run failed");
       return;
@@ -137,11 +139,11 @@ void RunList(benchmark::State& state, const Kind& kind, int count, int sample) {
                                                        benchmark::Counter::kIsRate);
   int compared = 0;
   for (int i = 0; i < count; i += sample) {
-    const fs::path single = out / ("single" + std::to_string(i) + "." + kind.suffix);
+    const fs::path single = out / ("single" + spr::IntText(i, 0) + "." + kind.suffix);
     std::vector<std::string> arguments{"--spring", line.Input(i).string(), std::string("--") + kind.name, single.string()};
     arguments.insert(arguments.end(), kind.options.begin(), kind.options.end());
     if (RunHost(arguments) != 0 || WithoutTimes(ReadAll(single)) != WithoutTimes(ReadAll(listed(i)))) {
-      state.SkipWithError(("line " + std::to_string(i + 1) + " differs from the single command's file").c_str());
+      state.SkipWithError(("line " + spr::IntText(i + 1, 0) + " differs from the single command's file").c_str());
       return;
     }
     ++compared;
@@ -170,7 +172,7 @@ void BM_FortySingleCommands(benchmark::State& state) {
   fs::create_directories(out);
   for (auto _ : state)
     for (int i = 0; i < 40; ++i)
-      if (RunHost({"--spring", line.Input(i).string(), "--detail", (out / (std::to_string(i) + ".pdf")).string()}) != 0) {
+      if (RunHost({"--spring", line.Input(i).string(), "--detail", (out / (spr::IntText(i, 0) + ".pdf")).string()}) != 0) {
         state.SkipWithError("a single command failed");
         return;
       }

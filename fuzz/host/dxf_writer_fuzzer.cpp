@@ -7,6 +7,7 @@
 
 #include <zlib.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -69,9 +70,10 @@ void CheckDxf(const std::string& text) {
     if (value.find('\0') != std::string_view::npos) std::abort();
     if (RealCode(number)) {
       const std::string v(value);
-      char* end = nullptr;
-      const double x = std::strtod(v.c_str(), &end);
-      if (end == v.c_str() || *end != '\0' || !std::isfinite(x)) std::abort();
+      // DXF reals are written with a point whatever the locale; from_chars reads them the same way.
+      double x = 0;
+      const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), x);
+      if (ec != std::errc() || end != v.data() + v.size() || !std::isfinite(x)) std::abort();
     }
     if (number == 0 && value == "SECTION") {
       if (inSection) std::abort();

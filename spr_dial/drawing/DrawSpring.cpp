@@ -10,7 +10,7 @@
 #include "PlacedOptions.h"
 #include "SheetSupport.h"
 #include "SheetLayout.h"
-#include "SpecObject.h"
+#include "BomEntry.h"
 #include "SpringDimensions.h"
 #include "build_fault.h"
 #include "host_records.h"

@@ -10,6 +10,7 @@
 #include "SpringBody.h"
 #include "host_control.h"
 #include "message_service.h"
+#include "text_functions.h"
 #include "tvAPI2D5.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,9 @@ using namespace drawing_test;
 namespace sd = spr::drawing;
 
 namespace {
+
+// A coordinate to a tenth of a micrometre, written with a point whatever the locale.
+std::string F(double x) { return spr::FixedTextPoint(0, 4, x); }
 
 class DrawSpringTest : public ::testing::Test {
  protected:
@@ -228,20 +232,19 @@ TEST_F(DrawSpringTest, LeftHandIsTheMirrorImageAcrossTheAxis) {
       for (const Piece& p : CurvesOf(*doc, m)) {
         const double k = mirror ? -1 : 1;
         const tvhost::Curve& c = p.curve;
-        char text[160];
+        std::string text;
         if (c.kind == tvhost::Curve::Kind::Segment) {
           // Ends in order, so that a segment drawn the other way round compares equal.
           double x1 = c.x1, y1 = k * c.y1, x2 = c.x2, y2 = k * c.y2;
           if (std::tie(x1, y1) > std::tie(x2, y2)) std::swap(x1, x2), std::swap(y1, y2);
-          std::snprintf(text, sizeof text, "seg %.4f %.4f %.4f %.4f %d", x1 + 0.0, y1 + 0.0, x2 + 0.0, y2 + 0.0,
-                        p.style);
+          text = "seg " + F(x1) + " " + F(y1) + " " + F(x2) + " " + F(y2) + " " + spr::IntText(p.style, 0);
         } else {
           double start = 0, sweep = 360;
           if (c.kind == tvhost::Curve::Kind::Arc) c.CcwSweep(start, sweep);
           if (mirror) start = -start - sweep;
           start = std::fmod(std::fmod(start, 360.0) + 360.0, 360.0);
-          std::snprintf(text, sizeof text, "arc %.4f %.4f r%.4f %.4f+%.4f %d", c.xc + 0.0, k * c.yc + 0.0, c.r,
-                        c.kind == tvhost::Curve::Kind::Arc ? start : 0.0, sweep, p.style);
+          text = "arc " + F(c.xc) + " " + F(k * c.yc) + " r" + F(c.r) + " " +
+                 F(c.kind == tvhost::Curve::Kind::Arc ? start : 0.0) + "+" + F(sweep) + " " + spr::IntText(p.style, 0);
         }
         lines.push_back(text);
       }

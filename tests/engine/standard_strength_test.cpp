@@ -6,6 +6,7 @@
 #include "catalogue_strength.h"
 #include "engine_fixture.h"
 #include "spring_calc.h"
+#include "text_functions.h"
 
 #include <gtest/gtest.h>
 
@@ -164,7 +165,7 @@ TEST(StandardStrength, NoWireIsRatedAboveItsStandardAndNoneOutsideItsRange) {
     const bool listed = FindMaterial(p.material) != nullptr;
     if ((fromCatalogue && CatalogueId(p.material).empty()) || (!fromCatalogue && !listed)) continue;
     SCOPED_TRACE(std::string(p.material) + (fromCatalogue ? " (catalogue)" : " (list)") + " d " +
-                 std::to_string(p.d) + " — " + p.source);
+                 spr::GeneralText(p.d, '.') + " — " + p.source);
     const SpringInput in = VerificationAt(p.material, p.d, fromCatalogue);
     const std::string id = fromCatalogue ? CatalogueId(p.material) : std::string();
     const std::vector<StrengthPoint> rows = id.empty() ? std::vector<StrengthPoint>{} : ReadCatalogueStrength(CatalogueFile(), id);

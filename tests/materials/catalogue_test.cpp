@@ -96,7 +96,7 @@ TEST(ShippedCatalogue, EverySteelHasSourcedStrengthRowsByDiameter) {
   EXPECT_GE(steels.size(), 18u);
   for (const auto& steel : steels) {
     EXPECT_GE(std::stoi(steel[1]), 2) << steel[0] << ": a range needs two rows at least";
-    EXPECT_GT(std::stod(steel[2]), 500) << steel[0];
+    EXPECT_GT(spr::ReadNumber(steel[2]), 500) << steel[0];
     EXPECT_GT(std::stoi(steel[3]), 10) << steel[0] << ": every row names its source";
   }
   for (const char* gone : {"EN 10270-1 SL", "EN 10270-2 VDC", "EN 10270-3 1.4401", "EN 10270-3 1.4568"})

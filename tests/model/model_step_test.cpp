@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <numbers>
+#include <locale>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -189,6 +190,7 @@ void CheckCases(ModelStep& t, const std::vector<Case>& cases, double bopTurns) {
   for (std::size_t i = 0; i < files.size(); ++i) {
     SCOPED_TRACE(files[i]);
     std::istringstream in(readings[i]);
+    in.imbue(std::locale::classic());
     int solids = 0, valid = 0, bop = 0;
     double volume = 0;
     in >> solids >> valid >> bop >> volume;

@@ -3,7 +3,7 @@
 #include "DrawingDocument.h"
 #include "HookScheme.h"
 #include "LoadDiagram.h"
-#include "SpecObject.h"
+#include "BomEntry.h"
 #include "sheet_fixture.h"
 
 #include "export.h"

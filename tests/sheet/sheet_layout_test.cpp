@@ -24,6 +24,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <locale>
 #include <map>
 #include <sstream>
 
@@ -40,6 +41,7 @@ struct SpringCase {
   double fraction;  // the turns' fractional part
   std::string Name() const {
     std::ostringstream s;
+    s.imbue(std::locale::classic());
     s << "d" << d << "_D" << D << "_n" << workTurns + fraction;
     return s.str();
   }
@@ -55,7 +57,7 @@ fs::path WriteSpring(const SpringCase& k) {
       {"typCalc", "1002"},
       {"WireDiameter", QString::number(k.d).toStdString()},
       {"OuterDiameter", QString::number(k.D).toStdString()},
-      {"WorkTurns", std::to_string(k.workTurns)},
+      {"WorkTurns", QString::number(k.workTurns).toStdString()},
       {"TurnsChange", QString::number(k.fraction).toStdString()},
       {"TorqueM1", QString::number(10 * std::pow(k.d / 2, 3)).toStdString()},
       {"WorkAngle", "10"},
@@ -120,11 +122,11 @@ std::string Findings(const QJsonObject& sheet, double freeLength) {
     if (std::isnan(nominal)) continue;
     // Texts carry two decimals at most.
     if (std::fabs(nominal - measured) > 0.006)
-      out += "dimension " + text.toStdString() + " measures " + std::to_string(measured) + "\n";
+      out += "dimension " + text.toStdString() + " measures " + QString::number(measured).toStdString() + "\n";
     lengthFound = lengthFound || (text.endsWith('*') && std::fabs(nominal - freeLength) < 0.006 &&
                                   std::fabs(measured - freeLength) < 0.006);
   }
-  if (!lengthFound) out += "no free-length dimension measuring " + std::to_string(freeLength) + "\n";
+  if (!lengthFound) out += "no free-length dimension measuring " + QString::number(freeLength).toStdString() + "\n";
   return out;
 }
 

@@ -1,6 +1,6 @@
 // The bill-of-materials entry of a placed spring: created with name and quantity, dropped when its window is
 // cancelled, re-opened (not doubled) when the placed spring is edited.
-#include "SpecObject.h"
+#include "BomEntry.h"
 #include "sheet_fixture.h"
 
 #include "host_records.h"
@@ -10,7 +10,7 @@ using namespace tvhost;
 
 namespace {
 
-class SpecObject : public SheetTest {
+class BomEntry : public SheetTest {
  protected:
   static std::int32_t PlacedSpring() {
     const std::int32_t macro = Macro(0);
@@ -31,7 +31,7 @@ class SpecObject : public SheetTest {
   }
 };
 
-TEST_F(SpecObject, NewSpringGetsOneEntryShownInTheEditingWindow) {
+TEST_F(BomEntry, NewSpringGetsOneEntryShownInTheEditingWindow) {
   const std::int32_t spring = PlacedSpring();
   input.PushSpecificationAnswer(true);
   const std::int32_t entry = spr::drawing::CreateSpecObject(spring);
@@ -48,13 +48,13 @@ TEST_F(SpecObject, NewSpringGetsOneEntryShownInTheEditingWindow) {
   EXPECT_EQ(input.editedEntries, std::vector<Ref>{entry});
 }
 
-TEST_F(SpecObject, CancelledWindowKeepsNoEntry) {
+TEST_F(BomEntry, CancelledWindowKeepsNoEntry) {
   input.PushSpecificationAnswer(false);
   EXPECT_EQ(spr::drawing::CreateSpecObject(PlacedSpring()), 0);
   EXPECT_TRUE(Entries().empty());
 }
 
-TEST_F(SpecObject, EditedSpringReopensItsEntryWithWhatTheUserWrote) {
+TEST_F(BomEntry, EditedSpringReopensItsEntryWithWhatTheUserWrote) {
   const std::int32_t placed = PlacedSpring();
   input.PushSpecificationAnswer(true);
   const std::int32_t entry = spr::drawing::CreateSpecObject(placed);
@@ -74,7 +74,7 @@ TEST_F(SpecObject, EditedSpringReopensItsEntryWithWhatTheUserWrote) {
   EXPECT_EQ(Entries().size(), 1u);
 }
 
-TEST_F(SpecObject, EditedSpringWithoutEntryGetsANewOne) {
+TEST_F(BomEntry, EditedSpringWithoutEntryGetsANewOne) {
   const std::int32_t placed = PlacedSpring();
   ASSERT_TRUE(control::BeginEditMacro(placed));
   input.PushSpecificationAnswer(true);
@@ -84,7 +84,7 @@ TEST_F(SpecObject, EditedSpringWithoutEntryGetsANewOne) {
   control::EndEditMacro(true);
 }
 
-TEST_F(SpecObject, RefusedByTheHostGivesNone) {
+TEST_F(BomEntry, RefusedByTheHostGivesNone) {
   control::Reset();  // no document
   EXPECT_EQ(spr::drawing::CreateSpecObject(0), 0);
   EXPECT_TRUE(messages.shown.empty());

@@ -1,5 +1,5 @@
 // The bill-of-materials entry: created for a new spring, re-opened for a spring being edited.
-#include "SpecObject.h"
+#include "BomEntry.h"
 
 #include "SheetSupport.h"
 #include "host_records.h"
