@@ -5,6 +5,7 @@
 #include "records.h"
 
 #include <cstdint>
+#include <string_view>
 
 #if defined(_WIN32) && !defined(_WIN64)
 #define SPR_STDCALL __stdcall
@@ -34,6 +35,10 @@ using SaveUseFn = std::uint8_t(SPR_STDCALL*)(std::int32_t size, SpringResult spr
 
 // The result codes of the entries: the engine answers with them, the shell picks its message by them.
 namespace spr::engine {
+
+// The delivery condition the engine writes ("MatCondition") for wire that is cold-drawn and never
+// heat-treated after coiling; every other condition of its table is a steel hardened and tempered.
+inline constexpr std::string_view kColdDrawnCondition = "холоднотянутая, без термической обработки после навивки";
 
 // Codes of the design entry, as the shell's table reads them.
 enum DesignCode : std::uint8_t {

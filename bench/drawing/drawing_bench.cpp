@@ -25,6 +25,9 @@
 
 namespace {
 
+// What the engine writes of a hardened steel's material (60С2А), as the sheet takes it.
+const spr::SpringMaterial kSampleMaterial{"ГОСТ 14959-79", "закалка и отпуск после навивки", "", 0};
+
 namespace sd = spr::drawing;
 using Clock = std::chrono::steady_clock;
 
@@ -139,7 +142,7 @@ void BM_FinalDetailBuildUntilThePhantomShows(benchmark::State& state) {
   for (auto _ : state) {
     const auto start = Clock::now();
     sd::Flags().BuildRunning = sd::Flags().FinalBuild = sd::Flags().PreviewEnabled = true;
-    sd::DrawSpring(o, spr::CurrentSpring);
+    sd::DrawSpring(o, spr::CurrentSpring, kSampleMaterial);
     sd::Flags().BuildRunning = sd::Flags().FinalBuild = false;
     state.SetIterationTime(std::chrono::duration<double>(input.shown - start).count());
   }
@@ -186,7 +189,7 @@ void BM_FinalDetailBuild300TurnsAt5To1(benchmark::State& state) {
   for (auto _ : state) {
     const auto start = Clock::now();
     sd::Flags().BuildRunning = sd::Flags().FinalBuild = sd::Flags().PreviewEnabled = true;
-    sd::DrawSpring(o, spr::CurrentSpring);
+    sd::DrawSpring(o, spr::CurrentSpring, kSampleMaterial);
     sd::Flags().BuildRunning = sd::Flags().FinalBuild = false;
     state.SetIterationTime(std::chrono::duration<double>(input.shown - start).count());
   }
@@ -201,7 +204,7 @@ void BM_ScaleCheckBeforeTheBuild(benchmark::State& state) {
   tvhost::control::CreateDocument(tvhost::DocumentKind::Drawing);
   sd::DrawOptions o;
   o.DrawStamp = o.DrawTechDemand = o.DrawDiagram = 1;
-  for (auto _ : state) benchmark::DoNotOptimize(sd::DetailScaleRefusal(spr::CurrentSpring, o, 5.0));
+  for (auto _ : state) benchmark::DoNotOptimize(sd::DetailScaleRefusal(spr::CurrentSpring, kSampleMaterial, o, 5.0));
 }
 BENCHMARK(BM_ScaleCheckBeforeTheBuild)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -25,6 +25,9 @@ using namespace tvhost;
 
 namespace {
 
+// What the engine writes of a hardened steel's material (60С2А), as the sheet takes it.
+const spr::SpringMaterial kSampleMaterial{"ГОСТ 14959-79", "закалка и отпуск после навивки", "", 0};
+
 void EnsureApplication() {
   static int argc = 1;
   static char name[] = "sheet_bench";
@@ -74,8 +77,8 @@ void BM_SheetOfTheDetailBuild(benchmark::State& state) {
     spr::drawing::CreateDrawingDocument("", "", false, false);
     const std::int32_t group = NewGroup(1);
     spr::drawing::DrawHookScheme(spring, 20, spr::drawing::HookParams{}, 1);
-    spr::drawing::FillStamp(spring, options);
-    spr::drawing::WriteTechDemand(spr::drawing::kTechDemandTemplate, spring);
+    spr::drawing::FillStamp(spring, kSampleMaterial, options);
+    spr::drawing::WriteTechDemand(spr::drawing::kTechDemandTemplate, spring, kSampleMaterial, options);
     spr::drawing::DrawLoadDiagram(spring, 2, 0);
     EndGroup();
     const Document* doc = control::CurrentDocument();
@@ -137,7 +140,7 @@ void BM_FinalDetailBuildUntilThePhantomShows(benchmark::State& state) {
     spr::drawing::Flags().FinalBuild = true;
     input.shown = false;
     state.ResumeTiming();
-    spr::drawing::DrawSpring(options, spring);
+    spr::drawing::DrawSpring(options, spring, kSampleMaterial);
     if (!input.shown) state.SkipWithError("the build showed no phantom");
   }
   control::SetInputSource(nullptr);

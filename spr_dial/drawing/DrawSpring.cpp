@@ -85,9 +85,9 @@ void DetailSheet(const spr::SpringResult& spring) {
   scheme.dimensionOffset = layout.schemeDimensionOffset;
   if (layout.schemeOwnScale) scheme.scaleLabel = "(" + ScaleText(layout.schemeNumerator, layout.schemeDenominator) + ")";
   DrawHookScheme(spring, o.Orientation, scheme, static_cast<CoilHand>(o.Hand));
-  if (o.DrawStamp == 1) FillStamp(spring, o);
+  if (o.DrawStamp == 1) FillStamp(spring, Body().material, o);
   // The sheet's reference dimensions need their note even when the requirements are left out.
-  if (o.DrawTechDemand == 1) WriteTechDemand(kTechDemandTemplate, spring, layout.requirementsTop);
+  if (o.DrawTechDemand == 1) WriteTechDemand(kTechDemandTemplate, spring, Body().material, o, layout.requirementsTop);
   else WriteReferenceNote(layout.requirementsTop);
   if (o.DrawDiagram == 1)
     DrawLoadDiagram(spring, o.GeometryAccuracy, o.ToleranceOn, layout.diagramX, layout.diagramY, layout.diagramUnit);
@@ -196,23 +196,26 @@ SheetField DocumentField() {
   return FieldOf(tvhost::kFormatA3, tvhost::kLandscape);
 }
 
-SheetContents ContentsOf(const spr::SpringResult& spring, const DrawOptions& options, const SheetField& field) {
+SheetContents ContentsOf(const spr::SpringResult& spring, const SpringMaterial& material, const DrawOptions& options,
+                         const SheetField& field) {
   SheetContents contents;
   contents.diagram = options.DrawDiagram == 1;
   // Without the requirements the sheet still carries the note of its reference dimensions.
   contents.requirements = true;
   contents.requirementsHeight =
-      RequirementsHeight(options.DrawTechDemand == 1 ? TechDemandTexts(kTechDemandTemplate, spring) : ReferenceNoteTexts(),
+      RequirementsHeight(options.DrawTechDemand == 1 ? TechDemandTexts(kTechDemandTemplate, spring, material, options)
+                                                     : ReferenceNoteTexts(),
                          field.requirementsX2 - field.requirementsX1);
   contents.angleText = SchemeAngleText(spring, options.Orientation);
   return contents;
 }
 
-std::string DetailScaleRefusal(const spr::SpringResult& spring, const DrawOptions& options, double scale) {
+std::string DetailScaleRefusal(const spr::SpringResult& spring, const SpringMaterial& material, const DrawOptions& options,
+                               double scale) {
   const SheetField field = DocumentField();
   DrawOptions at = options;
   at.ScaleFactor = scale;
-  return ScaleRefusal(spring, at, HookParamsLeft(), HookParamsRight(), field, ContentsOf(spring, at, field));
+  return ScaleRefusal(spring, at, HookParamsLeft(), HookParamsRight(), field, ContentsOf(spring, material, at, field));
 }
 
 double CurrentViewScale() { return ActiveView().scale; }
@@ -221,7 +224,7 @@ void CreateSpringView() {
   DrawOptions& o = Options();
   const spr::SpringResult& spring = Body().spring;
   const SheetField field = DocumentField();
-  const SheetContents contents = ContentsOf(spring, o, field);
+  const SheetContents contents = ContentsOf(spring, Body().material, o, field);
   DetailLayout& layout = PlannedLayout();
   if (o.ScaleIndex == kCurrentScaleIndex) {
     const CurrentView current = ActiveView();
@@ -267,9 +270,10 @@ void RememberDialogDocument(std::int32_t document) { State().DialogDocument = do
 void PlaceDetail() { Place(false, LayoutOfBody(Body().spring).gap); }
 void PlaceAssembly(double gap) { Place(true, gap); }
 
-void DrawSpring(const DrawOptions& options, const spr::SpringResult& spring) {
+void DrawSpring(const DrawOptions& options, const spr::SpringResult& spring, const SpringMaterial& material) {
   if (&options != &Options()) Options() = options;
   std::memcpy(&Body().spring, &spring, sizeof(spr::SpringResult));
+  if (&material != &Body().material) Body().material = material;
   const DrawOptions& o = Options();
   DrawingState& state = State();
   const bool final = Flags().FinalBuild;

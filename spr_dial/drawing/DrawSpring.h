@@ -14,8 +14,9 @@
 namespace spr::drawing {
 
 // Builds the spring of kind 0 or 1 with `options` (copied into Options()) from the first 1104 bytes of
-// `spring`; a preview while Flags().FinalBuild is false, the final build with placement otherwise.
-void DrawSpring(const DrawOptions& options, const spr::SpringResult& spring);
+// `spring`, its sheet with what the engine wrote of its `material` (EngineSpringMaterial); a preview while
+// Flags().FinalBuild is false, the final build with placement otherwise.
+void DrawSpring(const DrawOptions& options, const spr::SpringResult& spring, const SpringMaterial& material);
 
 // The detail drawing's view (State().View), or, for "В текущий масштаб", the current view's scale in
 // Options().ScaleFactor without a view.
@@ -23,7 +24,8 @@ void CreateSpringView();
 
 // The message refusing a detail build at `scale` on the current document's sheet (an A3 when there is
 // none), proposing the largest listed scale that fits; empty when the sheet holds the spring.
-std::string DetailScaleRefusal(const spr::SpringResult& spring, const DrawOptions& options, double scale);
+std::string DetailScaleRefusal(const spr::SpringResult& spring, const SpringMaterial& material, const DrawOptions& options,
+                               double scale);
 // The scale of the current document's active view (1 without one).
 double CurrentViewScale();
 

@@ -4,6 +4,7 @@
 
 #include "Hooks.h"
 #include "records.h"
+#include "spring_material.h"
 
 #include <cstdint>
 #include <vector>
@@ -13,6 +14,7 @@ namespace spr::drawing {
 // The spring being drawn and the references the hooks need. DrawSpring copies the chosen spring here.
 struct BodyState {
   spr::SpringResult spring{};
+  spr::SpringMaterial material;  // what the engine wrote of the spring's material
   double x0 = 0, y0 = 0;         // the spring is always built around the view's origin
   double gap = 20;               // G: from the left end group to the right one
   double x1 = 20;                // x0 + G, the origin of the right end group

@@ -8,7 +8,10 @@
 #include <QPixmap>
 #include <QString>
 
+#include "spring_material.h"
+
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -176,11 +179,14 @@ class TfrDialogDraw : public QDialog {
   void SetPicture(QLabel* label, const std::vector<QPixmap>& list, int index, int& shown);
   // In an edit: the controls and options from what the placed spring keeps; false when it keeps none.
   bool StartFromPlacedSpring();
+  // What the engine writes of the spring's material, asked for once: the spring stays while the dialog is open.
+  const SpringMaterial& Material();
 
   std::vector<QWidget*> leftDisabled_, rightDisabled_;  // R1, L1, A and their labels
   bool restoring_ = false;
   std::int32_t activeViewAtOpen_ = 0;  // the document's active view when the dialog opened
   std::int32_t placedAtOpen_ = 0;      // State().LastPlaced when the dialog opened
+  std::optional<SpringMaterial> material_;
 };
 
 // Opens the dialog modally for the chosen spring, as the calculation kind page does.

@@ -308,7 +308,7 @@ void TfrDialogDraw::prDrawSpringClick() {
   const std::uint8_t kind = Options().Kind;
   if (kind == 0 || kind == 1) {
     try {
-      DrawSpring(Options(), CurrentSpring);
+      DrawSpring(Options(), CurrentSpring, Material());
     } catch (...) {
       ReportBuildFault("создания чертежа модели пружины.");
     }
@@ -324,6 +324,11 @@ void TfrDialogDraw::prDrawSpringClick() {
   } catch (...) {
     ReportBuildFault("создания твердотельной модели пружины.");
   }
+}
+
+const SpringMaterial& TfrDialogDraw::Material() {
+  if (!material_) material_ = EngineSpringMaterial(CurrentSpring);
+  return *material_;
 }
 
 bool TfrDialogDraw::fnMess() {
@@ -346,7 +351,7 @@ bool TfrDialogDraw::SheetHoldsSpring() {
   if (o.Kind != static_cast<std::uint8_t>(DrawKind::Detail)) return true;
   // "В текущий масштаб" keeps the user's view: its scale is the one checked.
   const double scale = o.ScaleIndex == 25 ? CurrentViewScale() : o.ScaleNumerator / o.ScaleDenominator;
-  const std::string refusal = DetailScaleRefusal(CurrentSpring, o, scale);
+  const std::string refusal = DetailScaleRefusal(CurrentSpring, Material(), o, scale);
   if (refusal.empty()) return true;
   ShowMessage(refusal, MessageIcon::Exclamation);
   return false;

@@ -20,6 +20,7 @@
 #include "engine_interface.h"
 #include "host_records.h"
 #include "library_state.h"
+#include "spring_material.h"
 #include "text_functions.h"
 #include "translation.h"
 #include "tvAPI2D5.h"
@@ -163,7 +164,7 @@ BatchResult RunRebuild(const BatchRequest& r, std::string& error) {
   state.LastPlaced = 0;
   DrawFlags& flags = Flags();
   flags.BuildRunning = flags.FinalBuild = flags.PreviewEnabled = true;
-  DrawSpring(o, CurrentSpring);
+  DrawSpring(o, CurrentSpring, EngineSpringMaterial(CurrentSpring));
   flags.BuildRunning = flags.FinalBuild = flags.PreviewEnabled = false;
   state.PlaceAtStored = false;
   if (state.LastPlaced == 0) {
@@ -296,6 +297,7 @@ BatchResult RunBatch(const BatchRequest& r, std::string& error) {
     return built == 0 ? kBatchDone : built == 2 ? kBatchBadInput : kBatchNotWritten;
   }
 
+  const SpringMaterial material = EngineSpringMaterial(CurrentSpring);
   // The assembly is placed into a new drawing, in a view of the scale asked for whose origin puts the spring
   // at the centre of the drawing field; a field that cannot hold it at that scale is refused.
   if (r.kind == BatchKind::Assembly) {
@@ -335,14 +337,14 @@ BatchResult RunBatch(const BatchRequest& r, std::string& error) {
   // A sheet that cannot hold the spring at the scale asked for is refused before anything is built.
   if (r.kind == BatchKind::Detail) {
     Body().spring = CurrentSpring;
-    const std::string refusal = DetailScaleRefusal(CurrentSpring, o, o.ScaleFactor);
+    const std::string refusal = DetailScaleRefusal(CurrentSpring, material, o, o.ScaleFactor);
     if (!refusal.empty()) {
       error = ReplaceAll(refusal, "\r\n", " ");
       return kBatchBadInput;
     }
   }
   flags.BuildRunning = flags.FinalBuild = flags.PreviewEnabled = true;
-  DrawSpring(o, CurrentSpring);
+  DrawSpring(o, CurrentSpring, material);
   flags.BuildRunning = flags.FinalBuild = flags.PreviewEnabled = false;
   const std::int32_t macros = CreateIterator(tvhost::kObjectMacro, 0);
   if (tvGetCurrentDocument(tvhost::kDocumentDrawing) == 0 || MoveIterator(macros, 'F') == 0) {

@@ -51,24 +51,25 @@ class DrawSpringTest : public ::testing::Test {
   }
   void Final() {
     sd::Flags().FinalBuild = true;
-    sd::DrawSpring(sd::Options(), spring);
+    sd::DrawSpring(sd::Options(), spring, material);
     sd::Flags().FinalBuild = false;
   }
   tvhost::Document* doc = nullptr;
   tvhost::ScriptedInputSource input;
   spr::RecordingMessageService messages;
   spr::SpringResult spring{};
+  spr::SpringMaterial material;
 };
 
 }  // namespace
 
 TEST_F(DrawSpringTest, EachPreviewReplacesTheLastOnesGroupAndView) {
   sd::Options().NewDocument2D = 1;
-  sd::DrawSpring(sd::Options(), spring);
+  sd::DrawSpring(sd::Options(), spring, material);
   const tvhost::Ref firstView = sd::State().View, firstGroup = sd::State().SpringGroup;
   ASSERT_NE(firstView, 0);
   ASSERT_NE(firstGroup, 0);
-  sd::DrawSpring(sd::Options(), spring);
+  sd::DrawSpring(sd::Options(), spring, material);
   EXPECT_EQ(doc->Find(firstView), nullptr);
   EXPECT_EQ(doc->Find(firstGroup), nullptr);
   EXPECT_EQ(Count(tvhost::kObjectView), 2);  // the sheet view and the spring's
@@ -95,7 +96,7 @@ TEST_F(DrawSpringTest, EachPreviewReplacesTheLastOnesGroupAndView) {
 TEST_F(DrawSpringTest, PreviewSwitchedOffStillMakesTheViewWithAnEmptyGroup) {
   sd::Options().NewDocument2D = 1;
   sd::Flags().PreviewEnabled = false;
-  sd::DrawSpring(sd::Options(), spring);
+  sd::DrawSpring(sd::Options(), spring, material);
   EXPECT_NE(sd::State().View, 0);
   EXPECT_TRUE(CurvesOf(*doc, sd::State().SpringGroup).empty());
 }
@@ -113,7 +114,7 @@ TEST_F(DrawSpringTest, CurrentScaleMakesNoViewAndReadsTheActiveOne) {
   sd::Options().ScaleIndex = 25;
   sd::Options().ScaleNumerator = 4;
   sd::Options().ScaleDenominator = 1;
-  sd::DrawSpring(sd::Options(), spring);
+  sd::DrawSpring(sd::Options(), spring, material);
   EXPECT_EQ(sd::State().View, 0);
   EXPECT_EQ(Count(tvhost::kObjectView), 2);
   EXPECT_DOUBLE_EQ(sd::Options().ScaleFactor, 2.5);

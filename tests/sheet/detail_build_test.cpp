@@ -48,7 +48,7 @@ class FinalBuild : public SheetTest {
     spr::CurrentSpring = SampleSpring();
     spr::drawing::Flags().BuildRunning = spr::drawing::Flags().FinalBuild = true;
     spr::drawing::Flags().PreviewEnabled = true;
-    spr::drawing::DrawSpring(options, spr::CurrentSpring);
+    spr::drawing::DrawSpring(options, spr::CurrentSpring, SampleMaterial());
     spr::drawing::Flags().BuildRunning = spr::drawing::Flags().FinalBuild = false;
     doc = control::CurrentDocument();
   }

@@ -41,8 +41,8 @@ TEST_F(EnglishSheet, EveryWrittenTextIsEnglish) {
   doc = control::CurrentDocument();
   ASSERT_NE(doc, nullptr);
   const spr::SpringResult spring = SampleSpring();  // 60С2А, the list entry as written
-  spr::drawing::FillStamp(spring, spr::drawing::DrawOptions{});
-  spr::drawing::WriteTechDemand(spr::drawing::kTechDemandTemplate, spring);
+  spr::drawing::FillStamp(spring, SampleMaterial(), spr::drawing::DrawOptions{});
+  spr::drawing::WriteTechDemand(spr::drawing::kTechDemandTemplate, spring, SampleMaterial(), spr::drawing::DrawOptions{});
   spr::drawing::DrawLoadDiagram(spring, 2, 0);
   spr::drawing::DrawHookScheme(spring, 10, spr::drawing::HookParams{}, 1);
 

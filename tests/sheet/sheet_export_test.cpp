@@ -49,8 +49,8 @@ class SheetExport : public SheetTest {
     LineSeg(-spring.BodyLength, 0, 20 + spring.BodyLength, 0, kStyleAxial);
     spr::drawing::DrawHookScheme(spring, 20, spr::drawing::HookParams{}, 1);
     spr::drawing::DrawOptions options;
-    spr::drawing::FillStamp(spring, options);
-    spr::drawing::WriteTechDemand(spr::drawing::kTechDemandTemplate, spring);
+    spr::drawing::FillStamp(spring, SampleMaterial(), options);
+    spr::drawing::WriteTechDemand(spr::drawing::kTechDemandTemplate, spring, SampleMaterial(), options);
     spr::drawing::DrawLoadDiagram(spring, 2, 0);
     ASSERT_TRUE(messages.shown.empty());
   }

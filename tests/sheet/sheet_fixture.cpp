@@ -33,6 +33,13 @@ void SheetTest::TearDown() {
   control::Reset();
 }
 
+spr::SpringMaterial SheetTest::SampleMaterial() {
+  spr::SpringMaterial m;
+  m.standard = "ГОСТ 14959-79";
+  m.condition = "закалка и отпуск после навивки";
+  return m;
+}
+
 spr::SpringResult SheetTest::SampleSpring() {
   spr::SpringResult s{};
   s.ElasticModulus = 206000;
