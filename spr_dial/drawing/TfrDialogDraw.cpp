@@ -346,7 +346,7 @@ void TfrDialogDraw::OpenWithKeptState() {
   // The library's folder, from its own file (kept when the wizard has set it already: the same module).
   static const int anchor = 0;
   if (LibraryFolder.empty()) LibraryFolder = ModuleFolderOf(&anchor);
-  DrawOptions& o = Options();
+  DrawOptions& o = drawing_.options;
   o.ScaleNumerator = o.ScaleDenominator = 1.0;
   {
     const QSignalBlocker blockScale(cbxScale);
@@ -358,15 +358,15 @@ void TfrDialogDraw::OpenWithKeptState() {
   cbnViewDraw->setEnabled(true);
   {
     // Until the engineer sets them, the hook parameters follow the wire of the spring being drawn.
-    if (!Flags().HookParamsEdited && SpringKind == kTorsionKind)
-      HookParamsLeft() = HookParamsRight() = DefaultHookParams(CurrentSpring.WireDiameter);
+    if (!drawing_.flags.HookParamsEdited && SpringKind == kTorsionKind)
+      drawing_.left = drawing_.right = DefaultHookParams(CurrentSpring.WireDiameter);
     {
       const QSignalBlocker blockHand(ButtonsOf(rgHand));
       ButtonsOf(rgHand)->button(o.Hand == static_cast<std::uint8_t>(CoilHand::Left) ? 1 : 0)->setChecked(true);
     }
     // The hook fields from the parameters kept while the library is loaded (no preview meanwhile).
-    const HookParams& l = HookParamsLeft();
-    const HookParams& r = HookParamsRight();
+    const HookParams& l = drawing_.left;
+    const HookParams& r = drawing_.right;
     const std::pair<QLineEdit*, double> fields[] = {
         {EditParamRL, l.R}, {EditParamR1L, l.R1}, {EditParamAL, l.A}, {EditParamLL, l.L}, {EditParamL1L, l.L1},
         {EditParamRR, r.R}, {EditParamR1R, r.R1}, {EditParamAR, r.A}, {EditParamLR, r.L}, {EditParamL1R, r.L1}};
@@ -378,14 +378,14 @@ void TfrDialogDraw::OpenWithKeptState() {
     ScrollBarXod->setMaximum(static_cast<int>(CurrentSpring.TwistAngle3));
     ScrollBarXod->setValue(static_cast<int>(CurrentSpring.TwistAngle2));
     edtXod->setText(QString::fromStdString(GeneralText(CurrentSpring.TwistAngle2, '.')));
-    Flags().FixedHook = 0;
+    drawing_.flags.FixedHook = 0;
   }
   RestoreFormState();
   // Editing a placed spring rebuilds it where it stands: the build goes into the current document, where
   // the host replaces the edited macro object with the new one. The dialog starts from how that spring was
   // drawn, not from its own last use.
   bool placed = false;
-  placedAtOpen_ = State().LastPlaced;
+  placedAtOpen_ = drawing_.state.LastPlaced;
   if (EditMode == 1) {
     for (QGroupBox* documents : {rgpTypDocument2D, rgpTypDocument2DS}) ButtonsOf(documents)->button(1)->setChecked(true);
     placed = StartFromPlacedSpring();
@@ -401,7 +401,7 @@ void TfrDialogDraw::OpenWithKeptState() {
   TranslateForm(this);
   cmbTypDrawSPRChange();
   LoadPictures();
-  if (!OrientationPictures.empty() && (Flags().OrientationTouched || placed)) {
+  if (!OrientationPictures.empty() && (drawing_.flags.OrientationTouched || placed)) {
     restoring_ = true;  // the pictures and hook types of the stored choice, without a preview
     sbrOrientationChange();
     restoring_ = false;
@@ -416,14 +416,14 @@ bool TfrDialogDraw::StartFromPlacedSpring() {
     const QSignalBlocker quietKind(cmbTypDrawSPR), quietScale(cbxScale);
     cmbTypDrawSPR->setCurrentIndex(earlier.options.Kind);
     cbxScale->setCurrentIndex(earlier.options.ScaleIndex);
-    DrawOptions& o = Options();
+    DrawOptions& o = drawing_.options;
     o.ScaleIndex = earlier.options.ScaleIndex;
     o.ScaleNumerator = earlier.options.ScaleNumerator;
     o.ScaleDenominator = earlier.options.ScaleDenominator;
     o.ScaleFactor = earlier.options.ScaleFactor;
     return false;
   }
-  ApplyPlacedOptions(stored, CurrentSpring.TurnsFraction);
+  ApplyPlacedOptions(drawing_, stored, CurrentSpring.TurnsFraction);
   const DrawOptions& o = stored.options;
   restoring_ = true;
   {
@@ -455,8 +455,8 @@ bool TfrDialogDraw::StartFromPlacedSpring() {
   for (const auto& [edit, value] : fields) edit->setText(NumberText(value));
   restoring_ = false;
   // The fields show two decimals; the build uses the values as stored.
-  HookParamsLeft() = stored.left;
-  HookParamsRight() = stored.right;
+  drawing_.left = stored.left;
+  drawing_.right = stored.right;
   return true;
 }
 
@@ -659,7 +659,7 @@ void TfrDialogDraw::SaveFormState() {
   // The hook fields are kept only as the engineer's own values; untouched they follow the next wire.
   for (QLineEdit* e : findChildren<QLineEdit*>()) {
     if (!e->objectName().startsWith(QLatin1String("EditParam"))) continue;
-    if (Flags().HookParamsEdited) settings.setValue(e->objectName(), e->text());
+    if (drawing_.flags.HookParamsEdited) settings.setValue(e->objectName(), e->text());
     else settings.remove(e->objectName());
   }
   for (QCheckBox* c : {cbnDrawDiagramm, cbnDrawOsi, cbnDrawRazmer, cbnDrawSpecification2D, cbnDrawSpecification3D,
@@ -677,7 +677,7 @@ void TfrDialogDraw::RestoreFormState() {
     const QVariant v = settings.value(e->objectName());
     if (v.isValid()) {
       e->setText(v.toString());
-      Flags().HookParamsEdited = true;
+      drawing_.flags.HookParamsEdited = true;
     }
     HookParamChange(e);
   }
@@ -688,11 +688,11 @@ void TfrDialogDraw::RestoreFormState() {
   }
   restoring_ = false;
   settings.endGroup();
-  Flags().PreviewEnabled = cbxPredDrawSpr->isChecked();
+  drawing_.flags.PreviewEnabled = cbxPredDrawSpr->isChecked();
 }
 
 void TfrDialogDraw::done(int result) {
-  DrawingState& state = State();
+  DrawingState& state = drawing_.state;
   if (EditMode == 1 && state.LastPlaced == placedAtOpen_ && (state.SpringGroup != 0 || state.View != 0)) {
     if (state.SpringGroup != 0) DeleteObj(state.SpringGroup);
     if (state.View != 0) DeleteObj(state.View);

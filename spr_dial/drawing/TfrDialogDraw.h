@@ -1,13 +1,14 @@
 // The drawing dialog: the tool window from which the chosen spring is built in the host as a detail
-// drawing, an assembly drawing or a solid model. It collects the options into Options(), lets the user
-// choose the shape and orientation of both hooks, previews every change in the host document and hands
-// the final build to the drawing or the model code.
+// drawing, an assembly drawing or a solid model. It collects the options into the library's drawing
+// session, lets the user choose the shape and orientation of both hooks, previews every change in the host
+// document and hands the final build, with the session's context, to the drawing or the model code.
 #pragma once
 
 #include <QDialog>
 #include <QPixmap>
 #include <QString>
 
+#include "DrawingContext.h"
 #include "spring_material.h"
 
 #include <cstdint>
@@ -36,7 +37,7 @@ class TfrDialogDraw : public QDialog {
   explicit TfrDialogDraw(QWidget* parent = nullptr);
   ~TfrDialogDraw() override;
 
-  // Fills Options() from the controls; true.
+  // Fills the session's options from the controls; true.
   bool CollectOptions();
   // The preview build (prDrawSpringClick), a final build while FinalBuild is set.
   void prDrawSpringClick();
@@ -185,8 +186,10 @@ class TfrDialogDraw : public QDialog {
   std::vector<QWidget*> leftDisabled_, rightDisabled_;  // R1, L1, A and their labels
   bool restoring_ = false;
   std::int32_t activeViewAtOpen_ = 0;  // the document's active view when the dialog opened
-  std::int32_t placedAtOpen_ = 0;      // State().LastPlaced when the dialog opened
+  std::int32_t placedAtOpen_ = 0;      // the state's LastPlaced when the dialog opened
   std::optional<SpringMaterial> material_;
+  // The library's session: the dialog reopens with what its last use left.
+  DrawingContext drawing_ = LibraryDrawing().Context();
 };
 
 // Opens the dialog modally for the chosen spring, as the calculation kind page does.

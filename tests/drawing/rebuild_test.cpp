@@ -3,6 +3,7 @@
 // entities in its DXF, drawn with the scale, hooks and orientation the spring was placed with. Documents
 // saved before the options were kept open and rebuild too.
 #include "wizard_fixture.h"
+#include "DrawingContext.h"
 
 #include "DrawFlags.h"
 #include "DrawOptions.h"
@@ -111,11 +112,11 @@ class Rebuild : public WizardTest {
   }
   // What a restart of the host forgets of the drawing code.
   static void RestartLibrary() {
-    sd::Options() = {};
-    sd::Flags() = {};
-    sd::State() = {};
-    sd::HookParamsLeft() = {};
-    sd::HookParamsRight() = {};
+    sd::LibraryDrawing().options = {};
+    sd::LibraryDrawing().flags = {};
+    sd::LibraryDrawing().state = {};
+    sd::LibraryDrawing().left = {};
+    sd::LibraryDrawing().right = {};
   }
   // Kind page -> design (D 20, M1 300, M2 900 N*mm) -> the variant in `row` -> results -> kind page.
   void Design(int row) {

@@ -2,6 +2,7 @@
 // its complete sheet and the assembly drawing with its bill-of-materials entry, exported to DXF and PDF and
 // read back by ezdxf and pdftotext; PNG pictures of the sheets are left beside the build for a look.
 #include "DrawFlags.h"
+#include "DrawingContext.h"
 #include "DrawSpring.h"
 #include "DrawingState.h"
 #include "sheet_fixture.h"
@@ -37,19 +38,19 @@ class FinalBuild : public SheetTest {
     control::SetInputSource(&input);
     out = fs::path(SHEET_ACTUAL_DIR) / "final";
     fs::create_directories(out);
-    spr::drawing::Flags() = {};
+    spr::drawing::LibraryDrawing().flags = {};
   }
   void TearDown() override {
-    spr::drawing::Flags() = {};
+    spr::drawing::LibraryDrawing().flags = {};
     SheetTest::TearDown();
   }
   // Runs the final build of the dialog's kind with everything of the sheet asked for.
   void Build(DrawOptions options) {
     spr::CurrentSpring = SampleSpring();
-    spr::drawing::Flags().BuildRunning = spr::drawing::Flags().FinalBuild = true;
-    spr::drawing::Flags().PreviewEnabled = true;
-    spr::drawing::DrawSpring(options, spr::CurrentSpring, SampleMaterial());
-    spr::drawing::Flags().BuildRunning = spr::drawing::Flags().FinalBuild = false;
+    spr::drawing::LibraryDrawing().flags.BuildRunning = spr::drawing::LibraryDrawing().flags.FinalBuild = true;
+    spr::drawing::LibraryDrawing().flags.PreviewEnabled = true;
+    spr::drawing::DrawSpring(spr::drawing::LibraryDrawing().Context(), options, spr::CurrentSpring, SampleMaterial());
+    spr::drawing::LibraryDrawing().flags.BuildRunning = spr::drawing::LibraryDrawing().flags.FinalBuild = false;
     doc = control::CurrentDocument();
   }
   static DrawOptions Detail() {

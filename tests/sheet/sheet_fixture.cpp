@@ -1,5 +1,6 @@
 // The sheet tests' drawing, sample spring and read-back.
 #include "sheet_fixture.h"
+#include "DrawingContext.h"
 
 #include "DrawingState.h"
 #include "cp1251.h"
@@ -23,12 +24,12 @@ void SheetTest::SetUp() {
   doc = control::CreateDocument(DocumentKind::Drawing);
   spr::LibraryFolder = SPRING_LIBRARY_FOLDER;
   spr::SetMessageService(&messages);
-  spr::drawing::State() = {};
+  spr::drawing::LibraryDrawing().state = {};
 }
 
 void SheetTest::TearDown() {
   spr::SetMessageService(nullptr);
-  spr::drawing::State() = {};
+  spr::drawing::LibraryDrawing().state = {};
   control::SetInputSource(nullptr);
   control::Reset();
 }

@@ -1,7 +1,7 @@
 // Drawing document, title block and technical requirements of the spring drawing.
 #include "DrawingDocument.h"
 
-#include "DrawFlags.h"
+#include "DrawingContext.h"
 #include "DrawingNumbers.h"
 #include "DrawingState.h"
 #include "Hooks.h"
@@ -95,12 +95,12 @@ std::string MaterialDesignation(const spr::SpringResult& spring, const SpringMat
 
 bool HardenedMaterial(const SpringMaterial& material) { return HardenedCondition(material); }
 
-TechDemandValues TechDemandValuesOf(const spr::SpringResult& spring, const SpringMaterial& material,
-                                    const DrawOptions& options) {
+TechDemandValues TechDemandValuesOf(const DrawingContext& ctx, const spr::SpringResult& spring,
+                                    const SpringMaterial& material) {
   TechDemandValues v;
-  v.blankLength = spring.Length + HooksWireLength(spring.WireDiameter, spring.OuterDiameter);
+  v.blankLength = spring.Length + HooksWireLength(ctx, spring.WireDiameter, spring.OuterDiameter);
   v.arbor = material.arbor;
-  v.hand = static_cast<CoilHand>(options.Hand);
+  v.hand = static_cast<CoilHand>(ctx.options.Hand);
   v.hardened = HardenedMaterial(material);
   return v;
 }
@@ -117,7 +117,7 @@ bool ParseScale(const std::string& text, double& numerator, double& denominator)
   return true;
 }
 
-std::int32_t CreateDrawingDocument(const std::string& fileName, const std::string& author, bool useFileName,
+std::int32_t CreateDrawingDocument(DrawingState& state, const std::string& fileName, const std::string& author, bool useFileName,
                                    bool useAuthor) {
   try {
     tvhost::NewDocumentRecord record{};
@@ -131,7 +131,7 @@ std::int32_t CreateDrawingDocument(const std::string& fileName, const std::strin
     record.Frame = 1;
     record.Orientation = tvhost::kLandscape;
     const std::int32_t document = PascalCreateDocument(&record);
-    State().Document = document;
+    state.Document = document;
     tvZoomPrevNextOrAll(2);
     return document;
   } catch (...) {
@@ -200,8 +200,8 @@ std::ifstream OpenTemplate(const std::string& templateName) {
 
 // Replaces the requirements of the current drawing with `lines`, in the area of its sheet format up to
 // `top` (sheet mm); an area the host refuses is skipped. Throws on a fault.
-void WriteRequirementLines(const std::vector<std::string>& lines, double top) {
-  if (State().Document == 0) State().Document = tvGetCurrentDocument(tvhost::kDocumentDrawing);
+void WriteRequirementLines(DrawingState& state, const std::vector<std::string>& lines, double top) {
+  if (state.Document == 0) state.Document = tvGetCurrentDocument(tvhost::kDocumentDrawing);
   const std::int32_t existing = GetReferenceDocumentPart(tvhost::kPartTechnicalDemand);
   if (existing > 0) {
     tvhost::TechnicalDemandRecord previous{};
@@ -210,7 +210,7 @@ void WriteRequirementLines(const std::vector<std::string>& lines, double top) {
   }
   tvhost::SheetRecord sheet{};
   // The requirements go into the current drawing; a recorded document closed since reads as none.
-  if (GetObjParam(State().Document, &sheet, sizeof sheet, tvhost::kParamSheet) != sizeof sheet &&
+  if (GetObjParam(state.Document, &sheet, sizeof sheet, tvhost::kParamSheet) != sizeof sheet &&
       GetObjParam(0, &sheet, sizeof sheet, tvhost::kParamSheet) != sizeof sheet)
     throw std::runtime_error("no sheet parameters");
   const std::uint8_t format = sheet.Document.Format;
@@ -243,12 +243,12 @@ void WriteRequirementLines(const std::vector<std::string>& lines, double top) {
 
 }  // namespace
 
-std::vector<std::string> TechDemandTexts(const std::string& templateName, const spr::SpringResult& spring,
-                                         const SpringMaterial& material, const DrawOptions& options) {
+std::vector<std::string> TechDemandTexts(const DrawingContext& ctx, const std::string& templateName,
+                                         const spr::SpringResult& spring, const SpringMaterial& material) {
   std::vector<std::string> lines;
   std::ifstream file = OpenTemplate(templateName);
   if (!file) return lines;
-  const TechDemandValues values = TechDemandValuesOf(spring, material, options);
+  const TechDemandValues values = TechDemandValuesOf(ctx, spring, material);
   std::string line, previous;
   while (std::getline(file, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -266,19 +266,19 @@ std::vector<std::string> ReferenceNoteTexts() {
   return {ReplaceAll(Translate("* Размеры для справок.$?;$"), "$?;$", "")};
 }
 
-void WriteTechDemand(const std::string& templateName, const spr::SpringResult& spring, const SpringMaterial& material,
-                     const DrawOptions& options, double top) {
+void WriteTechDemand(const DrawingContext& ctx, const std::string& templateName, const spr::SpringResult& spring,
+                     const SpringMaterial& material, double top) {
   if (!OpenTemplate(templateName)) return;
   try {
-    WriteRequirementLines(TechDemandTexts(templateName, spring, material, options), top);
+    WriteRequirementLines(ctx.state, TechDemandTexts(ctx, templateName, spring, material), top);
   } catch (...) {
     ReportBuildFault("заполнения технических требований документа.");
   }
 }
 
-void WriteReferenceNote(double top) {
+void WriteReferenceNote(DrawingState& state, double top) {
   try {
-    WriteRequirementLines(ReferenceNoteTexts(), top);
+    WriteRequirementLines(state, ReferenceNoteTexts(), top);
   } catch (...) {
     ReportBuildFault("заполнения технических требований документа.");
   }
