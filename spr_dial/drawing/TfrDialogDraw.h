@@ -169,6 +169,16 @@ class TfrDialogDraw : public QDialog {
   void ConnectSignals();
   void OpenWithKeptState();
   void BuildToolBar();
+  // The panels of the left column, one for each kind of build, then scale and twist; each made into
+  // `parent` and returned for its layout.
+  QWidget* BuildDetailPanel(QWidget* parent);
+  QWidget* BuildAssemblyPanel(QWidget* parent);
+  QWidget* BuildModelPanel(QWidget* parent);
+  QWidget* BuildScalePanel(QWidget* parent);
+  QWidget* BuildTwistPanel(QWidget* parent);
+  // The right-hand panels beside the hook ones: the hooks' orientation, the tolerances.
+  void BuildOrientationPanel();
+  void BuildTolerancePanel();
   QWidget* BuildHookPanel(bool left);
   void LoadPictures();
   void HookChange(bool left);
