@@ -1,7 +1,8 @@
 // What a build of the spring draws with, handed from the dialog or the batch down to the routines that draw
 // it: the options, the flags, the spring's body, both hooks' parameters, the host references kept between
 // calls and the sheet's planned layout. The routines take it as a parameter, so every value they read can
-// be followed back to whoever set it.
+// be followed back to whoever set it. A routine takes it as `const DrawingContext&`: the references are
+// fixed, the values behind them are written through them.
 #pragma once
 
 #include "DrawFlags.h"

@@ -1,9 +1,9 @@
 // The drawing dialog driven as a user drives it: keys and clicks on widgets found by name, a scripted host
 // cursor, the preview followed in the host document.
 #include "drawing_fixture.h"
-#include "DrawingContext.h"
 
 #include "DrawFlags.h"
+#include "DrawingContext.h"
 #include "DrawOptions.h"
 #include "DrawingState.h"
 #include "HostInputWindow.h"

@@ -1,9 +1,9 @@
 // The preview and final builds of the detail and assembly drawings in the host, placed with a scripted
 // cursor: what each leaves in the document.
 #include "drawing_fixture.h"
-#include "DrawingContext.h"
 
 #include "DrawFlags.h"
+#include "DrawingContext.h"
 #include "DrawOptions.h"
 #include "DrawSpring.h"
 #include "SheetLayout.h"

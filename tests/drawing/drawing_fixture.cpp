@@ -1,8 +1,8 @@
 // Shared pieces of the drawing tests.
 #include "drawing_fixture.h"
-#include "DrawingContext.h"
 
 #include "DrawFlags.h"
+#include "DrawingContext.h"
 #include "DrawOptions.h"
 #include "DrawingState.h"
 #include "SpringBody.h"

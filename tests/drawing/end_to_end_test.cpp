@@ -3,9 +3,9 @@
 // reopen the document, edit the placed spring, export DXF (read by ezdxf) and PDF. Then the same library
 // code from the host's command line.
 #include "wizard_fixture.h"
-#include "DrawingContext.h"
 
 #include "DrawFlags.h"
+#include "DrawingContext.h"
 #include "DrawingState.h"
 #include "TfrCreate.h"
 #include "TfrDialogDraw.h"

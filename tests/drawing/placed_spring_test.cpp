@@ -1,9 +1,9 @@
 // A placed spring and how it was drawn: the options its block keeps, the dialog of an edit starting from
 // them after the library and its form state have moved on, and the rebuild that replaces the whole build.
 #include "drawing_fixture.h"
-#include "DrawingContext.h"
 
 #include "DrawFlags.h"
+#include "DrawingContext.h"
 #include "DrawOptions.h"
 #include "DrawingState.h"
 #include "PlacedOptions.h"

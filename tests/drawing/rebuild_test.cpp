@@ -3,9 +3,9 @@
 // entities in its DXF, drawn with the scale, hooks and orientation the spring was placed with. Documents
 // saved before the options were kept open and rebuild too.
 #include "wizard_fixture.h"
-#include "DrawingContext.h"
 
 #include "DrawFlags.h"
+#include "DrawingContext.h"
 #include "DrawOptions.h"
 #include "DrawingState.h"
 #include "EntryProcedure.h"

@@ -1,9 +1,9 @@
 // The side view of the spring as the host receives it: golden geometry of every hook type and family,
 // the sizes the drawing must show, and the invariants that tie the two hooks and the passes together.
 #include "drawing_fixture.h"
-#include "DrawingContext.h"
 
 #include "DrawFlags.h"
+#include "DrawingContext.h"
 #include "DrawOptions.h"
 #include "Hooks.h"
 #include "SpringBody.h"

@@ -1,7 +1,7 @@
 // The sheet tests' drawing, sample spring and read-back.
 #include "sheet_fixture.h"
-#include "DrawingContext.h"
 
+#include "DrawingContext.h"
 #include "DrawingState.h"
 #include "cp1251.h"
 #include "library_state.h"
