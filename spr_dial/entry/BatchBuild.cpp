@@ -160,7 +160,8 @@ BatchResult RunRebuild(const BatchRequest& r, std::string& error) {
   state.LastPlaced = 0;
   DrawFlags& flags = ctx.flags;
   flags.BuildRunning = flags.FinalBuild = flags.PreviewEnabled = true;
-  DrawSpring(ctx, o, CurrentSpring, EngineSpringMaterial(CurrentSpring));
+  const bool detail = o.Kind == static_cast<std::uint8_t>(DrawKind::Detail);
+  DrawSpring(ctx, o, CurrentSpring, detail ? EngineSpringMaterial(CurrentSpring) : SpringMaterial{});
   flags.BuildRunning = flags.FinalBuild = flags.PreviewEnabled = false;
   state.PlaceAtStored = false;
   if (state.LastPlaced == 0) {
@@ -293,7 +294,8 @@ BatchResult RunBatch(const BatchRequest& r, std::string& error) {
     return built == 0 ? kBatchDone : built == 2 ? kBatchBadInput : kBatchNotWritten;
   }
 
-  const SpringMaterial material = EngineSpringMaterial(CurrentSpring);
+  // Only the detail drawing's sheet names the material: the assembly spares the engine's call.
+  const SpringMaterial material = r.kind == BatchKind::Detail ? EngineSpringMaterial(CurrentSpring) : SpringMaterial{};
   // The assembly is placed into a new drawing, in a view of the scale asked for whose origin puts the spring
   // at the centre of the drawing field; a field that cannot hold it at that scale is refused.
   if (r.kind == BatchKind::Assembly) {
