@@ -126,6 +126,20 @@ bool fnSaveUse(const SpringResult& spring, std::int32_t calcKind, const std::str
   return code == 0;
 }
 
+std::optional<std::string> fnSpringData(const SpringResult& spring, std::int32_t calcKind) {
+  if (SpringKind != kTorsionKind) return std::nullopt;
+  std::string text(kMaxExchangeSize, '\0');
+  std::int32_t length = 0;
+  const std::uint8_t code = CallEntry<abi::SpringDataFn>(abi::kSpringData, [&](abi::SpringDataFn fn) {
+    length = fn(sizeof(SpringResult), spring, calcKind, text.data(), static_cast<std::int32_t>(text.size()));
+    return std::uint8_t{0};
+  });
+  if (code != 0) return std::nullopt;
+  if (length <= 0 || static_cast<std::size_t>(length) > text.size()) return std::string();
+  text.resize(static_cast<std::size_t>(length));
+  return text;
+}
+
 bool prSaveData() {
   return WriteExchange([] { return fnSaveUse(CurrentSpring, CalcKind, LibraryFolder + kExchangeFile); });
 }

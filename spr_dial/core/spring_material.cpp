@@ -27,6 +27,8 @@ SpringMaterial EngineSpringMaterial(const SpringResult& spring) {
   // The engine writes a design's and a verification's file alike but for their kind; any other kind is
   // written as a design.
   const std::int32_t kind = CalcKind == kCalcVerify ? kCalcVerify : kCalcDesign;
+  if (const std::optional<std::string> text = fnSpringData(spring, kind)) return SpringMaterialOfData(*text);
+  // An engine without the entry: the lines of the exchange file it writes.
   if (!fnSaveTmp(spring, kind)) return {};
   return SpringMaterialOfData(ExchangeBytes());
 }

@@ -21,8 +21,8 @@ struct SpringMaterial {
 // unreadable leaves its field empty.
 SpringMaterial SpringMaterialOfData(std::string_view bytes);
 
-// Has the engine write the spring's exchange file (fnSaveTmp, kept in memory) and reads its material lines;
-// empty when the engine could not write it.
+// Asks the engine for the text it writes for the spring (fnSpringData; an engine without that entry writes
+// the exchange file, fnSaveTmp) and reads its material lines; empty when the engine gave none.
 SpringMaterial EngineSpringMaterial(const SpringResult& spring);
 
 // True for a steel hardened and tempered: a condition of the engine's table other than cold-drawn wire.
