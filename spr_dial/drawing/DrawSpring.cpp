@@ -86,7 +86,8 @@ void DetailSheet(const DrawingContext& ctx, const spr::SpringResult& spring) {
   DrawHookScheme(spring, o.Orientation, scheme, static_cast<CoilHand>(o.Hand));
   if (o.DrawStamp == 1) FillStamp(spring, ctx.body.material, o);
   // The sheet's reference dimensions need their note even when the requirements are left out.
-  if (o.DrawTechDemand == 1) WriteTechDemand(ctx, kTechDemandTemplate, spring, ctx.body.material, layout.requirementsTop);
+  if (o.DrawTechDemand == 1)
+    WriteTechDemand(ctx, kTechDemandTemplate, spring, ctx.body.material, layout.requirementsTop);
   else WriteReferenceNote(ctx.state, layout.requirementsTop);
   if (o.DrawDiagram == 1)
     DrawLoadDiagram(spring, o.GeometryAccuracy, o.ToleranceOn, layout.diagramX, layout.diagramY, layout.diagramUnit);
@@ -210,8 +211,8 @@ SheetContents ContentsOf(const DrawingContext& ctx, const spr::SpringResult& spr
   return contents;
 }
 
-std::string DetailScaleRefusal(const DrawingContext& ctx, const spr::SpringResult& spring, const SpringMaterial& material,
-                               const DrawOptions& options, double scale) {
+std::string DetailScaleRefusal(const DrawingContext& ctx, const spr::SpringResult& spring,
+                               const SpringMaterial& material, const DrawOptions& options, double scale) {
   const SheetField field = DocumentField(ctx.state);
   DrawOptions at = options;
   at.ScaleFactor = scale;

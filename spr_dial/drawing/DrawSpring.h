@@ -26,8 +26,8 @@ void CreateSpringView(const DrawingContext& ctx);
 
 // The message refusing a detail build at `scale` on the current document's sheet (an A3 when there is
 // none), proposing the largest listed scale that fits; empty when the sheet holds the spring.
-std::string DetailScaleRefusal(const DrawingContext& ctx, const spr::SpringResult& spring, const SpringMaterial& material,
-                               const DrawOptions& options, double scale);
+std::string DetailScaleRefusal(const DrawingContext& ctx, const spr::SpringResult& spring,
+                               const SpringMaterial& material, const DrawOptions& options, double scale);
 // The scale of the current document's active view (1 without one).
 double CurrentViewScale();
 

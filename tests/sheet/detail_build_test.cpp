@@ -38,19 +38,19 @@ class FinalBuild : public SheetTest {
     control::SetInputSource(&input);
     out = fs::path(SHEET_ACTUAL_DIR) / "final";
     fs::create_directories(out);
-    spr::drawing::LibraryDrawing().flags = {};
+    Drawing().flags = {};
   }
   void TearDown() override {
-    spr::drawing::LibraryDrawing().flags = {};
+    Drawing().flags = {};
     SheetTest::TearDown();
   }
   // Runs the final build of the dialog's kind with everything of the sheet asked for.
   void Build(DrawOptions options) {
     spr::CurrentSpring = SampleSpring();
-    spr::drawing::LibraryDrawing().flags.BuildRunning = spr::drawing::LibraryDrawing().flags.FinalBuild = true;
-    spr::drawing::LibraryDrawing().flags.PreviewEnabled = true;
-    spr::drawing::DrawSpring(spr::drawing::LibraryDrawing().Context(), options, spr::CurrentSpring, SampleMaterial());
-    spr::drawing::LibraryDrawing().flags.BuildRunning = spr::drawing::LibraryDrawing().flags.FinalBuild = false;
+    Drawing().flags.BuildRunning = Drawing().flags.FinalBuild = true;
+    Drawing().flags.PreviewEnabled = true;
+    spr::drawing::DrawSpring(Drawing(), options, spr::CurrentSpring, SampleMaterial());
+    Drawing().flags.BuildRunning = Drawing().flags.FinalBuild = false;
     doc = control::CurrentDocument();
   }
   static DrawOptions Detail() {

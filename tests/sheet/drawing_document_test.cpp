@@ -34,9 +34,9 @@ std::string Cell(const Document& d, std::int32_t cell) {
 
 TEST_F(SheetTest, NewDrawingDocumentIsAnA3SheetWithTitleBlock) {
   control::Reset();
-  const std::int32_t ref = spr::drawing::CreateDrawingDocument(spr::drawing::LibraryDrawing().state, "ignored.tvd", "Иванов", false, true);
+  const std::int32_t ref = spr::drawing::CreateDrawingDocument(Drawing().state, "ignored.tvd", "Иванов", false, true);
   ASSERT_NE(ref, 0);
-  EXPECT_EQ(spr::drawing::LibraryDrawing().state.Document, ref);
+  EXPECT_EQ(Drawing().state.Document, ref);
   Document* d = control::CurrentDocument();
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->ref(), ref);
@@ -108,7 +108,7 @@ TEST_F(SheetTest, HardnessOnlyForHardenedSteels) {
     spr::SpringResult spring = SampleSpring();
     spring.MaterialName.assign(material);
     spr::drawing::TechDemandValues values =
-        spr::drawing::TechDemandValuesOf(spr::drawing::LibraryDrawing().Context(), spring, EngineMaterial(spring));
+        spr::drawing::TechDemandValuesOf(Drawing(), spring, EngineMaterial(spring));
     EXPECT_EQ(values.hardened, hardened) << material;
     std::string text;
     EXPECT_EQ(spr::drawing::TechDemandLine("Твердость $HRC$ HRC.", spring, values, text), hardened) << material;
@@ -122,11 +122,11 @@ TEST_F(SheetTest, ArborAsTheEngineWroteIt) {
   const spr::SpringMaterial material = EngineMaterial(spring);
   EXPECT_DOUBLE_EQ(material.arbor, 13.176);
   std::string text;
-  const auto values = spr::drawing::TechDemandValuesOf(spr::drawing::LibraryDrawing().Context(), spring, material);
+  const auto values = spr::drawing::TechDemandValuesOf(Drawing(), spring, material);
   ASSERT_TRUE(spr::drawing::TechDemandLine("Оправка $DA$ мм.", spring, values, text));
   EXPECT_EQ(text, "Оправка 13,18 мм.");
   spring.ResultValue488 = 0;
-  const auto none = spr::drawing::TechDemandValuesOf(spr::drawing::LibraryDrawing().Context(), spring, EngineMaterial(spring));
+  const auto none = spr::drawing::TechDemandValuesOf(Drawing(), spring, EngineMaterial(spring));
   EXPECT_FALSE(spr::drawing::TechDemandLine("Оправка $DA$ мм.", spring, none, text));
 }
 
@@ -157,7 +157,7 @@ TEST_F(SheetTest, ScaleListItemsParsed) {
 }
 
 TEST_F(SheetTest, InstalledRequirementsOfTheSampleSpring) {
-  spr::drawing::WriteTechDemand(spr::drawing::LibraryDrawing().Context(), spr::drawing::kTechDemandTemplate, SampleSpring(), SampleMaterial());
+  spr::drawing::WriteTechDemand(Drawing(), spr::drawing::kTechDemandTemplate, SampleSpring(), SampleMaterial());
   ExpectGolden(Describe(kObjectTechnicalDemand), "requirements_installed.txt");
   EXPECT_TRUE(messages.shown.empty());
 }
@@ -185,14 +185,14 @@ TEST_F(SheetTest, RequirementsTemplateMarkersAndRepeatedLines) {
   for (const std::string& l : lines) bytes += spr::cp1251::fromUtf8(l) + "\r\n";
   folder.write("Base/test.ttt", bytes);
   spr::LibraryFolder = folder.path();
-  spr::drawing::WriteTechDemand(spr::drawing::LibraryDrawing().Context(), "Base\\test.ttt", SampleSpring(), SampleMaterial());
+  spr::drawing::WriteTechDemand(Drawing(), "Base\\test.ttt", SampleSpring(), SampleMaterial());
   ExpectGolden(Describe(kObjectTechnicalDemand), "requirements_markers.txt");
   EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(SheetTest, RequirementsReplacedAndKeptInsideTheSheet) {
-  spr::drawing::WriteTechDemand(spr::drawing::LibraryDrawing().Context(), spr::drawing::kTechDemandTemplate, SampleSpring(), SampleMaterial());
-  spr::drawing::WriteTechDemand(spr::drawing::LibraryDrawing().Context(), spr::drawing::kTechDemandTemplate, SampleSpring(), SampleMaterial());
+  spr::drawing::WriteTechDemand(Drawing(), spr::drawing::kTechDemandTemplate, SampleSpring(), SampleMaterial());
+  spr::drawing::WriteTechDemand(Drawing(), spr::drawing::kTechDemandTemplate, SampleSpring(), SampleMaterial());
   ASSERT_EQ(Describe(kObjectTechnicalDemand).size(), 1u);
   // An A4 portrait sheet is 210 wide: its area ends at the frame instead of 70 mm beyond the sheet.
   SheetRecord sheet{};
@@ -200,14 +200,14 @@ TEST_F(SheetTest, RequirementsReplacedAndKeptInsideTheSheet) {
   sheet.Document.Format = kFormatA4;
   sheet.Document.Orientation = kPortrait;
   ASSERT_EQ(SetObjParam(doc->ref(), &sheet, sizeof sheet, kParamSheet), static_cast<std::int32_t>(sizeof sheet));
-  spr::drawing::WriteTechDemand(spr::drawing::LibraryDrawing().Context(), spr::drawing::kTechDemandTemplate, SampleSpring(), SampleMaterial());
+  spr::drawing::WriteTechDemand(Drawing(), spr::drawing::kTechDemandTemplate, SampleSpring(), SampleMaterial());
   const std::vector<std::string> described = Describe(kObjectTechnicalDemand);
   ASSERT_EQ(described.size(), 1u);
   EXPECT_EQ(described[0].substr(0, described[0].find('\n')), "requirements (90 65 205 210)");
 }
 
 TEST_F(SheetTest, MissingRequirementsTemplateWritesAndShowsNothing) {
-  spr::drawing::WriteTechDemand(spr::drawing::LibraryDrawing().Context(), "Base/none.ttt", SampleSpring(), SampleMaterial());
+  spr::drawing::WriteTechDemand(Drawing(), "Base/none.ttt", SampleSpring(), SampleMaterial());
   EXPECT_TRUE(Describe(kObjectTechnicalDemand).empty());
   EXPECT_TRUE(messages.shown.empty());
 }

@@ -38,12 +38,12 @@ class EnglishSheet : public SheetTest {
 
 TEST_F(EnglishSheet, EveryWrittenTextIsEnglish) {
   control::Reset();
-  ASSERT_NE(spr::drawing::CreateDrawingDocument(spr::drawing::LibraryDrawing().state, "", "", false, false), 0);
+  ASSERT_NE(spr::drawing::CreateDrawingDocument(Drawing().state, "", "", false, false), 0);
   doc = control::CurrentDocument();
   ASSERT_NE(doc, nullptr);
   const spr::SpringResult spring = SampleSpring();  // 60С2А, the list entry as written
   spr::drawing::FillStamp(spring, SampleMaterial(), spr::drawing::DrawOptions{});
-  spr::drawing::WriteTechDemand(spr::drawing::LibraryDrawing().Context(), spr::drawing::kTechDemandTemplate, spring, SampleMaterial());
+  spr::drawing::WriteTechDemand(Drawing(), spr::drawing::kTechDemandTemplate, spring, SampleMaterial());
   spr::drawing::DrawLoadDiagram(spring, 2, 0);
   spr::drawing::DrawHookScheme(spring, 10, spr::drawing::HookParams{}, 1);
 

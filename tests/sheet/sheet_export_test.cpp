@@ -39,7 +39,7 @@ class SheetExport : public SheetTest {
   // The sheet as the final detail build leaves it, drawn into a view of the spring at scale 1.
   void DrawSheet() {
     control::Reset();
-    ASSERT_NE(spr::drawing::CreateDrawingDocument(spr::drawing::LibraryDrawing().state, "", "", false, false), 0);
+    ASSERT_NE(spr::drawing::CreateDrawingDocument(Drawing().state, "", "", false, false), 0);
     doc = control::CurrentDocument();
     const spr::SpringResult spring = SampleSpring();
     ViewRecord view{};
@@ -51,7 +51,7 @@ class SheetExport : public SheetTest {
     spr::drawing::DrawHookScheme(spring, 20, spr::drawing::HookParams{}, 1);
     spr::drawing::DrawOptions options;
     spr::drawing::FillStamp(spring, SampleMaterial(), options);
-    spr::drawing::WriteTechDemand(spr::drawing::LibraryDrawing().Context(), spr::drawing::kTechDemandTemplate, spring, SampleMaterial());
+    spr::drawing::WriteTechDemand(Drawing(), spr::drawing::kTechDemandTemplate, spring, SampleMaterial());
     spr::drawing::DrawLoadDiagram(spring, 2, 0);
     ASSERT_TRUE(messages.shown.empty());
   }

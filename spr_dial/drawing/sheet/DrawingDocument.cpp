@@ -81,7 +81,8 @@ std::string MaterialDesignation(const spr::SpringResult& spring, const SpringMat
   // The engine writes an identity only for a material from the input that the catalogue rated.
   if (const std::string catalogue = CatalogueDesignation(material.materialId); !catalogue.empty()) return catalogue;
   const std::string name = TrimBlanks(spring.MaterialName.text());
-  if (name == "Другой материал" || name == Translate("Другой материал")) return TrimBlanks(spring.OtherMaterialName.text());
+  if (name == "Другой материал" || name == Translate("Другой материал"))
+    return TrimBlanks(spring.OtherMaterialName.text());
   // A material of the engine's table: the standard its data come from, as the engine wrote it.
   if (!material.standard.empty()) {
     // The name is the list entry as written (the material's identity); the cell shows it as the lists do.
@@ -117,8 +118,8 @@ bool ParseScale(const std::string& text, double& numerator, double& denominator)
   return true;
 }
 
-std::int32_t CreateDrawingDocument(DrawingState& state, const std::string& fileName, const std::string& author, bool useFileName,
-                                   bool useAuthor) {
+std::int32_t CreateDrawingDocument(DrawingState& state, const std::string& fileName, const std::string& author,
+                                   bool useFileName, bool useAuthor) {
   try {
     tvhost::NewDocumentRecord record{};
     record.FromPrototype = 0;

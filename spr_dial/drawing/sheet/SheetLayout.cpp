@@ -363,8 +363,8 @@ DetailLayout LayoutDetail(const spr::SpringResult& spring, const DrawOptions& op
 }
 
 double LargestFittingScale(const spr::SpringResult& spring, const DrawOptions& options, const HookParams& left,
-                           const HookParams& right, const DrawFlags& flags, const SheetField& field, const SheetContents& contents,
-                           ListedScale* found) {
+                           const HookParams& right, const DrawFlags& flags, const SheetField& field,
+                           const SheetContents& contents, ListedScale* found) {
   const auto& listed = ListedScales();
   for (auto it = listed.rbegin(); it != listed.rend(); ++it)
     if (LayoutDetail(spring, options, left, right, flags, it->Factor(), field, contents).fits) {
@@ -375,8 +375,8 @@ double LargestFittingScale(const spr::SpringResult& spring, const DrawOptions& o
 }
 
 bool AssemblyPlacement(const spr::SpringResult& spring, const DrawOptions& options, const HookParams& left,
-                       const HookParams& right, const DrawFlags& flags, double gap, double scale, const SheetField& field, double& x,
-                       double& y) {
+                       const HookParams& right, const DrawFlags& flags, double gap, double scale,
+                       const SheetField& field, double& x, double& y) {
   if (!(scale > 0) || !std::isfinite(scale)) return false;
   const SheetRect ext = SpringExtent(spring, options, left, right, flags, gap);
   // The drawing field: the frame above the title block.
@@ -388,7 +388,8 @@ bool AssemblyPlacement(const spr::SpringResult& spring, const DrawOptions& optio
 }
 
 std::string ScaleRefusal(const spr::SpringResult& spring, const DrawOptions& options, const HookParams& left,
-                         const HookParams& right, const DrawFlags& flags, const SheetField& field, const SheetContents& contents) {
+                         const HookParams& right, const DrawFlags& flags, const SheetField& field,
+                         const SheetContents& contents) {
   const double scale = options.ScaleFactor;
   if (LayoutDetail(spring, options, left, right, flags, scale, field, contents).fits) return {};
   // A view's own scale is written as the list writes its scales.

@@ -54,8 +54,8 @@ SheetRect SpringExtent(const spr::SpringResult& spring, const DrawOptions& optio
 // Where the view of an assembly drawing puts its origin (sheet mm) so that the spring stands at the centre
 // of the drawing field above the title block; false when the field cannot hold it at `scale`.
 bool AssemblyPlacement(const spr::SpringResult& spring, const DrawOptions& options, const HookParams& left,
-                       const HookParams& right, const DrawFlags& flags, double gap, double scale, const SheetField& field, double& x,
-                       double& y);
+                       const HookParams& right, const DrawFlags& flags, double gap, double scale,
+                       const SheetField& field, double& x, double& y);
 
 // Text height of the sheet's texts and dimensions, sheet mm.
 constexpr double kSheetTextHeight = 3.5;
@@ -105,13 +105,14 @@ DetailLayout LayoutDetail(const spr::SpringResult& spring, const DrawOptions& op
 
 // The largest listed scale at which the sheet holds the spring, 0 when none does.
 double LargestFittingScale(const spr::SpringResult& spring, const DrawOptions& options, const HookParams& left,
-                           const HookParams& right, const DrawFlags& flags, const SheetField& field, const SheetContents& contents,
-                           ListedScale* found = nullptr);
+                           const HookParams& right, const DrawFlags& flags, const SheetField& field,
+                           const SheetContents& contents, ListedScale* found = nullptr);
 
 // The message for a sheet that cannot hold the spring at the chosen scale, proposing the largest listed
 // scale that fits (or saying that none does); empty when the scale fits. UTF-8, translated.
 std::string ScaleRefusal(const spr::SpringResult& spring, const DrawOptions& options, const HookParams& left,
-                         const HookParams& right, const DrawFlags& flags, const SheetField& field, const SheetContents& contents);
+                         const HookParams& right, const DrawFlags& flags, const SheetField& field,
+                         const SheetContents& contents);
 
 // The height in sheet mm the host takes for requirement lines (UTF-8) wrapped into an area `width` wide.
 double RequirementsHeight(const std::vector<std::string>& lines, double width);
