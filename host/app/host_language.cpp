@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QHash>
 #include <QLocale>
 #include <QLabel>
 #include <QMainWindow>
@@ -240,51 +241,94 @@ QTranslator*& QtTranslator() {
   return translator;
 }
 
-// `pattern` with its %1..%9 as "anything": the translation with the matched pieces in their places, or
-// nothing. The pieces are inserted as they stand, never read as a format.
-bool MatchLine(const QString& line, const QString& pattern, const QString& target, QString& result) {
+// A text of the table read as a pattern: %1..%9 stand for "anything". Compiled once per process, since a
+// drawing asks for its form's labels on every sheet.
+struct Pattern {
+  qsizetype entry = 0;             // index in Table()
+  QRegularExpression expression;   // the pattern with its markers as groups
+  QList<int> order;                // the marker's number of each group
+};
+
+const QRegularExpression& Marker() {
   static const QRegularExpression marker(QStringLiteral("%([1-9])"));
-  if (!pattern.contains(marker)) {
-    if (line != pattern) return false;
-    result = target;
-    return true;
+  return marker;
+}
+
+// The table seen from one language: its plain texts by value (the first entry of each), its patterns in
+// the table's order.
+struct Direction {
+  QHash<QString, qsizetype> plain;
+  std::vector<Pattern> patterns;
+};
+
+Direction MakeDirection(bool fromRussian) {
+  Direction d;
+  const auto& table = Table();
+  for (qsizetype i = 0; i < static_cast<qsizetype>(table.size()); ++i) {
+    const QString& from = fromRussian ? table[static_cast<std::size_t>(i)].first : table[static_cast<std::size_t>(i)].second;
+    if (!from.contains(Marker())) {
+      if (!d.plain.contains(from)) d.plain.insert(from, i);
+      continue;
+    }
+    Pattern p;
+    p.entry = i;
+    QString expression = QStringLiteral("^");
+    qsizetype at = 0;
+    for (auto it = Marker().globalMatch(from); it.hasNext();) {
+      const QRegularExpressionMatch m = it.next();
+      expression += QRegularExpression::escape(from.mid(at, m.capturedStart() - at)) + QStringLiteral("(.*)");
+      p.order << m.captured(1).toInt();
+      at = m.capturedEnd();
+    }
+    expression += QRegularExpression::escape(from.mid(at)) + QStringLiteral("$");
+    p.expression = QRegularExpression(expression);
+    p.expression.optimize();  // compiled here, so that matching only reads it
+    d.patterns.push_back(std::move(p));
   }
-  QString expression = QStringLiteral("^");
-  QList<int> order;
-  qsizetype at = 0;
-  for (auto it = marker.globalMatch(pattern); it.hasNext();) {
-    const QRegularExpressionMatch m = it.next();
-    expression += QRegularExpression::escape(pattern.mid(at, m.capturedStart() - at)) + QStringLiteral("(.*)");
-    order << m.captured(1).toInt();
-    at = m.capturedEnd();
+  return d;
+}
+
+const Direction& FromRussian() {
+  static const Direction d = MakeDirection(true);
+  return d;
+}
+
+const Direction& FromEnglish() {
+  static const Direction d = MakeDirection(false);
+  return d;
+}
+
+// The translation of one line: the first entry of the table that matches it, with the matched pieces in
+// the places of their markers. The pieces are inserted as they stand, never read as a format.
+QString TranslateLine(const QString& line, bool toEnglish) {
+  const Direction& d = toEnglish ? FromRussian() : FromEnglish();
+  const auto& table = Table();
+  const qsizetype plain = d.plain.value(line, static_cast<qsizetype>(table.size()));
+  for (const Pattern& p : d.patterns) {
+    if (p.entry > plain) break;
+    const QRegularExpressionMatch m = p.expression.match(line);
+    if (!m.hasMatch()) continue;
+    const QString& target = toEnglish ? table[static_cast<std::size_t>(p.entry)].second
+                                      : table[static_cast<std::size_t>(p.entry)].first;
+    QString result;
+    qsizetype from = 0;
+    for (auto it = Marker().globalMatch(target); it.hasNext();) {
+      const QRegularExpressionMatch t = it.next();
+      result += target.mid(from, t.capturedStart() - from);
+      const int index = static_cast<int>(p.order.indexOf(t.captured(1).toInt()));
+      result += index >= 0 ? m.captured(index + 1) : t.captured(0);
+      from = t.capturedEnd();
+    }
+    return result + target.mid(from);
   }
-  expression += QRegularExpression::escape(pattern.mid(at)) + QStringLiteral("$");
-  const QRegularExpressionMatch m = QRegularExpression(expression).match(line);
-  if (!m.hasMatch()) return false;
-  result.clear();
-  qsizetype from = 0;
-  for (auto it = marker.globalMatch(target); it.hasNext();) {
-    const QRegularExpressionMatch t = it.next();
-    result += target.mid(from, t.capturedStart() - from);
-    const int index = static_cast<int>(order.indexOf(t.captured(1).toInt()));
-    result += index >= 0 ? m.captured(index + 1) : t.captured(0);
-    from = t.capturedEnd();
-  }
-  result += target.mid(from);
-  return true;
+  if (plain == static_cast<qsizetype>(table.size())) return line;
+  const auto& entry = table[static_cast<std::size_t>(plain)];
+  return toEnglish ? entry.second : entry.first;
 }
 
 QString TranslateLines(const QString& text, bool toEnglish) {
   QStringList lines = text.split(u'\n');
-  for (QString& line : lines) {
-    for (const auto& [russian, english] : Table()) {
-      QString translated;
-      if (toEnglish ? MatchLine(line, russian, english, translated) : MatchLine(line, english, russian, translated)) {
-        line = translated;
-        break;
-      }
-    }
-  }
+  for (QString& line : lines) line = TranslateLine(line, toEnglish);
   return lines.join(u'\n');
 }
 
