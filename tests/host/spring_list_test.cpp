@@ -3,6 +3,7 @@
 // or print, so that a bad line is seen to end only itself.
 #include "spring_list.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -146,6 +147,41 @@ TEST(SpringListRun, ACrashOrARefusalEndsOnlyItsLine) {
   }
 }
 
+// A build that never ends is stopped at the line's time limit: that line fails with code 3 and names the
+// limit, a new worker takes the lines after it, the list ends long before the hanging build would.
+TEST(SpringListRun, ALineOverItsTimeIsStoppedAndTheRestAreBuilt) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::filesystem::path folder = dir.path().toStdString();
+  std::ofstream(folder / "list.txt") << "one detail " << (folder / "1.tvd").string() << "\n"
+                                     << "hang detail " << (folder / "2.tvd").string() << "\n"
+                                     << "three detail " << (folder / "3.tvd").string() << "\n"
+                                     << "hang detail " << (folder / "4.tvd").string() << "\n"
+                                     << "five detail " << (folder / "5.tvd").string() << "\n";
+  for (const char* jobs : {"1", "2"}) {
+    for (const char* name : {"1.tvd", "3.tvd", "5.tvd"}) std::filesystem::remove(folder / name);
+    QProcess run;
+    QElapsedTimer clock;
+    clock.start();
+    run.start(QStringLiteral(SPRING_HOST_FOLDER "tvhost"),
+              {QStringLiteral("--spring-list"), QString::fromStdString((folder / "list.txt").string()),
+               QStringLiteral("--jobs"), QString::fromLatin1(jobs), QStringLiteral("--line-timeout"),
+               QStringLiteral("0.5"), QStringLiteral("--library"),
+               QStringLiteral(SPRING_HOST_FOLDER "../tests/host/host_test_library.so")});
+    ASSERT_TRUE(run.waitForFinished(30000));
+    EXPECT_LT(clock.elapsed(), 20000) << jobs;
+    EXPECT_EQ(run.exitCode(), 3) << jobs;
+    const QStringList lines = QString::fromUtf8(run.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 5) << jobs << ": " << lines.join(QLatin1Char('|')).toStdString();
+    const QString f = QString::fromStdString(folder.string()) + QLatin1Char('/');
+    for (int i : {0, 2, 4}) EXPECT_EQ(lines[i], QStringLiteral("ok ") + f + QString::number(i + 1) + QStringLiteral(".tvd"));
+    for (int i : {1, 3}) {
+      EXPECT_TRUE(lines[i].startsWith(QStringLiteral("ошибка 3: строка %1: ").arg(i + 1) + f)) << lines[i].toStdString();
+      EXPECT_NE(lines[i].indexOf(QStringLiteral("за 0.5 с (предел --line-timeout)")), -1) << lines[i].toStdString();
+    }
+  }
+}
+
 TEST(SpringListRun, AListThatCannotBeReadOrBadJobsAreRefused) {
   struct Case {
     QStringList arguments;
@@ -157,6 +193,11 @@ TEST(SpringListRun, AListThatCannotBeReadOrBadJobsAreRefused) {
       {{"--spring-list", "-", "--jobs", "x"}, 2},
       {{"--jobs", "2"}, 2},
       {{"--spring-list"}, 2},
+      {{"--spring-list", "-", "--line-timeout", "0"}, 2},
+      {{"--spring-list", "-", "--line-timeout", "nan"}, 2},
+      {{"--spring-list", "-", "--line-timeout", "1e9"}, 2},
+      {{"--spring-list", "-", "--line-timeout"}, 2},
+      {{"--line-timeout", "5"}, 2},
   };
   for (const Case& c : cases) {
     QProcess run;
