@@ -26,6 +26,8 @@
 #include <QTableWidget>
 #include <QTranslator>
 
+#include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -386,7 +388,11 @@ QString EnglishHostText(const QString& text) { return TranslateLines(text, true)
 
 void ApplyDocumentLanguage() {
   scene::SetFormLabels([](const std::string& label) {
-    return EnglishHostText(QString::fromStdString(label)).toStdString();
+    // The form's labels are a few fixed texts asked for on every sheet: each translated once per thread.
+    thread_local std::unordered_map<std::string, std::string> translated;
+    if (const auto found = translated.find(label); found != translated.end()) return found->second;
+    if (translated.size() >= 1024) translated.clear();
+    return translated.emplace(label, EnglishHostText(QString::fromStdString(label)).toStdString()).first->second;
   });
   control::SetDocumentLanguage(CurrentLanguage() == Language::English ? "en" : "ru");
 }
