@@ -3,6 +3,7 @@
 #include "spring_list_run.h"
 
 #include "file_error.h"
+#include "host_language.h"
 #include "spring_builder.h"
 #include "spring_list.h"
 #include "spring_worker.h"
@@ -133,11 +134,14 @@ std::optional<QByteArray> ReadList(const QString& name, QString& error) {
   return in.readAll();
 }
 
+// In the host's language, as the single command speaks: the fixed parts and the message are translated each
+// on its own, so that nothing of the OUTPUT's name is taken for a text of the table.
 QString ResultLine(const SpringListEntry& entry, const WorkerAnswer& answer) {
   if (answer.code == kSpringBuilt) return QStringLiteral("ok ") + entry.output;
-  QString text = QStringLiteral("ошибка %1: строка %2: ").arg(answer.code).arg(entry.lineNumber);
+  QString text = HostText(QStringLiteral("ошибка %1: строка %2:").arg(answer.code).arg(entry.lineNumber)) +
+                 QLatin1Char(' ');
   if (!entry.output.isEmpty()) text += entry.output + QStringLiteral(": ");
-  return text + answer.message;
+  return text + HostText(answer.message);
 }
 
 QString TimeoutText(double seconds) {
@@ -158,7 +162,7 @@ int RunSpringList(const CommandLine& line, const QString& libraryPath, const Wor
   QString error;
   const std::optional<QByteArray> text = ReadList(line.springList, error);
   if (!text) {
-    std::fprintf(stderr, "tvhost: %s\n", qPrintable(error));
+    std::fprintf(stderr, "tvhost: %s\n", qPrintable(HostText(error)));
     return kSpringBadInput;
   }
   const QList<SpringListEntry> entries = ParseSpringList(*text);
@@ -176,7 +180,9 @@ int RunSpringList(const CommandLine& line, const QString& libraryPath, const Wor
       const WorkerAnswer& a = *answers[printed];
       const SpringListEntry& entry = entries[static_cast<int>(printed)];
       std::printf("%s\n", qPrintable(ResultLine(entry, a)));
-      for (const QString& note : a.notes) std::fprintf(stderr, "tvhost: строка %d: %s\n", entry.lineNumber, qPrintable(note));
+      for (const QString& note : a.notes)
+        std::fprintf(stderr, "tvhost: %s %s\n", qPrintable(HostText(QStringLiteral("строка %1:").arg(entry.lineNumber))),
+                     qPrintable(HostText(note)));
       worst = std::max(worst, a.code == kSpringBuilt || a.code == kSpringBadInput ? a.code : int{kSpringNotWritten});
     }
     std::fflush(stdout);
