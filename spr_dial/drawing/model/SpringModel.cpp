@@ -314,15 +314,16 @@ double HookClearance(const ModelPlan& m, const std::vector<HookPiece>& hook, boo
   return least;
 }
 
-// Where the left hook lies about the axis for the hook orientation o (0..3): the sheet's pictures show
-// it at the bottom, the front, the top and the back of the side view for o = 0..3 (a quarter turn earlier
-// when the coil ends on a quarter), the side view looking at the part from -x with +z up. The model keeps
-// o = 0 of a coil ending on a whole turn where the hook has always been (+z); the others turn the whole
-// spring about its axis by quarter turns, the mirror image for a left-hand coil.
+// Where the left hook lies about the axis for the hook orientation o (0..3), degrees from +z towards -x.
+// The side view shows the part from +x with -z up (its x along -y, the left hook where the helix starts):
+// the left hook stands at its bottom (+z), back (-x), top (-z) and front (+x) for o = 0..3, a quarter
+// turn earlier when the coil ends on a quarter, as the sheet's hooks and scheme draw it (family S, the
+// wire leaving the end coil behind it, is the back; family A, after a half coil in front, the front). A
+// left-hand spring is drawn mirrored across its axis: top and bottom change places, front and back stay.
 double OrientationAngle(int o, double fraction, double sense) {
   const bool quarterEnd = std::abs(fraction - 0.25) < 1e-9;
-  const double turn = (quarterEnd ? 90.0 : 0.0) - 90.0 * (o & 3);
-  return std::fmod(sense * turn + 720, 360);
+  const double turn = 90.0 * (o & 3) - (quarterEnd ? 90.0 : 0.0);
+  return std::fmod((sense > 0 ? turn : 180 - turn) + 720, 360);
 }
 
 // Fills the plan; an empty text when the model can be built, else why not (translated, lines joined by
