@@ -8,6 +8,7 @@
 #include "DrawFlags.h"
 #include "DrawOptions.h"
 #include "DrawingState.h"
+#include "HookScheme.h"
 #include "HookTables.h"
 #include "SpringBody.h"
 #include "SpringModel.h"
@@ -71,6 +72,12 @@ std::vector<StraightPiece> StraightPieces(const TopoDS_Shape& shape, double r) {
 struct ViewPoint {
   double x = 0, y = 0;
 };
+
+// The quarter point of the scheme (0 bottom, 1 left, 2 top, 3 right) nearest a direction.
+int QuarterOf(double x, double y) {
+  if (std::abs(x) > std::abs(y)) return x < 0 ? 1 : 3;
+  return y < 0 ? 0 : 2;
+}
 
 struct Case {
   double n;
@@ -182,6 +189,16 @@ TEST_F(HooksAsDrawn, EveryLegLiesWhereTheSideViewDrawsIt) {
     DrawSpringBody(layout.gap);
     EndGroup();
     if (c.hand == CoilHand::Left) MirrorObj(group, Body().y0);
+    // The hook scheme, far to the right: its first hook end (the left hook) solid, the second dashed.
+    constexpr double kSchemeX = 1000;
+    SchemePlacement scheme;
+    scheme.x = kSchemeX;
+    DrawHookScheme(spring, c.orientation, scheme, c.hand);
+    int schemeQuarter[2] = {-1, -1};
+    for (const auto& [ref, object] : drawing->objects())
+      if (const auto* circle = std::get_if<Curve>(&object.data);
+          circle && circle->kind == Curve::Kind::Circle && std::abs(circle->r - r) < 1e-9 && circle->xc > kSchemeX / 2)
+        schemeQuarter[object.style == kStyleMain ? 0 : 1] = QuarterOf(circle->xc - kSchemeX, circle->yc);
     // The outer sides of the two end groups: where the hooks leave the body.
     const double leftEnd = Body().x0 - layout.lb - d, rightEnd = Body().x0 + layout.gap + layout.lb + d;
     // The hooks' centre lines, sections and bends: what is drawn beyond the body's ends.
@@ -232,6 +249,13 @@ TEST_F(HooksAsDrawn, EveryLegLiesWhereTheSideViewDrawsIt) {
       auto view = [&](const P3& p) {
         return ViewPoint{leftHook ? leftEnd - (p.y - modelEnd) : rightEnd + (modelEnd - p.y), -p.z};
       };
+      // In the scheme, the end view from the left (first-angle, right of the side view): its right is the
+      // side view's front (+x), its top the side view's top (-z). The leg's point nearest the axis says
+      // where the hook leaves the coil.
+      const double ex = leg->b.x - leg->a.x, ez = leg->b.z - leg->a.z;
+      const double t = ex * ex + ez * ez > 0 ? std::clamp(-(leg->a.x * ex + leg->a.z * ez) / (ex * ex + ez * ez), 0.0, 1.0) : 0;
+      EXPECT_EQ(schemeQuarter[leftHook ? 0 : 1], QuarterOf(leg->a.x + ex * t, -(leg->a.z + ez * t)))
+          << "the scheme's hook end against the model's";
       EXPECT_TRUE(DrawnThere(curves, view(leg->a), view(leg->b), r, 0.25 * d, layout.lb + d))
           << "the model's leg from (" << view(leg->a).x << ", " << view(leg->a).y << ") to ("
           << view(leg->b).x << ", " << view(leg->b).y << ") in the view, depth " << leg->a.x << " .. " << leg->b.x
