@@ -20,11 +20,6 @@
 #include "step_measure.h"
 #include "tvAPI2D5.h"
 
-#include <BRepAdaptor_Surface.hxx>
-#include <BRepTools.hxx>
-#include <TopExp_Explorer.hxx>
-#include <TopoDS.hxx>
-#include <gp_Cylinder.hxx>
 
 #include <gtest/gtest.h>
 
@@ -50,22 +45,10 @@ struct StraightPiece {
   double Length() const { return std::hypot(b.x - a.x, b.y - a.y, b.z - a.z); }
 };
 
-// Every cylindrical face of radius `r`: the hooks' straight pieces (the coil is swept, not cylindrical).
 std::vector<StraightPiece> StraightPieces(const TopoDS_Shape& shape, double r) {
   std::vector<StraightPiece> out;
-  for (TopExp_Explorer x(shape, TopAbs_FACE); x.More(); x.Next()) {
-    const TopoDS_Face& face = TopoDS::Face(x.Current());
-    BRepAdaptor_Surface surface(face);
-    if (surface.GetType() != GeomAbs_Cylinder) continue;
-    const gp_Cylinder c = surface.Cylinder();
-    if (std::abs(c.Radius() - r) > 1e-6) continue;
-    double u1 = 0, u2 = 0, v1 = 0, v2 = 0;
-    BRepTools::UVBounds(face, u1, u2, v1, v2);
-    const gp_Pnt o = c.Location();
-    const gp_Dir dir = c.Axis().Direction();
-    auto at = [&](double v) { return P3{o.X() + dir.X() * v, o.Y() + dir.Y() * v, o.Z() + dir.Z() * v}; };
-    out.push_back({at(v1), at(v2)});
-  }
+  for (const steptest::StraightPiece& p : steptest::StraightPieces(shape, r))
+    out.push_back({{p.a[0], p.a[1], p.a[2]}, {p.b[0], p.b[1], p.b[2]}});
   return out;
 }
 
