@@ -145,13 +145,14 @@ bool DrawnThere(const std::vector<Curve>& curves, const ViewPoint& a, const View
 }
 
 TEST_F(HooksAsDrawn, EveryLegLiesWhereTheSideViewDrawsIt) {
-  // A whole and a quarter-ending coil, both hands, every orientation; hooks 12 and 21 give each side both
-  // shapes (a hook's place does not depend on the other's shape).
+  // Coils ending on every quarter, every orientation; hooks 12 and 21 give each side both shapes (a hook's
+  // place does not depend on the other's shape); a left-hand coil, whole and ending on a quarter.
   std::vector<Case> cases;
-  for (CoilHand hand : {CoilHand::Right, CoilHand::Left})
-    for (double n : {5.0, 5.25})
-      for (int o = 0; o < 4; ++o)
-        for (auto [left, right] : {std::pair{1, 2}, {2, 1}}) cases.push_back({n, o, left, right, hand});
+  for (double n : {5.0, 5.25, 5.5, 5.75})
+    for (int o = 0; o < 4; ++o)
+      for (auto [left, right] : {std::pair{1, 2}, {2, 1}}) cases.push_back({n, o, left, right, CoilHand::Right});
+  for (double n : {5.0, 5.25})
+    for (int o = 0; o < 4; ++o) cases.push_back({n, o, 2, 1, CoilHand::Left});
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << (c.hand == CoilHand::Left ? "left-hand" : "right-hand") << " n " << c.n
                                     << " orientation " << c.orientation << " hooks " << c.left << c.right);
