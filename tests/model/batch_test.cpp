@@ -9,10 +9,10 @@
 #include "records.h"
 #include "step_measure.h"
 #include "tvAPI2D5.h"
+#include "host_run.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -54,11 +54,10 @@ class ModelBatch : public ::testing::Test {
     fs::remove_all(folder);
   }
   int Run(const QStringList& arguments, std::string& err) {
-    QProcess run;
-    run.start(QStringLiteral(SPRING_HOST_FOLDER "tvhost"), arguments);
-    EXPECT_TRUE(run.waitForFinished(120000));
-    err = run.readAllStandardError().toStdString();
-    return run.exitCode();
+    const spring_test::HostRun r = spring_test::RunHost(arguments);
+    EXPECT_TRUE(r.finished);
+    err = r.err;
+    return r.code;
   }
   fs::path folder;
   std::string data;
