@@ -289,7 +289,6 @@ BatchResult RunBatch(const BatchRequest& r, std::string& error) {
 
   if (r.kind == BatchKind::Model) {
     o.Kind = static_cast<std::uint8_t>(DrawKind::Model);
-    ctx.left = ctx.right = DefaultHookParams(CurrentSpring.WireDiameter);
     const int built = BuildModelBatch(o, CurrentSpring, ctx.left, ctx.right, error);
     return built == 0 ? kBatchDone : built == 2 ? kBatchBadInput : kBatchNotWritten;
   }
