@@ -14,6 +14,9 @@
 #include <TopoDS_Compound.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
+#include <BRepGProp_Domain.hxx>
+#include <BRepGProp_Face.hxx>
+#include <BRepGProp_Vinert.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <IMeshTools_Parameters.hxx>
 #include <BRep_Tool.hxx>
@@ -49,6 +52,7 @@
 #include <future>
 #include <fcntl.h>
 #include <unistd.h>
+#include <map>
 #include <memory>
 
 namespace tvhost::part {
@@ -94,6 +98,53 @@ double SmallestSection(const PartData& data) {
         least = 2 * c.curve.r;
   }
   return least;
+}
+
+// The volume enclosed by the faces of `s`, by adaptive integration (the default one is several per cent
+// off on long swept faces). A face's share of it, taken about a point P, is linear in P; a face placed by a
+// rigid location shares with its unplaced self about the point carried back. So each distinct face is
+// integrated about four points, once, and a coil's located copies cost a sum each.
+double SolidVolume(const TopoDS_Shape& s) {
+  constexpr double kEps = 1e-6, kLever = 100;  // mm
+  auto share = [](const TopoDS_Face& face, const gp_Pnt& about) {
+    BRepGProp_Face surface;
+    surface.Load(face);
+    BRepGProp_Domain domain(face);
+    BRepGProp_Vinert part(surface, domain, about, kEps);
+    return part.Mass();
+  };
+  struct Share {
+    double at0 = 0;
+    gp_XYZ slope;
+  };
+  std::map<std::pair<const void*, int>, Share> shares;
+  std::map<const void*, int> uses;
+  for (TopExp_Explorer x(s, TopAbs_FACE); x.More(); x.Next()) ++uses[x.Current().TShape().get()];
+  double volume = 0;
+  for (TopExp_Explorer x(s, TopAbs_FACE); x.More(); x.Next()) {
+    const TopoDS_Face& face = TopoDS::Face(x.Current());
+    const gp_Trsf& place = face.Location().Transformation();
+    if (uses[face.TShape().get()] < 2 || place.IsNegative() || std::abs(place.ScaleFactor() - 1) > 1e-12) {
+      volume += share(face, gp::Origin());
+      continue;
+    }
+    const auto key = std::make_pair(static_cast<const void*>(face.TShape().get()), static_cast<int>(face.Orientation()));
+    auto it = shares.find(key);
+    if (it == shares.end()) {
+      const TopoDS_Face unplaced = TopoDS::Face(face.Located(TopLoc_Location()));
+      Share sh;
+      sh.at0 = share(unplaced, gp::Origin());
+      for (int i = 1; i <= 3; ++i) {
+        gp_XYZ lever(0, 0, 0);
+        lever.SetCoord(i, kLever);
+        sh.slope.SetCoord(i, (share(unplaced, gp_Pnt(lever)) - sh.at0) / kLever);
+      }
+      it = shares.emplace(key, sh).first;
+    }
+    const gp_XYZ about = gp::Origin().Transformed(place.Inverted()).XYZ();
+    volume += it->second.at0 + it->second.slope.Dot(about);
+  }
+  return volume;
 }
 
 // Triangles on the faces of `s`, in parallel.
@@ -267,10 +318,7 @@ SolidCheck Check(Ref document, bool withBox) {
     for (TopExp_Explorer x(s, TopAbs_SOLID); x.More(); x.Next()) ++c.solids;
     for (TopExp_Explorer x(s, TopAbs_SHELL); x.More(); x.Next())
       if (!BRep_Tool::IsClosed(x.Current())) c.closed = false;
-    GProp_GProps props;
-    // The adaptive integration: the default one is several per cent off on long swept faces.
-    BRepGProp::VolumeProperties(s, props, 1e-6, Standard_True);
-    c.volume = props.Mass();
+    c.volume = SolidVolume(s);
     if (withBox) c.box = BoxOf(s, true);
     std::string ignored;
     if (Model* m = ModelOf(document, ignored)) c.warnings = m->geometry.Warnings(m->data);

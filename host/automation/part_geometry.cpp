@@ -5,6 +5,18 @@
 #include "text_layout.h"
 
 #include <BRepAdaptor_Curve.hxx>
+#include <BSplCLib.hxx>
+#include <GeomConvert.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColStd_Array2OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
+#include <TColgp_Array2OfPnt.hxx>
+#include <TopLoc_Location.hxx>
+#include <TopoDS_Shell.hxx>
+#include <TopoDS_Solid.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
@@ -29,6 +41,7 @@
 #include <TopoDS_Vertex.hxx>
 #include <gp_Circ.hxx>
 #include <gp_Lin2d.hxx>
+#include <gp_Pln.hxx>
 #include <gp_Trsf.hxx>
 
 #include <algorithm>
@@ -271,6 +284,275 @@ bool SweepSolid(const TopoDS_Wire& spine, const TopoDS_Wire& profile, TopoDS_Sha
   return true;
 }
 
+// A circle swept along lines, arcs and a helix is the circle carried by one rigid motion per path piece
+// (a shift, a turn about the arc's axis, a screw about the helix' axis), so the tube is built here rather
+// than by the pipe: each piece a face on a low-degree surface fitted to kTubeFit of the exact tube, its end
+// section the next piece's start edge (no sewing), and the half turns of the coil one face fitted once and
+// placed as located copies. The pipe's approximation gives degree-9 faces with hundreds of poles, slow to
+// check, write and mesh.
+constexpr double kTubeFit = 1e-7;  // mm
+constexpr double kTubeTolerance = 1e-7;
+// Half turns of the coil a face: longer faces would be quicker to write, but the boolean check's
+// face-against-face intersections grow fast with them (a turn a face takes it 1.5 times as long, two
+// turns three times) and the mesher leaves holes in a face whose start and end sections are one edge
+// moved by a whole turn.
+constexpr int kHalfTurnsAFace = 1;
+
+// The motion carrying the section along one path piece, by u (mm along a line, radians about an axis).
+struct Motion {
+  gp_Ax1 axis;
+  double sense = 1;  // +1 counter-clockwise about the axis
+  double rise = 0;   // along the axis per radian turned
+  bool straight = false;
+  gp_Trsf At(double u) const {
+    gp_Trsf rotation, shift;
+    if (straight) {
+      shift.SetTranslation(gp_Vec(axis.Direction()) * u);
+      return shift;
+    }
+    rotation.SetRotation(axis, sense * u);
+    shift.SetTranslation(gp_Vec(axis.Direction()) * (rise * u));
+    return shift.Multiplied(rotation);
+  }
+};
+
+// The tube from the section (u 0) to the section carried to u = `span`: each of the section's poles runs
+// along its own path, interpolated by a quintic in u (a line exactly by a straight one); the weights are the
+// section's, so every u section is the section moved.
+Handle(Geom_BSplineSurface) TubePiece(const Handle(Geom_BSplineCurve)& section, const Motion& motion, double span) {
+  const int degree = motion.straight ? 1 : 10;
+  const int nv = section->NbPoles();
+  TColStd_Array1OfReal vKnots(1, section->NbKnots());
+  TColStd_Array1OfInteger vMults(1, section->NbKnots());
+  section->Knots(vKnots);
+  section->Multiplicities(vMults);
+  const double v0 = section->FirstParameter(), v1 = section->LastParameter();
+  int spans = motion.straight ? 1 : std::max(1, static_cast<int>(std::ceil(span / kPi - 1e-9)));
+  for (const int most = 64 * spans; spans <= most; spans *= 2) {
+    const int nu = spans + degree;
+    TColStd_Array1OfReal knots(1, spans + 1);
+    TColStd_Array1OfInteger mults(1, spans + 1);
+    for (int k = 0; k <= spans; ++k) {
+      knots(k + 1) = span * k / spans;
+      mults(k + 1) = 1;
+    }
+    mults(1) = mults(spans + 1) = degree + 1;
+    TColStd_Array1OfReal flat(1, nu + degree + 1);
+    BSplCLib::KnotSequence(knots, mults, flat);
+    TColStd_Array1OfReal at(1, nu);
+    BSplCLib::BuildSchoenbergPoints(degree, flat, at);
+    TColStd_Array1OfInteger contact(1, nu);
+    contact.Init(0);
+    TColgp_Array2OfPnt poles(1, nu, 1, nv);
+    TColStd_Array2OfReal weights(1, nu, 1, nv);
+    for (int j = 1; j <= nv; ++j) {
+      TColgp_Array1OfPnt row(1, nu);
+      for (int i = 1; i <= nu; ++i) row(i) = section->Pole(j).Transformed(motion.At(at(i)));
+      int problem = 0;
+      BSplCLib::Interpolate(degree, flat, at, contact, row, problem);
+      if (problem != 0) return {};
+      // The ends exactly where the sections are: neighbouring pieces share them.
+      row(1) = section->Pole(j);
+      row(nu) = section->Pole(j).Transformed(motion.At(span));
+      for (int i = 1; i <= nu; ++i) {
+        poles(i, j) = row(i);
+        weights(i, j) = section->Weight(j);
+      }
+    }
+    Handle(Geom_BSplineSurface) surface =
+        new Geom_BSplineSurface(poles, weights, knots, vKnots, mults, vMults, degree, section->Degree(), Standard_False,
+                                section->IsPeriodic());
+    double worst = 0;
+    for (int k = 0; k < spans; ++k)
+      for (double f : {0.25, 0.5, 0.75}) {
+        const double u = span * (k + f) / spans;
+        const gp_Trsf move = motion.At(u);
+        for (int m = 0; m < 8; ++m) {
+          const double v = v0 + (v1 - v0) * (m + 0.5) / 8;
+          worst = std::max(worst, surface->Value(u, v).Distance(section->Value(v).Transformed(move)));
+        }
+      }
+    if (worst < kTubeFit) return surface;
+  }
+  return {};
+}
+
+// The face of one tube piece: the section edge `start` at u 0, `end` (the section carried on) at u = span,
+// the seam along v = v0; turned to face out of the wire, whose centre line starts at `centre`.
+TopoDS_Face TubeFace(const Handle(Geom_BSplineSurface)& piece, const TopoDS_Edge& start, const TopoDS_Edge& end,
+                     double span, const gp_Pnt& centre, const Motion& motion) {
+  // u round the section, v along the path: the integration of the volume runs faster this way round.
+  Handle(Geom_BSplineSurface) surface = Handle(Geom_BSplineSurface)::DownCast(piece->Copy());
+  surface->ExchangeUV();
+  double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+  surface->Bounds(u0, u1, v0, v1);
+  BRep_Builder b;
+  TopoDS_Face face;
+  b.MakeFace(face, surface, kTubeTolerance);
+  b.UpdateEdge(start, new Geom2d_Line(gp_Pnt2d(0, 0), gp_Dir2d(1, 0)), face, kTubeTolerance);
+  b.UpdateEdge(end, new Geom2d_Line(gp_Pnt2d(0, span), gp_Dir2d(1, 0)), face, kTubeTolerance);
+  TopoDS_Edge seam;
+  b.MakeEdge(seam, surface->UIso(u0), kTubeTolerance);
+  b.Add(seam, TopExp::FirstVertex(start, Standard_True).Oriented(TopAbs_FORWARD));
+  b.Add(seam, TopExp::FirstVertex(end, Standard_True).Oriented(TopAbs_REVERSED));
+  b.Range(seam, 0, span);
+  b.UpdateEdge(seam, new Geom2d_Line(gp_Pnt2d(u1, 0), gp_Dir2d(0, 1)), new Geom2d_Line(gp_Pnt2d(u0, 0), gp_Dir2d(0, 1)),
+               face, kTubeTolerance);
+  TopoDS_Wire wire;
+  b.MakeWire(wire);
+  b.Add(wire, start);
+  b.Add(wire, seam);
+  b.Add(wire, end.Reversed());
+  b.Add(wire, seam.Reversed());
+  wire.Closed(Standard_True);
+  b.Add(face, wire);
+  gp_Pnt p;
+  gp_Vec du, dv;
+  const double u = (u0 + u1) / 2, v = span / 2;
+  surface->D1(u, v, p, du, dv);
+  if (du.Crossed(dv).Dot(gp_Vec(centre.Transformed(motion.At(v)), p)) < 0) face.Reverse();
+  return face;
+}
+
+// How `edge` runs in the first face of `shape` that has it.
+TopAbs_Orientation SenseIn(const TopoDS_Shape& shape, const TopoDS_Edge& edge) {
+  for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next())
+    for (TopExp_Explorer x(f.Current(), TopAbs_EDGE); x.More(); x.Next())
+      if (x.Current().IsSame(edge)) return x.Current().Orientation();
+  return TopAbs_EXTERNAL;
+}
+
+// A flat cap on the section edge `rim` (centre `centre`, normal `normal`), turned to meet `neighbour`.
+bool CapOn(const TopoDS_Edge& rim, const gp_Pnt& centre, const gp_Dir& normal, const TopoDS_Shape& neighbour,
+           std::vector<TopoDS_Shape>& faces) {
+  BRepBuilderAPI_MakeFace capMaker(gp_Pln(centre, normal), BRepBuilderAPI_MakeWire(rim).Wire(), Standard_True);
+  if (!capMaker.IsDone()) return false;
+  TopoDS_Shape cap = capMaker.Face();
+  const TopAbs_Orientation there = SenseIn(neighbour, rim), here = SenseIn(cap, rim);
+  if (there == TopAbs_EXTERNAL || here == TopAbs_EXTERNAL) return false;
+  if (here == there) cap.Reverse();
+  faces.push_back(cap);
+  return true;
+}
+
+// The section on its way along the path: its curve, its edge (shared with the face before) and its centre.
+struct Section {
+  Handle(Geom_BSplineCurve) curve;
+  TopoDS_Edge edge;
+  gp_Pnt centre;
+};
+
+// Carries `at` along one piece, adding its face; the next section gets a new edge.
+bool Carry(Section& at, const Motion& motion, double span, std::vector<TopoDS_Shape>& faces) {
+  Handle(Geom_BSplineSurface) surface = TubePiece(at.curve, motion, span);
+  if (surface.IsNull()) return false;
+  const gp_Trsf move = motion.At(span);
+  Section next;
+  next.curve = Handle(Geom_BSplineCurve)::DownCast(at.curve->Transformed(move));
+  next.edge = BRepBuilderAPI_MakeEdge(next.curve).Edge();
+  next.centre = at.centre.Transformed(move);
+  faces.push_back(TubeFace(surface, at.edge, next.edge, span, at.centre, motion));
+  at = next;
+  return true;
+}
+
+// Carries `at` along `count` whole half turns of the screw `motion`, `group` of them a face: one face and its
+// located copies (and one more face for the rest), each sharing its end section with the next one's start.
+bool CarryHalfTurns(Section& at, const Motion& motion, int count, int group, std::vector<TopoDS_Shape>& faces) {
+  while (count > 0) {
+    const int g = std::min(group, count);
+    Handle(Geom_BSplineSurface) surface = TubePiece(at.curve, motion, g * kPi);
+    if (surface.IsNull()) return false;
+    const TopLoc_Location step(motion.At(g * kPi));
+    const TopoDS_Face face = TubeFace(surface, at.edge, TopoDS::Edge(at.edge.Moved(step)), g * kPi, at.centre, motion);
+    const int copies = count / g;
+    for (int k = 0; k < copies; ++k) faces.push_back(face.Located(step.Powered(k)));
+    const TopLoc_Location all = step.Powered(copies);
+    const gp_Trsf move = all.Transformation();
+    at.curve = Handle(Geom_BSplineCurve)::DownCast(at.curve->Transformed(move));
+    at.edge = TopoDS::Edge(at.edge.Moved(all));
+    at.centre = at.centre.Transformed(move);
+    count -= copies * g;
+  }
+  return true;
+}
+
+// The motion along a line or an arc edge, in the edge's own direction, and its span; false for any other curve.
+bool PieceMotion(const TopoDS_Edge& edge, Motion& motion, double& span) {
+  BRepAdaptor_Curve c(edge);
+  const bool reversed = edge.Orientation() == TopAbs_REVERSED;
+  if (c.GetType() == GeomAbs_Line) {
+    motion.straight = true;
+    motion.axis = gp_Ax1(FirstPoint(edge), gp_Dir(Tangent(edge, false)));
+    span = FirstPoint(edge).Distance(LastPoint(edge));
+    return span > 0;
+  }
+  if (c.GetType() == GeomAbs_Circle) {
+    motion.axis = c.Circle().Axis();
+    motion.sense = reversed ? -1 : 1;
+    span = c.LastParameter() - c.FirstParameter();
+    return span > 0;
+  }
+  return false;
+}
+
+// The solid of a circle of `radius` swept along the path (`h` the index of the helix' item, or items.size()),
+// from its start; false (nothing said) where this way does not apply and the pipe must do it.
+bool TubeSweep(const std::vector<std::vector<TopoDS_Edge>>& items, std::size_t h, const Result* helix, double radius,
+               TopoDS_Shape& solid) {
+  const TopoDS_Edge& first = items.front().front();
+  const gp_Pnt start = FirstPoint(first);
+  const gp_Dir tangent(Tangent(first, false));
+  const gp_Dir across = std::abs(tangent.Z()) < 0.9 ? gp::DZ().Crossed(tangent) : gp::DX().Crossed(tangent);
+  Section at;
+  // The circle in one rational span, its parameter close to the angle.
+  at.curve = GeomConvert::CurveToBSplineCurve(new Geom_Circle(gp_Ax2(start, tangent, across), radius),
+                                              Convert_QuasiAngular);
+  if (at.curve.IsNull()) return false;
+  at.edge = BRepBuilderAPI_MakeEdge(at.curve).Edge();
+  at.centre = start;
+  const TopoDS_Edge firstRim = at.edge;
+  std::vector<TopoDS_Shape> faces;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i == h) {
+      if (helix->edges.empty() || !(helix->pitch > 0) || helix->helixSense == 0) return false;
+      // Up the helix from its start, or down it from its end when the path runs it backwards.
+      const bool backwards = FirstPoint(items[i].front()).Distance(FirstPoint(helix->edges.front())) > kJoin;
+      Motion screw{helix->helixAxis, helix->helixSense, helix->pitch / (2 * kPi), false};
+      if (backwards) screw.axis.Reverse();
+      const int pieces = static_cast<int>(std::ceil(2 * helix->helixTurns - 1e-9));
+      const double lastAngle = (2 * helix->helixTurns - (pieces - 1)) * kPi;
+      if (pieces < 1 || !(lastAngle > 1e-6)) return false;
+      const bool whole = lastAngle > kPi * (1 - 1e-12);
+      if (backwards && !whole && !Carry(at, screw, lastAngle, faces)) return false;
+      if (!CarryHalfTurns(at, screw, whole ? pieces : pieces - 1, kHalfTurnsAFace, faces)) return false;
+      if (!backwards && !whole && !Carry(at, screw, lastAngle, faces)) return false;
+      continue;
+    }
+    for (const TopoDS_Edge& edge : items[i]) {
+      Motion motion;
+      double span = 0;
+      if (!PieceMotion(edge, motion, span) || !Carry(at, motion, span, faces)) return false;
+    }
+  }
+  if (faces.empty()) return false;
+  const TopoDS_Edge& last = items.back().back();
+  const TopoDS_Shape firstFace = faces.front(), lastFace = faces.back();
+  if (!CapOn(firstRim, start, tangent, firstFace, faces) ||
+      !CapOn(at.edge, at.centre, gp_Dir(Tangent(last, true)), lastFace, faces))
+    return false;
+  BRep_Builder b;
+  TopoDS_Shell shell;
+  b.MakeShell(shell);
+  for (const TopoDS_Shape& f : faces) b.Add(shell, f);
+  shell.Closed(Standard_True);
+  TopoDS_Solid body;
+  b.MakeSolid(body);
+  b.Add(body, shell);
+  solid = body;
+  return true;
+}
+
 // A coil clears its neighbour only when the pitch is at least d / cos(helix angle); the shape check does not
 // see the overlap, so it is computed here. Empty when the coils clear.
 std::string CoilOverlapWarning(const TopoDS_Wire& section, const Result& helix) {
@@ -449,6 +731,8 @@ bool Geometry::BuildHelix(const PartData& data, const Entity& e, Result& r, std:
   r.pitch = height / turns;
   r.helixRadius = radius;
   r.helixTurns = turns;
+  r.helixAxis = gp_Ax1(centre, up);
+  r.helixSense = sense;
   return true;
 }
 
@@ -483,8 +767,24 @@ bool Geometry::BuildSweep(const PartData& data, const Entity& e, Result& r, std:
   if (!JoinSpine(items, spine, error)) return false;
   const Result* sectionPlane = Evaluate(data, sectionEntity->Link(key::kSketchPlane), error);
   if (!sectionPlane) return false;
-  const TopoDS_Wire profile = ProfileAtStart(section->loop, sectionPlane->plane, items.front().front());
-  if (!SweepSolid(spine, profile, r.solid, error)) return false;
+  // A circle goes the tube's way; any other section, or a path of other curves, the pipe's.
+  bool swept = false;
+  TopExp_Explorer loopEdges(section->loop, TopAbs_EDGE);
+  const BRepAdaptor_Curve rim(TopoDS::Edge(loopEdges.Current()));
+  loopEdges.Next();
+  if (!loopEdges.More() && rim.GetType() == GeomAbs_Circle) {
+    std::size_t h = 0;
+    auto isHelix = [&](const std::vector<TopoDS_Edge>& chain) {
+      return helix && chain.size() == helix->edges.size() &&
+             (chain.front().IsSame(helix->edges.front()) || chain.front().IsSame(helix->edges.back()));
+    };
+    while (h < items.size() && !isHelix(items[h])) ++h;
+    swept = TubeSweep(items, h, helix, rim.Circle().Radius(), r.solid);
+  }
+  if (!swept) {
+    const TopoDS_Wire profile = ProfileAtStart(section->loop, sectionPlane->plane, items.front().front());
+    if (!SweepSolid(spine, profile, r.solid, error)) return false;
+  }
   if (helix) r.warning = CoilOverlapWarning(section->loop, *helix);
   return true;
 }

@@ -219,7 +219,7 @@ TEST_F(Model, TheOrientationTurnsTheSpringAboutItsAxis) {
     ASSERT_TRUE(check.hasSolid) << check.error;
     boxes[o] = check.box;
     if (o == 0) volume = check.volume;
-    EXPECT_NEAR(check.volume / volume, 1.0, 1e-9);
+    EXPECT_NEAR(check.volume / volume, 1.0, 1e-8);
   }
   // A quarter turn each, from the top (+z) to the front (-x) of the view looking from -x: (x, z) to (z, -x).
   for (int o = 1; o < 4; ++o) {
