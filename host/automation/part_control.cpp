@@ -13,6 +13,15 @@
 #include <GCPnts_QuasiUniformDeflection.hxx>
 #include <TopoDS_Compound.hxx>
 #include <BRepCheck_Analyzer.hxx>
+#include <Geom2d_Curve.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <Poly_Triangle.hxx>
+#include <Geom_Plane.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <GeomAdaptor_Curve.hxx>
+#include <GCPnts_AbscissaPoint.hxx>
+#include <BRepTools.hxx>
 #include <BRepGProp.hxx>
 #include <BRepGProp_Domain.hxx>
 #include <BRepGProp_Face.hxx>
@@ -47,6 +56,7 @@
 #include <TopoDS_Face.hxx>
 
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 #include <chrono>
 #include <future>
@@ -54,6 +64,7 @@
 #include <unistd.h>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace tvhost::part {
 
@@ -147,13 +158,175 @@ double SolidVolume(const TopoDS_Shape& s) {
   return volume;
 }
 
-// Triangles on the faces of `s`, in parallel.
+// How many chords of a circle of radius `r` keep within `deflection` and `angle`, the radius rounded so that
+// every face on the same section gets the same count.
+int CircleChords(double r, double deflection, double angle) {
+  r = std::round(r * 1e6) / 1e6;
+  const double chord = std::min(angle, 2 * std::acos(std::max(-1.0, 1 - deflection / r)));
+  return std::max(3, static_cast<int>(std::ceil(2 * M_PI / chord - 1e-9)));
+}
+
+// How far the section's points are set out from its centre: a polygon of `n` points on the circle cuts
+// (1 - sin(2π/n)·n/2π) off its area, some 1.5 % at 0.3 rad; set out so, the polygon has the circle's area
+// and keeps closer to it (0.75 % of the radius outside, 0.4 % inside at 0.3 rad, within the deflection).
+double Outset(int n) { return std::sqrt(2 * M_PI / (n * std::sin(2 * M_PI / n))); }
+
+// The radius of a closed section curve, from its length.
+double SectionRadius(const Handle(Geom_Curve)& c) {
+  GeomAdaptor_Curve curve(c);
+  return GCPnts_AbscissaPoint::Length(curve) / (2 * M_PI);
+}
+
+// A face on a B-spline surface closed round u, bounded by its own bounds (the tube faces of a sweep): triangles
+// on a grid of its parameters, the same u steps on every face of the same section, so that neighbouring
+// faces meet node to node. The mesher's own points on such faces scatter and come several times too dense.
+bool GridFace(const TopoDS_Face& face, double deflection, double angle) {
+  TopLoc_Location loc;
+  Handle(Geom_BSplineSurface) b = Handle(Geom_BSplineSurface)::DownCast(BRep_Tool::Surface(face, loc));
+  if (b.IsNull() || !b->IsUPeriodic()) return false;
+  double u0 = 0, u1 = 0, v0 = 0, v1 = 0, fu0 = 0, fu1 = 0, fv0 = 0, fv1 = 0;
+  b->Bounds(u0, u1, v0, v1);
+  BRepTools::UVBounds(face, fu0, fu1, fv0, fv1);
+  if (std::abs(fu0 - u0) > 1e-9 || std::abs(fu1 - u1) > 1e-9 || std::abs(fv0 - v0) > 1e-9 || std::abs(fv1 - v1) > 1e-9)
+    return false;
+  const int nu = CircleChords(SectionRadius(b->VIso(v0)), deflection, angle);
+  // Along v: enough steps for the most bent of four lines along the face, by angle and by chord height.
+  double steps = 1;
+  for (int k = 0; k < 4; ++k) {
+    const double u = u0 + (u1 - u0) * k / 4;
+    constexpr int kSamples = 64;
+    double length = 0, turning = 0;
+    gp_Pnt last = b->Value(u, v0);
+    gp_Vec lastDir;
+    for (int i = 1; i <= kSamples; ++i) {
+      const gp_Pnt p = b->Value(u, v0 + (v1 - v0) * i / kSamples);
+      const gp_Vec dir(last, p);
+      length += dir.Magnitude();
+      if (i > 1 && dir.Magnitude() > 0 && lastDir.Magnitude() > 0) turning += lastDir.Angle(dir);
+      lastDir = dir;
+      last = p;
+    }
+    steps = std::max({steps, turning / angle, std::sqrt(length * turning / (8 * deflection))});
+  }
+  const int nv = static_cast<int>(std::ceil(steps - 1e-9));
+  Handle(Poly_Triangulation) tri = new Poly_Triangulation(nu * (nv + 1), 2 * nu * nv, Standard_True);
+  const double out = Outset(nu);
+  std::vector<gp_Pnt> row(static_cast<std::size_t>(nu));
+  for (int j = 0; j <= nv; ++j) {
+    const double v = v0 + (v1 - v0) * j / nv;
+    gp_XYZ centre(0, 0, 0);
+    for (int i = 0; i < nu; ++i) {
+      row[static_cast<std::size_t>(i)] = b->Value(u0 + (u1 - u0) * i / nu, v);
+      centre += row[static_cast<std::size_t>(i)].XYZ();
+    }
+    centre /= nu;
+    for (int i = 0; i < nu; ++i) {
+      const int n = j * nu + i + 1;
+      tri->SetNode(n, gp_Pnt(centre + (row[static_cast<std::size_t>(i)].XYZ() - centre) * out));
+      tri->SetUVNode(n, gp_Pnt2d(u0 + (u1 - u0) * i / nu, v));
+    }
+  }
+  int t = 0;
+  for (int j = 0; j < nv; ++j)
+    for (int i = 0; i < nu; ++i) {
+      const int a = j * nu + i + 1, bb = j * nu + (i + 1) % nu + 1, c = a + nu, d = bb + nu;
+      tri->SetTriangle(++t, Poly_Triangle(a, bb, d));
+      tri->SetTriangle(++t, Poly_Triangle(a, d, c));
+    }
+  tri->Deflection(deflection);
+  BRep_Builder builder;
+  builder.UpdateFace(face, tri);
+  // The section edges along the first and the last row (the view draws them; the seam it leaves out).
+  for (TopExp_Explorer x(face, TopAbs_EDGE); x.More(); x.Next()) {
+    const TopoDS_Edge& edge = TopoDS::Edge(x.Current());
+    if (BRep_Tool::IsClosed(edge, face)) continue;
+    double f = 0, l = 0;
+    Handle(Geom2d_Curve) pcurve = BRep_Tool::CurveOnSurface(edge, face, f, l);
+    if (pcurve.IsNull()) continue;
+    // The edge's parameter runs with u (the section's), on the row at its v.
+    const gp_Pnt2d mid = pcurve->Value((f + l) / 2);
+    const int rowAt = std::abs(mid.Y() - v0) < std::abs(mid.Y() - v1) ? 0 : nv;
+    TColStd_Array1OfInteger nodes(1, nu + 1);
+    TColStd_Array1OfReal at(1, nu + 1);
+    for (int i = 0; i <= nu; ++i) {
+      nodes(i + 1) = rowAt * nu + i % nu + 1;
+      at(i + 1) = f + (l - f) * i / nu;
+    }
+    builder.UpdateEdge(edge, new Poly_PolygonOnTriangulation(nodes, at), tri, face.Location());
+  }
+  return true;
+}
+
+// A flat face bounded by one closed edge (a tube's end cap): a fan from the centre to the section's points,
+// the same ones the tube's grid has there.
+bool FanFace(const TopoDS_Face& face, double deflection, double angle) {
+  TopLoc_Location loc;
+  Handle(Geom_Plane) plane = Handle(Geom_Plane)::DownCast(BRep_Tool::Surface(face, loc));
+  if (plane.IsNull()) return false;
+  TopExp_Explorer edges(face, TopAbs_EDGE);
+  if (!edges.More()) return false;
+  const TopoDS_Edge edge = TopoDS::Edge(edges.Current());
+  edges.Next();
+  if (edges.More() || !BRep_Tool::IsClosed(edge)) return false;
+  TopLoc_Location edgeLoc;
+  double f = 0, l = 0;
+  Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, edgeLoc, f, l);
+  if (curve.IsNull()) return false;
+  // The points in the face's own frame: the edge's place relative to the face's.
+  const gp_Trsf toFace = (loc.Inverted() * edgeLoc).Transformation();
+  const int nu = CircleChords(SectionRadius(curve), deflection, angle);
+  Handle(Poly_Triangulation) tri = new Poly_Triangulation(nu + 1, nu, Standard_False);
+  std::vector<gp_Pnt> rim(static_cast<std::size_t>(nu));
+  gp_XYZ centre(0, 0, 0);
+  for (int i = 0; i < nu; ++i) {
+    rim[static_cast<std::size_t>(i)] = curve->Value(f + (l - f) * i / nu).Transformed(toFace);
+    centre += rim[static_cast<std::size_t>(i)].XYZ();
+  }
+  centre /= nu;
+  const double out = Outset(nu);
+  for (int i = 0; i < nu; ++i) tri->SetNode(i + 2, gp_Pnt(centre + (rim[static_cast<std::size_t>(i)].XYZ() - centre) * out));
+  tri->SetNode(1, gp_Pnt(centre));
+  const gp_Dir normal = plane->Position().Direction();
+  const gp_Vec turn = gp_Vec(tri->Node(1), tri->Node(2)).Crossed(gp_Vec(tri->Node(1), tri->Node(3)));
+  const bool flip = turn.Dot(gp_Vec(normal)) < 0;
+  for (int i = 0; i < nu; ++i) {
+    const int a = i + 2, c = (i + 1) % nu + 2;
+    tri->SetTriangle(i + 1, flip ? Poly_Triangle(1, c, a) : Poly_Triangle(1, a, c));
+  }
+  tri->Deflection(deflection);
+  BRep_Builder builder;
+  builder.UpdateFace(face, tri);
+  TColStd_Array1OfInteger nodes(1, nu + 1);
+  TColStd_Array1OfReal at(1, nu + 1);
+  for (int i = 0; i <= nu; ++i) {
+    nodes(i + 1) = i % nu + 2;
+    at(i + 1) = f + (l - f) * i / nu;
+  }
+  builder.UpdateEdge(edge, new Poly_PolygonOnTriangulation(nodes, at), tri, face.Location());
+  return true;
+}
+
+// Triangles on the faces of `s`: tube faces and their caps on grids of their own, the rest by the mesher in
+// parallel.
 void MeshFaces(const TopoDS_Shape& s, double deflection, double angle) {
+  TopoDS_Compound rest;
+  BRep_Builder builder;
+  builder.MakeCompound(rest);
+  bool any = false;
+  std::map<const void*, bool> done;
+  for (TopExp_Explorer x(s, TopAbs_FACE); x.More(); x.Next()) {
+    const TopoDS_Face& face = TopoDS::Face(x.Current());
+    auto [it, fresh] = done.emplace(face.TShape().get(), false);
+    if (!fresh) continue;
+    it->second = GridFace(face, deflection, angle) || FanFace(face, deflection, angle);
+    if (!it->second) builder.Add(rest, face), any = true;
+  }
+  if (!any) return;
   IMeshTools_Parameters p;
   p.Deflection = deflection;
   p.Angle = angle;
   p.InParallel = Standard_True;
-  BRepMesh_IncrementalMesh(s, p);
+  BRepMesh_IncrementalMesh(rest, p);
 }
 
 // The triangles and the visible edges of `s` into `mesh`.
@@ -423,8 +596,8 @@ bool ExportPart(Ref document, const std::string& path, std::string& error, const
     if (EndsWith(lower, ".stl")) {
       double deflection = options.stlDeflection;
       if (!(deflection > 0)) {
-        // A fiftieth of the thinnest wire swept: smooth to the eye, the chords cutting some 2 % off the
-        // wire's volume, a 300-turn spring some tens of megabytes. Without a section, a thousandth of the size.
+        // A fiftieth of the thinnest wire swept: smooth to the eye, the mesh within half a per cent of the
+        // wire's volume, a 300-turn spring some 20 MB. Without a section, a thousandth of the size.
         double wire = 0;
         if (Model* m = ModelOf(document, error)) wire = SmallestSection(m->data);
         if (wire > 0) deflection = wire / 50;

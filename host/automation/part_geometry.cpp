@@ -40,6 +40,7 @@
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Vertex.hxx>
 #include <gp_Circ.hxx>
+#include <gp_Lin.hxx>
 #include <gp_Lin2d.hxx>
 #include <gp_Pln.hxx>
 #include <gp_Trsf.hxx>
@@ -296,7 +297,7 @@ constexpr double kTubeTolerance = 1e-7;
 // face-against-face intersections grow fast with them (a turn a face takes it 1.5 times as long, two
 // turns three times) and the mesher leaves holes in a face whose start and end sections are one edge
 // moved by a whole turn.
-constexpr int kHalfTurnsAFace = 1;
+constexpr int kHalfTurnsAFace = 2;
 
 // The motion carrying the section along one path piece, by u (mm along a line, radians about an axis).
 struct Motion {
@@ -377,13 +378,20 @@ Handle(Geom_BSplineSurface) TubePiece(const Handle(Geom_BSplineCurve)& section, 
   return {};
 }
 
-// The face of one tube piece: the section edge `start` at u 0, `end` (the section carried on) at u = span,
-// the seam along v = v0; turned to face out of the wire, whose centre line starts at `centre`.
+// The face of one tube piece: u round the section, v along the path (the integration of the volume runs
+// faster this way round), the section edge `start` at v 0, `end` (the section carried on) at the far end,
+// the seam along u = u0; turned to face out of the wire, whose centre line starts at `centre`. v runs
+// `stretch` times the motion's parameter, so that a step in v is about as long as one in u: the mesher
+// spreads its points by the parameters and over-refines a face much longer in one of them.
 TopoDS_Face TubeFace(const Handle(Geom_BSplineSurface)& piece, const TopoDS_Edge& start, const TopoDS_Edge& end,
-                     double span, const gp_Pnt& centre, const Motion& motion) {
-  // u round the section, v along the path: the integration of the volume runs faster this way round.
+                     double motionSpan, double stretch, const gp_Pnt& centre, const Motion& motion) {
   Handle(Geom_BSplineSurface) surface = Handle(Geom_BSplineSurface)::DownCast(piece->Copy());
   surface->ExchangeUV();
+  TColStd_Array1OfReal vKnots(1, surface->NbVKnots());
+  surface->VKnots(vKnots);
+  for (int i = vKnots.Lower(); i <= vKnots.Upper(); ++i) vKnots(i) *= stretch;
+  surface->SetVKnots(vKnots);
+  const double span = motionSpan * stretch;
   double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
   surface->Bounds(u0, u1, v0, v1);
   BRep_Builder b;
@@ -410,7 +418,7 @@ TopoDS_Face TubeFace(const Handle(Geom_BSplineSurface)& piece, const TopoDS_Edge
   gp_Vec du, dv;
   const double u = (u0 + u1) / 2, v = span / 2;
   surface->D1(u, v, p, du, dv);
-  if (du.Crossed(dv).Dot(gp_Vec(centre.Transformed(motion.At(v)), p)) < 0) face.Reverse();
+  if (du.Crossed(dv).Dot(gp_Vec(centre.Transformed(motion.At(v / stretch)), p)) < 0) face.Reverse();
   return face;
 }
 
@@ -437,10 +445,18 @@ bool CapOn(const TopoDS_Edge& rim, const gp_Pnt& centre, const gp_Dir& normal, c
 
 // The section on its way along the path: its curve, its edge (shared with the face before) and its centre.
 struct Section {
+  double radius = 0;
   Handle(Geom_BSplineCurve) curve;
   TopoDS_Edge edge;
   gp_Pnt centre;
 };
+
+// The length of the centre line per unit of the motion's parameter, over the section's radius.
+double Stretch(const Section& at, const Motion& motion) {
+  if (motion.straight) return 1 / at.radius;
+  const double arm = gp_Lin(motion.axis).Distance(at.centre);
+  return std::hypot(arm, motion.rise) / at.radius;
+}
 
 // Carries `at` along one piece, adding its face; the next section gets a new edge.
 bool Carry(Section& at, const Motion& motion, double span, std::vector<TopoDS_Shape>& faces) {
@@ -451,7 +467,8 @@ bool Carry(Section& at, const Motion& motion, double span, std::vector<TopoDS_Sh
   next.curve = Handle(Geom_BSplineCurve)::DownCast(at.curve->Transformed(move));
   next.edge = BRepBuilderAPI_MakeEdge(next.curve).Edge();
   next.centre = at.centre.Transformed(move);
-  faces.push_back(TubeFace(surface, at.edge, next.edge, span, at.centre, motion));
+  next.radius = at.radius;
+  faces.push_back(TubeFace(surface, at.edge, next.edge, span, Stretch(at, motion), at.centre, motion));
   at = next;
   return true;
 }
@@ -464,7 +481,8 @@ bool CarryHalfTurns(Section& at, const Motion& motion, int count, int group, std
     Handle(Geom_BSplineSurface) surface = TubePiece(at.curve, motion, g * kPi);
     if (surface.IsNull()) return false;
     const TopLoc_Location step(motion.At(g * kPi));
-    const TopoDS_Face face = TubeFace(surface, at.edge, TopoDS::Edge(at.edge.Moved(step)), g * kPi, at.centre, motion);
+    const TopoDS_Face face = TubeFace(surface, at.edge, TopoDS::Edge(at.edge.Moved(step)), g * kPi, Stretch(at, motion),
+                                     at.centre, motion);
     const int copies = count / g;
     for (int k = 0; k < copies; ++k) faces.push_back(face.Located(step.Powered(k)));
     const TopLoc_Location all = step.Powered(copies);
@@ -511,6 +529,7 @@ bool TubeSweep(const std::vector<std::vector<TopoDS_Edge>>& items, std::size_t h
   if (at.curve.IsNull()) return false;
   at.edge = BRepBuilderAPI_MakeEdge(at.curve).Edge();
   at.centre = start;
+  at.radius = radius;
   const TopoDS_Edge firstRim = at.edge;
   std::vector<TopoDS_Shape> faces;
   for (std::size_t i = 0; i < items.size(); ++i) {
