@@ -37,7 +37,8 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     } else if (a == QLatin1String("--spring-list")) {
       line.springListRun = true;  // a fault of the list's own arguments is bad input (exit code 2) too
       if (i + 1 >= arguments.size()) {
-        line.error = QStringLiteral("использование: tvhost --spring-list СПИСОК|- [--jobs N] [--library ФАЙЛ]");
+        line.error = QStringLiteral(
+            "использование: tvhost --spring-list СПИСОК|- [--jobs N] [--line-timeout СЕКУНДЫ] [--library ФАЙЛ]");
         return line;
       }
       line.springList = arguments[++i];
@@ -50,6 +51,17 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         return line;
       }
       line.jobs = jobs;
+      ++i;
+    } else if (a == QLatin1String("--line-timeout")) {
+      line.springListRun = true;
+      bool ok = false;
+      const double seconds = i + 1 < arguments.size() ? arguments[i + 1].toDouble(&ok) : 0;
+      // The comparisons also refuse a NaN.
+      if (!ok || !(seconds > 0) || !(seconds <= kMaxLineTimeout)) {
+        line.error = QStringLiteral("время строки --line-timeout: число секунд больше 0 и не больше %1").arg(kMaxLineTimeout);
+        return line;
+      }
+      line.lineTimeout = seconds;
       ++i;
     } else if (a == QLatin1String("--spring")) {
       ParseSpringArguments(arguments, i, line);  // takes the rest of the line
@@ -65,7 +77,7 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     }
   }
   if (line.springListRun && line.springList.isEmpty() && line.error.isEmpty())
-    line.error = QStringLiteral("ключ --jobs действует только со списком --spring-list");
+    line.error = QStringLiteral("ключи --jobs и --line-timeout действуют только со списком --spring-list");
   return line;
 }
 
@@ -75,6 +87,7 @@ QString UsageText() {
       QStringLiteral("  или: tvhost --export ДОКУМЕНТ.tvd ФАЙЛ(.dxf|.svg|.pdf)"),
       QStringLiteral("  или: tvhost --spring ФАЙЛ.dat_crs ВИД ВЫХОД [КЛЮЧИ]"),
       QStringLiteral("  или: tvhost --rebuild ДОКУМЕНТ.tvd [--spring ФАЙЛ.dat_crs [--variant K]] ВЫХОД"),
+      QStringLiteral("  или: tvhost --spring-list СПИСОК|- [--jobs N] [--line-timeout СЕКУНДЫ]"),
       QString(),
       QStringLiteral("Без ключей открывает окно хоста, с документом — и этот документ."),
       QString(),
@@ -93,6 +106,9 @@ QString UsageText() {
       QStringLiteral("  --no-requirements    без технических требований"),
       QStringLiteral("  --no-diagram         без диаграммы нагружения"),
       QStringLiteral("  --bom                с объектом спецификации"),
+      QStringLiteral("Список пружин, по строке ФАЙЛ.dat_crs detail|assembly|report|model ВЫХОД [КЛЮЧИ]:"),
+      QStringLiteral("  --jobs N             рабочих процессов (по умолчанию по числу процессоров)"),
+      QStringLiteral("  --line-timeout С     предел времени строки в секундах (по умолчанию 600)"),
       QStringLiteral("Общие ключи:"),
       QStringLiteral("  --library ФАЙЛ       библиотека пружин вместо установленной"),
       QStringLiteral("  -h, --help           эта справка"),

@@ -1,6 +1,6 @@
 // The command line of tvhost: "--export DOCUMENT OUTPUT" exports without a window, "DOCUMENT" opens one,
 // "--version" prints the version, "--help" the usage, "--spring" builds a spring, "--spring-list LIST
-// [--jobs N]" a list of them.
+// [--jobs N] [--line-timeout SECONDS]" a list of them.
 #pragma once
 
 #include <QStringList>
@@ -8,6 +8,11 @@
 namespace tvhost::app {
 
 inline constexpr int kMaxSpringJobs = 256;
+// The time a line of a spring list may take unless --line-timeout says otherwise: far beyond any real
+// build (a detail sheet takes milliseconds, a model a second), short enough that a build caught in an
+// endless loop does not hold the list for good.
+inline constexpr double kDefaultLineTimeout = 600;
+inline constexpr double kMaxLineTimeout = 7 * 24 * 3600;
 
 struct CommandLine {
   bool exportOnly = false;
@@ -21,10 +26,12 @@ struct CommandLine {
   bool springBatch = false;
   QStringList springItems;
   QString springOutput;
-  // --spring-list LIST [--jobs N] (spring_list_run.h): LIST a file or "-"; jobs 0 is one per processor.
+  // --spring-list LIST [--jobs N] [--line-timeout SECONDS] (spring_list_run.h): LIST a file or "-"; jobs 0
+  // is one per processor.
   bool springListRun = false;
   QString springList;
   int jobs = 0;
+  double lineTimeout = kDefaultLineTimeout;
   // --rebuild DOCUMENT ... OUT (spring_rebuild.h): the document in `document`, OUT in springOutput.
   bool springRebuild = false;
 };

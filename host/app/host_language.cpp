@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QHash>
 #include <QLocale>
 #include <QLabel>
 #include <QMainWindow>
@@ -25,6 +26,8 @@
 #include <QTableWidget>
 #include <QTranslator>
 
+#include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -191,6 +194,10 @@ const std::vector<std::pair<QString, QString>>& Table() {
       {QStringLiteral("  --no-requirements    без технических требований"), QStringLiteral("  --no-requirements    without the technical requirements")},
       {QStringLiteral("  --no-diagram         без диаграммы нагружения"), QStringLiteral("  --no-diagram         without the load diagram")},
       {QStringLiteral("  --bom                с объектом спецификации"), QStringLiteral("  --bom                with a bill of materials entry")},
+      {QStringLiteral("  или: tvhost --spring-list СПИСОК|- [--jobs N] [--line-timeout СЕКУНДЫ]"), QStringLiteral("   or: tvhost --spring-list LIST|- [--jobs N] [--line-timeout SECONDS]")},
+      {QStringLiteral("Список пружин, по строке ФАЙЛ.dat_crs detail|assembly|report|model ВЫХОД [КЛЮЧИ]:"), QStringLiteral("A list of springs, a line FILE.dat_crs detail|assembly|report|model OUTPUT [OPTIONS] each:")},
+      {QStringLiteral("  --jobs N             рабочих процессов (по умолчанию по числу процессоров)"), QStringLiteral("  --jobs N             worker processes (by default one per processor)")},
+      {QStringLiteral("  --line-timeout С     предел времени строки в секундах (по умолчанию 600)"), QStringLiteral("  --line-timeout S     time limit of a line in seconds (600 by default)")},
       {QStringLiteral("Общие ключи:"), QStringLiteral("General options:")},
       {QStringLiteral("  --library ФАЙЛ       библиотека пружин вместо установленной"), QStringLiteral("  --library FILE       a spring library instead of the installed one")},
       {QStringLiteral("  -h, --help           эта справка"), QStringLiteral("  -h, --help           this help")},
@@ -203,7 +210,8 @@ const std::vector<std::pair<QString, QString>>& Table() {
       {QStringLiteral("не указано значение ключа %1"), QStringLiteral("no value given for the option %1")},
       {QStringLiteral("библиотека не умеет строить пружину без окна: %1"), QStringLiteral("the library cannot build a spring without a window: %1")},
       {QStringLiteral("чертеж пружины не построен"), QStringLiteral("the spring's drawing was not built")},
-      {QStringLiteral("использование: tvhost --spring ФАЙЛ.dat_crs --detail|--assembly ФАЙЛ(.tvd|.dxf|.svg|.pdf) | --report ФАЙЛ.pdf | --model ФАЙЛ(.step|.stl|.tvd) [--variant K] [--hook-left S] [--hook-right S] [--orientation O] [--scale M:N] [--no-stamp] [--no-requirements] [--no-diagram] [--bom]"), QStringLiteral("usage: tvhost --spring FILE.dat_crs --detail|--assembly FILE(.tvd|.dxf|.svg|.pdf) | --report FILE.pdf | --model FILE(.step|.stl|.tvd) [--variant K] [--hook-left S] [--hook-right S] [--orientation O] [--scale M:N] [--no-stamp] [--no-requirements] [--no-diagram] [--bom]")},
+      {QStringLiteral("использование: tvhost --spring ФАЙЛ.dat_crs --detail|--assembly ФАЙЛ(.tvd|.dxf|.svg|.pdf) | --report ФАЙЛ.pdf | --model ФАЙЛ(.step|.stl|.tvd) [--variant K] [--hook-left S] [--hook-right S] [--leg-left L] [--leg-right L] [--orientation O] [--hand left|right] [--scale M:N] [--accuracy 1..3] [--tolerance torque|angle] [--no-stamp] [--no-requirements] [--no-diagram] [--bom]"),
+       QStringLiteral("usage: tvhost --spring FILE.dat_crs --detail|--assembly FILE(.tvd|.dxf|.svg|.pdf) | --report FILE.pdf | --model FILE(.step|.stl|.tvd) [--variant K] [--hook-left S] [--hook-right S] [--leg-left L] [--leg-right L] [--orientation O] [--hand left|right] [--scale M:N] [--accuracy 1..3] [--tolerance torque|angle] [--no-stamp] [--no-requirements] [--no-diagram] [--bom]")},
       // Reasons of failed file operations, as the host's files report them.
       {QStringLiteral("Файл не найден"), QStringLiteral("File not found")},
       {QStringLiteral("Папка не найдена"), QStringLiteral("Folder not found")},
@@ -226,6 +234,29 @@ const std::vector<std::pair<QString, QString>>& Table() {
       {QStringLiteral("Недопустимое имя файла"), QStringLiteral("Invalid file name")},
       {QStringLiteral("Ошибка записи на диск"), QStringLiteral("Disk write error")},
       {QStringLiteral("Ошибка чтения с диска"), QStringLiteral("Disk read error")},
+      // The spring list: its own arguments, its lines and each line's result.
+      {QStringLiteral("использование: tvhost --spring-list СПИСОК|- [--jobs N] [--line-timeout СЕКУНДЫ] [--library ФАЙЛ]"), QStringLiteral("usage: tvhost --spring-list LIST|- [--jobs N] [--line-timeout SECONDS] [--library FILE]")},
+      {QStringLiteral("число процессов --jobs: целое от 1 до %1"), QStringLiteral("number of processes --jobs: a whole number from 1 to %1")},
+      {QStringLiteral("время строки --line-timeout: число секунд больше 0 и не больше %1"), QStringLiteral("time of a line --line-timeout: a number of seconds above 0 and at most %1")},
+      {QStringLiteral("ключи --jobs и --line-timeout действуют только со списком --spring-list"), QStringLiteral("the options --jobs and --line-timeout work only with a list, --spring-list")},
+      {QStringLiteral("ключ --spring-list не сочетается с --spring и --export"), QStringLiteral("the option --spring-list does not go with --spring or --export")},
+      {QStringLiteral("список не прочитан со стандартного ввода"), QStringLiteral("the list was not read from standard input")},
+      {QStringLiteral("список не прочитан: %1"), QStringLiteral("the list was not read: %1")},
+      {QStringLiteral("обратная косая черта в конце строки"), QStringLiteral("a backslash at the end of the line")},
+      {QStringLiteral("не закрыта кавычка"), QStringLiteral("a quote is not closed")},
+      {QStringLiteral("строка списка: ФАЙЛ.dat_crs detail|assembly|report|model ФАЙЛ [ключи]"), QStringLiteral("a line of the list: FILE.dat_crs detail|assembly|report|model FILE [options]")},
+      {QStringLiteral("неизвестный вид построения: %1 (detail, assembly, report, model)"), QStringLiteral("unknown kind of build: %1 (detail, assembly, report, model)")},
+      {QStringLiteral("ключ --library не допускается в строке списка"), QStringLiteral("the option --library is not allowed in a line of the list")},
+      {QStringLiteral("строка содержит нулевой байт"), QStringLiteral("the line holds a zero byte")},
+      {QStringLiteral("файл %1 уже строится в строке %2"), QStringLiteral("the file %1 is built by line %2 already")},
+      {QStringLiteral("рабочий процесс построения прерван сигналом %1"), QStringLiteral("the build worker was ended by signal %1")},
+      {QStringLiteral("рабочий процесс построения завершился с кодом %1"), QStringLiteral("the build worker exited with code %1")},
+      {QStringLiteral("рабочий процесс построения не запущен (ошибка %1)"), QStringLiteral("the build worker was not started (error %1)")},
+      {QStringLiteral("рабочий процесс построения ответил непонятно"), QStringLiteral("the build worker's answer could not be read")},
+      {QStringLiteral("построение не закончено за %1 с (предел --line-timeout): рабочий процесс остановлен"), QStringLiteral("the build did not end within %1 s (the limit --line-timeout): the worker was stopped")},
+      {QStringLiteral("строка не построена"), QStringLiteral("the line was not built")},
+      {QStringLiteral("ошибка %1: строка %2:"), QStringLiteral("error %1: line %2:")},
+      {QStringLiteral("строка %1:"), QStringLiteral("line %1:")},
   };
   return table;
 }
@@ -240,51 +271,94 @@ QTranslator*& QtTranslator() {
   return translator;
 }
 
-// `pattern` with its %1..%9 as "anything": the translation with the matched pieces in their places, or
-// nothing. The pieces are inserted as they stand, never read as a format.
-bool MatchLine(const QString& line, const QString& pattern, const QString& target, QString& result) {
+// A text of the table read as a pattern: %1..%9 stand for "anything". Compiled once per process, since a
+// drawing asks for its form's labels on every sheet.
+struct Pattern {
+  qsizetype entry = 0;             // index in Table()
+  QRegularExpression expression;   // the pattern with its markers as groups
+  QList<int> order;                // the marker's number of each group
+};
+
+const QRegularExpression& Marker() {
   static const QRegularExpression marker(QStringLiteral("%([1-9])"));
-  if (!pattern.contains(marker)) {
-    if (line != pattern) return false;
-    result = target;
-    return true;
+  return marker;
+}
+
+// The table seen from one language: its plain texts by value (the first entry of each), its patterns in
+// the table's order.
+struct Direction {
+  QHash<QString, qsizetype> plain;
+  std::vector<Pattern> patterns;
+};
+
+Direction MakeDirection(bool fromRussian) {
+  Direction d;
+  const auto& table = Table();
+  for (qsizetype i = 0; i < static_cast<qsizetype>(table.size()); ++i) {
+    const QString& from = fromRussian ? table[static_cast<std::size_t>(i)].first : table[static_cast<std::size_t>(i)].second;
+    if (!from.contains(Marker())) {
+      if (!d.plain.contains(from)) d.plain.insert(from, i);
+      continue;
+    }
+    Pattern p;
+    p.entry = i;
+    QString expression = QStringLiteral("^");
+    qsizetype at = 0;
+    for (auto it = Marker().globalMatch(from); it.hasNext();) {
+      const QRegularExpressionMatch m = it.next();
+      expression += QRegularExpression::escape(from.mid(at, m.capturedStart() - at)) + QStringLiteral("(.*)");
+      p.order << m.captured(1).toInt();
+      at = m.capturedEnd();
+    }
+    expression += QRegularExpression::escape(from.mid(at)) + QStringLiteral("$");
+    p.expression = QRegularExpression(expression);
+    p.expression.optimize();  // compiled here, so that matching only reads it
+    d.patterns.push_back(std::move(p));
   }
-  QString expression = QStringLiteral("^");
-  QList<int> order;
-  qsizetype at = 0;
-  for (auto it = marker.globalMatch(pattern); it.hasNext();) {
-    const QRegularExpressionMatch m = it.next();
-    expression += QRegularExpression::escape(pattern.mid(at, m.capturedStart() - at)) + QStringLiteral("(.*)");
-    order << m.captured(1).toInt();
-    at = m.capturedEnd();
+  return d;
+}
+
+const Direction& FromRussian() {
+  static const Direction d = MakeDirection(true);
+  return d;
+}
+
+const Direction& FromEnglish() {
+  static const Direction d = MakeDirection(false);
+  return d;
+}
+
+// The translation of one line: the first entry of the table that matches it, with the matched pieces in
+// the places of their markers. The pieces are inserted as they stand, never read as a format.
+QString TranslateLine(const QString& line, bool toEnglish) {
+  const Direction& d = toEnglish ? FromRussian() : FromEnglish();
+  const auto& table = Table();
+  const qsizetype plain = d.plain.value(line, static_cast<qsizetype>(table.size()));
+  for (const Pattern& p : d.patterns) {
+    if (p.entry > plain) break;
+    const QRegularExpressionMatch m = p.expression.match(line);
+    if (!m.hasMatch()) continue;
+    const QString& target = toEnglish ? table[static_cast<std::size_t>(p.entry)].second
+                                      : table[static_cast<std::size_t>(p.entry)].first;
+    QString result;
+    qsizetype from = 0;
+    for (auto it = Marker().globalMatch(target); it.hasNext();) {
+      const QRegularExpressionMatch t = it.next();
+      result += target.mid(from, t.capturedStart() - from);
+      const int index = static_cast<int>(p.order.indexOf(t.captured(1).toInt()));
+      result += index >= 0 ? m.captured(index + 1) : t.captured(0);
+      from = t.capturedEnd();
+    }
+    return result + target.mid(from);
   }
-  expression += QRegularExpression::escape(pattern.mid(at)) + QStringLiteral("$");
-  const QRegularExpressionMatch m = QRegularExpression(expression).match(line);
-  if (!m.hasMatch()) return false;
-  result.clear();
-  qsizetype from = 0;
-  for (auto it = marker.globalMatch(target); it.hasNext();) {
-    const QRegularExpressionMatch t = it.next();
-    result += target.mid(from, t.capturedStart() - from);
-    const int index = static_cast<int>(order.indexOf(t.captured(1).toInt()));
-    result += index >= 0 ? m.captured(index + 1) : t.captured(0);
-    from = t.capturedEnd();
-  }
-  result += target.mid(from);
-  return true;
+  if (plain == static_cast<qsizetype>(table.size())) return line;
+  const auto& entry = table[static_cast<std::size_t>(plain)];
+  return toEnglish ? entry.second : entry.first;
 }
 
 QString TranslateLines(const QString& text, bool toEnglish) {
   QStringList lines = text.split(u'\n');
-  for (QString& line : lines) {
-    for (const auto& [russian, english] : Table()) {
-      QString translated;
-      if (toEnglish ? MatchLine(line, russian, english, translated) : MatchLine(line, english, russian, translated)) {
-        line = translated;
-        break;
-      }
-    }
-  }
+  for (QString& line : lines) line = TranslateLine(line, toEnglish);
   return lines.join(u'\n');
 }
 
@@ -342,7 +416,11 @@ QString EnglishHostText(const QString& text) { return TranslateLines(text, true)
 
 void ApplyDocumentLanguage() {
   scene::SetFormLabels([](const std::string& label) {
-    return EnglishHostText(QString::fromStdString(label)).toStdString();
+    // The form's labels are a few fixed texts asked for on every sheet: each translated once per thread.
+    thread_local std::unordered_map<std::string, std::string> translated;
+    if (const auto found = translated.find(label); found != translated.end()) return found->second;
+    if (translated.size() >= 1024) translated.clear();
+    return translated.emplace(label, EnglishHostText(QString::fromStdString(label)).toStdString()).first->second;
   });
   control::SetDocumentLanguage(CurrentLanguage() == Language::English ? "en" : "ru");
 }

@@ -3,6 +3,7 @@
 #include "spring_list_run.h"
 
 #include "file_error.h"
+#include "host_language.h"
 #include "spring_builder.h"
 #include "spring_list.h"
 #include "spring_worker.h"
@@ -16,6 +17,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -33,6 +36,7 @@ struct Worker {
   int answers = -1;   // our end of its answer descriptor
   QByteArray pending;
   int job = -1;       // index into the list, -1 when idle
+  std::chrono::steady_clock::time_point deadline;  // of its line
 };
 
 void CloseFd(int& fd) {
@@ -130,11 +134,19 @@ std::optional<QByteArray> ReadList(const QString& name, QString& error) {
   return in.readAll();
 }
 
+// In the host's language, as the single command speaks: the fixed parts and the message are translated each
+// on its own, so that nothing of the OUTPUT's name is taken for a text of the table.
 QString ResultLine(const SpringListEntry& entry, const WorkerAnswer& answer) {
   if (answer.code == kSpringBuilt) return QStringLiteral("ok ") + entry.output;
-  QString text = QStringLiteral("ошибка %1: строка %2: ").arg(answer.code).arg(entry.lineNumber);
+  QString text = HostText(QStringLiteral("ошибка %1: строка %2:").arg(answer.code).arg(entry.lineNumber)) +
+                 QLatin1Char(' ');
   if (!entry.output.isEmpty()) text += entry.output + QStringLiteral(": ");
-  return text + answer.message;
+  return text + HostText(answer.message);
+}
+
+QString TimeoutText(double seconds) {
+  return QStringLiteral("построение не закончено за %1 с (предел --line-timeout): рабочий процесс остановлен")
+      .arg(seconds, 0, 'g', 6);
 }
 
 }  // namespace
@@ -150,7 +162,7 @@ int RunSpringList(const CommandLine& line, const QString& libraryPath, const Wor
   QString error;
   const std::optional<QByteArray> text = ReadList(line.springList, error);
   if (!text) {
-    std::fprintf(stderr, "tvhost: %s\n", qPrintable(error));
+    std::fprintf(stderr, "tvhost: %s\n", qPrintable(HostText(error)));
     return kSpringBadInput;
   }
   const QList<SpringListEntry> entries = ParseSpringList(*text);
@@ -168,7 +180,9 @@ int RunSpringList(const CommandLine& line, const QString& libraryPath, const Wor
       const WorkerAnswer& a = *answers[printed];
       const SpringListEntry& entry = entries[static_cast<int>(printed)];
       std::printf("%s\n", qPrintable(ResultLine(entry, a)));
-      for (const QString& note : a.notes) std::fprintf(stderr, "tvhost: строка %d: %s\n", entry.lineNumber, qPrintable(note));
+      for (const QString& note : a.notes)
+        std::fprintf(stderr, "tvhost: %s %s\n", qPrintable(HostText(QStringLiteral("строка %1:").arg(entry.lineNumber))),
+                     qPrintable(HostText(note)));
       worst = std::max(worst, a.code == kSpringBuilt || a.code == kSpringBadInput ? a.code : int{kSpringNotWritten});
     }
     std::fflush(stdout);
@@ -180,6 +194,13 @@ int RunSpringList(const CommandLine& line, const QString& libraryPath, const Wor
   const int jobs = std::max(1, std::min<int>(line.jobs > 0 ? line.jobs : DefaultSpringJobs(), static_cast<int>(queue.size())));
   std::vector<Worker> workers(queue.empty() ? 0 : static_cast<std::size_t>(jobs));
 
+  // A line's time runs from when it is handed to its worker (a new worker's start counts in it).
+  const auto limit = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+      std::chrono::duration<double>(line.lineTimeout));
+  auto assign = [&](Worker& w, int job) {
+    w.job = job;
+    w.deadline = std::chrono::steady_clock::now() + limit;
+  };
   auto finish = [&](int job, WorkerAnswer answer) {
     answers[static_cast<std::size_t>(job)] = std::move(answer);
     printReady();
@@ -194,7 +215,7 @@ int RunSpringList(const CommandLine& line, const QString& libraryPath, const Wor
       const QByteArray request = EncodeWorkerRequest(entries[job].arguments);
       if (w.pid >= 0 && !Send(w, request)) Ended(w);
       else if (w.pid >= 0) {
-        w.job = job;
+        assign(w, job);
         continue;
       }
       if (const int failure = Start(w, workerMain, libraryPath); failure != 0) {
@@ -206,7 +227,7 @@ int RunSpringList(const CommandLine& line, const QString& libraryPath, const Wor
         finish(job, WorkerAnswer{kSpringNotWritten, Ended(w), {}});
         continue;
       }
-      w.job = job;
+      assign(w, job);
     }
   };
   for (Worker& w : workers) feed(w);
@@ -220,7 +241,29 @@ int RunSpringList(const CommandLine& line, const QString& libraryPath, const Wor
         owners.push_back(&w);
       }
     if (fds.empty()) break;
-    if (::poll(fds.data(), fds.size(), -1) < 0) {
+    // A worker over its line's time is stopped: only that line fails (as a crash would), the rest go to a
+    // new worker.
+    const auto now = std::chrono::steady_clock::now();
+    auto next = std::chrono::steady_clock::time_point::max();
+    bool stopped = false;
+    for (Worker* w : owners) {
+      if (w->deadline <= now) {
+        ::kill(w->pid, SIGKILL);
+        const int job = w->job;
+        w->job = -1;
+        Ended(*w);
+        finish(job, WorkerAnswer{kSpringNotWritten, TimeoutText(line.lineTimeout), {}});
+        feed(*w);
+        stopped = true;
+      } else {
+        next = std::min(next, w->deadline);
+      }
+    }
+    if (stopped) continue;
+    // Rounded up, so that the wait never ends just short of a deadline.
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - now).count();
+    const int timeout = static_cast<int>(std::min<decltype(wait)>(wait, 24 * 3600 * 1000));
+    if (::poll(fds.data(), fds.size(), timeout) < 0) {
       if (errno == EINTR) continue;
       break;
     }

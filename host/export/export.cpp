@@ -10,6 +10,7 @@
 #include "text_codec.h"
 
 #include <QBuffer>
+#include <QFontDatabase>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -45,6 +46,18 @@ QTransform SheetToDevice(const Box& extent, double k) {
 QString Title(const Document& doc) {
   std::string name = Win1251ToUtf8(FieldText(doc.sheet().Document.Comment));
   return name.empty() ? QStringLiteral("Чертёж") : QString::fromStdString(name);
+}
+
+// The PDF's text font, built into the program (drawing_font.py): the outlines of DejaVu Sans without its
+// hinting instructions, which Qt's PDF writer would otherwise have FreeType run for every glyph of every
+// document (a fifth of a sheet's time). Empty, and the system's DejaVu Sans drawn, should it not load.
+QString PdfFontFamily() {
+  static const QString family = [] {
+    const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/DejaVuSansDrawing.ttf"));
+    const QStringList families = QFontDatabase::applicationFontFamilies(id);
+    return families.isEmpty() ? QString() : families.first();
+  }();
+  return family;
 }
 
 }  // namespace
@@ -83,6 +96,8 @@ bool ExportSvg(const Document& doc, const std::string& path, std::string& error)
 
 bool ExportPdf(const Document& doc, const std::string& path, std::string& error) {
   Box e = scene::Extent(doc);
+  paint::Style pdfStyle;
+  pdfStyle.fontFamily = PdfFontFamily();
   QByteArray bytes;
   bool ok = false;
   {
@@ -99,7 +114,7 @@ bool ExportPdf(const Document& doc, const std::string& path, std::string& error)
     if (p.begin(&pdf)) {
       scene::Options opt;
       opt.temporary = false;
-      paint::Paint(p, scene::Build(doc, opt), SheetToDevice(e, dpi / 25.4), paint::Style{});
+      paint::Paint(p, scene::Build(doc, opt), SheetToDevice(e, dpi / 25.4), pdfStyle);
       // The document's bill of materials follows the drawing as its parts list sheet.
       const std::vector<bom::Row> rows = bom::Rows(doc);
       bool pages = true;
@@ -109,7 +124,7 @@ bool ExportPdf(const Document& doc, const std::string& path, std::string& error)
         pdf.setPageLayout(QPageLayout(a4, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
         pages = pdf.newPage();
         const Box page{0, 0, bom::kPageWidth, bom::kPageHeight, true};
-        paint::Paint(p, bom::Page(rows), SheetToDevice(page, dpi / 25.4), paint::Style{});
+        paint::Paint(p, bom::Page(rows), SheetToDevice(page, dpi / 25.4), pdfStyle);
       }
       ok = p.end() && pages;
     }

@@ -4,6 +4,9 @@
 #include <QFont>
 #include <QImage>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
+#include <QTextLayout>
 #include <QCoreApplication>
 #include <QPainter>
 #include <QPainterPath>
@@ -23,11 +26,71 @@ double LineWidth(std::int32_t style) { return style == kStyleMain ? 0.5 : 0.25; 
 
 namespace {
 
-QFont DrawingFont() {
-  QFont f(QStringLiteral("DejaVu Sans"));
+QFont DrawingFont(const QString& family) {
+  QFont f(family.isEmpty() ? QStringLiteral("DejaVu Sans") : family);
   f.setPixelSize(100);
   f.setStyleHint(QFont::SansSerif);
   return f;
+}
+
+// A text laid out once: its natural width and its glyphs with their places (baseline at y 0).
+struct ShapedText {
+  double natural = 0;
+  QList<QGlyphRun> runs;
+};
+
+// The font of a family with its cap height, made once per family and kept: a batch draws thousands of
+// texts. A file's font also keeps its texts laid out, since the sheets of a batch repeat most of them.
+struct TextFont {
+  QFont font;
+  double capHeight = 1;
+  bool keepsTexts = false;
+  QHash<QString, ShapedText> texts;
+
+  const ShapedText& Shaped(const QString& s) {
+    if (const auto found = texts.constFind(s); found != texts.constEnd()) return *found;
+    if (texts.size() >= 4096) texts.clear();  // the texts of many different drawings: start again
+    ShapedText shaped;
+    shaped.natural = QFontMetricsF(font).horizontalAdvance(s);
+    QTextLayout layout(s, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid()) line.setPosition(QPointF(0, 0));
+    layout.endLayout();
+    if (line.isValid()) {
+      shaped.runs = layout.glyphRuns();
+      // As drawText places a text: its baseline at y 0.
+      for (QGlyphRun& run : shaped.runs) {
+        QList<QPointF> positions = run.positions();
+        for (QPointF& q : positions) q.ry() -= line.ascent();
+        run.setPositions(positions);
+      }
+    }
+    return *texts.insert(s, std::move(shaped));
+  }
+};
+
+TextFont& FontOf(const QString& family) {
+  static TextFont standard = [] {
+    TextFont t{DrawingFont(QString()), 1, false, {}};
+    t.capHeight = QFontMetricsF(t.font).capHeight();
+    return t;
+  }();
+  if (family.isEmpty()) return standard;
+  // Per thread: the bands of a frame are painted at once.
+  thread_local QString lastFamily;
+  thread_local TextFont last;
+  if (family != lastFamily) {
+    last.font = DrawingFont(family);
+    last.capHeight = QFontMetricsF(last.font).capHeight();
+    last.keepsTexts = true;
+    last.texts.clear();
+    lastFamily = family;
+  }
+  return last;
 }
 
 }  // namespace
@@ -65,8 +128,9 @@ void Paint(QPainter& p, const std::vector<scene::Item>& items, const QTransform&
   QRectF sheetClip;
   if (deviceClip) sheetClip = toDevice.inverted().mapRect(deviceClip->adjusted(-4, -4, 4, 4));
   const double k = std::sqrt(std::fabs(toDevice.determinant()));  // device units per mm
-  static const QFont font = DrawingFont();
-  static const double capHeight = QFontMetricsF(font).capHeight();
+  TextFont& textFont = FontOf(style.fontFamily);
+  const QFont& font = textFont.font;
+  const double capHeight = textFont.capHeight;
   p.save();
   p.setRenderHint(QPainter::Antialiasing, true);
   QPen pens[5];
@@ -181,7 +245,8 @@ void Paint(QPainter& p, const std::vector<scene::Item>& items, const QTransform&
       case scene::Item::Kind::Text: {
         if (it.text.empty() || it.height <= 0) break;
         QString s = QString::fromUtf8(it.text.data(), static_cast<qsizetype>(it.text.size()));
-        double natural = QFontMetricsF(font).horizontalAdvance(s);
+        const ShapedText* shaped = textFont.keepsTexts ? &textFont.Shaped(s) : nullptr;
+        double natural = shaped ? shaped->natural : QFontMetricsF(font).horizontalAdvance(s);
         double sy = it.height / capHeight;                       // mm per font pixel
         double sx = natural > 0 ? it.width / natural : sy;       // stretched to the layout's width
         QTransform t;
@@ -192,7 +257,11 @@ void Paint(QPainter& p, const std::vector<scene::Item>& items, const QTransform&
         p.setTransform(t * toDevice, true);
         p.setFont(font);
         p.setPen(ink);
-        p.drawText(QPointF(0, 0), s);
+        if (shaped) {
+          for (const QGlyphRun& run : shaped->runs) p.drawGlyphRun(QPointF(0, 0), run);
+        } else {
+          p.drawText(QPointF(0, 0), s);
+        }
         p.restore();
         break;
       }

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QRectF>
+#include <QString>
 #include <QTransform>
 
 class QImage;
@@ -22,6 +23,8 @@ struct Style {
   Ref phantom = 0;                         // the group that follows the pointer
   QColor phantomInk = QColor(0, 150, 60);
   double minimumPixels = 0;                // thinnest line on the device (0: true widths, for files)
+  // The texts' font family; empty for the drawing font every viewer has (DejaVu Sans).
+  QString fontFamily;
 };
 
 // Line widths of the styles in mm (GOST 2.303: s = 0.5 mm, thin lines s/2).

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 namespace spr {
@@ -16,6 +17,9 @@ namespace {
 
 struct Dictionary {
   bool loaded = false;
+  // The file's bytes the entries were read from: a host that builds many springs with the library loaded
+  // asks for the same file on every build, and reading it costs little beside making the entries again.
+  std::optional<std::string> source;
   // Folded source text -> target text (UTF-8); the first entry of a source wins.
   std::unordered_map<std::string, std::string> targets;
 };
@@ -86,6 +90,7 @@ void AddLine(std::string_view line, Dictionary& into) {
 void LoadDictionaryBytes(std::string_view bytes) {
   Dictionary& dictionary = TheDictionary();
   dictionary.targets.clear();
+  dictionary.source.reset();
   dictionary.loaded = true;
   // A line ends at a carriage return; line feeds are dropped wherever they stand.
   std::string line;
@@ -101,18 +106,34 @@ void LoadDictionaryBytes(std::string_view bytes) {
   }
 }
 
-void LoadDictionary(const std::string& fullName) {
-  UnloadDictionary();
+namespace {
+
+std::optional<std::string> ReadDictionaryFile(const std::string& fullName) {
   std::unique_ptr<std::FILE, decltype(&std::fclose)> file(std::fopen(fullName.c_str(), "rb"), &std::fclose);
-  if (!file) return;
+  if (!file) return std::nullopt;
   struct stat info {};
-  if (fstat(fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode)) return;
+  if (fstat(fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
   std::string bytes;
   char block[65536];
   std::size_t n = 0;
   while ((n = std::fread(block, 1, sizeof block, file.get())) > 0) bytes.append(block, n);
-  if (std::ferror(file.get())) return;  // unreadable: no dictionary, nothing reported
-  LoadDictionaryBytes(bytes);
+  if (std::ferror(file.get())) return std::nullopt;  // unreadable: no dictionary, nothing reported
+  return bytes;
+}
+
+}  // namespace
+
+void LoadDictionary(const std::string& fullName) {
+  std::optional<std::string> bytes = ReadDictionaryFile(fullName);
+  Dictionary& dictionary = TheDictionary();
+  if (!bytes) {
+    UnloadDictionary();
+    return;
+  }
+  // The same bytes as the entries were made of: they stand as they are.
+  if (dictionary.loaded && dictionary.source == bytes) return;
+  LoadDictionaryBytes(*bytes);
+  dictionary.source = std::move(bytes);
 }
 
 bool DictionaryLoaded() { return TheDictionary().loaded; }
@@ -121,6 +142,7 @@ void UnloadDictionary() {
   Dictionary& dictionary = TheDictionary();
   dictionary.loaded = false;
   dictionary.targets.clear();
+  dictionary.source.reset();
 }
 
 std::string Translate(std::string_view text) {

@@ -291,7 +291,6 @@ BatchResult RunBatch(const BatchRequest& r, std::string& error) {
 
   if (r.kind == BatchKind::Model) {
     o.Kind = static_cast<std::uint8_t>(DrawKind::Model);
-    HookParamsLeft() = HookParamsRight() = DefaultHookParams(CurrentSpring.WireDiameter);
     const int built = BuildModelBatch(o, CurrentSpring, HookParamsLeft(), HookParamsRight(), error);
     return built == 0 ? kBatchDone : built == 2 ? kBatchBadInput : kBatchNotWritten;
   }

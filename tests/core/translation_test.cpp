@@ -98,6 +98,23 @@ TEST_F(TranslationTest, WithoutADictionaryTextsStayAsWritten) {
   EXPECT_FALSE(DictionaryLoaded());
 }
 
+// A library that builds many springs loads the same file for each: a file changed in between (the same
+// size, the same second) is read again, and entries set from memory are never taken for the file's.
+TEST_F(TranslationTest, ALoadAfterAChangeReadsTheFileAgain) {
+  Load(Dictionary({R"("Далее"="Next")"}));
+  Load(Dictionary({R"("Далее"="Nekt")"}));
+  EXPECT_EQ(Translate("Далее"), "Nekt");
+  Load(Dictionary({R"("Далее"="Nekt")"}));
+  EXPECT_EQ(Translate("Далее"), "Nekt");
+  LoadDictionaryBytes(Dictionary({R"("Далее"="Other")"}));
+  Load(Dictionary({R"("Далее"="Nekt")"}));
+  EXPECT_EQ(Translate("Далее"), "Nekt");
+  UnloadDictionary();
+  Load(Dictionary({R"("Далее"="Nekt")"}));
+  EXPECT_TRUE(DictionaryLoaded());
+  EXPECT_EQ(Translate("Далее"), "Nekt");
+}
+
 TEST_F(TranslationTest, SurvivesBrokenFiles) {
   // Lines of one or two characters, a megabyte line, undefined code 0x98, NUL bytes.
   std::string bytes = "\"\r\"=\r\"\"\r\"=\"\r";

@@ -14,6 +14,7 @@
 #include "host_control.h"
 #include "library_state.h"
 #include "tvAPI2D5.h"
+#include "host_run.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -208,7 +209,6 @@ TEST_F(EndToEnd, CommandLineBuildsDrawingsAndReports) {
   ASSERT_NO_FATAL_FAILURE(Design());
   ASSERT_TRUE(spr::fnSaveUse(spr::CurrentSpring, spr::CalcKind, data.string()));
   Close();
-  const QString host = QStringLiteral(SPRING_HOST_FOLDER "tvhost");
   struct Case {
     const char* name;
     QStringList arguments;
@@ -242,11 +242,10 @@ TEST_F(EndToEnd, CommandLineBuildsDrawingsAndReports) {
   };
   for (const Case& c : cases) {
     fs::remove(c.output);
-    QProcess run;
-    run.start(host, c.arguments);
-    ASSERT_TRUE(run.waitForFinished(120000)) << c.name;
-    const std::string err = run.readAllStandardError().toStdString();
-    EXPECT_EQ(run.exitCode(), c.exitCode) << c.name << ": " << err;
+    const spring_test::HostRun run = spring_test::RunHost(c.arguments);
+    ASSERT_TRUE(run.finished) << c.name;
+    const std::string& err = run.err;
+    EXPECT_EQ(run.code, c.exitCode) << c.name << ": " << err;
     EXPECT_EQ(fs::exists(c.output), c.exitCode == 0) << c.name;
     if (c.exitCode != 0) {
       EXPECT_NE(err.find("tvhost: "), std::string::npos) << c.name << ": " << err;

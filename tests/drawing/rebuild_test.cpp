@@ -16,6 +16,7 @@
 #include "host_control.h"
 #include "library_state.h"
 #include "tvAPI2D5.h"
+#include "host_run.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -150,11 +151,9 @@ class Rebuild : public WizardTest {
     dialog.inDrawSpring->trigger();
   }
   static int Run(const QStringList& arguments, std::string& err) {
-    QProcess run;
-    run.start(QStringLiteral(SPRING_HOST_FOLDER "tvhost"), arguments);
-    if (!run.waitForFinished(120000)) return -1;
-    err = run.readAllStandardError().toStdString();
-    return run.exitCode();
+    const spring_test::HostRun r = spring_test::RunHost(arguments);
+    err = r.err;
+    return r.code;
   }
   tvhost::ScriptedInputSource input;
 };

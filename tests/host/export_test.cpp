@@ -26,6 +26,7 @@
 #include <iterator>
 #include <sstream>
 #include <unistd.h>
+#include <vector>
 
 using namespace tvhost;
 namespace fs = std::filesystem;
@@ -173,6 +174,20 @@ TEST_F(Exports, PdfCarriesTheSheetTexts) {
   // A3 landscape: 420 x 297 mm are 1190.55 x 841.89 points.
   std::string info = Shell("pdfinfo " + path + " 2>/dev/null");
   EXPECT_NE(info.find("1191 x 842 pts"), std::string::npos) << info;
+  // The texts in the program's own drawing font, embedded with its characters' Unicode (one font: a text
+  // it could not show would bring a second from the system).
+  std::istringstream fonts(Shell("pdffonts " + path + " 2>/dev/null"));
+  std::vector<std::string> rows;
+  for (std::string row; std::getline(fonts, row);)
+    if (!row.empty()) rows.push_back(row);
+  ASSERT_EQ(rows.size(), 3u) << fonts.str();
+  EXPECT_EQ(rows[2].rfind("DejaVuSansDrawing ", 0), 0u) << rows[2];
+  EXPECT_NE(rows[2].find("CID TrueType"), std::string::npos) << rows[2];
+  std::istringstream columns(rows[2].substr(rows[2].find("Identity-H")));
+  std::string encoding, embedded, subset, unicode;
+  columns >> encoding >> embedded >> subset >> unicode;
+  EXPECT_EQ(embedded, "yes");
+  EXPECT_EQ(unicode, "yes");
 }
 
 TEST_F(Exports, SvgIsASheetDrawing) {

@@ -4,6 +4,8 @@
 #include "host_records.h"
 #include "tvAPI2D5.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
@@ -56,8 +58,8 @@ __attribute__((visibility("default"))) const unsigned char* FakeLastBlock(int* s
 __attribute__((visibility("default"))) void* FakeLastWindow() { return lastWindow; }
 
 // "input=NAME": NAME "crash" ends the process as a failed assertion would (abort, which no sanitizer
-// catches), "refuse" answers 2 with a message, "leak" writes to standard output as a careless library
-// might; every name but the first two adds a circle to the current drawing, made when there is none, as the
+// catches), "hang" never returns, as a build caught in an endless loop, "refuse" answers 2 with a message,
+// "leak" writes to standard output as a careless library might; every name but the first two adds a circle to the current drawing, made when there is none, as the
 // library places an assembly (so a host that kept the drawings of the springs before would write them again).
 __attribute__((visibility("default"))) std::int32_t SPRINGBATCH(const char* const* items, std::int32_t count,
                                                                 char* message, std::int32_t size) {
@@ -65,6 +67,8 @@ __attribute__((visibility("default"))) std::int32_t SPRINGBATCH(const char* cons
   for (std::int32_t i = 0; i < count; ++i)
     if (std::strncmp(items[i], "input=", 6) == 0) input = items[i] + 6;
   if (input.find("crash") != std::string::npos) std::abort();
+  if (input.find("hang") != std::string::npos)
+    for (;;) ::pause();
   if (input.find("refuse") != std::string::npos) {
     std::strncpy(message, "\xd0\xbe\xd1\x82\xd0\xba\xd0\xb0\xd0\xb7\nsecond line", static_cast<std::size_t>(size) - 1);
     return 2;

@@ -3,6 +3,9 @@
 // or print, so that a bad line is seen to end only itself.
 #include "spring_list.h"
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcessEnvironment>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -146,6 +149,90 @@ TEST(SpringListRun, ACrashOrARefusalEndsOnlyItsLine) {
   }
 }
 
+// A build that never ends is stopped at the line's time limit: that line fails with code 3 and names the
+// limit, a new worker takes the lines after it, the list ends long before the hanging build would.
+TEST(SpringListRun, ALineOverItsTimeIsStoppedAndTheRestAreBuilt) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::filesystem::path folder = dir.path().toStdString();
+  std::ofstream(folder / "list.txt") << "one detail " << (folder / "1.tvd").string() << "\n"
+                                     << "hang detail " << (folder / "2.tvd").string() << "\n"
+                                     << "three detail " << (folder / "3.tvd").string() << "\n"
+                                     << "hang detail " << (folder / "4.tvd").string() << "\n"
+                                     << "five detail " << (folder / "5.tvd").string() << "\n";
+  for (const char* jobs : {"1", "2"}) {
+    for (const char* name : {"1.tvd", "3.tvd", "5.tvd"}) std::filesystem::remove(folder / name);
+    QProcess run;
+    QElapsedTimer clock;
+    clock.start();
+    run.start(QStringLiteral(SPRING_HOST_FOLDER "tvhost"),
+              {QStringLiteral("--spring-list"), QString::fromStdString((folder / "list.txt").string()),
+               QStringLiteral("--jobs"), QString::fromLatin1(jobs), QStringLiteral("--line-timeout"),
+               QStringLiteral("0.5"), QStringLiteral("--library"),
+               QStringLiteral(SPRING_HOST_FOLDER "../tests/host/host_test_library.so")});
+    ASSERT_TRUE(run.waitForFinished(30000));
+    EXPECT_LT(clock.elapsed(), 20000) << jobs;
+    EXPECT_EQ(run.exitCode(), 3) << jobs;
+    const QStringList lines = QString::fromUtf8(run.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 5) << jobs << ": " << lines.join(QLatin1Char('|')).toStdString();
+    const QString f = QString::fromStdString(folder.string()) + QLatin1Char('/');
+    for (int i : {0, 2, 4}) EXPECT_EQ(lines[i], QStringLiteral("ok ") + f + QString::number(i + 1) + QStringLiteral(".tvd"));
+    for (int i : {1, 3}) {
+      EXPECT_TRUE(lines[i].startsWith(QStringLiteral("ошибка 3: строка %1: ").arg(i + 1) + f)) << lines[i].toStdString();
+      EXPECT_NE(lines[i].indexOf(QStringLiteral("за 0.5 с (предел --line-timeout)")), -1) << lines[i].toStdString();
+    }
+  }
+}
+
+// The results speak the host's language, as the single command's messages do: in English every fixed part
+// and every message of the host, the OUTPUT's name as it stands (a name that reads like a message too).
+TEST(SpringListRun, TheResultsSpeakTheHostsLanguage) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::filesystem::path folder = dir.path().toStdString();
+  const std::string tricky = (folder / "строка не построена.tvd").string();
+  std::ofstream(folder / "list.txt") << "one detail " << (folder / "1.tvd").string() << "\n"
+                                     << "crash detail '" << tricky << "'\n"
+                                     << "a b\n"
+                                     << "hang detail " << (folder / "4.tvd").string() << "\n";
+  struct Case {
+    const char* language;
+    QStringList expected;  // after the folder's name where a line names a file
+  };
+  const QString f = QString::fromStdString(folder.string()) + QLatin1Char('/');
+  const Case cases[] = {
+      {"ru",
+       {QStringLiteral("ok ") + f + QStringLiteral("1.tvd"),
+        QStringLiteral("ошибка 3: строка 2: ") + f + QStringLiteral("строка не построена.tvd: рабочий процесс построения прерван сигналом 6"),
+        QStringLiteral("ошибка 2: строка 3: строка списка: ФАЙЛ.dat_crs detail|assembly|report|model ФАЙЛ [ключи]"),
+        QStringLiteral("ошибка 3: строка 4: ") + f +
+            QStringLiteral("4.tvd: построение не закончено за 0.5 с (предел --line-timeout): рабочий процесс остановлен")}},
+      {"en",
+       {QStringLiteral("ok ") + f + QStringLiteral("1.tvd"),
+        QStringLiteral("error 3: line 2: ") + f + QStringLiteral("строка не построена.tvd: the build worker was ended by signal 6"),
+        QStringLiteral("error 2: line 3: a line of the list: FILE.dat_crs detail|assembly|report|model FILE [options]"),
+        QStringLiteral("error 3: line 4: ") + f +
+            QStringLiteral("4.tvd: the build did not end within 0.5 s (the limit --line-timeout): the worker was stopped")}},
+  };
+  for (const Case& c : cases) {
+    QTemporaryDir settings;
+    ASSERT_TRUE(QDir(settings.path()).mkpath(QStringLiteral("tvhost")));
+    std::ofstream(settings.path().toStdString() + "/tvhost/tvhost.conf") << "[General]\nlanguage=" << c.language << "\n";
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), settings.path());
+    QProcess run;
+    run.setProcessEnvironment(env);
+    run.start(QStringLiteral(SPRING_HOST_FOLDER "tvhost"),
+              {QStringLiteral("--spring-list"), QString::fromStdString((folder / "list.txt").string()),
+               QStringLiteral("--jobs"), QStringLiteral("2"), QStringLiteral("--line-timeout"), QStringLiteral("0.5"),
+               QStringLiteral("--library"), QStringLiteral(SPRING_HOST_FOLDER "../tests/host/host_test_library.so")});
+    ASSERT_TRUE(run.waitForFinished(30000));
+    EXPECT_EQ(run.exitCode(), 3) << c.language;
+    EXPECT_EQ(QString::fromUtf8(run.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts), c.expected)
+        << c.language;
+  }
+}
+
 TEST(SpringListRun, AListThatCannotBeReadOrBadJobsAreRefused) {
   struct Case {
     QStringList arguments;
@@ -157,6 +244,11 @@ TEST(SpringListRun, AListThatCannotBeReadOrBadJobsAreRefused) {
       {{"--spring-list", "-", "--jobs", "x"}, 2},
       {{"--jobs", "2"}, 2},
       {{"--spring-list"}, 2},
+      {{"--spring-list", "-", "--line-timeout", "0"}, 2},
+      {{"--spring-list", "-", "--line-timeout", "nan"}, 2},
+      {{"--spring-list", "-", "--line-timeout", "1e9"}, 2},
+      {{"--spring-list", "-", "--line-timeout"}, 2},
+      {{"--line-timeout", "5"}, 2},
   };
   for (const Case& c : cases) {
     QProcess run;

@@ -5,6 +5,7 @@
 #include "engine_interface.h"
 #include "library_state.h"
 #include "records.h"
+#include "host_run.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -29,13 +30,12 @@ TEST(BatchInput, EveryDamagedFileIsRefusedWithItsLineAndNothingIsWritten) {
   const auto run = [&](const std::string& bytes, const fs::path& output, std::string& err) {
     std::ofstream(input, std::ios::binary | std::ios::trunc) << bytes;
     fs::remove(output);
-    QProcess tvhost;
-    tvhost.start(QStringLiteral(SPRING_HOST_FOLDER "tvhost"),
-                 {"--spring", QString::fromStdString(input), output.extension() == ".pdf" ? "--report" : "--detail",
-                  QString::fromStdString(output.string())});
-    EXPECT_TRUE(tvhost.waitForFinished(60000));
-    err = QString::fromUtf8(tvhost.readAllStandardError()).toStdString();
-    return tvhost.exitCode();
+    const spring_test::HostRun r = spring_test::RunHost(
+        {"--spring", QString::fromStdString(input), output.extension() == ".pdf" ? "--report" : "--detail",
+         QString::fromStdString(output.string())});
+    EXPECT_TRUE(r.finished);
+    err = r.err;
+    return r.code;
   };
   // A drawing and a report in turn: both read the input the same way before anything is built.
   bool drawing = true;
@@ -158,11 +158,9 @@ TEST(CatalogueSpring, SavedAndReopenedIsRatedAsBefore) {
   // The sheets of the first file and of the file saved after reopening it read the same.
   const auto sheet = [&](const std::string& input, const char* name) {
     const fs::path pdf = folder / name;
-    QProcess tvhost;
-    tvhost.start(QStringLiteral(SPRING_HOST_FOLDER "tvhost"),
-                 {"--spring", QString::fromStdString(input), "--report", QString::fromStdString(pdf.string())});
-    EXPECT_TRUE(tvhost.waitForFinished(60000));
-    EXPECT_EQ(tvhost.exitCode(), 0) << tvhost.readAllStandardError().toStdString();
+    const spring_test::HostRun r =
+        spring_test::RunHost({"--spring", QString::fromStdString(input), "--report", QString::fromStdString(pdf.string())});
+    EXPECT_EQ(r.code, 0) << r.err;
     return PdfText(pdf);
   };
   const std::string sheetFirst = sheet(first, "first.pdf");

@@ -9,10 +9,10 @@
 #include "records.h"
 #include "step_measure.h"
 #include "tvAPI2D5.h"
+#include "host_run.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -20,6 +20,7 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -53,11 +54,10 @@ class ModelBatch : public ::testing::Test {
     fs::remove_all(folder);
   }
   int Run(const QStringList& arguments, std::string& err) {
-    QProcess run;
-    run.start(QStringLiteral(SPRING_HOST_FOLDER "tvhost"), arguments);
-    EXPECT_TRUE(run.waitForFinished(120000));
-    err = run.readAllStandardError().toStdString();
-    return run.exitCode();
+    const spring_test::HostRun r = spring_test::RunHost(arguments);
+    EXPECT_TRUE(r.finished);
+    err = r.err;
+    return r.code;
   }
   fs::path folder;
   std::string data;
@@ -164,6 +164,92 @@ TEST_F(ModelBatch, TheEngineTheDrawingAndTheModelAgree) {
   const double alpha = std::atan(part.pitch / (std::numbers::pi * (D - d)));
   const double lean = engine.HookGap > 0 ? 0 : n * (d / std::cos(alpha) - d + 0.002);
   EXPECT_NEAR(n * part.pitch + d, L0, 0.01 + lean);
+}
+
+// The legs of one spring as the engine places them, as its detail drawing dimensions them and as its model
+// has them: the free angle between the legs (360° times the fraction of the engine's turns; the hook
+// scheme's angle dimension; in the STEP the angle about the axis between the planes the hooks lie in, the
+// axes of their first bends), and the leg lengths asked for (the drawing's leg dimensions; the STEP's
+// straight legs).
+TEST_F(ModelBatch, TheLegAngleAndTheLegLengthsAgree) {
+  // A design ending on a quarter turn.
+  spr::Input.FigurePosition = 2;
+  ASSERT_EQ(spr::fnCalcProjekt(), 0);
+  const spr::SpringResult engine = spr::DesignVariants[0];
+  const double fraction = engine.Turns - std::floor(engine.Turns);
+  ASSERT_NEAR(fraction, 0.25, 1e-9);
+  const double engineAngle = 360 * std::min(fraction, 1 - fraction);
+  const QString input = QString::fromStdString((folder / "quarter.dat_crs").string());
+  ASSERT_TRUE(spr::fnSaveUse(engine, spr::kCalcDesign, input.toStdString()));
+  const double legLeft = 7, legRight = 9;
+  const QStringList hooks = {"--hook-left", "2", "--hook-right", "1", "--orientation", "1",
+                             "--leg-left", "7", "--leg-right", "9", "--no-diagram"};
+  const fs::path drawing = folder / "legs.tvd", model = folder / "legs.step";
+  std::string err;
+  ASSERT_EQ(Run(QStringList{"--spring", input, "--detail", QString::fromStdString(drawing.string())} + hooks, err), 0)
+      << err;
+  ASSERT_EQ(Run(QStringList{"--spring", input, "--model", QString::fromStdString(model.string())} + hooks, err), 0)
+      << err;
+
+  // The drawing: the scheme's angle and, after the spring's own four, the legs' plain dimensions in the
+  // order of the hooks (the radii are radius dimensions).
+  std::string error;
+  tvhost::Document* doc = tvhost::control::OpenDocument(drawing.string(), error);
+  ASSERT_NE(doc, nullptr) << error;
+  std::vector<double> angles, legs;
+  std::vector<std::vector<std::string>> dims;
+  std::function<void(tvhost::Ref)> read = [&](tvhost::Ref ref) {
+    const tvhost::Object* o = doc->Find(ref);
+    if (!o) return;
+    if (const auto* a = std::get_if<tvhost::AngularDimensionData>(&o->data); a && a->items.size() > 1)
+      angles.push_back(Value(a->items[1]));
+    if (const auto* l = std::get_if<tvhost::LinearDimensionData>(&o->data)) {
+      dims.push_back(l->items);
+      if (dims.size() > 4 && l->record.TextKind == tvhost::kDimKindPlain) legs.push_back(Value(l->items[0]));
+    }
+    if (const auto* members = doc->MembersOf(ref))
+      for (tvhost::Ref m : *members) read(m);
+  };
+  for (tvhost::Ref m : doc->members()) read(m);
+  tvhost::control::Reset();
+  ASSERT_EQ(angles.size(), 1u);
+  EXPECT_NEAR(angles[0], engineAngle, 1e-9);
+  ASSERT_EQ(legs.size(), 2u);
+  EXPECT_NEAR(legs[0], legLeft, 1e-9);
+  EXPECT_NEAR(legs[1], legRight, 1e-9);
+
+  // The model: each hook's leg is its straight piece nearest the body, its plane the one its first bend
+  // turns in (the left hook stands beyond y = 0, the right one beyond the body's other end).
+  const double d = engine.WireDiameter, r = d / 2;
+  const steptest::StepPart part = steptest::ReadStep(model.string(), (engine.OuterDiameter - d) / 2, false);
+  ASSERT_EQ(part.solids, 1);
+  const std::vector<steptest::StraightPiece> pieces = steptest::StraightPieces(part.shape, r);
+  const std::vector<steptest::Bend> bends = steptest::Bends(part.shape, r);
+  const double middle = -(engine.AssemblyLength - d) / 2;
+  auto out = [&](double y, bool left) { return left ? y - middle : middle - y; };
+  for (bool left : {true, false}) {
+    SCOPED_TRACE(left ? "left hook" : "right hook");
+    const steptest::StraightPiece* leg = nullptr;
+    for (const steptest::StraightPiece& p : pieces)
+      if (out(p.a[1], left) > 0 && (!leg || out(p.a[1] + p.b[1], left) < out(leg->a[1] + leg->b[1], left))) leg = &p;
+    ASSERT_NE(leg, nullptr);
+    EXPECT_NEAR(leg->Length(), left ? legLeft : legRight, 1e-6);
+  }
+  double normal[2][2] = {};
+  for (bool left : {true, false}) {
+    const steptest::Bend* first = nullptr;
+    for (const steptest::Bend& b : bends)
+      if (out(b.centre[1], left) > 0 && (!first || out(b.centre[1], left) < out(first->centre[1], left))) first = &b;
+    ASSERT_NE(first, nullptr);
+    // The plane touches the coil: its normal, seen along the axis, points from the axis to the bend.
+    const double sign = first->axis[0] * first->centre[0] + first->axis[2] * first->centre[2] > 0 ? 1 : -1;
+    normal[left][0] = sign * first->axis[0];
+    normal[left][1] = sign * first->axis[2];
+    EXPECT_NEAR(std::hypot(normal[left][0], normal[left][1]), 1, 1e-6) << "a bend out of the plane touching the coil";
+  }
+  const double modelAngle =
+      std::acos(std::clamp(normal[0][0] * normal[1][0] + normal[0][1] * normal[1][1], -1.0, 1.0)) * 180 / std::numbers::pi;
+  EXPECT_NEAR(modelAngle, engineAngle, 1e-6);
 }
 
 // The README's model example, as written there, works on the example file the package installs.

@@ -204,8 +204,56 @@ TEST_F(Model, ASpringThatCannotBeModelledSaysWhy) {
   messages.shown.clear();
 }
 
+// The clearance check before any feature: a path from the coil's start back into the body runs through the
+// next turns and is refused (nearer than the wire), one leaving it outwards along the axis, as every hook
+// does, is not; the same at the coil's end. No hook of non-negative values reaches the check's refusal: each
+// bends from the helix' tangent away from the body and stays beyond its end turn (the bend's centre line no
+// tighter than r), and the coil lies on the other side; the values a user may type are never negative.
+TEST_F(Model, TheHookClearanceCheckRefusesAPathThroughTheCoil) {
+  const Spring spring;  // the next turn a pitch of 2.1 along the axis, d 2
+  const spr::SpringResult record = spring.Record();
+  Options().HookShapeLeft = 1;
+  Options().HookShapeRight = 2;
+  const double meanRadius = (spring.D - spring.d) / 2, H = record.AssemblyLength - spring.d;
+  auto along = [&](double y0, double y1) {
+    std::vector<ModelPoint> path;
+    for (int k = 0; k <= 64; ++k) path.push_back({0, y0 + (y1 - y0) * k / 64, meanRadius});
+    return path;
+  };
+  // Orientation 0 of a whole number of turns: the helix starts and ends at +z.
+  const double d = spring.d;
+  EXPECT_LT(HookCoilClearance(Options(), record, HookParamsLeft(), HookParamsRight(), along(0, -4 * d), true), 0.1 * d);
+  EXPECT_GE(HookCoilClearance(Options(), record, HookParamsLeft(), HookParamsRight(), along(0, 4 * d), true), d);
+  EXPECT_LT(HookCoilClearance(Options(), record, HookParamsLeft(), HookParamsRight(), along(-H, -H + 4 * d), false),
+            0.1 * d);
+  EXPECT_GE(HookCoilClearance(Options(), record, HookParamsLeft(), HookParamsRight(), along(-H, -H - 4 * d), false),
+            d);
+  // The extremes a user may type (no bend radius, no leg, no end) on the stoutest coil the engine gives
+  // (D = 4 d) build, for both hands and every orientation of a coil ending on a quarter.
+  spr::SpringResult stout = record;
+  stout.OuterDiameter = 4 * spring.d;
+  stout.Turns = 2.25;
+  stout.AssemblyLength = (stout.Turns + 1) * spring.d;
+  HookParams none;
+  none.R = none.R1 = none.L = none.L1 = 0;
+  for (CoilHand hand : {CoilHand::Right, CoilHand::Left})
+    for (int o = 0; o < 4; ++o)
+      for (auto [left, right] : {std::pair{1, 1}, {2, 2}}) {
+        SCOPED_TRACE(testing::Message() << "orientation " << o << " hooks " << left << right);
+        control::Reset();
+        messages.shown.clear();
+        Options().Hand = static_cast<std::uint8_t>(hand);
+        Options().Orientation = static_cast<std::uint8_t>(o);
+        Options().HookShapeLeft = static_cast<std::uint8_t>(left);
+        Options().HookShapeRight = static_cast<std::uint8_t>(right);
+        HookParams l = none, r = none;
+        BuildSpringModel(Options(), stout, l, r);
+        for (const auto& shown : messages.shown) ADD_FAILURE() << shown.text;
+      }
+}
+
 // The hook orientation turns the whole spring about its axis (y) by quarter turns, as the sheet's side view
-// shows the hooks at its bottom, front, top and back: the solid's extent across the axis turns with it.
+// shows the left hook at its bottom, back, top and front: the solid's extent across the axis turns with it.
 TEST_F(Model, TheOrientationTurnsTheSpringAboutItsAxis) {
   Options().HookShapeLeft = 1;
   Options().HookShapeRight = 2;
@@ -221,15 +269,16 @@ TEST_F(Model, TheOrientationTurnsTheSpringAboutItsAxis) {
     if (o == 0) volume = check.volume;
     EXPECT_NEAR(check.volume / volume, 1.0, 1e-8);
   }
-  // A quarter turn each, from the top (+z) to the front (-x) of the view looking from -x: (x, z) to (z, -x).
+  // A quarter turn each, from the view's bottom (+z) to its back (-x), the view looking from +x with -z up:
+  // (x, z) to (-z, x).
   for (int o = 1; o < 4; ++o) {
     SCOPED_TRACE(o);
     const auto& a = boxes[o - 1];
     const auto& b = boxes[o];
-    EXPECT_NEAR(b[0], a[2], 1e-3);
-    EXPECT_NEAR(b[3], a[5], 1e-3);
-    EXPECT_NEAR(b[2], -a[3], 1e-3);
-    EXPECT_NEAR(b[5], -a[0], 1e-3);
+    EXPECT_NEAR(b[0], -a[5], 1e-3);
+    EXPECT_NEAR(b[3], -a[2], 1e-3);
+    EXPECT_NEAR(b[2], a[0], 1e-3);
+    EXPECT_NEAR(b[5], a[3], 1e-3);
     EXPECT_NEAR(b[1], a[1], 1e-3);
     EXPECT_NEAR(b[4], a[4], 1e-3);
   }

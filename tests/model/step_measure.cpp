@@ -2,6 +2,11 @@
 #include "step_measure.h"
 
 #include <BOPAlgo_ArgumentAnalyzer.hxx>
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepTools.hxx>
+#include <TopoDS.hxx>
+#include <gp_Cylinder.hxx>
+#include <gp_Torus.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
 #include <GProp_GProps.hxx>
@@ -50,6 +55,37 @@ std::vector<double> Crossings(const TopoDS_Shape& shape, double meanRadius, doub
   std::vector<double> middles;
   for (std::size_t i = 0; i + 1 < at.size(); i += 2) middles.push_back((at[i] + at[i + 1]) / 2);
   return middles;
+}
+
+std::vector<StraightPiece> StraightPieces(const TopoDS_Shape& shape, double r) {
+  std::vector<StraightPiece> out;
+  for (TopExp_Explorer x(shape, TopAbs_FACE); x.More(); x.Next()) {
+    const TopoDS_Face& face = TopoDS::Face(x.Current());
+    BRepAdaptor_Surface surface(face);
+    if (surface.GetType() != GeomAbs_Cylinder) continue;
+    const gp_Cylinder c = surface.Cylinder();
+    if (std::abs(c.Radius() - r) > 1e-6) continue;
+    double u1 = 0, u2 = 0, v1 = 0, v2 = 0;
+    BRepTools::UVBounds(face, u1, u2, v1, v2);
+    const gp_Pnt a = c.Location().Translated(gp_Vec(c.Axis().Direction()) * v1);
+    const gp_Pnt b = c.Location().Translated(gp_Vec(c.Axis().Direction()) * v2);
+    out.push_back({{a.X(), a.Y(), a.Z()}, {b.X(), b.Y(), b.Z()}});
+  }
+  return out;
+}
+
+std::vector<Bend> Bends(const TopoDS_Shape& shape, double r) {
+  std::vector<Bend> out;
+  for (TopExp_Explorer x(shape, TopAbs_FACE); x.More(); x.Next()) {
+    BRepAdaptor_Surface surface(TopoDS::Face(x.Current()));
+    if (surface.GetType() != GeomAbs_Torus) continue;
+    const gp_Torus t = surface.Torus();
+    if (std::abs(t.MinorRadius() - r) > 1e-6) continue;
+    const gp_Pnt c = t.Location();
+    const gp_Dir n = t.Axis().Direction();
+    out.push_back({{c.X(), c.Y(), c.Z()}, {n.X(), n.Y(), n.Z()}, t.MajorRadius()});
+  }
+  return out;
 }
 
 StepPart ReadStep(const std::string& path, double meanRadius, bool bopCheck) {

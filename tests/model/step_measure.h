@@ -5,6 +5,7 @@
 #include <Quantity_Color.hxx>
 #include <TopoDS_Shape.hxx>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,21 @@ struct StepPart {
 std::vector<double> Crossings(const TopoDS_Shape& shape, double radius, double angle);
 // Where a line across the axis at height y, along (sin a, 0, cos a), enters and leaves the solid, sorted.
 std::vector<double> Across(const TopoDS_Shape& shape, double y, double angle);
+// A straight piece of the wire (a cylindrical face of the wire's radius): the ends of its centre line.
+struct StraightPiece {
+  double a[3] = {0, 0, 0}, b[3] = {0, 0, 0};
+  double Length() const { return std::hypot(b[0] - a[0], b[1] - a[1], b[2] - a[2]); }
+};
+// Every straight piece of wire of radius `r`: the hooks' legs and ends (the coil is swept, not cylindrical).
+std::vector<StraightPiece> StraightPieces(const TopoDS_Shape& shape, double r);
+
+// A bend of the wire (a toroidal face of minor radius `r`): the centre and axis of its centre line's circle.
+struct Bend {
+  double centre[3] = {0, 0, 0}, axis[3] = {0, 0, 0};
+  double radius = 0;
+};
+std::vector<Bend> Bends(const TopoDS_Shape& shape, double r);
+
 // Reads the file; the pitch and phase come from two lines at the coil's mean radius `meanRadius` a quarter turn
 // apart, away from the hooks (0 when no such pair is found). `bopCheck` runs the (slow) full
 // boolean-operation check.

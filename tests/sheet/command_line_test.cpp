@@ -11,6 +11,7 @@
 #include "host_control.h"
 #include "library_state.h"
 #include "text_codec.h"
+#include "host_run.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -58,11 +59,9 @@ class CommandLine : public WizardTest {
     Close();
   }
   static int Run(const QStringList& arguments, std::string& err) {
-    QProcess run;
-    run.start(QStringLiteral(SPRING_HOST_FOLDER "tvhost"), arguments);
-    if (!run.waitForFinished(120000)) return -1;
-    err = run.readAllStandardError().toStdString();
-    return run.exitCode();
+    const spring_test::HostRun r = spring_test::RunHost(arguments);
+    err = r.err;
+    return r.code;
   }
   static Contents Read(const fs::path& file) {
     Contents c;

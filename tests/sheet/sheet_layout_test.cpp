@@ -10,13 +10,13 @@
 #include "SheetSupport.h"
 #include "SpringBody.h"
 #include "sheet_fixture.h"
+#include "host_run.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -73,20 +73,7 @@ fs::path WriteSpring(const SpringCase& k) {
   return file;
 }
 
-struct HostRun {
-  int code = -1;
-  std::string error;
-};
-
-HostRun Tvhost(const QStringList& arguments) {
-  QProcess p;
-  p.start(QStringLiteral(SPRING_HOST_FOLDER "tvhost"), arguments);
-  HostRun r;
-  if (!p.waitForFinished(60000)) return r;
-  r.code = p.exitCode();
-  r.error = QString::fromUtf8(p.readAllStandardError()).toStdString();
-  return r;
-}
+spring_test::HostRun Tvhost(const QStringList& arguments) { return spring_test::RunHost(arguments, 60000); }
 
 // The scale a refusal proposes ("... помещается: 2:1."), empty when it names none.
 QString ProposedScale(const std::string& message) {
@@ -156,19 +143,19 @@ void CheckAtTheScalesOfTheList(const std::vector<SpringCase>& springs) {
       const std::string name = k.Name() + "_" + scale.toStdString();
       const std::string dxf = (kOut / (name + ".dxf")).string();
       fs::remove(dxf);
-      const HostRun r = Tvhost({"--spring", data, "--detail", QString::fromStdString(dxf), "--scale", scale});
+      const spring_test::HostRun r = Tvhost({"--spring", data, "--detail", QString::fromStdString(dxf), "--scale", scale});
       if (r.code == 2) {
-        EXPECT_NE(r.error.find("не помещается на листе"), std::string::npos) << name << ": " << r.error;
-        const QString proposed = ProposedScale(r.error);
+        EXPECT_NE(r.err.find("не помещается на листе"), std::string::npos) << name << ": " << r.err;
+        const QString proposed = ProposedScale(r.err);
         // 1:5 is the smallest the list is tried at; a refusal there proposes a smaller one or none.
         if (scale == QStringLiteral("10:1")) {
-          ASSERT_FALSE(proposed.isEmpty()) << name << ": " << r.error;
+          ASSERT_FALSE(proposed.isEmpty()) << name << ": " << r.err;
           scales.push_back(proposed);
         }
         EXPECT_FALSE(fs::exists(dxf)) << name;
         continue;
       }
-      ASSERT_EQ(r.code, 0) << name << ": " << r.error;
+      ASSERT_EQ(r.code, 0) << name << ": " << r.err;
       files.push_back(dxf);
       freeLength[dxf] = FreeLength(k);
     }
@@ -206,9 +193,9 @@ TEST_F(SheetLayoutMatrix, HookShapesAndOrientations) {
   for (const HookCase& c : cases) {
     const QString data = QString::fromStdString(WriteSpring(c.spring).string());
     const std::string dxf = (kOut / (c.spring.Name() + "_hooks" + c.left + c.right + c.orientation + ".dxf")).string();
-    const HostRun r = Tvhost({"--spring", data, "--detail", QString::fromStdString(dxf), "--scale", c.scale,
+    const spring_test::HostRun r = Tvhost({"--spring", data, "--detail", QString::fromStdString(dxf), "--scale", c.scale,
                           "--hook-left", c.left, "--hook-right", c.right, "--orientation", c.orientation});
-    ASSERT_EQ(r.code, 0) << dxf << ": " << r.error;
+    ASSERT_EQ(r.code, 0) << dxf << ": " << r.err;
     files.push_back(dxf);
     freeLength[dxf] = FreeLength(c.spring);
   }
@@ -221,16 +208,16 @@ TEST_F(SheetLayoutMatrix, AssemblyStandsInTheFrameAtItsScaleOrIsRefused) {
   const SpringCase spring{4, 44, 10, 0.25};
   const QString data = QString::fromStdString(WriteSpring(spring).string());
   std::vector<std::string> files;
-  const HostRun refused = Tvhost({"--spring", data, "--assembly", QString::fromStdString((kOut / "big.dxf").string()),
+  const spring_test::HostRun refused = Tvhost({"--spring", data, "--assembly", QString::fromStdString((kOut / "big.dxf").string()),
                                   "--scale", "10:1"});
   EXPECT_EQ(refused.code, 2);
-  const QString proposed = ProposedScale(refused.error);
-  ASSERT_FALSE(proposed.isEmpty()) << refused.error;
+  const QString proposed = ProposedScale(refused.err);
+  ASSERT_FALSE(proposed.isEmpty()) << refused.err;
   const std::vector<QString> scales{QStringLiteral("1:1"), proposed};
   for (std::size_t i = 0; i < scales.size(); ++i) {
     const std::string dxf = (kOut / ("assembly_" + std::to_string(i) + ".dxf")).string();
-    const HostRun r = Tvhost({"--spring", data, "--assembly", QString::fromStdString(dxf), "--scale", scales[i]});
-    ASSERT_EQ(r.code, 0) << r.error;
+    const spring_test::HostRun r = Tvhost({"--spring", data, "--assembly", QString::fromStdString(dxf), "--scale", scales[i]});
+    ASSERT_EQ(r.code, 0) << r.err;
     files.push_back(dxf);
   }
   const QJsonObject sheets = CheckSheets(files)["sheets"].toObject();

@@ -287,18 +287,24 @@ struct ModelPlan {
   }
 };
 
-// The least distance between a hook's centre line and the coil's, leaving out the stretch where the wire
-// runs from one into the other (there the two centre lines meet by construction).
-double HookClearance(const ModelPlan& m, const std::vector<HookPiece>& hook, bool atStart) {
-  const double length = HookLength(hook);
+// A point of a path and how far along the path it lies from where the path leaves the coil.
+struct PathPoint {
+  Vec at;
+  double along = 0;
+};
+
+// The least distance between a path's centre line, given by points at most d/8 apart, and the coil's,
+// leaving out the stretch where the wire runs from one into the other (there the two centre lines meet by
+// construction).
+double PathClearance(const ModelPlan& m, const std::vector<PathPoint>& path, bool atStart) {
   // Along a path bent no tighter than r, points within a half circle of r of each other are never nearer
   // than d: only pairs further apart along the wire can meet.
   const double adjacent = kPi * m.r;
   const double step = m.d / 8;
   const double turnLength = std::hypot(2 * kPi * m.meanRadius, m.pitch), helixLength = turnLength * m.n;
   double least = std::numeric_limits<double>::infinity();
-  for (double s = 0; s <= length + 1e-9; s += step) {
-    const Vec x = HookPoint(hook, s);
+  for (const PathPoint& p : path) {
+    const Vec& x = p.at;
     // Only the turns within reach along the axis can come near.
     const double reach = m.d + 2 * m.pitch;
     double t1 = m.H > 0 ? (-x.y - reach) / m.H : 0, t2 = m.H > 0 ? (-x.y + reach) / m.H : 1;
@@ -307,22 +313,31 @@ double HookClearance(const ModelPlan& m, const std::vector<HookPiece>& hook, boo
     for (int k = 0; k <= samples; ++k) {
       const double t = t1 + (t2 - t1) * k / samples;
       const double along = (atStart ? t : 1 - t) * helixLength;
-      if (s + along < adjacent) continue;
+      if (p.along + along < adjacent) continue;
       least = std::min(least, (x - m.HelixPoint(t)).Length());
     }
   }
   return least;
 }
 
-// Where the left hook lies about the axis for the hook orientation o (0..3): the sheet's pictures show
-// it at the bottom, the front, the top and the back of the side view for o = 0..3 (a quarter turn earlier
-// when the coil ends on a quarter), the side view looking at the part from -x with +z up. The model keeps
-// o = 0 of a coil ending on a whole turn where the hook has always been (+z); the others turn the whole
-// spring about its axis by quarter turns, the mirror image for a left-hand coil.
+// The same for a hook's centre line.
+double HookClearance(const ModelPlan& m, const std::vector<HookPiece>& hook, bool atStart) {
+  const double length = HookLength(hook), step = m.d / 8;
+  std::vector<PathPoint> path;
+  for (double s = 0; s <= length + 1e-9; s += step) path.push_back({HookPoint(hook, s), s});
+  return PathClearance(m, path, atStart);
+}
+
+// Where the left hook lies about the axis for the hook orientation o (0..3), degrees from +z towards -x.
+// The side view shows the part from +x with -z up (its x along -y, the left hook where the helix starts):
+// the left hook stands at its bottom (+z), back (-x), top (-z) and front (+x) for o = 0..3, a quarter
+// turn earlier when the coil ends on a quarter, as the sheet's hooks and scheme draw it (family S, the
+// wire leaving the end coil behind it, is the back; family A, after a half coil in front, the front). A
+// left-hand spring is drawn mirrored across its axis: top and bottom change places, front and back stay.
 double OrientationAngle(int o, double fraction, double sense) {
   const bool quarterEnd = std::abs(fraction - 0.25) < 1e-9;
-  const double turn = (quarterEnd ? 90.0 : 0.0) - 90.0 * (o & 3);
-  return std::fmod(sense * turn + 720, 360);
+  const double turn = 90.0 * (o & 3) - (quarterEnd ? 90.0 : 0.0);
+  return std::fmod((sense > 0 ? turn : 180 - turn) + 720, 360);
 }
 
 // Fills the plan; an empty text when the model can be built, else why not (translated, lines joined by
@@ -563,6 +578,20 @@ int BuildModelBatch(const DrawOptions& options, const spr::SpringResult& spring,
     return 3;
   }
   return 0;
+}
+
+
+double HookCoilClearance(const DrawOptions& options, const spr::SpringResult& spring, const HookParams& left,
+                         const HookParams& right, const std::vector<ModelPoint>& path, bool atStart) {
+  ModelPlan m;
+  const std::string reason = PlanModel(options, spring, left, right, m);
+  if (!reason.empty() && m.leftHook.empty()) return std::numeric_limits<double>::quiet_NaN();
+  std::vector<PathPoint> points;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    const Vec at{path[i].x, path[i].y, path[i].z};
+    points.push_back({at, i == 0 ? 0.0 : points.back().along + (at - points.back().at).Length()});
+  }
+  return PathClearance(m, points, atStart);
 }
 
 }  // namespace spr::drawing

@@ -6,6 +6,7 @@
 #include "records.h"
 
 #include <string>
+#include <vector>
 
 namespace spr::drawing {
 
@@ -41,5 +42,19 @@ std::string ModelHookMessage(const DrawOptions& options);
 // (`error` says why).
 int BuildModelBatch(const DrawOptions& options, const spr::SpringResult& spring, HookParams& left, HookParams& right,
                     std::string& error);
+
+// A point of the part's space, mm: the coil's axis is y, the helix starts at y = 0 and runs along -y.
+struct ModelPoint {
+  double x = 0, y = 0, z = 0;
+};
+
+// The check the model makes of each hook before any feature: the least distance, mm, between a path's
+// centre line (points in order from where it leaves the coil, at most a wire's eighth apart) and the coil's
+// centre line as the model winds it for these options, spring and hooks, leaving out the half circle of the
+// wire's radius where the path runs out of the coil (at its start for `atStart`, else at its end). A hook
+// nearer than the wire's diameter is refused with "Зацеп слева (справа) проходит сквозь витки пружины".
+// NaN for a spring the model cannot have at all.
+double HookCoilClearance(const DrawOptions& options, const spr::SpringResult& spring, const HookParams& left,
+                         const HookParams& right, const std::vector<ModelPoint>& path, bool atStart);
 
 }  // namespace spr::drawing

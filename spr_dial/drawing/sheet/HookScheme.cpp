@@ -98,8 +98,9 @@ void DrawHookScheme(const spr::SpringResult& spring, int orientation, const Sche
     if (!positions) return;
     auto [first, second] = *positions;
     if (hand == CoilHand::Left) {
-      // Left and right quarter points change places; bottom and top stay.
-      const auto mirrored = [](int p) { return p % 2 == 1 ? 4 - p : p; };
+      // The side view draws a left-hand spring mirrored across its axis: bottom and top change places,
+      // left and right (the side view's back and front) stay.
+      const auto mirrored = [](int p) { return p % 2 == 0 ? 2 - p : p; };
       first = mirrored(first);
       second = mirrored(second);
     }

@@ -13,8 +13,8 @@ namespace spr::drawing {
 
 // Draws the scheme into the open group. gap: the gap G between the end groups of the side view; rightHook:
 // the right hook's parameters (its R, L and R1 move the scheme clear of the hook); orientation: 0..3 of the
-// dialog's orientation bar; hand: a left-hand spring seen from the same end has its hook ends mirrored
-// left to right. A fault is reported to the user; the build goes on.
+// dialog's orientation bar; hand: a left-hand spring, drawn mirrored across its axis, has its hook ends
+// mirrored top to bottom. A fault is reported to the user; the build goes on.
 void DrawHookScheme(const spr::SpringResult& spring, double gap, const HookParams& rightHook, int orientation,
                     CoilHand hand = CoilHand::Right);
 
