@@ -177,82 +177,114 @@ double SectionRadius(const Handle(Geom_Curve)& c) {
   return GCPnts_AbscissaPoint::Length(curve) / (2 * M_PI);
 }
 
-// A face on a B-spline surface closed round u, bounded by its own bounds (the tube faces of a sweep): triangles
-// on a grid of its parameters, the same u steps on every face of the same section, so that neighbouring
-// faces meet node to node. The mesher's own points on such faces scatter and come several times too dense.
+// A face bounded by two closed section edges and the seam between them (the tube faces of a sweep):
+// triangles on a grid running from the one section's curve on the face to the other's, at the same steps of
+// the sections' own parameter on every face, so that neighbouring faces and caps meet node to node. The
+// mesher's own points on such faces scatter and come several times too dense.
 bool GridFace(const TopoDS_Face& face, double deflection, double angle) {
+  TopoDS_Edge sections[2];
+  int count = 0;
+  bool seam = false;
+  for (TopExp_Explorer x(face, TopAbs_EDGE); x.More(); x.Next()) {
+    const TopoDS_Edge& edge = TopoDS::Edge(x.Current());
+    if (BRep_Tool::IsClosed(edge, face)) {
+      seam = true;
+      continue;
+    }
+    if (count == 2 || !BRep_Tool::IsClosed(edge)) return false;
+    sections[count++] = edge;
+  }
+  if (!seam || count != 2) return false;
+  double f[2] = {0, 0}, l[2] = {0, 0};
+  Handle(Geom2d_Curve) on[2];
+  for (int k = 0; k < 2; ++k) {
+    on[k] = BRep_Tool::CurveOnSurface(sections[k], face, f[k], l[k]);
+    if (on[k].IsNull()) return false;
+  }
+  if (std::abs(f[0] - f[1]) > 1e-9 || std::abs(l[0] - l[1]) > 1e-9) return false;
   TopLoc_Location loc;
-  Handle(Geom_BSplineSurface) b = Handle(Geom_BSplineSurface)::DownCast(BRep_Tool::Surface(face, loc));
-  if (b.IsNull() || !b->IsUPeriodic()) return false;
-  double u0 = 0, u1 = 0, v0 = 0, v1 = 0, fu0 = 0, fu1 = 0, fv0 = 0, fv1 = 0;
-  b->Bounds(u0, u1, v0, v1);
-  BRepTools::UVBounds(face, fu0, fu1, fv0, fv1);
-  if (std::abs(fu0 - u0) > 1e-9 || std::abs(fu1 - u1) > 1e-9 || std::abs(fv0 - v0) > 1e-9 || std::abs(fv1 - v1) > 1e-9)
-    return false;
-  const int nu = CircleChords(SectionRadius(b->VIso(v0)), deflection, angle);
-  // Along v: enough steps for the most bent of four lines along the face, by angle and by chord height.
+  Handle(Geom_Surface) surface = BRep_Tool::Surface(face, loc);
+  TopLoc_Location edgeLoc;
+  double cf = 0, cl = 0;
+  Handle(Geom_Curve) rim = BRep_Tool::Curve(sections[0], edgeLoc, cf, cl);
+  if (rim.IsNull()) return false;
+  const int nu = CircleChords(SectionRadius(rim), deflection, angle);
+  auto uvAt = [&](int i, double t) {
+    const double a = f[0] + (l[0] - f[0]) * i / nu;
+    const gp_Pnt2d p = on[0]->Value(a), q = on[1]->Value(a);
+    return gp_Pnt2d(p.X() + (q.X() - p.X()) * t, p.Y() + (q.Y() - p.Y()) * t);
+  };
+  // Along the face: enough steps for the most bent of four lines, by angle and by chord height.
   double steps = 1;
   for (int k = 0; k < 4; ++k) {
-    const double u = u0 + (u1 - u0) * k / 4;
     constexpr int kSamples = 64;
     double length = 0, turning = 0;
-    gp_Pnt last = b->Value(u, v0);
+    gp_Pnt last;
     gp_Vec lastDir;
-    for (int i = 1; i <= kSamples; ++i) {
-      const gp_Pnt p = b->Value(u, v0 + (v1 - v0) * i / kSamples);
-      const gp_Vec dir(last, p);
-      length += dir.Magnitude();
-      if (i > 1 && dir.Magnitude() > 0 && lastDir.Magnitude() > 0) turning += lastDir.Angle(dir);
-      lastDir = dir;
+    for (int i = 0; i <= kSamples; ++i) {
+      const gp_Pnt2d uv = uvAt(k * nu / 4, static_cast<double>(i) / kSamples);
+      const gp_Pnt p = surface->Value(uv.X(), uv.Y());
+      if (i > 0) {
+        const gp_Vec dir(last, p);
+        length += dir.Magnitude();
+        if (i > 1 && dir.Magnitude() > 0 && lastDir.Magnitude() > 0) turning += lastDir.Angle(dir);
+        lastDir = dir;
+      }
       last = p;
     }
     steps = std::max({steps, turning / angle, std::sqrt(length * turning / (8 * deflection))});
   }
   const int nv = static_cast<int>(std::ceil(steps - 1e-9));
+  // Which way round the grid's cells turn in (u, v).
+  const gp_Pnt2d c0 = uvAt(0, 0), c1 = uvAt(1, 0), c2 = uvAt(0, 1);
+  const bool flip = gp_Vec2d(c0, c1).Crossed(gp_Vec2d(c0, c2)) < 0;
   Handle(Poly_Triangulation) tri = new Poly_Triangulation(nu * (nv + 1), 2 * nu * nv, Standard_True);
   const double out = Outset(nu);
   std::vector<gp_Pnt> row(static_cast<std::size_t>(nu));
+  // The first and the last row from the section edges' own curves, as the faces beyond them have them.
+  Handle(Geom_Curve) ends[2];
+  gp_Trsf endPlace[2];
+  for (int k = 0; k < 2; ++k) {
+    TopLoc_Location at;
+    double a = 0, b = 0;
+    ends[k] = BRep_Tool::Curve(sections[k], at, a, b);
+    if (ends[k].IsNull()) return false;
+    endPlace[k] = (loc.Inverted() * at).Transformation();
+  }
   for (int j = 0; j <= nv; ++j) {
-    const double v = v0 + (v1 - v0) * j / nv;
     gp_XYZ centre(0, 0, 0);
     for (int i = 0; i < nu; ++i) {
-      row[static_cast<std::size_t>(i)] = b->Value(u0 + (u1 - u0) * i / nu, v);
+      const gp_Pnt2d uv = uvAt(i, static_cast<double>(j) / nv);
+      const int k = j == 0 ? 0 : 1;
+      row[static_cast<std::size_t>(i)] = j == 0 || j == nv
+                                             ? ends[k]->Value(f[k] + (l[k] - f[k]) * i / nu).Transformed(endPlace[k])
+                                             : surface->Value(uv.X(), uv.Y());
       centre += row[static_cast<std::size_t>(i)].XYZ();
+      tri->SetUVNode(j * nu + i + 1, uv);
     }
     centre /= nu;
-    for (int i = 0; i < nu; ++i) {
-      const int n = j * nu + i + 1;
-      tri->SetNode(n, gp_Pnt(centre + (row[static_cast<std::size_t>(i)].XYZ() - centre) * out));
-      tri->SetUVNode(n, gp_Pnt2d(u0 + (u1 - u0) * i / nu, v));
-    }
+    for (int i = 0; i < nu; ++i)
+      tri->SetNode(j * nu + i + 1, gp_Pnt(centre + (row[static_cast<std::size_t>(i)].XYZ() - centre) * out));
   }
   int t = 0;
   for (int j = 0; j < nv; ++j)
     for (int i = 0; i < nu; ++i) {
-      const int a = j * nu + i + 1, bb = j * nu + (i + 1) % nu + 1, c = a + nu, d = bb + nu;
-      tri->SetTriangle(++t, Poly_Triangle(a, bb, d));
-      tri->SetTriangle(++t, Poly_Triangle(a, d, c));
+      const int a = j * nu + i + 1, b = j * nu + (i + 1) % nu + 1, c = a + nu, d = b + nu;
+      tri->SetTriangle(++t, flip ? Poly_Triangle(a, d, b) : Poly_Triangle(a, b, d));
+      tri->SetTriangle(++t, flip ? Poly_Triangle(a, c, d) : Poly_Triangle(a, d, c));
     }
   tri->Deflection(deflection);
   BRep_Builder builder;
   builder.UpdateFace(face, tri);
   // The section edges along the first and the last row (the view draws them; the seam it leaves out).
-  for (TopExp_Explorer x(face, TopAbs_EDGE); x.More(); x.Next()) {
-    const TopoDS_Edge& edge = TopoDS::Edge(x.Current());
-    if (BRep_Tool::IsClosed(edge, face)) continue;
-    double f = 0, l = 0;
-    Handle(Geom2d_Curve) pcurve = BRep_Tool::CurveOnSurface(edge, face, f, l);
-    if (pcurve.IsNull()) continue;
-    // The edge's parameter runs with u (the section's), on the row at its v.
-    const gp_Pnt2d mid = pcurve->Value((f + l) / 2);
-    const int rowAt = std::abs(mid.Y() - v0) < std::abs(mid.Y() - v1) ? 0 : nv;
+  for (int k = 0; k < 2; ++k) {
     TColStd_Array1OfInteger nodes(1, nu + 1);
     TColStd_Array1OfReal at(1, nu + 1);
     for (int i = 0; i <= nu; ++i) {
-      nodes(i + 1) = rowAt * nu + i % nu + 1;
-      at(i + 1) = f + (l - f) * i / nu;
+      nodes(i + 1) = (k == 0 ? 0 : nv) * nu + i % nu + 1;
+      at(i + 1) = f[k] + (l[k] - f[k]) * i / nu;
     }
-    builder.UpdateEdge(edge, new Poly_PolygonOnTriangulation(nodes, at), tri, face.Location());
+    builder.UpdateEdge(sections[k], new Poly_PolygonOnTriangulation(nodes, at), tri, face.Location());
   }
   return true;
 }

@@ -32,6 +32,8 @@
 #include <Geom2d_Line.hxx>
 #include <Geom_Circle.hxx>
 #include <Geom_CylindricalSurface.hxx>
+#include <Geom_ToroidalSurface.hxx>
+#include <ElCLib.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp.hxx>
@@ -378,48 +380,82 @@ Handle(Geom_BSplineSurface) TubePiece(const Handle(Geom_BSplineCurve)& section, 
   return {};
 }
 
-// The face of one tube piece: u round the section, v along the path (the integration of the volume runs
-// faster this way round), the section edge `start` at v 0, `end` (the section carried on) at the far end,
-// the seam along u = u0; turned to face out of the wire, whose centre line starts at `centre`. v runs
-// `stretch` times the motion's parameter, so that a step in v is about as long as one in u: the mesher
-// spreads its points by the parameters and over-refines a face much longer in one of them.
-TopoDS_Face TubeFace(const Handle(Geom_BSplineSurface)& piece, const TopoDS_Edge& start, const TopoDS_Edge& end,
-                     double motionSpan, double stretch, const gp_Pnt& centre, const Motion& motion) {
+// Where a tube face's parameters lie: (u, v) = origin + s·ds + m·dm for the section's angle s (0..2π, the
+// parameter of its circle edges) and m along the piece (0..mSpan); ds and dm unit vectors of the plane.
+struct TubeLayout {
+  gp_Pnt2d origin;
+  gp_Vec2d ds, dm;
+  double mSpan = 0;
+  double motionPerM = 1;  // the motion's parameter per unit of m
+  gp_Pnt2d At(double sa, double m) const { return origin.Translated(ds * sa + dm * m); }
+};
+
+// The face of one tube piece on `surface`: the section edge `start` at m 0, `end` (the section carried on)
+// at mSpan, the seam `seamCurve` (the surface's line at s 0, parametrised by m) between them; turned to face
+// out of the wire, whose centre line starts at `centre`. `exact` false: the section edges' lines in (u, v)
+// do not run with their circles' angle (the coil's surface follows its rational circle's parameter), and
+// their curves on the face are fitted to the angle again.
+TopoDS_Face TubeFace(const Handle(Geom_Surface)& surface, const Handle(Geom_Curve)& seamCurve, const TubeLayout& l,
+                     const TopoDS_Edge& start, const TopoDS_Edge& end, bool exact, const gp_Pnt& centre,
+                     const Motion& motion) {
+  BRep_Builder b;
+  TopoDS_Face face;
+  b.MakeFace(face, surface, kTubeTolerance);
+  b.UpdateEdge(start, new Geom2d_Line(l.At(0, 0), gp_Dir2d(l.ds)), face, kTubeTolerance);
+  b.UpdateEdge(end, new Geom2d_Line(l.At(0, l.mSpan), gp_Dir2d(l.ds)), face, kTubeTolerance);
+  TopoDS_Edge seam;
+  b.MakeEdge(seam, seamCurve, kTubeTolerance);
+  b.Add(seam, TopExp::FirstVertex(start, Standard_True).Oriented(TopAbs_FORWARD));
+  b.Add(seam, TopExp::FirstVertex(end, Standard_True).Oriented(TopAbs_REVERSED));
+  b.Range(seam, 0, l.mSpan);
+  // Counter-clockwise in (u, v): round the (s, m) rectangle one way or the other as the layout turns it.
+  const bool turned = l.ds.Crossed(l.dm) < 0;
+  Handle(Geom2d_Line) at0 = new Geom2d_Line(l.At(0, 0), gp_Dir2d(l.dm));
+  Handle(Geom2d_Line) atFull = new Geom2d_Line(l.At(2 * kPi, 0), gp_Dir2d(l.dm));
+  b.UpdateEdge(seam, turned ? at0 : atFull, turned ? atFull : at0, face, kTubeTolerance);
+  TopoDS_Wire wire;
+  b.MakeWire(wire);
+  if (!turned) {
+    b.Add(wire, start);
+    b.Add(wire, seam);
+    b.Add(wire, end.Reversed());
+    b.Add(wire, seam.Reversed());
+  } else {
+    b.Add(wire, seam);
+    b.Add(wire, end);
+    b.Add(wire, seam.Reversed());
+    b.Add(wire, start.Reversed());
+  }
+  wire.Closed(Standard_True);
+  b.Add(face, wire);
+  if (!exact) {
+    b.SameParameter(start, Standard_False);
+    b.SameParameter(end, Standard_False);
+    BRepLib::SameParameter(face, kTubeTolerance, Standard_False);
+  }
+  gp_Pnt p;
+  gp_Vec du, dv;
+  const gp_Pnt2d mid = l.At(kPi, l.mSpan / 2);
+  surface->D1(mid.X(), mid.Y(), p, du, dv);
+  if (du.Crossed(dv).Dot(gp_Vec(centre.Transformed(motion.At(l.mSpan / 2 * l.motionPerM)), p)) < 0) face.Reverse();
+  return face;
+}
+
+// The coil's piece from the section `at` carried `span` by the screw `motion`: u round the section (its
+// rational circle's parameter; the integration of the volume runs faster this way round), v along the coil,
+// `stretch` times the motion's parameter.
+TopoDS_Face CoilFace(const Handle(Geom_BSplineSurface)& piece, const TopoDS_Edge& start, const TopoDS_Edge& end,
+                     double span, double stretch, const gp_Pnt& centre, const Motion& motion) {
   Handle(Geom_BSplineSurface) surface = Handle(Geom_BSplineSurface)::DownCast(piece->Copy());
   surface->ExchangeUV();
   TColStd_Array1OfReal vKnots(1, surface->NbVKnots());
   surface->VKnots(vKnots);
   for (int i = vKnots.Lower(); i <= vKnots.Upper(); ++i) vKnots(i) *= stretch;
   surface->SetVKnots(vKnots);
-  const double span = motionSpan * stretch;
   double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
   surface->Bounds(u0, u1, v0, v1);
-  BRep_Builder b;
-  TopoDS_Face face;
-  b.MakeFace(face, surface, kTubeTolerance);
-  b.UpdateEdge(start, new Geom2d_Line(gp_Pnt2d(0, 0), gp_Dir2d(1, 0)), face, kTubeTolerance);
-  b.UpdateEdge(end, new Geom2d_Line(gp_Pnt2d(0, span), gp_Dir2d(1, 0)), face, kTubeTolerance);
-  TopoDS_Edge seam;
-  b.MakeEdge(seam, surface->UIso(u0), kTubeTolerance);
-  b.Add(seam, TopExp::FirstVertex(start, Standard_True).Oriented(TopAbs_FORWARD));
-  b.Add(seam, TopExp::FirstVertex(end, Standard_True).Oriented(TopAbs_REVERSED));
-  b.Range(seam, 0, span);
-  b.UpdateEdge(seam, new Geom2d_Line(gp_Pnt2d(u1, 0), gp_Dir2d(0, 1)), new Geom2d_Line(gp_Pnt2d(u0, 0), gp_Dir2d(0, 1)),
-               face, kTubeTolerance);
-  TopoDS_Wire wire;
-  b.MakeWire(wire);
-  b.Add(wire, start);
-  b.Add(wire, seam);
-  b.Add(wire, end.Reversed());
-  b.Add(wire, seam.Reversed());
-  wire.Closed(Standard_True);
-  b.Add(face, wire);
-  gp_Pnt p;
-  gp_Vec du, dv;
-  const double u = (u0 + u1) / 2, v = span / 2;
-  surface->D1(u, v, p, du, dv);
-  if (du.Crossed(dv).Dot(gp_Vec(centre.Transformed(motion.At(v / stretch)), p)) < 0) face.Reverse();
-  return face;
+  TubeLayout l{gp_Pnt2d(u0, 0), gp_Vec2d(1, 0), gp_Vec2d(0, 1), span * stretch, 1 / stretch};
+  return TubeFace(surface, surface->UIso(u0), l, start, end, false, centre, motion);
 }
 
 // How `edge` runs in the first face of `shape` that has it.
@@ -443,13 +479,25 @@ bool CapOn(const TopoDS_Edge& rim, const gp_Pnt& centre, const gp_Dir& normal, c
   return true;
 }
 
-// The section on its way along the path: its curve, its edge (shared with the face before) and its centre.
+// The section on its way along the path: its circle, the same as a rational curve of one span (the coil's
+// surfaces are built on it), its edge (shared with the face before) and its centre.
 struct Section {
   double radius = 0;
+  gp_Circ circle;
   Handle(Geom_BSplineCurve) curve;
   TopoDS_Edge edge;
   gp_Pnt centre;
 };
+
+Section SectionAt(const gp_Circ& circle) {
+  Section at;
+  at.radius = circle.Radius();
+  at.circle = circle;
+  at.curve = GeomConvert::CurveToBSplineCurve(new Geom_Circle(circle), Convert_QuasiAngular);
+  at.edge = BRepBuilderAPI_MakeEdge(new Geom_Circle(circle)).Edge();
+  at.centre = circle.Location();
+  return at;
+}
 
 // The length of the centre line per unit of the motion's parameter, over the section's radius.
 double Stretch(const Section& at, const Motion& motion) {
@@ -458,17 +506,42 @@ double Stretch(const Section& at, const Motion& motion) {
   return std::hypot(arm, motion.rise) / at.radius;
 }
 
+// A straight piece: a cylinder whose angle is the section circle's.
+TopoDS_Face CylinderFace(const Section& at, const TopoDS_Edge& end, const Motion& motion, double span) {
+  const gp_Ax2& c = at.circle.Position();
+  Handle(Geom_CylindricalSurface) surface = new Geom_CylindricalSurface(gp_Ax3(c), at.radius);
+  TubeLayout l{gp_Pnt2d(0, 0), gp_Vec2d(1, 0), gp_Vec2d(0, 1), span, 1};
+  return TubeFace(surface, surface->UIso(0), l, at.edge, end, true, at.centre, motion);
+}
+
+// A bend: a torus about the arc's axis, its minor angle running against the section circle's.
+TopoDS_Face TorusFace(const Section& at, const TopoDS_Edge& end, const Motion& motion, double span) {
+  const gp_Lin axis(motion.axis);
+  const gp_Pnt foot = ElCLib::Value(ElCLib::Parameter(axis, at.centre), axis);
+  const gp_Dir z = motion.sense > 0 ? motion.axis.Direction() : motion.axis.Direction().Reversed();
+  const gp_Dir x(gp_Vec(foot, at.centre));
+  Handle(Geom_ToroidalSurface) surface =
+      new Geom_ToroidalSurface(gp_Ax3(foot, z, x), foot.Distance(at.centre), at.radius);
+  // The section's angle s is the torus' minor angle alpha - s, alpha where the section's own x points.
+  const gp_Dir& xs = at.circle.XAxis().Direction();
+  const double alpha = std::atan2(gp_Vec(xs).Dot(gp_Vec(z)), gp_Vec(xs).Dot(gp_Vec(x)));
+  TubeLayout l{gp_Pnt2d(0, alpha), gp_Vec2d(0, -1), gp_Vec2d(1, 0), span, 1};
+  return TubeFace(surface, surface->VIso(alpha), l, at.edge, end, true, at.centre, motion);
+}
+
 // Carries `at` along one piece, adding its face; the next section gets a new edge.
 bool Carry(Section& at, const Motion& motion, double span, std::vector<TopoDS_Shape>& faces) {
-  Handle(Geom_BSplineSurface) surface = TubePiece(at.curve, motion, span);
-  if (surface.IsNull()) return false;
   const gp_Trsf move = motion.At(span);
-  Section next;
-  next.curve = Handle(Geom_BSplineCurve)::DownCast(at.curve->Transformed(move));
-  next.edge = BRepBuilderAPI_MakeEdge(next.curve).Edge();
-  next.centre = at.centre.Transformed(move);
-  next.radius = at.radius;
-  faces.push_back(TubeFace(surface, at.edge, next.edge, span, Stretch(at, motion), at.centre, motion));
+  Section next = SectionAt(at.circle.Transformed(move));
+  if (motion.straight) {
+    faces.push_back(CylinderFace(at, next.edge, motion, span));
+  } else if (motion.rise == 0) {
+    faces.push_back(TorusFace(at, next.edge, motion, span));
+  } else {
+    Handle(Geom_BSplineSurface) surface = TubePiece(at.curve, motion, span);
+    if (surface.IsNull()) return false;
+    faces.push_back(CoilFace(surface, at.edge, next.edge, span, Stretch(at, motion), at.centre, motion));
+  }
   at = next;
   return true;
 }
@@ -481,12 +554,13 @@ bool CarryHalfTurns(Section& at, const Motion& motion, int count, int group, std
     Handle(Geom_BSplineSurface) surface = TubePiece(at.curve, motion, g * kPi);
     if (surface.IsNull()) return false;
     const TopLoc_Location step(motion.At(g * kPi));
-    const TopoDS_Face face = TubeFace(surface, at.edge, TopoDS::Edge(at.edge.Moved(step)), g * kPi, Stretch(at, motion),
-                                     at.centre, motion);
+    const TopoDS_Face face =
+        CoilFace(surface, at.edge, TopoDS::Edge(at.edge.Moved(step)), g * kPi, Stretch(at, motion), at.centre, motion);
     const int copies = count / g;
     for (int k = 0; k < copies; ++k) faces.push_back(face.Located(step.Powered(k)));
     const TopLoc_Location all = step.Powered(copies);
     const gp_Trsf move = all.Transformation();
+    at.circle.Transform(move);
     at.curve = Handle(Geom_BSplineCurve)::DownCast(at.curve->Transformed(move));
     at.edge = TopoDS::Edge(at.edge.Moved(all));
     at.centre = at.centre.Transformed(move);
@@ -522,14 +596,8 @@ bool TubeSweep(const std::vector<std::vector<TopoDS_Edge>>& items, std::size_t h
   const gp_Pnt start = FirstPoint(first);
   const gp_Dir tangent(Tangent(first, false));
   const gp_Dir across = std::abs(tangent.Z()) < 0.9 ? gp::DZ().Crossed(tangent) : gp::DX().Crossed(tangent);
-  Section at;
-  // The circle in one rational span, its parameter close to the angle.
-  at.curve = GeomConvert::CurveToBSplineCurve(new Geom_Circle(gp_Ax2(start, tangent, across), radius),
-                                              Convert_QuasiAngular);
+  Section at = SectionAt(gp_Circ(gp_Ax2(start, tangent, across), radius));
   if (at.curve.IsNull()) return false;
-  at.edge = BRepBuilderAPI_MakeEdge(at.curve).Edge();
-  at.centre = start;
-  at.radius = radius;
   const TopoDS_Edge firstRim = at.edge;
   std::vector<TopoDS_Shape> faces;
   for (std::size_t i = 0; i < items.size(); ++i) {
