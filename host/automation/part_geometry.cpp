@@ -445,7 +445,7 @@ TopoDS_Face TubeFace(const Handle(Geom_Surface)& surface, const Handle(Geom_Curv
 // rational circle's parameter; the integration of the volume runs faster this way round), v along the coil,
 // `stretch` times the motion's parameter.
 TopoDS_Face CoilFace(const Handle(Geom_BSplineSurface)& piece, const TopoDS_Edge& start, const TopoDS_Edge& end,
-                     double span, double stretch, const gp_Pnt& centre, const Motion& motion) {
+                     bool exact, double span, double stretch, const gp_Pnt& centre, const Motion& motion) {
   Handle(Geom_BSplineSurface) surface = Handle(Geom_BSplineSurface)::DownCast(piece->Copy());
   surface->ExchangeUV();
   TColStd_Array1OfReal vKnots(1, surface->NbVKnots());
@@ -455,7 +455,7 @@ TopoDS_Face CoilFace(const Handle(Geom_BSplineSurface)& piece, const TopoDS_Edge
   double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
   surface->Bounds(u0, u1, v0, v1);
   TubeLayout l{gp_Pnt2d(u0, 0), gp_Vec2d(1, 0), gp_Vec2d(0, 1), span * stretch, 1 / stretch};
-  return TubeFace(surface, surface->UIso(u0), l, start, end, false, centre, motion);
+  return TubeFace(surface, surface->UIso(u0), l, start, end, exact, centre, motion);
 }
 
 // How `edge` runs in the first face of `shape` that has it.
@@ -486,15 +486,19 @@ struct Section {
   gp_Circ circle;
   Handle(Geom_BSplineCurve) curve;
   TopoDS_Edge edge;
+  bool rational = false;
   gp_Pnt centre;
 };
 
-Section SectionAt(const gp_Circ& circle) {
+// The section on `circle`, its edge the circle itself or (`rational`, where a coil's face starts or ends)
+// the rational curve, whose parameter the coil's surface follows.
+Section SectionAt(const gp_Circ& circle, bool rational) {
   Section at;
   at.radius = circle.Radius();
   at.circle = circle;
   at.curve = GeomConvert::CurveToBSplineCurve(new Geom_Circle(circle), Convert_QuasiAngular);
-  at.edge = BRepBuilderAPI_MakeEdge(new Geom_Circle(circle)).Edge();
+  at.edge = rational ? BRepBuilderAPI_MakeEdge(at.curve).Edge() : BRepBuilderAPI_MakeEdge(new Geom_Circle(circle)).Edge();
+  at.rational = rational;
   at.centre = circle.Location();
   return at;
 }
@@ -507,7 +511,8 @@ double Stretch(const Section& at, const Motion& motion) {
 }
 
 // A straight piece: a cylinder whose angle is the section circle's.
-TopoDS_Face CylinderFace(const Section& at, const TopoDS_Edge& end, const Motion& motion, double span) {
+TopoDS_Face CylinderFace(const Section& at, const Section& next, const Motion& motion, double span) {
+  const TopoDS_Edge& end = next.edge;
   const gp_Ax2& c = at.circle.Position();
   Handle(Geom_CylindricalSurface) surface = new Geom_CylindricalSurface(gp_Ax3(c), at.radius);
   TubeLayout l{gp_Pnt2d(0, 0), gp_Vec2d(1, 0), gp_Vec2d(0, 1), span, 1};
@@ -515,7 +520,8 @@ TopoDS_Face CylinderFace(const Section& at, const TopoDS_Edge& end, const Motion
 }
 
 // A bend: a torus about the arc's axis, its minor angle running against the section circle's.
-TopoDS_Face TorusFace(const Section& at, const TopoDS_Edge& end, const Motion& motion, double span) {
+TopoDS_Face TorusFace(const Section& at, const Section& next, const Motion& motion, double span) {
+  const TopoDS_Edge& end = next.edge;
   const gp_Lin axis(motion.axis);
   const gp_Pnt foot = ElCLib::Value(ElCLib::Parameter(axis, at.centre), axis);
   const gp_Dir z = motion.sense > 0 ? motion.axis.Direction() : motion.axis.Direction().Reversed();
@@ -529,18 +535,22 @@ TopoDS_Face TorusFace(const Section& at, const TopoDS_Edge& end, const Motion& m
   return TubeFace(surface, surface->VIso(alpha), l, at.edge, end, true, at.centre, motion);
 }
 
-// Carries `at` along one piece, adding its face; the next section gets a new edge.
-bool Carry(Section& at, const Motion& motion, double span, std::vector<TopoDS_Shape>& faces) {
+// Carries `at` along one piece, adding its face; the next section gets a new edge: a circle, or the rational
+// curve (`rational`) where the coil goes on (the coil's faces follow its parameter, so that their curves
+// of the sections are lines; where a coil's face meets a circle, its curve is fitted to the angle).
+bool Carry(Section& at, const Motion& motion, double span, bool rational, std::vector<TopoDS_Shape>& faces) {
   const gp_Trsf move = motion.At(span);
-  Section next = SectionAt(at.circle.Transformed(move));
+  const bool coil = !motion.straight && motion.rise != 0;
+  Section next = SectionAt(at.circle.Transformed(move), rational && coil);
   if (motion.straight) {
-    faces.push_back(CylinderFace(at, next.edge, motion, span));
-  } else if (motion.rise == 0) {
-    faces.push_back(TorusFace(at, next.edge, motion, span));
+    faces.push_back(CylinderFace(at, next, motion, span));
+  } else if (!coil) {
+    faces.push_back(TorusFace(at, next, motion, span));
   } else {
     Handle(Geom_BSplineSurface) surface = TubePiece(at.curve, motion, span);
     if (surface.IsNull()) return false;
-    faces.push_back(CoilFace(surface, at.edge, next.edge, span, Stretch(at, motion), at.centre, motion));
+    faces.push_back(CoilFace(surface, at.edge, next.edge, at.rational && next.rational, span, Stretch(at, motion),
+                             at.centre, motion));
   }
   at = next;
   return true;
@@ -549,13 +559,15 @@ bool Carry(Section& at, const Motion& motion, double span, std::vector<TopoDS_Sh
 // Carries `at` along `count` whole half turns of the screw `motion`, `group` of them a face: one face and its
 // located copies (and one more face for the rest), each sharing its end section with the next one's start.
 bool CarryHalfTurns(Section& at, const Motion& motion, int count, int group, std::vector<TopoDS_Shape>& faces) {
+  if (count > 0 && !at.rational) return false;
   while (count > 0) {
     const int g = std::min(group, count);
     Handle(Geom_BSplineSurface) surface = TubePiece(at.curve, motion, g * kPi);
     if (surface.IsNull()) return false;
     const TopLoc_Location step(motion.At(g * kPi));
     const TopoDS_Face face =
-        CoilFace(surface, at.edge, TopoDS::Edge(at.edge.Moved(step)), g * kPi, Stretch(at, motion), at.centre, motion);
+        CoilFace(surface, at.edge, TopoDS::Edge(at.edge.Moved(step)), true, g * kPi, Stretch(at, motion), at.centre,
+                 motion);
     const int copies = count / g;
     for (int k = 0; k < copies; ++k) faces.push_back(face.Located(step.Powered(k)));
     const TopLoc_Location all = step.Powered(copies);
@@ -596,7 +608,7 @@ bool TubeSweep(const std::vector<std::vector<TopoDS_Edge>>& items, std::size_t h
   const gp_Pnt start = FirstPoint(first);
   const gp_Dir tangent(Tangent(first, false));
   const gp_Dir across = std::abs(tangent.Z()) < 0.9 ? gp::DZ().Crossed(tangent) : gp::DX().Crossed(tangent);
-  Section at = SectionAt(gp_Circ(gp_Ax2(start, tangent, across), radius));
+  Section at = SectionAt(gp_Circ(gp_Ax2(start, tangent, across), radius), false);
   if (at.curve.IsNull()) return false;
   const TopoDS_Edge firstRim = at.edge;
   std::vector<TopoDS_Shape> faces;
@@ -611,15 +623,23 @@ bool TubeSweep(const std::vector<std::vector<TopoDS_Edge>>& items, std::size_t h
       const double lastAngle = (2 * helix->helixTurns - (pieces - 1)) * kPi;
       if (pieces < 1 || !(lastAngle > 1e-6)) return false;
       const bool whole = lastAngle > kPi * (1 - 1e-12);
-      if (backwards && !whole && !Carry(at, screw, lastAngle, faces)) return false;
-      if (!CarryHalfTurns(at, screw, whole ? pieces : pieces - 1, kHalfTurnsAFace, faces)) return false;
-      if (!backwards && !whole && !Carry(at, screw, lastAngle, faces)) return false;
+      // In path order: the half turns, the rest last (first when backwards). The first and the last piece
+      // meet circles; the half turns between them are one face and its located copies.
+      std::vector<double> angles(static_cast<std::size_t>(pieces), kPi);
+      if (!whole) (backwards ? angles.front() : angles.back()) = lastAngle;
+      if (angles.size() == 1) {
+        if (!Carry(at, screw, angles.front(), false, faces)) return false;
+      } else if (!Carry(at, screw, angles.front(), true, faces) ||
+                 !CarryHalfTurns(at, screw, pieces - 2, kHalfTurnsAFace, faces) ||
+                 !Carry(at, screw, angles.back(), false, faces)) {
+        return false;
+      }
       continue;
     }
     for (const TopoDS_Edge& edge : items[i]) {
       Motion motion;
       double span = 0;
-      if (!PieceMotion(edge, motion, span) || !Carry(at, motion, span, faces)) return false;
+      if (!PieceMotion(edge, motion, span) || !Carry(at, motion, span, false, faces)) return false;
     }
   }
   if (faces.empty()) return false;
