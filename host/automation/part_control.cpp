@@ -628,7 +628,7 @@ bool ExportPart(Ref document, const std::string& path, std::string& error, const
     if (EndsWith(lower, ".stl")) {
       double deflection = options.stlDeflection;
       if (!(deflection > 0)) {
-        // A fiftieth of the thinnest wire swept: smooth to the eye, the mesh within half a per cent of the
+        // A fiftieth of the thinnest wire swept: smooth to the eye, the mesh within 1 % of the
         // wire's volume, a 300-turn spring some 20 MB. Without a section, a thousandth of the size.
         double wire = 0;
         if (Model* m = ModelOf(document, error)) wire = SmallestSection(m->data);
