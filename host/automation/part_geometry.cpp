@@ -529,7 +529,7 @@ TopoDS_Face TorusFace(const Section& at, const Section& next, const Motion& moti
   Handle(Geom_ToroidalSurface) surface =
       new Geom_ToroidalSurface(gp_Ax3(foot, z, x), foot.Distance(at.centre), at.radius);
   // The section's angle s is the torus' minor angle alpha - s, alpha where the section's own x points.
-  const gp_Dir& xs = at.circle.XAxis().Direction();
+  const gp_Dir xs = at.circle.XAxis().Direction();
   const double alpha = std::atan2(gp_Vec(xs).Dot(gp_Vec(z)), gp_Vec(xs).Dot(gp_Vec(x)));
   TubeLayout l{gp_Pnt2d(0, alpha), gp_Vec2d(0, -1), gp_Vec2d(1, 0), span, 1};
   return TubeFace(surface, surface->VIso(alpha), l, at.edge, end, true, at.centre, motion);
