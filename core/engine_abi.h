@@ -5,6 +5,7 @@
 #include "records.h"
 
 #include <cstdint>
+#include <string_view>
 
 #if defined(_WIN32) && !defined(_WIN64)
 #define SPR_STDCALL __stdcall
@@ -20,6 +21,7 @@ inline constexpr const char* kVerify = "ECCRSVERIFY";
 inline constexpr const char* kUser = "ECCRSUSER";
 inline constexpr const char* kSaveTmp = "ECCRSPSAVETMP";
 inline constexpr const char* kSaveUse = "ECCRSPSAVEUSE";
+inline constexpr const char* kSpringData = "ECCRSPSPRINGDATA";
 
 using ProjektFn = std::uint8_t(SPR_STDCALL*)(std::int32_t size, SpringInput input, SpringResult* variants,
                                              std::int32_t capacity);
@@ -29,11 +31,20 @@ using UserFn = std::uint8_t(SPR_STDCALL*)(std::int32_t size, SpringInput input, 
 using SaveTmpFn = std::uint8_t(SPR_STDCALL*)(std::int32_t size, SpringResult spring, std::int32_t calcKind);
 using SaveUseFn = std::uint8_t(SPR_STDCALL*)(std::int32_t size, SpringResult spring, std::int32_t calcKind,
                                              const ShortString* fileName);
+// The text the two entries above write for the spring, into `buffer` of `capacity` bytes instead of a file:
+// its length, 0 for a record that describes no spring, more than `capacity` (nothing copied) when it does
+// not fit. A reader that needs only the spring's lines then writes no file.
+using SpringDataFn = std::int32_t(SPR_STDCALL*)(std::int32_t size, SpringResult spring, std::int32_t calcKind,
+                                                char* buffer, std::int32_t capacity);
 
 }  // namespace spr::engine_abi
 
 // The result codes of the entries: the engine answers with them, the shell picks its message by them.
 namespace spr::engine {
+
+// The delivery condition the engine writes ("MatCondition") for wire that is cold-drawn and never
+// heat-treated after coiling; every other condition of its table is a steel hardened and tempered.
+inline constexpr std::string_view kColdDrawnCondition = "холоднотянутая, без термической обработки после навивки";
 
 // Codes of the design entry, as the shell's table reads them.
 enum DesignCode : std::uint8_t {

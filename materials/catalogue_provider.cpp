@@ -92,12 +92,13 @@ std::int32_t CatalogueProvider::SplitSelection(const std::string& selection, std
 
 std::optional<MaterialRow> CatalogueProvider::FindMaterial(const std::string& classId, const std::string& objectId,
                                                            std::int32_t& status) {
-  if (!IsIdentifier(classId) || !IsIdentifier(objectId)) {
+  // An empty class asks for the object wherever it stands: a spring keeps only its material's identity.
+  if ((!classId.empty() && !IsIdentifier(classId)) || !IsIdentifier(objectId)) {
     status = Fail(InvalidArgument, "malformed class or object identifier");
     return std::nullopt;
   }
   auto material = catalogue_->Material(objectId);
-  if (!material || material->classId != classId) {
+  if (!material || (!classId.empty() && material->classId != classId)) {
     status = Fail(NotFound, "the catalogue has no object " + objectId + " in class " + classId);
     return std::nullopt;
   }

@@ -81,7 +81,8 @@ class IBOSimpleProvider {
   // Runs a description request; the answer is the object within its classes, outermost class first, the
   // object itself the innermost sub-object.
   virtual std::int32_t ExecuteRequest(const Request& request, std::vector<CatalogueObject>& answer) noexcept = 0;
-  // Reads one object with the parts `options` asks for (ObjectReadOption bits).
+  // Reads one object with the parts `options` asks for (ObjectReadOption bits); an empty `classId` finds
+  // the object in whichever class holds it.
   virtual std::int32_t GetObject(const std::string& classId, const std::string& objectId, std::int32_t options,
                                  std::vector<CatalogueObject>& answer) noexcept = 0;
   virtual std::string ErrorText() const = 0;

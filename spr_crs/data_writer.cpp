@@ -113,7 +113,9 @@ SheetFigures SheetFiguresOf(const EngineResult& r, const EngineBlock& in) {
     f.amplitudeAllowed = r.SafetyFatigue * f.amplitude;
   }
   f.bodyPerDiameter = Ratio(r.AssemblyLength, r.OuterDiameter);
-  if (const Material* m = in.materialTable != 0 ? FindMaterial(cp1251::toUtf8(r.MaterialName.bytes())) : nullptr) {
+  // A list material always has the table's standard, also in a record another engine made (its block
+  // rebuilt, no table flag): a reader of the file takes the material's standard from here alone.
+  if (const Material* m = in.otherMaterial == 0 ? FindMaterial(cp1251::toUtf8(r.MaterialName.bytes())) : nullptr) {
     f.standard = cp1251::fromUtf8(m->standard);
     f.condition = cp1251::fromUtf8(m->condition);
   }

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #define SPR_CRS_EXPORT extern "C" __attribute__((visibility("default")))
@@ -126,6 +127,21 @@ SPR_CRS_EXPORT std::uint8_t SPR_STDCALL ECCRSPSAVEUSE(std::int32_t size, SpringR
     // A bare name belongs into the engine's folder, as "spr_crs.tmp" does.
     if (path.find('/') == std::string::npos) path = EngineFolder() + path;
     return engine::WriteFileReplacing(path, engine::FormatSpringData(spring, calcKind)) ? 1 : 0;
+  } catch (...) {
+    return 0;
+  }
+}
+
+SPR_CRS_EXPORT std::int32_t SPR_STDCALL ECCRSPSPRINGDATA(std::int32_t size, SpringResult spring, std::int32_t calcKind,
+                                                         char* buffer, std::int32_t capacity) {
+  if (size != static_cast<std::int32_t>(sizeof(SpringResult)) || buffer == nullptr || capacity <= 0) return 0;
+  try {
+    const std::string text = engine::FormatSpringData(spring, calcKind);
+    // The text is about 2 KB: a length that does not fit the answer is refused as no spring.
+    if (text.size() >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) return 0;
+    const auto length = static_cast<std::int32_t>(text.size());
+    if (length <= capacity) std::memcpy(buffer, text.data(), text.size());
+    return length;
   } catch (...) {
     return 0;
   }

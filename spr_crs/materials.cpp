@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cp1251.h"
+#include "engine_abi.h"
 
 namespace spr::engine {
 namespace {
@@ -32,7 +33,7 @@ constexpr std::array kWireClass2{
 };
 
 constexpr std::string_view kCarbonWire = "ГОСТ 9389-75, таблица механических свойств";
-constexpr std::string_view kColdDrawn = "холоднотянутая, без термической обработки после навивки";
+constexpr std::string_view kColdDrawn = kColdDrawnCondition;
 constexpr std::string_view kHardened = "закалка и отпуск после навивки";
 constexpr std::string_view kSteelSamples = "ГОСТ 14959-79, термически обработанные образцы, не менее";
 constexpr std::string_view kNotConfirmed = "ГОСТ 14959-79, не подтверждено источником";

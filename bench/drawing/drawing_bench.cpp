@@ -4,6 +4,7 @@
 // dimensions, hook scheme, title block, requirements and load diagram drawn into the phantom, where the
 // sheet's layout puts them; target under 20 ms).
 #include "DrawFlags.h"
+#include "DrawingContext.h"
 #include "DrawOptions.h"
 #include "DrawSpring.h"
 #include "DrawingState.h"
@@ -24,6 +25,9 @@
 #include <cstdlib>
 
 namespace {
+
+// What the engine writes of a hardened steel's material (60С2А), as the sheet takes it.
+const spr::SpringMaterial kSampleMaterial{"ГОСТ 14959-79", "закалка и отпуск после навивки", "", 0};
 
 namespace sd = spr::drawing;
 using Clock = std::chrono::steady_clock;
@@ -129,18 +133,18 @@ void BM_FinalDetailBuildUntilThePhantomShows(benchmark::State& state) {
   canvas.ShowAll();
   FirstPhantom input(canvas);
   tvhost::control::SetInputSource(&input);
-  sd::DrawOptions& o = sd::Options();
+  sd::DrawOptions& o = sd::LibraryDrawing().options;
   o = {};
   o.NewDocument2D = 1;
   o.DrawStamp = o.DrawTechDemand = o.DrawDiagram = 1;
   o.HookTypeLeft = 3;
   o.HookTypeRight = 5;
-  sd::Flags().HookSideLeft = 1;
+  sd::LibraryDrawing().flags.HookSideLeft = 1;
   for (auto _ : state) {
     const auto start = Clock::now();
-    sd::Flags().BuildRunning = sd::Flags().FinalBuild = sd::Flags().PreviewEnabled = true;
-    sd::DrawSpring(o, spr::CurrentSpring);
-    sd::Flags().BuildRunning = sd::Flags().FinalBuild = false;
+    sd::LibraryDrawing().flags.BuildRunning = sd::LibraryDrawing().flags.FinalBuild = sd::LibraryDrawing().flags.PreviewEnabled = true;
+    sd::DrawSpring(sd::LibraryDrawing().Context(), o, spr::CurrentSpring, kSampleMaterial);
+    sd::LibraryDrawing().flags.BuildRunning = sd::LibraryDrawing().flags.FinalBuild = false;
     state.SetIterationTime(std::chrono::duration<double>(input.shown - start).count());
   }
   tvhost::control::SetInputSource(nullptr);
@@ -172,7 +176,7 @@ void BM_FinalDetailBuild300TurnsAt5To1(benchmark::State& state) {
   canvas.ShowAll();
   FirstPhantom input(canvas);
   tvhost::control::SetInputSource(&input);
-  sd::DrawOptions& o = sd::Options();
+  sd::DrawOptions& o = sd::LibraryDrawing().options;
   o = {};
   o.NewDocument2D = 1;
   o.DrawStamp = o.DrawTechDemand = o.DrawDiagram = 1;
@@ -182,12 +186,12 @@ void BM_FinalDetailBuild300TurnsAt5To1(benchmark::State& state) {
   o.ScaleIndex = 16;
   o.HookTypeLeft = 3;
   o.HookTypeRight = 5;
-  sd::Flags().HookSideLeft = 1;
+  sd::LibraryDrawing().flags.HookSideLeft = 1;
   for (auto _ : state) {
     const auto start = Clock::now();
-    sd::Flags().BuildRunning = sd::Flags().FinalBuild = sd::Flags().PreviewEnabled = true;
-    sd::DrawSpring(o, spr::CurrentSpring);
-    sd::Flags().BuildRunning = sd::Flags().FinalBuild = false;
+    sd::LibraryDrawing().flags.BuildRunning = sd::LibraryDrawing().flags.FinalBuild = sd::LibraryDrawing().flags.PreviewEnabled = true;
+    sd::DrawSpring(sd::LibraryDrawing().Context(), o, spr::CurrentSpring, kSampleMaterial);
+    sd::LibraryDrawing().flags.BuildRunning = sd::LibraryDrawing().flags.FinalBuild = false;
     state.SetIterationTime(std::chrono::duration<double>(input.shown - start).count());
   }
   tvhost::control::SetInputSource(nullptr);
@@ -201,7 +205,7 @@ void BM_ScaleCheckBeforeTheBuild(benchmark::State& state) {
   tvhost::control::CreateDocument(tvhost::DocumentKind::Drawing);
   sd::DrawOptions o;
   o.DrawStamp = o.DrawTechDemand = o.DrawDiagram = 1;
-  for (auto _ : state) benchmark::DoNotOptimize(sd::DetailScaleRefusal(spr::CurrentSpring, o, 5.0));
+  for (auto _ : state) benchmark::DoNotOptimize(sd::DetailScaleRefusal(sd::LibraryDrawing().Context(), spr::CurrentSpring, kSampleMaterial, o, 5.0));
 }
 BENCHMARK(BM_ScaleCheckBeforeTheBuild)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -2,6 +2,7 @@
 // for d 2, D 20, pitch 2.1 and legs of 20 mm, beside FreeCAD's working route for the same coil (skipped
 // without freecadcmd); the 3D view's pictures; the STL export and its size.
 #include "DrawOptions.h"
+#include "DrawingContext.h"
 #include "SpringModel.h"
 #include "host_control.h"
 #include "part_control.h"
@@ -28,16 +29,16 @@ void BuildCheckExport(benchmark::State& state) {
   spring.Turns = turns;
   spring.AssemblyLength = 2.1 * turns + 2;
   spring.BodyLength = 1.5 * 2.1;
-  Options() = DrawOptions{};
-  Options().Kind = 2;
-  Options().HookShapeLeft = 1;
-  Options().HookShapeRight = 2;
-  HookParamsLeft().L = HookParamsRight().L = 20;
+  LibraryDrawing().options = DrawOptions{};
+  LibraryDrawing().options.Kind = 2;
+  LibraryDrawing().options.HookShapeLeft = 1;
+  LibraryDrawing().options.HookShapeRight = 2;
+  LibraryDrawing().left.L = LibraryDrawing().right.L = 20;
   const std::string path =
       (std::filesystem::temp_directory_path() / ("model_bench_" + tvhost::text::IntegerText(::getpid()) + ".step")).string();
   for (auto _ : state) {
     tvhost::control::Reset();
-    BuildSpringModel(Options(), spring, HookParamsLeft(), HookParamsRight());
+    BuildSpringModel(LibraryDrawing().options, spring, LibraryDrawing().left, LibraryDrawing().right);
     const tvhost::Ref doc = tvhost::control::CurrentDocument()->ref();
     tvhost::part::SolidCheck check = tvhost::part::Check(doc, false);
     std::string error;
@@ -62,10 +63,10 @@ void Parts(benchmark::State& state) {
   spring.OuterDiameter = 20;
   spring.Turns = turns;
   spring.AssemblyLength = 2.1 * turns + 2;
-  Options() = DrawOptions{};
-  Options().HookShapeLeft = 1;
-  Options().HookShapeRight = 2;
-  HookParamsLeft().L = HookParamsRight().L = 20;
+  LibraryDrawing().options = DrawOptions{};
+  LibraryDrawing().options.HookShapeLeft = 1;
+  LibraryDrawing().options.HookShapeRight = 2;
+  LibraryDrawing().left.L = LibraryDrawing().right.L = 20;
   const std::string path =
       (std::filesystem::temp_directory_path() / ("model_bench_" + tvhost::text::IntegerText(::getpid()) + ".step")).string();
   const std::string stl =
@@ -73,11 +74,11 @@ void Parts(benchmark::State& state) {
   for (auto _ : state) {
     tvhost::control::Reset();
     if (state.range(1) == 0) {
-      BuildSpringModel(Options(), spring, HookParamsLeft(), HookParamsRight());
+      BuildSpringModel(LibraryDrawing().options, spring, LibraryDrawing().left, LibraryDrawing().right);
       continue;
     }
     state.PauseTiming();
-    BuildSpringModel(Options(), spring, HookParamsLeft(), HookParamsRight());
+    BuildSpringModel(LibraryDrawing().options, spring, LibraryDrawing().left, LibraryDrawing().right);
     const tvhost::Ref doc = tvhost::control::CurrentDocument()->ref();
     state.ResumeTiming();
     std::string error;
@@ -122,11 +123,11 @@ void AgainstFreeCad(benchmark::State& state) {
   spring.OuterDiameter = 20;
   spring.Turns = turns;
   spring.AssemblyLength = 2.1 * turns + 2;
-  Options() = DrawOptions{};
-  Options().HookShapeLeft = 1;
-  Options().HookShapeRight = 2;
-  HookParamsLeft() = HookParamsRight() = HookParams{};
-  HookParamsLeft().L = HookParamsRight().L = 20;
+  LibraryDrawing().options = DrawOptions{};
+  LibraryDrawing().options.HookShapeLeft = 1;
+  LibraryDrawing().options.HookShapeRight = 2;
+  LibraryDrawing().left = LibraryDrawing().right = HookParams{};
+  LibraryDrawing().left.L = LibraryDrawing().right.L = 20;
   const std::filesystem::path folder = std::filesystem::temp_directory_path();
   const std::string tag = tvhost::text::IntegerText(::getpid());
   const std::string ours = (folder / ("model_bench_" + tag + ".step")).string();
@@ -136,7 +137,7 @@ void AgainstFreeCad(benchmark::State& state) {
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     tvhost::control::Reset();
-    BuildSpringModel(Options(), spring, HookParamsLeft(), HookParamsRight());
+    BuildSpringModel(LibraryDrawing().options, spring, LibraryDrawing().left, LibraryDrawing().right);
     const tvhost::Ref doc = tvhost::control::CurrentDocument()->ref();
     std::string error;
     const tvhost::part::SolidCheck check = tvhost::part::Check(doc, false);

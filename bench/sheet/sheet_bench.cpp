@@ -2,6 +2,7 @@
 // block, technical requirements) on its own, and the whole build from the new document until the phantom
 // shows on a screen-sized frame (target: under 30 ms).
 #include "DrawFlags.h"
+#include "DrawingContext.h"
 #include "DrawSpring.h"
 #include "DrawingDocument.h"
 #include "DrawingState.h"
@@ -24,6 +25,9 @@
 using namespace tvhost;
 
 namespace {
+
+// What the engine writes of a hardened steel's material (60С2А), as the sheet takes it.
+const spr::SpringMaterial kSampleMaterial{"ГОСТ 14959-79", "закалка и отпуск после навивки", "", 0};
 
 void EnsureApplication() {
   static int argc = 1;
@@ -69,13 +73,13 @@ void BM_SheetOfTheDetailBuild(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     control::Reset();
-    spr::drawing::State() = {};
+    spr::drawing::LibraryDrawing().state = {};
     state.ResumeTiming();
-    spr::drawing::CreateDrawingDocument("", "", false, false);
+    spr::drawing::CreateDrawingDocument(spr::drawing::LibraryDrawing().state, "", "", false, false);
     const std::int32_t group = NewGroup(1);
     spr::drawing::DrawHookScheme(spring, 20, spr::drawing::HookParams{}, 1);
-    spr::drawing::FillStamp(spring, options);
-    spr::drawing::WriteTechDemand(spr::drawing::kTechDemandTemplate, spring);
+    spr::drawing::FillStamp(spring, kSampleMaterial, options);
+    spr::drawing::WriteTechDemand(spr::drawing::LibraryDrawing().Context(), spr::drawing::kTechDemandTemplate, spring, kSampleMaterial);
     spr::drawing::DrawLoadDiagram(spring, 2, 0);
     EndGroup();
     const Document* doc = control::CurrentDocument();
@@ -131,13 +135,13 @@ void BM_FinalDetailBuildUntilThePhantomShows(benchmark::State& state) {
     control::Reset();
     control::SetInputSource(&input);
     control::CreateDocument(DocumentKind::Drawing);
-    spr::drawing::State() = {};
-    spr::drawing::Flags() = {};
-    spr::drawing::Flags().PreviewEnabled = spr::drawing::Flags().BuildRunning = true;
-    spr::drawing::Flags().FinalBuild = true;
+    spr::drawing::LibraryDrawing().state = {};
+    spr::drawing::LibraryDrawing().flags = {};
+    spr::drawing::LibraryDrawing().flags.PreviewEnabled = spr::drawing::LibraryDrawing().flags.BuildRunning = true;
+    spr::drawing::LibraryDrawing().flags.FinalBuild = true;
     input.shown = false;
     state.ResumeTiming();
-    spr::drawing::DrawSpring(options, spring);
+    spr::drawing::DrawSpring(spr::drawing::LibraryDrawing().Context(), options, spring, kSampleMaterial);
     if (!input.shown) state.SkipWithError("the build showed no phantom");
   }
   control::SetInputSource(nullptr);

@@ -497,4 +497,9 @@ std::optional<std::string> ReadKey(const std::string& fileName, const std::strin
   return KeyOf(source, key);
 }
 
+std::optional<std::string> KeyOfBytes(std::string_view bytes, const std::string& key) {
+  LineSource source(bytes);
+  return KeyOf(source, key);
+}
+
 }  // namespace spr

@@ -80,5 +80,7 @@ std::optional<std::vector<DataLine>> ReadDataLines(const std::string& fileName, 
 // The value of the first entry with the key (entries end at a line whose key or value is "#"); nullopt
 // when absent.
 std::optional<std::string> ReadKey(const std::string& fileName, const std::string& key);
+// The same of a data file's bytes.
+std::optional<std::string> KeyOfBytes(std::string_view bytes, const std::string& key);
 
 }  // namespace spr

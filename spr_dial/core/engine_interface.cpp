@@ -10,6 +10,7 @@
 #include "translation.h"
 
 #include <dlfcn.h>
+#include <link.h>
 
 #include <cstdio>
 #include <cstring>
@@ -20,15 +21,33 @@ namespace {
 
 namespace abi = engine_abi;
 
+// The libraries the engine brought into the process (SQLite for the catalogue's rows) stay when it is
+// unloaded: the engine is loaded for every call, and loading them again each time cost more than the call
+// (3.5 ms a spring of a batch list). Done once, for a load that brought the engine in: the objects after
+// it in the process's list are then the ones it brought.
+void KeepEngineLibraries(void* engine) {
+  static bool kept = false;
+  if (kept) return;
+  kept = true;
+  link_map* map = nullptr;
+  if (dlinfo(engine, RTLD_DI_LINKMAP, &map) != 0 || map == nullptr) return;
+  for (const link_map* m = map->l_next; m != nullptr; m = m->l_next)
+    if (m->l_name != nullptr && *m->l_name != '\0') dlopen(m->l_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
 class EngineLibrary {
  public:
   EngineLibrary() {
     const std::string path = LibraryFolder + abi::kEngineFile;
+    void* resident = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
     handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle_ == nullptr) {
       const char* why = dlerror();
       std::fprintf(stderr, "spr_dial: %s\n", why ? why : path.c_str());
+    } else if (resident == nullptr) {
+      KeepEngineLibraries(handle_);
     }
+    if (resident != nullptr) dlclose(resident);
   }
   EngineLibrary(const EngineLibrary&) = delete;
   EngineLibrary& operator=(const EngineLibrary&) = delete;
@@ -124,6 +143,20 @@ bool fnSaveUse(const SpringResult& spring, std::int32_t calcKind, const std::str
     return std::uint8_t{0};
   });
   return code == 0;
+}
+
+std::optional<std::string> fnSpringData(const SpringResult& spring, std::int32_t calcKind) {
+  if (SpringKind != kTorsionKind) return std::nullopt;
+  std::string text(kMaxExchangeSize, '\0');
+  std::int32_t length = 0;
+  const std::uint8_t code = CallEntry<abi::SpringDataFn>(abi::kSpringData, [&](abi::SpringDataFn fn) {
+    length = fn(sizeof(SpringResult), spring, calcKind, text.data(), static_cast<std::int32_t>(text.size()));
+    return std::uint8_t{0};
+  });
+  if (code != 0) return std::nullopt;
+  if (length <= 0 || static_cast<std::size_t>(length) > text.size()) return std::string();
+  text.resize(static_cast<std::size_t>(length));
+  return text;
 }
 
 bool prSaveData() {

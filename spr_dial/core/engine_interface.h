@@ -5,6 +5,7 @@
 #include "records.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace spr {
@@ -30,6 +31,10 @@ bool fnSaveTmp(const SpringResult& spring, std::int32_t calcKind);
 // A name that is no short string (over 255 Windows-1251 characters, or a character that code page lacks)
 // would name another file: nothing is called then.
 bool fnSaveUse(const SpringResult& spring, std::int32_t calcKind, const std::string& fileName);
+// "ECCRSPSPRINGDATA": the text the engine writes for the spring (as into "spr_crs.tmp"), handed back
+// without a file; empty when the record describes no spring, nullopt when the call could not be made (no
+// engine, an engine without the entry, another kind of spring).
+std::optional<std::string> fnSpringData(const SpringResult& spring, std::int32_t calcKind);
 // prSaveData: "ECCRSPSAVEUSE" of CurrentSpring to LibraryFolder + "spr_crs.tmp", kept in memory as
 // fnSaveTmp keeps it; true when the file was written and read back.
 bool prSaveData();

@@ -20,6 +20,5 @@ struct DrawFlags {
   bool HookParamsEdited = false;    // the engineer has set the hook parameters; else they follow the wire
 };
 
-DrawFlags& Flags();
 
 }  // namespace spr::drawing

@@ -1,9 +1,8 @@
 // The preview and final builds of the detail and assembly drawings.
 #include "DrawSpring.h"
 
-#include "DrawFlags.h"
+#include "DrawingContext.h"
 #include "DrawingDocument.h"
-#include "DrawingState.h"
 #include "HookScheme.h"
 #include "HostInputWindow.h"
 #include "LoadDiagram.h"
@@ -49,8 +48,7 @@ CurrentView ActiveView() {
   return current;
 }
 
-void DeletePreview() {
-  DrawingState& state = State();
+void DeletePreview(DrawingState& state) {
   if (state.SpringGroup != 0) DeleteObj(state.SpringGroup);
   if (state.View != 0) DeleteObj(state.View);
   state.SpringGroup = 0;
@@ -58,25 +56,26 @@ void DeletePreview() {
 }
 
 // A permanent group with the whole spring, for previews and for the macro object.
-std::int32_t SpringGroup(double gap) {
+std::int32_t SpringGroup(const DrawingContext& ctx, double gap) {
   const std::int32_t group = NewGroup(0);
-  DrawSpringBody(gap);
+  DrawSpringBody(ctx, gap);
   EndGroup();
   // A left-hand spring is the mirror image of the right-hand one across its axis: the coils slope the
   // other way, the hooks with them.
-  if (Options().Hand == static_cast<std::uint8_t>(CoilHand::Left)) {
-    MirrorObj(group, Body().y0);
-    for (HookDimension& h : Body().hookDimensions)
-      for (PenPoint* p : {&h.p1, &h.p2, &h.line}) p->y = 2 * Body().y0 - p->y;
+  BodyState& body = ctx.body;
+  if (ctx.options.Hand == static_cast<std::uint8_t>(CoilHand::Left)) {
+    MirrorObj(group, body.y0);
+    for (HookDimension& h : body.hookDimensions)
+      for (PenPoint* p : {&h.p1, &h.p2, &h.line}) p->y = 2 * body.y0 - p->y;
   }
   return group;
 }
 
 // What the detail drawing places around the spring, in the phantom's group, where the layout puts it.
-void DetailSheet(const spr::SpringResult& spring) {
-  const DrawOptions& o = Options();
-  const DetailLayout& layout = PlannedLayout();
-  DrawSpringDimensions();
+void DetailSheet(const DrawingContext& ctx, const spr::SpringResult& spring) {
+  const DrawOptions& o = ctx.options;
+  const DetailLayout& layout = ctx.layout;
+  DrawSpringDimensions(ctx);
   SchemePlacement scheme;
   scheme.x = layout.schemeX;
   scheme.y = layout.schemeY;
@@ -85,10 +84,11 @@ void DetailSheet(const spr::SpringResult& spring) {
   scheme.dimensionOffset = layout.schemeDimensionOffset;
   if (layout.schemeOwnScale) scheme.scaleLabel = "(" + ScaleText(layout.schemeNumerator, layout.schemeDenominator) + ")";
   DrawHookScheme(spring, o.Orientation, scheme, static_cast<CoilHand>(o.Hand));
-  if (o.DrawStamp == 1) FillStamp(spring, o);
+  if (o.DrawStamp == 1) FillStamp(spring, ctx.body.material, o);
   // The sheet's reference dimensions need their note even when the requirements are left out.
-  if (o.DrawTechDemand == 1) WriteTechDemand(kTechDemandTemplate, spring, layout.requirementsTop);
-  else WriteReferenceNote(layout.requirementsTop);
+  if (o.DrawTechDemand == 1)
+    WriteTechDemand(ctx, kTechDemandTemplate, spring, ctx.body.material, layout.requirementsTop);
+  else WriteReferenceNote(ctx.state, layout.requirementsTop);
   if (o.DrawDiagram == 1)
     DrawLoadDiagram(spring, o.GeometryAccuracy, o.ToleranceOn, layout.diagramX, layout.diagramY, layout.diagramUnit);
 }
@@ -96,8 +96,9 @@ void DetailSheet(const spr::SpringResult& spring) {
 // The placement loop shared by both drawings. `assembly` asks for a turning placement and leaves out the
 // sheet; the macro gets the parameter block and, in an assembly with the option set, its entry in the bill
 // of materials.
-void Place(bool assembly, double gap) {
-  const spr::SpringResult spring = Body().spring;
+void Place(const DrawingContext& ctx, bool assembly, double gap) {
+  DrawingState& state = ctx.state;
+  const spr::SpringResult spring = ctx.body.spring;
   const std::string prompt = HostText(Translate("Укажите точку привязки пружины"));
   tvhost::CursorRequest request;
   std::memset(&request, 0, sizeof request);
@@ -112,25 +113,25 @@ void Place(bool assembly, double gap) {
     if (phantom.Group != 0) DeleteObj(phantom.Group);
     phantom.Angle = 0;
     phantom.Group = NewGroup(1);
-    if (!assembly) DetailSheet(spring);
+    if (!assembly) DetailSheet(ctx, spring);
     const std::int32_t macro = Macro(0);
     EndObj();
-    State().Macro = macro;
-    const std::int32_t group = SpringGroup(gap);
+    state.Macro = macro;
+    const std::int32_t group = SpringGroup(ctx, gap);
     tvAddObjectToMacro(macro, group);
     tvAddObjectToMacro(macro, group);
     // The legs are dimensioned where the spring's hooks came out, so after the spring is drawn.
-    if (!assembly) DrawHookDimensions();
+    if (!assembly) DrawHookDimensions(ctx);
     EndGroup();
 
     // In a view of the user's the sheet's parts stand where the layout wants them from the view's origin.
-    if (!assembly && (PlannedLayout().offsetX != 0 || PlannedLayout().offsetY != 0))
-      MoveObj(phantom.Group, PlannedLayout().offsetX, PlannedLayout().offsetY);
+    if (!assembly && (ctx.layout.offsetX != 0 || ctx.layout.offsetY != 0))
+      MoveObj(phantom.Group, ctx.layout.offsetX, ctx.layout.offsetY);
     double x = 0, y = 0, angle = 0;
-    if (State().PlaceAtStored) {
-      x = State().PlaceX;
-      y = State().PlaceY;
-      phantom.Angle = assembly ? State().PlaceAngle : 0;
+    if (state.PlaceAtStored) {
+      x = state.PlaceX;
+      y = state.PlaceY;
+      phantom.Angle = assembly ? state.PlaceAngle : 0;
       result = tvhost::kCursorFixed;
     } else {
       const HostInputWindow input(static_cast<QWidget*>(GetHWindow()));
@@ -143,7 +144,7 @@ void Place(bool assembly, double gap) {
       spr::MacroBlock block;
       std::memset(&block, 0, sizeof block);
       block.Spring = spring;
-      WritePlacedOptions(block, Options(), HookParamsLeft(), HookParamsRight(), x, y, phantom.Angle);
+      WritePlacedOptions(block, ctx.options, ctx.left, ctx.right, x, y, phantom.Angle);
       SetMacroParam(macro, &block, sizeof block, 0, 0, tvhost::kLibraryRunning);
       StoreTmpGroup(phantom.Group);
       // Everything the build drew beside the spring belongs to the placed spring: a rebuild replaces it and
@@ -152,14 +153,14 @@ void Place(bool assembly, double gap) {
       ClearGroup(phantom.Group);
       phantom.Group = 0;
       if (!assembly) {
-        if (State().View != 0) tvAttachToMacro(macro, State().View);
+        if (state.View != 0) tvAttachToMacro(macro, state.View);
         // The requirements, or the reference note written in their place.
         const std::int32_t requirements = GetReferenceDocumentPart(tvhost::kPartTechnicalDemand);
         if (requirements > 0) tvAttachToMacro(macro, requirements);
       }
       if (assembly) {
         int position = 0;
-        if (Options().Specification2D == 1) CreateSpecObject(macro, &position);
+        if (ctx.options.Specification2D == 1) CreateSpecObject(macro, &position);
         else position = EditedEntryPosition();
         if (position > 0) {
           const SpringSizes s = SizesOf(spring);
@@ -167,15 +168,15 @@ void Place(bool assembly, double gap) {
           if (leader != 0) tvAttachToMacro(macro, leader);
         }
       }
-      State().LastPlaced = macro;
+      state.LastPlaced = macro;
       break;
     }
   }
   // Esc keeps nothing: the phantom goes at once, not only when the host's entry returns.
   if (phantom.Group != 0) DeleteObj(phantom.Group);
-  State().Macro = 0;
-  State().SpringGroup = 0;
-  State().View = 0;
+  state.Macro = 0;
+  state.SpringGroup = 0;
+  state.View = 0;
 }
 
 }  // namespace
@@ -188,45 +189,48 @@ double AssemblyGap(const SpringSizes& s, int orientation) {
   }
 }
 
-SheetField DocumentField() {
+SheetField DocumentField(const DrawingState& state) {
   tvhost::SheetRecord sheet{};
-  if (GetObjParam(State().Document, &sheet, sizeof sheet, tvhost::kParamSheet) == sizeof sheet ||
+  if (GetObjParam(state.Document, &sheet, sizeof sheet, tvhost::kParamSheet) == sizeof sheet ||
       GetObjParam(0, &sheet, sizeof sheet, tvhost::kParamSheet) == sizeof sheet)
     return FieldOf(sheet.Document.Format, sheet.Document.Orientation);
   return FieldOf(tvhost::kFormatA3, tvhost::kLandscape);
 }
 
-SheetContents ContentsOf(const spr::SpringResult& spring, const DrawOptions& options, const SheetField& field) {
+SheetContents ContentsOf(const DrawingContext& ctx, const spr::SpringResult& spring, const SpringMaterial& material,
+                         const DrawOptions& options, const SheetField& field) {
   SheetContents contents;
   contents.diagram = options.DrawDiagram == 1;
   // Without the requirements the sheet still carries the note of its reference dimensions.
   contents.requirements = true;
   contents.requirementsHeight =
-      RequirementsHeight(options.DrawTechDemand == 1 ? TechDemandTexts(kTechDemandTemplate, spring) : ReferenceNoteTexts(),
+      RequirementsHeight(options.DrawTechDemand == 1 ? TechDemandTexts(ctx, kTechDemandTemplate, spring, material)
+                                                     : ReferenceNoteTexts(),
                          field.requirementsX2 - field.requirementsX1);
   contents.angleText = SchemeAngleText(spring, options.Orientation);
   return contents;
 }
 
-std::string DetailScaleRefusal(const spr::SpringResult& spring, const DrawOptions& options, double scale) {
-  const SheetField field = DocumentField();
+std::string DetailScaleRefusal(const DrawingContext& ctx, const spr::SpringResult& spring,
+                               const SpringMaterial& material, const DrawOptions& options, double scale) {
+  const SheetField field = DocumentField(ctx.state);
   DrawOptions at = options;
   at.ScaleFactor = scale;
-  return ScaleRefusal(spring, at, HookParamsLeft(), HookParamsRight(), field, ContentsOf(spring, at, field));
+  return ScaleRefusal(spring, at, ctx.left, ctx.right, ctx.flags, field, ContentsOf(ctx, spring, material, at, field));
 }
 
 double CurrentViewScale() { return ActiveView().scale; }
 
-void CreateSpringView() {
-  DrawOptions& o = Options();
-  const spr::SpringResult& spring = Body().spring;
-  const SheetField field = DocumentField();
-  const SheetContents contents = ContentsOf(spring, o, field);
-  DetailLayout& layout = PlannedLayout();
+void CreateSpringView(const DrawingContext& ctx) {
+  DrawOptions& o = ctx.options;
+  const spr::SpringResult& spring = ctx.body.spring;
+  const SheetField field = DocumentField(ctx.state);
+  const SheetContents contents = ContentsOf(ctx, spring, ctx.body.material, o, field);
+  DetailLayout& layout = ctx.layout;
   if (o.ScaleIndex == kCurrentScaleIndex) {
     const CurrentView current = ActiveView();
     o.ScaleFactor = current.scale;
-    layout = LayoutDetail(spring, o, HookParamsLeft(), HookParamsRight(), current.scale, field, contents);
+    layout = LayoutDetail(spring, o, ctx.left, ctx.right, ctx.flags, current.scale, field, contents);
     if (layout.fits && current.scale > 0) {
       layout.offsetX = (layout.viewX - current.x) / current.scale;
       layout.offsetY = (layout.viewY - current.y) / current.scale;
@@ -234,7 +238,7 @@ void CreateSpringView() {
     return;
   }
   const double scale = o.ScaleNumerator / o.ScaleDenominator;
-  layout = LayoutDetail(spring, o, HookParamsLeft(), HookParamsRight(), scale, field, contents);
+  layout = LayoutDetail(spring, o, ctx.left, ctx.right, ctx.flags, scale, field, contents);
   const SpringSizes s = SizesOf(spring);
   tvhost::ViewRecord view;
   std::memset(&view, 0, sizeof view);
@@ -250,66 +254,65 @@ void CreateSpringView() {
   const std::int32_t ref = CreateSheetView(&view, 0);
   std::int32_t active = tvhost::kViewActive;
   SetObjParam(ref, &active, sizeof active, tvhost::kObjectView);
-  State().View = ref;
+  ctx.state.View = ref;
 }
 
-std::int32_t BuildDocument(bool newDocument) {
-  DrawingState& state = State();
+std::int32_t BuildDocument(DrawingState& state, bool newDocument) {
   const std::int32_t current = tvGetCurrentDocument(tvhost::kDocumentDrawing);
   if (!newDocument) return current;
   if (state.DialogDocument != 0 && state.DialogDocument == current) return current;
-  state.DialogDocument = CreateDrawingDocument("", "", false, false);
+  state.DialogDocument = CreateDrawingDocument(state, "", "", false, false);
   return state.DialogDocument;
 }
 
-void RememberDialogDocument(std::int32_t document) { State().DialogDocument = document; }
+void PlaceDetail(const DrawingContext& ctx) { Place(ctx, false, LayoutOfBody(ctx.body.spring).gap); }
+void PlaceAssembly(const DrawingContext& ctx, double gap) { Place(ctx, true, gap); }
 
-void PlaceDetail() { Place(false, LayoutOfBody(Body().spring).gap); }
-void PlaceAssembly(double gap) { Place(true, gap); }
-
-void DrawSpring(const DrawOptions& options, const spr::SpringResult& spring) {
-  if (&options != &Options()) Options() = options;
-  std::memcpy(&Body().spring, &spring, sizeof(spr::SpringResult));
-  const DrawOptions& o = Options();
-  DrawingState& state = State();
-  const bool final = Flags().FinalBuild;
+void DrawSpring(const DrawingContext& ctx, const DrawOptions& options, const spr::SpringResult& spring,
+                const SpringMaterial& material) {
+  if (&options != &ctx.options) ctx.options = options;
+  std::memcpy(&ctx.body.spring, &spring, sizeof(spr::SpringResult));
+  if (&material != &ctx.body.material) ctx.body.material = material;
+  const DrawOptions& o = ctx.options;
+  DrawingState& state = ctx.state;
+  const bool final = ctx.flags.FinalBuild;
 
   if (o.Kind == static_cast<std::uint8_t>(DrawKind::Detail)) {
     // The preview shows the spring where the build will put it.
-    const std::int32_t document = BuildDocument(o.NewDocument2D == 0);
+    const std::int32_t document = BuildDocument(state, o.NewDocument2D == 0);
     if (document == 0) return;
     state.Document = document;
-    DeletePreview();
+    DeletePreview(state);
     try {
-      CreateSpringView();
+      CreateSpringView(ctx);
     } catch (...) {
       ReportBuildFault("создания вида.");
     }
     if (final) {
-      PlaceDetail();
+      PlaceDetail(ctx);
       state.DialogDocument = 0;  // it holds a spring now: the next new document is a new one
       return;
     }
     tvRefreshActiveWindow();
-    state.SpringGroup = SpringGroup(LayoutOfBody(Body().spring).gap);
+    state.SpringGroup = SpringGroup(ctx, LayoutOfBody(ctx.body.spring).gap);
     return;
   }
 
   if (o.Kind != static_cast<std::uint8_t>(DrawKind::Assembly)) return;
-  const std::int32_t target = BuildDocument(o.NewDocumentAssembly == 0);
+  const std::int32_t target = BuildDocument(state, o.NewDocumentAssembly == 0);
   if (target == 0) return;
-  const double gap = AssemblyGap(SizesOf(Body().spring), o.Orientation);
+  const double gap = AssemblyGap(SizesOf(ctx.body.spring), o.Orientation);
   if (final) {
     if (state.SpringGroup != 0) DeleteObj(state.SpringGroup);
     state.SpringGroup = 0;
     state.Document = target;
     tvRefreshActiveWindow();
-    PlaceAssembly(gap);
+    PlaceAssembly(ctx, gap);
     state.DialogDocument = 0;
     return;
   }
   if (state.SpringGroup != 0) DeleteObj(state.SpringGroup);
-  state.SpringGroup = SpringGroup(gap);
+  state.SpringGroup = SpringGroup(ctx, gap);
 }
 
 }  // namespace spr::drawing

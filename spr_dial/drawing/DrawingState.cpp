@@ -1,11 +1,12 @@
-// The module-level references of the drawing code.
+// The library's drawing session, the scale list and the hooks' default parameters.
 #include "DrawingState.h"
+#include "DrawingContext.h"
 
 namespace spr::drawing {
 
-DrawingState& State() {
-  static DrawingState state;
-  return state;
+DrawingSession& LibraryDrawing() {
+  static DrawingSession session;
+  return session;
 }
 
 }  // namespace spr::drawing
@@ -31,11 +32,6 @@ int ScaleIndexOf(double factor) {
   return -1;
 }
 
-DrawOptions& Options() {
-  static DrawOptions options;
-  return options;
-}
-
 HookParams DefaultHookParams(double wireDiameter) {
   constexpr double kClassicWire = 2.0;
   const HookParams classic;
@@ -48,27 +44,6 @@ HookParams DefaultHookParams(double wireDiameter) {
   p.L = classic.L * k;
   p.L1 = classic.L1 * k;
   return p;
-}
-
-HookParams& HookParamsLeft() {
-  static HookParams params;
-  return params;
-}
-
-HookParams& HookParamsRight() {
-  static HookParams params;
-  return params;
-}
-
-}  // namespace spr::drawing
-
-#include "DrawFlags.h"
-
-namespace spr::drawing {
-
-DrawFlags& Flags() {
-  static DrawFlags flags;
-  return flags;
 }
 
 }  // namespace spr::drawing

@@ -22,11 +22,6 @@ struct DrawingState {
 
 // The drawing a build of the dialog draws into: the host's current one, or for a new document the dialog's
 // own (made now when there is none, or when the user has moved on to another document). 0 when none.
-std::int32_t BuildDocument(bool newDocument);
-// The dialog has made `document` for its builds.
-void RememberDialogDocument(std::int32_t document);
-
-// The one instance for the library's lifetime.
-DrawingState& State();
+std::int32_t BuildDocument(DrawingState& state, bool newDocument);
 
 }  // namespace spr::drawing

@@ -1,7 +1,7 @@
 // The drawing options kept in the tail of a placed spring's parameter block.
 #include "PlacedOptions.h"
 
-#include "DrawFlags.h"
+#include "DrawingContext.h"
 #include "DrawingDocument.h"
 #include "HookTables.h"
 #include "host_records.h"
@@ -151,8 +151,8 @@ PlacedOptions EarlierPlacedOptions() {
   return p;
 }
 
-void ApplyPlacedOptions(const PlacedOptions& placed, double f) {
-  DrawOptions& o = Options();
+void ApplyPlacedOptions(const DrawingContext& ctx, const PlacedOptions& placed, double f) {
+  DrawOptions& o = ctx.options;
   const DrawOptions& s = placed.options;
   o.Kind = s.Kind;
   o.HookShapeLeft = s.HookShapeLeft;
@@ -173,9 +173,9 @@ void ApplyPlacedOptions(const PlacedOptions& placed, double f) {
   o.ScaleNumerator = s.ScaleNumerator;
   o.ScaleDenominator = s.ScaleDenominator;
   o.ScaleFactor = s.ScaleFactor;
-  HookParamsLeft() = placed.left;
-  HookParamsRight() = placed.right;
-  DrawFlags& flags = Flags();
+  ctx.left = placed.left;
+  ctx.right = placed.right;
+  DrawFlags& flags = ctx.flags;
   flags.HookSideLeft = HookSideLeftOf(f, s.Orientation, flags.HookSideLeft);
   flags.HookSideRight = HookSideRightOf(f, s.Orientation, flags.HookSideRight);
   flags.HookPictureLeft = HookPictureLeftOf(f, s.Orientation);

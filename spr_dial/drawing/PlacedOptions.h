@@ -11,6 +11,8 @@
 
 namespace spr::drawing {
 
+struct DrawingContext;
+
 #pragma pack(push, 1)
 // Bytes 1104.. of the 1480-byte block (the reserved tail, zero in blocks written before it was kept). Fixed
 // layout, little-endian; a tail without the mark, of another version or with a value out of its range is
@@ -82,9 +84,9 @@ bool ReadPlacedOptions(const spr::MacroBlock& block, PlacedOptions& out);
 // stands in when the scale list has that scale.
 PlacedOptions EarlierPlacedOptions();
 
-// Puts stored options into Options(), the hook parameters and the hook flags for a spring whose fractional
+// Puts stored options into the context's options, hook parameters and hook flags for a spring whose fractional
 // coil part is `turnsFraction`: the hook types, sides and pictures follow from the stored shapes and
 // orientation as the dialog derives them, so another spring gets the hooks the user chose.
-void ApplyPlacedOptions(const PlacedOptions& placed, double turnsFraction);
+void ApplyPlacedOptions(const DrawingContext& ctx, const PlacedOptions& placed, double turnsFraction);
 
 }  // namespace spr::drawing

@@ -1,8 +1,7 @@
 // The side view of the spring: end groups, wire sections, axial lines, hooks.
 #include "SpringBody.h"
 
-#include "DrawFlags.h"
-#include "DrawOptions.h"
+#include "DrawingContext.h"
 #include "Hooks.h"
 #include "coil_geometry.h"
 #include "host_records.h"
@@ -25,10 +24,6 @@ void WireSection(double xc, double yc, double r, double d) {
 }
 }  // namespace
 
-BodyState& Body() {
-  static BodyState body;
-  return body;
-}
 
 SpringSizes SizesOf(const spr::SpringResult& spring) {
   SpringSizes s;
@@ -55,8 +50,7 @@ BodyLayout LayoutOfBody(const spr::SpringResult& spring) {
   return l;
 }
 
-void DrawLeftEndGroup() {
-  BodyState& b = Body();
+void DrawLeftEndGroup(BodyState& b) {
   const SpringSizes s = SizesOf(b.spring);
   const BodyLayout layout = LayoutOfBody(b.spring);
   const double x0 = b.x0, y0 = b.y0, meanRadius = s.meanRadius, r = s.r, d = s.d, Lb = layout.lb;
@@ -70,8 +64,7 @@ void DrawLeftEndGroup() {
   ArcByAngle(x0 - r, y0 - meanRadius, r, 0, 180, -1, kMain);
 }
 
-void DrawRightEndGroup() {
-  BodyState& b = Body();
+void DrawRightEndGroup(BodyState& b) {
   const SpringSizes s = SizesOf(b.spring);
   const BodyLayout layout = LayoutOfBody(b.spring);
   const double x1 = b.x1, y1 = b.y0, meanRadius = s.meanRadius, r = s.r, d = s.d, Lb = layout.lb;
@@ -84,8 +77,7 @@ void DrawRightEndGroup() {
   ArcByAngle(x1 + r, y1 + meanRadius, r, 0, 180, 1, kMain);
 }
 
-void DrawMiddleCoils() {
-  BodyState& b = Body();
+void DrawMiddleCoils(BodyState& b) {
   const SpringSizes s = SizesOf(b.spring);
   const BodyLayout layout = LayoutOfBody(b.spring);
   const double meanRadius = s.meanRadius, r = s.r, d = s.d, y0 = b.y0, pitch = layout.pitch;
@@ -102,9 +94,9 @@ void DrawMiddleCoils() {
   }
 }
 
-bool DrawSpringBody(double gap) {
-  BodyState& b = Body();
-  const DrawOptions& o = Options();
+bool DrawSpringBody(const DrawingContext& ctx, double gap) {
+  BodyState& b = ctx.body;
+  const DrawOptions& o = ctx.options;
   if (o.Kind == static_cast<std::uint8_t>(DrawKind::Detail)) {
     // A unit square in a temporary group: the host repaints its region and drops the group.
     const std::int32_t region = NewGroup(1);
@@ -117,7 +109,7 @@ bool DrawSpringBody(double gap) {
     tvRefreshActiveWindow();
   }
   const SpringSizes s = SizesOf(b.spring);
-  if (!Flags().PreviewEnabled) return true;
+  if (!ctx.flags.PreviewEnabled) return true;
 
   const BodyLayout layout = LayoutOfBody(b.spring);
   if (layout.everyCoil) gap = layout.gap;
@@ -125,14 +117,14 @@ bool DrawSpringBody(double gap) {
   b.hookDimensions.clear();
   b.gap = 20;
   b.x1 = b.x0 + b.gap;
-  DrawLeftEndGroup();
-  DrawLeftHook();
+  DrawLeftEndGroup(b);
+  DrawLeftHook(ctx);
 
   b.gap = gap;
   b.x1 = b.x0 + gap;
-  DrawRightEndGroup();
-  DrawRightHook();
-  if (layout.everyCoil) DrawMiddleCoils();
+  DrawRightEndGroup(b);
+  DrawRightHook(ctx);
+  if (layout.everyCoil) DrawMiddleCoils(b);
 
   if (o.Kind == static_cast<std::uint8_t>(DrawKind::Detail) || o.DrawAxis != 0) {
     const double from = b.x0 - layout.lb - s.d - 3;

@@ -4,15 +4,20 @@
 
 #include "Hooks.h"
 #include "records.h"
+#include "spring_material.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace spr::drawing {
 
-// The spring being drawn and the references the hooks need. DrawSpring copies the chosen spring here.
+struct DrawingContext;
+
+// The spring being drawn and the references the hooks need: a part of the drawing's context
+// (DrawingContext.h). DrawSpring copies the chosen spring here.
 struct BodyState {
   spr::SpringResult spring{};
+  spr::SpringMaterial material;  // what the engine wrote of the spring's material
   double x0 = 0, y0 = 0;         // the spring is always built around the view's origin
   double gap = 20;               // G: from the left end group to the right one
   double x1 = 20;                // x0 + G, the origin of the right end group
@@ -21,7 +26,6 @@ struct BodyState {
   std::int32_t rightDiagonal = 0;       // second diagonal of the right end group
   std::vector<HookDimension> hookDimensions;  // of both hooks, as the last drawing of the spring left them
 };
-BodyState& Body();
 
 // Quantities of a spring in millimetres: wire and outer diameter, body length of one end group, hook gap,
 // assembly length, mean coil radius, wire radius.
@@ -44,8 +48,9 @@ BodyLayout LayoutOfBody(const spr::SpringResult& spring);
 
 // Draws the complete spring with the gap G between its end groups; returns true. Without the preview
 // switch (and outside the final build) only the region of a detail drawing is refreshed.
-bool DrawSpringBody(double gap);
-void DrawLeftEndGroup();
-void DrawRightEndGroup();
+bool DrawSpringBody(const DrawingContext& ctx, double gap);
+// The end groups of the spring in `body`, at its origins; each records its diagonals there for the hooks.
+void DrawLeftEndGroup(BodyState& body);
+void DrawRightEndGroup(BodyState& body);
 
 }  // namespace spr::drawing

@@ -1,9 +1,8 @@
 // The dimensions of the spring's side view, and the record every linear dimension is made from.
 #include "SpringDimensions.h"
 
-#include "DrawOptions.h"
+#include "DrawingContext.h"
 #include "DrawingNumbers.h"
-#include "DrawingState.h"
 #include "SheetLayout.h"
 #include "SheetSupport.h"
 #include "Hooks.h"
@@ -53,16 +52,16 @@ double DiameterTolerance(int geometryAccuracy) {
   }
 }
 
-void DrawSpringDimensions() {
-  const spr::SpringResult& spring = Body().spring;
+void DrawSpringDimensions(const DrawingContext& ctx) {
+  const spr::SpringResult& spring = ctx.body.spring;
   const SpringSizes s = SizesOf(spring);
   const BodyLayout body = LayoutOfBody(spring);
-  const DrawOptions& o = Options();
+  const DrawOptions& o = ctx.options;
   const double scale = o.ScaleFactor > 0 ? o.ScaleFactor : 1.0;
   // The lines stand off the drawn extent by sheet millimetres, whatever the scale; the layout's own field
   // does not matter for them.
   const DetailLayout lines =
-      LayoutDetail(spring, o, HookParamsLeft(), HookParamsRight(), scale, FieldOf(tvhost::kFormatA3, tvhost::kLandscape), {});
+      LayoutDetail(spring, o, ctx.left, ctx.right, ctx.flags, scale, FieldOf(tvhost::kFormatA3, tvhost::kLandscape), {});
   const double d = s.d, D = s.D, Lb = body.lb, meanRadius = s.meanRadius, r = s.r;
   const double k = DiameterTolerance(o.GeometryAccuracy);
   constexpr std::int32_t kItem = tvhost::kTextItemMax;
@@ -94,13 +93,14 @@ void DrawSpringDimensions() {
                   left, top, right, -top, 0, lines.lengthLineY - top);
 }
 
-void DrawHookDimensions() {
+void DrawHookDimensions(const DrawingContext& ctx) {
   constexpr std::int32_t kItem = tvhost::kTextItemMax;
-  const DrawOptions& o = Options();
+  const DrawOptions& o = ctx.options;
+  const BodyState& body = ctx.body;
   const double scale = o.ScaleFactor > 0 ? o.ScaleFactor : 1.0;
-  const DetailLayout lines = LayoutDetail(Body().spring, o, HookParamsLeft(), HookParamsRight(), scale,
+  const DetailLayout lines = LayoutDetail(body.spring, o, ctx.left, ctx.right, ctx.flags, scale,
                                           FieldOf(tvhost::kFormatA3, tvhost::kLandscape), {});
-  for (const HookDimension& h : Body().hookDimensions) {
+  for (const HookDimension& h : body.hookDimensions) {
     const bool horizontal = std::fabs(h.p1.y - h.p2.y) < 1e-9;
     const double length = horizontal ? std::fabs(h.p2.x - h.p1.x) : std::fabs(h.p2.y - h.p1.y);
     if (!(length > 1e-6)) continue;
@@ -122,10 +122,10 @@ void DrawHookDimensions() {
     bool back = h.radius;
     if (!horizontal) {
       // Between the axis and the outer diameter's extension line there must be room for the text.
-      const double room = Body().spring.OuterDiameter / 2 * scale;
+      const double room = body.spring.OuterDiameter / 2 * scale;
       const double text = SheetTextWidth(Number(length), kSheetTextHeight) + 6;
-      const double end = std::fabs(h.p2.y - Body().y0);
-      back = end < Body().spring.OuterDiameter / 2 && room >= text;
+      const double end = std::fabs(h.p2.y - body.y0);
+      back = end < body.spring.OuterDiameter / 2 && room >= text;
     }
     const PenPoint a = back ? h.p2 : h.p1, b = back ? h.p1 : h.p2;
     if (horizontal) dy += h.p1.y - a.y;

@@ -8,6 +8,8 @@
 
 namespace spr::drawing {
 
+struct DrawingContext;
+
 // One text item of a dimension record: the text and the size of its item in bytes.
 struct DimensionItem {
   std::string text;
@@ -22,10 +24,10 @@ std::int32_t LinearDimension(std::int32_t kind, std::int32_t flags, std::initial
                              double y2, double dx, double dy);
 
 // The four dimensions of the final detail build: body length, outer diameter, wire diameter, length.
-void DrawSpringDimensions();
+void DrawSpringDimensions(const DrawingContext& ctx);
 
-// The legs of the spring as it was drawn last (Body()): each hook's bend radius and leg length.
-void DrawHookDimensions();
+// The legs of the spring as it was drawn last (the context's body): each hook's bend radius and leg length.
+void DrawHookDimensions(const DrawingContext& ctx);
 
 // Tolerance coefficient k of a dimension for the accuracy group by geometric parameters.
 double DiameterTolerance(int geometryAccuracy);

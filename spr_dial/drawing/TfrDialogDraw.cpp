@@ -146,8 +146,43 @@ void TfrDialogDraw::BuildControls() {
   rgHand = RadioGroup(leftColumn, "rgHand", "Направление навивки", {"Правое", "Левое"});
   left->addWidget(rgHand);
 
-  // Detail drawing.
-  pnlDetali = new QWidget(leftColumn);
+  // One panel of options for each kind of build, then the scale and the twist in the same place.
+  left->addWidget(BuildDetailPanel(leftColumn));
+  left->addWidget(BuildAssemblyPanel(leftColumn));
+  left->addWidget(BuildModelPanel(leftColumn));
+  left->addWidget(BuildScalePanel(leftColumn));
+  left->addWidget(BuildTwistPanel(leftColumn));
+
+  chaScale = Check(leftColumn, "chaScale", "", true);
+  chaScale->hide();
+  chaDiagramm = Check(leftColumn, "chaDiagramm", "");
+  chaDiagramm->hide();
+  left->addStretch(1);
+
+  // The right-hand panels: at most one shows.
+  auto* right = new QVBoxLayout();
+  right->setContentsMargins(0, 0, 0, 0);
+  pnlZazepParamL = BuildHookPanel(true);
+  pnlZazepParamR = BuildHookPanel(false);
+  BuildOrientationPanel();
+  BuildTolerancePanel();
+  for (QWidget* p : {pnlZazepParamL, pnlZazepParamR, pnlOrientationZazep, pnlDiagramm}) {
+    right->addWidget(p);
+    p->hide();
+  }
+  right->addStretch(1);
+  outer->addLayout(right);
+
+  // Help contexts: the form, the hook panels, the orientation panel, the tolerance panel.
+  wizard::SetHelpContext(this, 360);
+  wizard::SetHelpContext(pnlZazepParamL, 385);
+  wizard::SetHelpContext(pnlZazepParamR, 385);
+  wizard::SetHelpContext(pnlOrientationZazep, 380);
+  wizard::SetHelpContext(pnlDiagramm, 390);
+}
+
+QWidget* TfrDialogDraw::BuildDetailPanel(QWidget* parent) {
+  pnlDetali = new QWidget(parent);
   pnlDetali->setObjectName(QStringLiteral("pnlDetali"));
   auto* detail = new QVBoxLayout(pnlDetali);
   detail->setContentsMargins(0, 0, 0, 0);
@@ -158,10 +193,11 @@ void TfrDialogDraw::BuildControls() {
   cbxPredDrawSpr = Check(pnlDetali, "cbxPredDrawSpr", "Предварительное построение");
   for (QWidget* w : std::initializer_list<QWidget*>{rgpTypDocument2D, cbnDrawStamp, cbnDrawTexnish, cbnDrawDiagramm, cbxPredDrawSpr})
     detail->addWidget(w);
-  left->addWidget(pnlDetali);
+  return pnlDetali;
+}
 
-  // Assembly drawing.
-  pnlSborka = new QWidget(leftColumn);
+QWidget* TfrDialogDraw::BuildAssemblyPanel(QWidget* parent) {
+  pnlSborka = new QWidget(parent);
   pnlSborka->setObjectName(QStringLiteral("pnlSborka"));
   auto* assembly = new QVBoxLayout(pnlSborka);
   assembly->setContentsMargins(0, 0, 0, 0);
@@ -176,10 +212,11 @@ void TfrDialogDraw::BuildControls() {
   for (QWidget* w : std::initializer_list<QWidget*>{rgpTypDocument2DS, rgpViewSPR, cbnDrawRazmer, cbnDrawOsi,
                                                     cbnDrawSpecification2D, cbxPredDrawSpr1})
     assembly->addWidget(w);
-  left->addWidget(pnlSborka);
+  return pnlSborka;
+}
 
-  // Solid model.
-  pnl3DDetal = new QWidget(leftColumn);
+QWidget* TfrDialogDraw::BuildModelPanel(QWidget* parent) {
+  pnl3DDetal = new QWidget(parent);
   pnl3DDetal->setObjectName(QStringLiteral("pnl3DDetal"));
   auto* model = new QVBoxLayout(pnl3DDetal);
   model->setContentsMargins(0, 0, 0, 0);
@@ -194,10 +231,11 @@ void TfrDialogDraw::BuildControls() {
   cbnViewDraw->hide();
   for (QWidget* w : std::initializer_list<QWidget*>{rgpTypDocument3D, rbn3DModelNew, cbnDrawSpecification3D, cbnViewDraw})
     model->addWidget(w);
-  left->addWidget(pnl3DDetal);
+  return pnl3DDetal;
+}
 
-  // Scale and twist, in the same place.
-  pnlScale = new QWidget(leftColumn);
+QWidget* TfrDialogDraw::BuildScalePanel(QWidget* parent) {
+  pnlScale = new QWidget(parent);
   pnlScale->setObjectName(QStringLiteral("pnlScale"));
   auto* scale = new QHBoxLayout(pnlScale);
   scale->setContentsMargins(0, 0, 0, 0);
@@ -208,9 +246,11 @@ void TfrDialogDraw::BuildControls() {
   for (const char* s : kScaleItems) cbxScale->addItem(Q(s));
   scale->addWidget(scaleLabel);
   scale->addWidget(cbxScale, 1);
-  left->addWidget(pnlScale);
+  return pnlScale;
+}
 
-  pnlXodSring = new QWidget(leftColumn);
+QWidget* TfrDialogDraw::BuildTwistPanel(QWidget* parent) {
+  pnlXodSring = new QWidget(parent);
   pnlXodSring->setObjectName(QStringLiteral("pnlXodSring"));
   auto* twist = new QHBoxLayout(pnlXodSring);
   twist->setContentsMargins(0, 0, 0, 0);
@@ -227,81 +267,58 @@ void TfrDialogDraw::BuildControls() {
   twist->addWidget(ScrollBarXod, 1);
   twist->addWidget(edtXod);
   pnlXodSring->hide();
-  left->addWidget(pnlXodSring);
+  return pnlXodSring;
+}
 
-  chaScale = Check(leftColumn, "chaScale", "", true);
-  chaScale->hide();
-  chaDiagramm = Check(leftColumn, "chaDiagramm", "");
-  chaDiagramm->hide();
-  left->addStretch(1);
-
-  // The right-hand panels: at most one shows.
-  auto* right = new QVBoxLayout();
-  right->setContentsMargins(0, 0, 0, 0);
-  pnlZazepParamL = BuildHookPanel(true);
-  pnlZazepParamR = BuildHookPanel(false);
+void TfrDialogDraw::BuildOrientationPanel() {
   pnlOrientationZazep = new QWidget(this);
   pnlOrientationZazep->setObjectName(QStringLiteral("pnlOrientationZazep"));
   pnlOrientationZazep->setFixedWidth(kRightWidth);
-  {
-    auto* l = new QVBoxLayout(pnlOrientationZazep);
-    auto* caption = new QLabel(Q("Ориентация зацепов"), pnlOrientationZazep);
-    caption->setObjectName(QStringLiteral("lblOrientation"));
-    imgOrientation = new QLabel(pnlOrientationZazep);
-    imgOrientation->setObjectName(QStringLiteral("imgOrientation"));
-    imgOrientation->setFixedSize(141, 97);
-    sbrOrientation = new QScrollBar(Qt::Horizontal, pnlOrientationZazep);
-    sbrOrientation->setObjectName(QStringLiteral("sbrOrientation"));
-    sbrOrientation->setRange(0, 3);
-    sbrOrientation->setPageStep(1);
-    l->addWidget(caption);
-    l->addWidget(imgOrientation, 0, Qt::AlignHCenter);
-    l->addWidget(sbrOrientation);
-    l->addStretch(1);
-  }
+  auto* l = new QVBoxLayout(pnlOrientationZazep);
+  auto* caption = new QLabel(Q("Ориентация зацепов"), pnlOrientationZazep);
+  caption->setObjectName(QStringLiteral("lblOrientation"));
+  imgOrientation = new QLabel(pnlOrientationZazep);
+  imgOrientation->setObjectName(QStringLiteral("imgOrientation"));
+  imgOrientation->setFixedSize(141, 97);
+  sbrOrientation = new QScrollBar(Qt::Horizontal, pnlOrientationZazep);
+  sbrOrientation->setObjectName(QStringLiteral("sbrOrientation"));
+  sbrOrientation->setRange(0, 3);
+  sbrOrientation->setPageStep(1);
+  l->addWidget(caption);
+  l->addWidget(imgOrientation, 0, Qt::AlignHCenter);
+  l->addWidget(sbrOrientation);
+  l->addStretch(1);
+}
+
+void TfrDialogDraw::BuildTolerancePanel() {
   pnlDiagramm = new QWidget(this);
   pnlDiagramm->setObjectName(QStringLiteral("pnlDiagramm"));
   pnlDiagramm->setFixedWidth(kRightWidth);
-  {
-    auto* l = new QVBoxLayout(pnlDiagramm);
-    auto spin = [this](const char* name) {
-      auto* s = new QSpinBox(pnlDiagramm);
-      s->setObjectName(QString::fromLatin1(name));
-      s->setRange(1, 3);
-      s->setValue(1);
-      return s;
-    };
-    spnGeomt_Prec = spin("spnGeomt_Prec");
-    spnForce_Prec = spin("spnForce_Prec");
-    auto* g = new QLabel(Q("Группа точности по геометрическим параметрам"), pnlDiagramm);
-    g->setObjectName(QStringLiteral("lblGeomt_Prec"));
-    g->setWordWrap(true);
-    auto* f = new QLabel(Q("Группа точности по силовым параметрам и деформациям"), pnlDiagramm);
-    f->setObjectName(QStringLiteral("lblForce_Prec"));
-    f->setWordWrap(true);
-    rgDopusk = RadioGroup(pnlDiagramm, "rgDopusk", "Задание допусков", {"На усилия", "На деформации"});
-    rgDefor = RadioGroup(pnlDiagramm, "rgDefor", "Задание деформаций", {"Деформации пружины", "Длины пружины"});
-    rgDefor->hide();
-    rgDeviation = RadioGroup(pnlDiagramm, "rgDeviation", "Отклонение от перпендикулярности",
-                             {"В долях диаметра пружины", "В долях длины пружины"});
-    rgDeviation->hide();
-    for (QWidget* w : std::initializer_list<QWidget*>{g, spnGeomt_Prec, f, spnForce_Prec, rgDopusk, rgDefor, rgDeviation})
-      l->addWidget(w);
-    l->addStretch(1);
-  }
-  for (QWidget* p : {pnlZazepParamL, pnlZazepParamR, pnlOrientationZazep, pnlDiagramm}) {
-    right->addWidget(p);
-    p->hide();
-  }
-  right->addStretch(1);
-  outer->addLayout(right);
-
-  // Help contexts: the form, the hook panels, the orientation panel, the tolerance panel.
-  wizard::SetHelpContext(this, 360);
-  wizard::SetHelpContext(pnlZazepParamL, 385);
-  wizard::SetHelpContext(pnlZazepParamR, 385);
-  wizard::SetHelpContext(pnlOrientationZazep, 380);
-  wizard::SetHelpContext(pnlDiagramm, 390);
+  auto* l = new QVBoxLayout(pnlDiagramm);
+  auto spin = [this](const char* name) {
+    auto* s = new QSpinBox(pnlDiagramm);
+    s->setObjectName(QString::fromLatin1(name));
+    s->setRange(1, 3);
+    s->setValue(1);
+    return s;
+  };
+  spnGeomt_Prec = spin("spnGeomt_Prec");
+  spnForce_Prec = spin("spnForce_Prec");
+  auto* g = new QLabel(Q("Группа точности по геометрическим параметрам"), pnlDiagramm);
+  g->setObjectName(QStringLiteral("lblGeomt_Prec"));
+  g->setWordWrap(true);
+  auto* f = new QLabel(Q("Группа точности по силовым параметрам и деформациям"), pnlDiagramm);
+  f->setObjectName(QStringLiteral("lblForce_Prec"));
+  f->setWordWrap(true);
+  rgDopusk = RadioGroup(pnlDiagramm, "rgDopusk", "Задание допусков", {"На усилия", "На деформации"});
+  rgDefor = RadioGroup(pnlDiagramm, "rgDefor", "Задание деформаций", {"Деформации пружины", "Длины пружины"});
+  rgDefor->hide();
+  rgDeviation = RadioGroup(pnlDiagramm, "rgDeviation", "Отклонение от перпендикулярности",
+                           {"В долях диаметра пружины", "В долях длины пружины"});
+  rgDeviation->hide();
+  for (QWidget* w : std::initializer_list<QWidget*>{g, spnGeomt_Prec, f, spnForce_Prec, rgDopusk, rgDefor, rgDeviation})
+    l->addWidget(w);
+  l->addStretch(1);
 }
 
 void TfrDialogDraw::ConnectSignals() {
@@ -346,7 +363,7 @@ void TfrDialogDraw::OpenWithKeptState() {
   // The library's folder, from its own file (kept when the wizard has set it already: the same module).
   static const int anchor = 0;
   if (LibraryFolder.empty()) LibraryFolder = ModuleFolderOf(&anchor);
-  DrawOptions& o = Options();
+  DrawOptions& o = drawing_.options;
   o.ScaleNumerator = o.ScaleDenominator = 1.0;
   {
     const QSignalBlocker blockScale(cbxScale);
@@ -358,15 +375,15 @@ void TfrDialogDraw::OpenWithKeptState() {
   cbnViewDraw->setEnabled(true);
   {
     // Until the engineer sets them, the hook parameters follow the wire of the spring being drawn.
-    if (!Flags().HookParamsEdited && SpringKind == kTorsionKind)
-      HookParamsLeft() = HookParamsRight() = DefaultHookParams(CurrentSpring.WireDiameter);
+    if (!drawing_.flags.HookParamsEdited && SpringKind == kTorsionKind)
+      drawing_.left = drawing_.right = DefaultHookParams(CurrentSpring.WireDiameter);
     {
       const QSignalBlocker blockHand(ButtonsOf(rgHand));
       ButtonsOf(rgHand)->button(o.Hand == static_cast<std::uint8_t>(CoilHand::Left) ? 1 : 0)->setChecked(true);
     }
     // The hook fields from the parameters kept while the library is loaded (no preview meanwhile).
-    const HookParams& l = HookParamsLeft();
-    const HookParams& r = HookParamsRight();
+    const HookParams& l = drawing_.left;
+    const HookParams& r = drawing_.right;
     const std::pair<QLineEdit*, double> fields[] = {
         {EditParamRL, l.R}, {EditParamR1L, l.R1}, {EditParamAL, l.A}, {EditParamLL, l.L}, {EditParamL1L, l.L1},
         {EditParamRR, r.R}, {EditParamR1R, r.R1}, {EditParamAR, r.A}, {EditParamLR, r.L}, {EditParamL1R, r.L1}};
@@ -378,14 +395,14 @@ void TfrDialogDraw::OpenWithKeptState() {
     ScrollBarXod->setMaximum(static_cast<int>(CurrentSpring.TwistAngle3));
     ScrollBarXod->setValue(static_cast<int>(CurrentSpring.TwistAngle2));
     edtXod->setText(QString::fromStdString(GeneralText(CurrentSpring.TwistAngle2, '.')));
-    Flags().FixedHook = 0;
+    drawing_.flags.FixedHook = 0;
   }
   RestoreFormState();
   // Editing a placed spring rebuilds it where it stands: the build goes into the current document, where
   // the host replaces the edited macro object with the new one. The dialog starts from how that spring was
   // drawn, not from its own last use.
   bool placed = false;
-  placedAtOpen_ = State().LastPlaced;
+  placedAtOpen_ = drawing_.state.LastPlaced;
   if (EditMode == 1) {
     for (QGroupBox* documents : {rgpTypDocument2D, rgpTypDocument2DS}) ButtonsOf(documents)->button(1)->setChecked(true);
     placed = StartFromPlacedSpring();
@@ -401,7 +418,7 @@ void TfrDialogDraw::OpenWithKeptState() {
   TranslateForm(this);
   cmbTypDrawSPRChange();
   LoadPictures();
-  if (!OrientationPictures.empty() && (Flags().OrientationTouched || placed)) {
+  if (!OrientationPictures.empty() && (drawing_.flags.OrientationTouched || placed)) {
     restoring_ = true;  // the pictures and hook types of the stored choice, without a preview
     sbrOrientationChange();
     restoring_ = false;
@@ -416,14 +433,14 @@ bool TfrDialogDraw::StartFromPlacedSpring() {
     const QSignalBlocker quietKind(cmbTypDrawSPR), quietScale(cbxScale);
     cmbTypDrawSPR->setCurrentIndex(earlier.options.Kind);
     cbxScale->setCurrentIndex(earlier.options.ScaleIndex);
-    DrawOptions& o = Options();
+    DrawOptions& o = drawing_.options;
     o.ScaleIndex = earlier.options.ScaleIndex;
     o.ScaleNumerator = earlier.options.ScaleNumerator;
     o.ScaleDenominator = earlier.options.ScaleDenominator;
     o.ScaleFactor = earlier.options.ScaleFactor;
     return false;
   }
-  ApplyPlacedOptions(stored, CurrentSpring.TurnsFraction);
+  ApplyPlacedOptions(drawing_, stored, CurrentSpring.TurnsFraction);
   const DrawOptions& o = stored.options;
   restoring_ = true;
   {
@@ -455,8 +472,8 @@ bool TfrDialogDraw::StartFromPlacedSpring() {
   for (const auto& [edit, value] : fields) edit->setText(NumberText(value));
   restoring_ = false;
   // The fields show two decimals; the build uses the values as stored.
-  HookParamsLeft() = stored.left;
-  HookParamsRight() = stored.right;
+  drawing_.left = stored.left;
+  drawing_.right = stored.right;
   return true;
 }
 
@@ -659,7 +676,7 @@ void TfrDialogDraw::SaveFormState() {
   // The hook fields are kept only as the engineer's own values; untouched they follow the next wire.
   for (QLineEdit* e : findChildren<QLineEdit*>()) {
     if (!e->objectName().startsWith(QLatin1String("EditParam"))) continue;
-    if (Flags().HookParamsEdited) settings.setValue(e->objectName(), e->text());
+    if (drawing_.flags.HookParamsEdited) settings.setValue(e->objectName(), e->text());
     else settings.remove(e->objectName());
   }
   for (QCheckBox* c : {cbnDrawDiagramm, cbnDrawOsi, cbnDrawRazmer, cbnDrawSpecification2D, cbnDrawSpecification3D,
@@ -677,7 +694,7 @@ void TfrDialogDraw::RestoreFormState() {
     const QVariant v = settings.value(e->objectName());
     if (v.isValid()) {
       e->setText(v.toString());
-      Flags().HookParamsEdited = true;
+      drawing_.flags.HookParamsEdited = true;
     }
     HookParamChange(e);
   }
@@ -688,11 +705,11 @@ void TfrDialogDraw::RestoreFormState() {
   }
   restoring_ = false;
   settings.endGroup();
-  Flags().PreviewEnabled = cbxPredDrawSpr->isChecked();
+  drawing_.flags.PreviewEnabled = cbxPredDrawSpr->isChecked();
 }
 
 void TfrDialogDraw::done(int result) {
-  DrawingState& state = State();
+  DrawingState& state = drawing_.state;
   if (EditMode == 1 && state.LastPlaced == placedAtOpen_ && (state.SpringGroup != 0 || state.View != 0)) {
     if (state.SpringGroup != 0) DeleteObj(state.SpringGroup);
     if (state.View != 0) DeleteObj(state.View);

@@ -1,14 +1,18 @@
 // The drawing dialog: the tool window from which the chosen spring is built in the host as a detail
-// drawing, an assembly drawing or a solid model. It collects the options into Options(), lets the user
-// choose the shape and orientation of both hooks, previews every change in the host document and hands
-// the final build to the drawing or the model code.
+// drawing, an assembly drawing or a solid model. It collects the options into the library's drawing
+// session, lets the user choose the shape and orientation of both hooks, previews every change in the host
+// document and hands the final build, with the session's context, to the drawing or the model code.
 #pragma once
 
 #include <QDialog>
 #include <QPixmap>
 #include <QString>
 
+#include "DrawingContext.h"
+#include "spring_material.h"
+
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -33,7 +37,7 @@ class TfrDialogDraw : public QDialog {
   explicit TfrDialogDraw(QWidget* parent = nullptr);
   ~TfrDialogDraw() override;
 
-  // Fills Options() from the controls; true.
+  // Fills the session's options from the controls; true.
   bool CollectOptions();
   // The preview build (prDrawSpringClick), a final build while FinalBuild is set.
   void prDrawSpringClick();
@@ -165,6 +169,16 @@ class TfrDialogDraw : public QDialog {
   void ConnectSignals();
   void OpenWithKeptState();
   void BuildToolBar();
+  // The panels of the left column, one for each kind of build, then scale and twist; each made into
+  // `parent` and returned for its layout.
+  QWidget* BuildDetailPanel(QWidget* parent);
+  QWidget* BuildAssemblyPanel(QWidget* parent);
+  QWidget* BuildModelPanel(QWidget* parent);
+  QWidget* BuildScalePanel(QWidget* parent);
+  QWidget* BuildTwistPanel(QWidget* parent);
+  // The right-hand panels beside the hook ones: the hooks' orientation, the tolerances.
+  void BuildOrientationPanel();
+  void BuildTolerancePanel();
   QWidget* BuildHookPanel(bool left);
   void LoadPictures();
   void HookChange(bool left);
@@ -176,11 +190,16 @@ class TfrDialogDraw : public QDialog {
   void SetPicture(QLabel* label, const std::vector<QPixmap>& list, int index, int& shown);
   // In an edit: the controls and options from what the placed spring keeps; false when it keeps none.
   bool StartFromPlacedSpring();
+  // What the engine writes of the spring's material, asked for once: the spring stays while the dialog is open.
+  const SpringMaterial& Material();
 
   std::vector<QWidget*> leftDisabled_, rightDisabled_;  // R1, L1, A and their labels
   bool restoring_ = false;
   std::int32_t activeViewAtOpen_ = 0;  // the document's active view when the dialog opened
-  std::int32_t placedAtOpen_ = 0;      // State().LastPlaced when the dialog opened
+  std::int32_t placedAtOpen_ = 0;      // the state's LastPlaced when the dialog opened
+  std::optional<SpringMaterial> material_;
+  // The library's session: the dialog reopens with what its last use left.
+  DrawingContext drawing_ = LibraryDrawing().Context();
 };
 
 // Opens the dialog modally for the chosen spring, as the calculation kind page does.

@@ -109,7 +109,7 @@ void TfrDialogDraw::imParamDiagrammClick() {
 }
 
 void TfrDialogDraw::inOrientationClick() {
-  Flags().OrientationTouched = true;
+  drawing_.flags.OrientationTouched = true;
   inZazepLeft->setChecked(false);
   inZazepRight->setChecked(false);
   chaDiagramm->setChecked(false);
@@ -130,7 +130,7 @@ void TfrDialogDraw::FillDiameterFields() {
 }
 
 void TfrDialogDraw::inZazepLeftClick() {
-  Flags().OrientationTouched = true;
+  drawing_.flags.OrientationTouched = true;
   inOrientation->setChecked(false);
   inZazepRight->setChecked(false);
   chaDiagramm->setChecked(false);
@@ -142,7 +142,7 @@ void TfrDialogDraw::inZazepLeftClick() {
 }
 
 void TfrDialogDraw::inZazepRightClick() {
-  Flags().OrientationTouched = true;
+  drawing_.flags.OrientationTouched = true;
   inOrientation->setChecked(false);
   inZazepLeft->setChecked(false);
   chaDiagramm->setChecked(false);
@@ -160,8 +160,8 @@ void TfrDialogDraw::cbnViewDrawClick() {
 }
 
 void TfrDialogDraw::HookChange(bool left) {
-  DrawOptions& o = Options();
-  DrawFlags& flags = Flags();
+  DrawOptions& o = drawing_.options;
+  DrawFlags& flags = drawing_.flags;
   const double f = CurrentSpring.TurnsFraction;
   const int orientation = sbrOrientation->value();
   o.Orientation = static_cast<std::uint8_t>(orientation);
@@ -194,8 +194,8 @@ void TfrDialogDraw::sbrRightChange() { HookChange(false); }
 
 void TfrDialogDraw::sbrOrientationChange() {
   const int orientation = sbrOrientation->value();
-  Options().Orientation = static_cast<std::uint8_t>(orientation);
-  if (Flags().FixedHook == 0)
+  drawing_.options.Orientation = static_cast<std::uint8_t>(orientation);
+  if (drawing_.flags.FixedHook == 0)
     SetPicture(imgOrientation, OrientationPictures, OrientationPictureIndex(CurrentSpring.TurnsFraction, orientation),
                ShownOrientation);
   HookChange(false);
@@ -213,9 +213,9 @@ void TfrDialogDraw::HookParamChange(QLineEdit* edit) {
     return;
   }
   const bool left = edit->objectName().endsWith(QLatin1Char('L'));
-  HookParams& p = left ? HookParamsLeft() : HookParamsRight();
+  HookParams& p = left ? drawing_.left : drawing_.right;
   const QString stem = edit->objectName().mid(9, edit->objectName().size() - 10);  // "EditParam" .. side
-  if (!restoring_) Flags().HookParamsEdited = true;
+  if (!restoring_) drawing_.flags.HookParamsEdited = true;
   if (stem == QLatin1String("R")) p.R = value;
   else if (stem == QLatin1String("R1")) p.R1 = value;
   else if (stem == QLatin1String("A")) p.A = value;
@@ -230,7 +230,7 @@ void TfrDialogDraw::RunPreviewIfWanted() {
 }
 
 void TfrDialogDraw::cbxPredDrawSprClick() {
-  Flags().PreviewEnabled = cbxPredDrawSpr->isChecked();
+  drawing_.flags.PreviewEnabled = cbxPredDrawSpr->isChecked();
   if (restoring_) return;
   if (cbxPredDrawSpr->isChecked() && cmbTypDrawSPR->currentIndex() == 0) prDrawSpringClick();
 }
@@ -252,7 +252,7 @@ void TfrDialogDraw::edtXodChange() {
 }
 
 void TfrDialogDraw::cbxScaleChange() {
-  DrawOptions& o = Options();
+  DrawOptions& o = drawing_.options;
   o.ScaleIndex = cbxScale->currentIndex();
   if (o.ScaleIndex == kCurrentScale) return;  // the last numerator, denominator and factor stay
   double numerator = o.ScaleNumerator, denominator = o.ScaleDenominator;
@@ -264,8 +264,8 @@ void TfrDialogDraw::cbxScaleChange() {
 }
 
 bool TfrDialogDraw::CollectOptions() {
-  DrawOptions& o = Options();
-  DrawFlags& flags = Flags();
+  DrawOptions& o = drawing_.options;
+  DrawFlags& flags = drawing_.flags;
   flags.PreviewEnabled = flags.BuildRunning ? true : cbxPredDrawSpr->isChecked();
   o.Kind = static_cast<std::uint8_t>(cmbTypDrawSPR->currentIndex());
   o.Hand = static_cast<std::uint8_t>(RadioIndex(rgHand) == 1 ? CoilHand::Left : CoilHand::Right);
@@ -305,25 +305,30 @@ bool TfrDialogDraw::CollectOptions() {
 
 void TfrDialogDraw::prDrawSpringClick() {
   if (!CollectOptions() || SpringKind != kTorsionKind) return;
-  const std::uint8_t kind = Options().Kind;
+  const std::uint8_t kind = drawing_.options.Kind;
   if (kind == 0 || kind == 1) {
     try {
-      DrawSpring(Options(), CurrentSpring);
+      DrawSpring(drawing_, drawing_.options, CurrentSpring, Material());
     } catch (...) {
       ReportBuildFault("создания чертежа модели пружины.");
     }
     return;
   }
-  if (Options().HookShapeLeft == 0 || Options().HookShapeRight == 0) return;
+  if (drawing_.options.HookShapeLeft == 0 || drawing_.options.HookShapeRight == 0) return;
   try {
-    DrawingState& state = State();
+    DrawingState& state = drawing_.state;
     if (state.SpringGroup != 0) DeleteObj(state.SpringGroup);
     if (state.View != 0) DeleteObj(state.View);
     state.SpringGroup = state.View = 0;
-    BuildSpringModel(Options(), CurrentSpring, HookParamsLeft(), HookParamsRight());
+    BuildSpringModel(drawing_.options, CurrentSpring, drawing_.left, drawing_.right);
   } catch (...) {
     ReportBuildFault("создания твердотельной модели пружины.");
   }
+}
+
+const SpringMaterial& TfrDialogDraw::Material() {
+  if (!material_) material_ = EngineSpringMaterial(CurrentSpring);
+  return *material_;
 }
 
 bool TfrDialogDraw::fnMess() {
@@ -342,18 +347,18 @@ bool TfrDialogDraw::fnMess() {
 
 bool TfrDialogDraw::SheetHoldsSpring() {
   CollectOptions();
-  const DrawOptions& o = Options();
+  const DrawOptions& o = drawing_.options;
   if (o.Kind != static_cast<std::uint8_t>(DrawKind::Detail)) return true;
   // "В текущий масштаб" keeps the user's view: its scale is the one checked.
   const double scale = o.ScaleIndex == 25 ? CurrentViewScale() : o.ScaleNumerator / o.ScaleDenominator;
-  const std::string refusal = DetailScaleRefusal(CurrentSpring, o, scale);
+  const std::string refusal = DetailScaleRefusal(drawing_, CurrentSpring, Material(), o, scale);
   if (refusal.empty()) return true;
   ShowMessage(refusal, MessageIcon::Exclamation);
   return false;
 }
 
 void TfrDialogDraw::inDrawSpringClick() {
-  DrawFlags& flags = Flags();
+  DrawFlags& flags = drawing_.flags;
   if (!flags.CursorFree) {
     CursorBusyMessage();
     return;
@@ -374,7 +379,7 @@ bool TfrDialogDraw::CursorCommandAllowed() {
     return false;
   }
   if (tvGetCurrentDocument(tvhost::kDocumentDrawing) == 0) return false;
-  if (!Flags().CursorFree) {
+  if (!drawing_.flags.CursorFree) {
     CursorBusyMessage();
     return false;
   }
@@ -383,7 +388,7 @@ bool TfrDialogDraw::CursorCommandAllowed() {
 
 void TfrDialogDraw::imActivCursorClick() {
   if (!CursorCommandAllowed()) return;
-  Flags().CursorFree = false;
+  drawing_.flags.CursorFree = false;
   if (IsEnableTaskAccess() != 0) {
     showMinimized();
     const std::string prompt = HostText(Translate("Активизирован курсор"));
@@ -399,13 +404,13 @@ void TfrDialogDraw::imActivCursorClick() {
     } while (result != tvhost::kCursorCancelled);
     showNormal();
   }
-  Flags().CursorFree = true;
+  drawing_.flags.CursorFree = true;
 }
 
 void TfrDialogDraw::imListZoomClick() {
   if (!CursorCommandAllowed()) return;
-  Flags().OrientationTouched = true;
-  Flags().CursorFree = false;
+  drawing_.flags.OrientationTouched = true;
+  drawing_.flags.CursorFree = false;
   if (IsEnableTaskAccess() != 0) {
     const HostInputWindow input(static_cast<QWidget*>(GetHWindow()));
     const std::string first = HostText(Translate("Укажите верхнюю левую точку окна"));
@@ -430,30 +435,30 @@ void TfrDialogDraw::imListZoomClick() {
         tvZoom(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
     }
   }
-  Flags().CursorFree = true;
+  drawing_.flags.CursorFree = true;
 }
 
 void TfrDialogDraw::imListUndoClick() {
-  Flags().OrientationTouched = true;
+  drawing_.flags.OrientationTouched = true;
   tvRefreshActiveWindow();
 }
 
 void TfrDialogDraw::imListAllClick() {
-  Flags().OrientationTouched = true;
+  drawing_.flags.OrientationTouched = true;
   tvZoomPrevNextOrAll(2);
 }
 
 void TfrDialogDraw::imNewDoc2DClick() {
-  if (!Flags().CursorFree) {
+  if (!drawing_.flags.CursorFree) {
     CursorBusyMessage();
     return;
   }
   // The build that follows takes this sheet, not yet another new document.
-  RememberDialogDocument(CreateDrawingDocument("", "", false, false));
+  drawing_.state.DialogDocument = CreateDrawingDocument(drawing_.state, "", "", false, false);
 }
 
 void TfrDialogDraw::imNewDoc3DClick() {
-  if (!Flags().CursorFree) {
+  if (!drawing_.flags.CursorFree) {
     CursorBusyMessage();
     return;
   }

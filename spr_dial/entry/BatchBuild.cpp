@@ -1,11 +1,9 @@
 // The batch build of a spring from its input file.
 #include "BatchBuild.h"
 
-#include "DrawFlags.h"
-#include "DrawOptions.h"
+#include "DrawingContext.h"
 #include "DrawSpring.h"
 #include "DrawingDocument.h"
-#include "DrawingState.h"
 #include "EntryProcedure.h"
 #include "SheetLayout.h"
 #include "SheetSupport.h"
@@ -20,6 +18,7 @@
 #include "engine_interface.h"
 #include "host_records.h"
 #include "library_state.h"
+#include "spring_material.h"
 #include "text_functions.h"
 #include "translation.h"
 #include "tvAPI2D5.h"
@@ -63,13 +62,10 @@ bool ReadFlag(const std::string& text, bool& out) {
 // Every build of a batch starts from the state the library has when it is loaded: a host that builds many
 // springs in one process keeps the library loaded, and a hook side, a hook angle or a document reference
 // left by the spring before would otherwise change the next one's drawing.
-void ResetDrawingState() {
-  State() = {};
-  Flags() = {};
-  Options() = {};
-  HookParamsLeft() = {};
-  HookParamsRight() = {};
-  Body() = {};
+DrawingContext FreshDrawing() {
+  DrawingSession& session = LibraryDrawing();
+  session = DrawingSession{};
+  return session.Context();
 }
 
 }  // namespace
@@ -149,21 +145,23 @@ BatchResult RunRebuild(const BatchRequest& r, std::string& error) {
   }
   // How the spring was drawn; a spring placed before that was kept is drawn as the dialog opens, with the
   // kind and scale its document still shows.
+  const DrawingContext ctx = LibraryDrawing().Context();
   PlacedOptions placed;
   if (!ReadPlacedOptions(EditedBlock, placed)) placed = EarlierPlacedOptions();
-  DrawOptions& o = Options();
+  DrawOptions& o = ctx.options;
   o = DrawOptions{};
-  ApplyPlacedOptions(placed, CurrentSpring.TurnsFraction);
+  ApplyPlacedOptions(ctx, placed, CurrentSpring.TurnsFraction);
   o.NewDocument2D = o.NewDocumentAssembly = 1;  // where it stands, as an edit builds
-  DrawingState& state = State();
+  DrawingState& state = ctx.state;
   state.PlaceAtStored = true;
   state.PlaceX = placed.x;
   state.PlaceY = placed.y;
   state.PlaceAngle = placed.angle;
   state.LastPlaced = 0;
-  DrawFlags& flags = Flags();
+  DrawFlags& flags = ctx.flags;
   flags.BuildRunning = flags.FinalBuild = flags.PreviewEnabled = true;
-  DrawSpring(o, CurrentSpring);
+  const bool detail = o.Kind == static_cast<std::uint8_t>(DrawKind::Detail);
+  DrawSpring(ctx, o, CurrentSpring, detail ? EngineSpringMaterial(CurrentSpring) : SpringMaterial{});
   flags.BuildRunning = flags.FinalBuild = flags.PreviewEnabled = false;
   state.PlaceAtStored = false;
   if (state.LastPlaced == 0) {
@@ -229,7 +227,7 @@ BatchResult CalculateInput(const BatchRequest& r, std::string& error) {
 
 BatchResult RunBatch(const BatchRequest& r, std::string& error) {
   if (r.kind == BatchKind::Rebuild) return RunRebuild(r, error);
-  ResetDrawingState();
+  const DrawingContext ctx = FreshDrawing();
   if (const BatchResult calculated = CalculateInput(r, error); calculated != kBatchDone) return calculated;
   const int calcKind = CalcKind;
 
@@ -260,7 +258,7 @@ BatchResult RunBatch(const BatchRequest& r, std::string& error) {
   }
 
   // The options as the dialog opens, with the ones asked for.
-  DrawOptions& o = Options();
+  DrawOptions& o = ctx.options;
   o = DrawOptions{};
   o.Kind = static_cast<std::uint8_t>(r.kind == BatchKind::Detail ? DrawKind::Detail : DrawKind::Assembly);
   o.DrawStamp = r.stamp ? 1 : 0;
@@ -275,12 +273,12 @@ BatchResult RunBatch(const BatchRequest& r, std::string& error) {
   o.GeometryAccuracy = static_cast<std::uint8_t>(r.accuracy);
   o.ToleranceOn = static_cast<std::uint8_t>(r.toleranceOn);
   // The hooks in proportion to the wire, with the leg lengths asked for.
-  HookParamsLeft() = HookParamsRight() = DefaultHookParams(CurrentSpring.WireDiameter);
-  if (r.legLeft > 0) HookParamsLeft().L = r.legLeft;
-  if (r.legRight > 0) HookParamsRight().L = r.legRight;
+  ctx.left = ctx.right = DefaultHookParams(CurrentSpring.WireDiameter);
+  if (r.legLeft > 0) ctx.left.L = r.legLeft;
+  if (r.legRight > 0) ctx.right.L = r.legRight;
   o.HookShapeLeft = static_cast<std::uint8_t>(r.hookLeft);
   o.HookShapeRight = static_cast<std::uint8_t>(r.hookRight);
-  DrawFlags& flags = Flags();
+  DrawFlags& flags = ctx.flags;
   const double f = CurrentSpring.TurnsFraction;
   flags.HookSideLeft = HookSideLeftOf(f, r.orientation, flags.HookSideLeft);
   flags.HookSideRight = HookSideRightOf(f, r.orientation, flags.HookSideRight);
@@ -291,22 +289,24 @@ BatchResult RunBatch(const BatchRequest& r, std::string& error) {
 
   if (r.kind == BatchKind::Model) {
     o.Kind = static_cast<std::uint8_t>(DrawKind::Model);
-    const int built = BuildModelBatch(o, CurrentSpring, HookParamsLeft(), HookParamsRight(), error);
+    const int built = BuildModelBatch(o, CurrentSpring, ctx.left, ctx.right, error);
     return built == 0 ? kBatchDone : built == 2 ? kBatchBadInput : kBatchNotWritten;
   }
 
+  // Only the detail drawing's sheet names the material: the assembly spares the engine's call.
+  const SpringMaterial material = r.kind == BatchKind::Detail ? EngineSpringMaterial(CurrentSpring) : SpringMaterial{};
   // The assembly is placed into a new drawing, in a view of the scale asked for whose origin puts the spring
   // at the centre of the drawing field; a field that cannot hold it at that scale is refused.
   if (r.kind == BatchKind::Assembly) {
-    Body().spring = CurrentSpring;
+    ctx.body.spring = CurrentSpring;
     const SheetField field = FieldOf(tvhost::kFormatA3, tvhost::kLandscape);
     const double gap = AssemblyGap(SizesOf(CurrentSpring), o.Orientation);
     double x = 0, y = 0;
-    if (!AssemblyPlacement(CurrentSpring, o, HookParamsLeft(), HookParamsRight(), gap, o.ScaleFactor, field, x, y)) {
+    if (!AssemblyPlacement(CurrentSpring, o, ctx.left, ctx.right, ctx.flags, gap, o.ScaleFactor, field, x, y)) {
       std::string text = Translate("Пружина в масштабе") + " " + ScaleText(o.ScaleNumerator, o.ScaleDenominator) +
                          " " + Translate("не помещается на листе.");
       for (auto it = ListedScales().rbegin(); it != ListedScales().rend(); ++it)
-        if (AssemblyPlacement(CurrentSpring, o, HookParamsLeft(), HookParamsRight(), gap, it->Factor(), field, x, y)) {
+        if (AssemblyPlacement(CurrentSpring, o, ctx.left, ctx.right, ctx.flags, gap, it->Factor(), field, x, y)) {
           text += " " + Translate("Наибольший масштаб, в котором она помещается:") + " " +
                   ScaleText(it->numerator, it->denominator) + ".";
           break;
@@ -314,7 +314,7 @@ BatchResult RunBatch(const BatchRequest& r, std::string& error) {
       error = text;
       return kBatchBadInput;
     }
-    if (CreateDrawingDocument("", "", false, false) == 0) {
+    if (CreateDrawingDocument(ctx.state, "", "", false, false) == 0) {
       error = "Чертеж пружины не построен";
       return kBatchNotWritten;
     }
@@ -333,15 +333,15 @@ BatchResult RunBatch(const BatchRequest& r, std::string& error) {
   }
   // A sheet that cannot hold the spring at the scale asked for is refused before anything is built.
   if (r.kind == BatchKind::Detail) {
-    Body().spring = CurrentSpring;
-    const std::string refusal = DetailScaleRefusal(CurrentSpring, o, o.ScaleFactor);
+    ctx.body.spring = CurrentSpring;
+    const std::string refusal = DetailScaleRefusal(ctx, CurrentSpring, material, o, o.ScaleFactor);
     if (!refusal.empty()) {
       error = ReplaceAll(refusal, "\r\n", " ");
       return kBatchBadInput;
     }
   }
   flags.BuildRunning = flags.FinalBuild = flags.PreviewEnabled = true;
-  DrawSpring(o, CurrentSpring);
+  DrawSpring(ctx, o, CurrentSpring, material);
   flags.BuildRunning = flags.FinalBuild = flags.PreviewEnabled = false;
   const std::int32_t macros = CreateIterator(tvhost::kObjectMacro, 0);
   if (tvGetCurrentDocument(tvhost::kDocumentDrawing) == 0 || MoveIterator(macros, 'F') == 0) {

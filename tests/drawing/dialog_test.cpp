@@ -3,6 +3,7 @@
 #include "drawing_fixture.h"
 
 #include "DrawFlags.h"
+#include "DrawingContext.h"
 #include "DrawOptions.h"
 #include "DrawingState.h"
 #include "HostInputWindow.h"
@@ -81,7 +82,7 @@ class DialogTest : public ::testing::Test {
   }
   std::size_t SpringCurves() const {
     // In whichever drawing the preview went to.
-    const tvhost::Ref group = sd::State().SpringGroup;
+    const tvhost::Ref group = sd::LibraryDrawing().state.SpringGroup;
     const tvhost::Document* holder = group ? tvhost::control::DocumentOf(group) : nullptr;
     return holder ? CurvesOf(*holder, group).size() : 0;
   }
@@ -136,15 +137,15 @@ TEST_F(DialogTest, HookChoiceFollowsTheTablesOfFractionAndOrientation) {
     dialog->sbrRight->setValue(c.rightShape);
     dialog->sbrOrientation->setValue(c.orientation);
     dialog->sbrOrientationChange();
-    const auto& flags = sd::Flags();
+    const auto& flags = sd::LibraryDrawing().flags;
     const std::string label = "f " + std::to_string(c.f) + " o " + std::to_string(c.orientation);
     EXPECT_EQ(flags.HookSideLeft, c.sideLeft) << label;
     EXPECT_EQ(flags.HookPictureLeft, c.pictureLeft) << label;
     EXPECT_EQ(flags.HookSideRight, c.sideRight) << label;
     EXPECT_EQ(flags.HookPictureRight, c.pictureRight) << label;
-    EXPECT_EQ(sd::Options().HookTypeLeft, c.typeLeft) << label;
-    EXPECT_EQ(sd::Options().HookTypeRight, c.typeRight) << label;
-    EXPECT_EQ(sd::Options().Orientation, c.orientation) << label;
+    EXPECT_EQ(sd::LibraryDrawing().options.HookTypeLeft, c.typeLeft) << label;
+    EXPECT_EQ(sd::LibraryDrawing().options.HookTypeRight, c.typeRight) << label;
+    EXPECT_EQ(sd::LibraryDrawing().options.Orientation, c.orientation) << label;
     // R1, A and L1 belong to shape 0 only.
     EXPECT_EQ(dialog->EditParamAL->isEnabled(), c.leftShape == 0) << label;
   }
@@ -152,24 +153,24 @@ TEST_F(DialogTest, HookChoiceFollowsTheTablesOfFractionAndOrientation) {
 
 TEST_F(DialogTest, PreviewFollowsTheOptionsOnlyWhenSwitchedOn) {
   Type(dialog->EditParamLL, "9");
-  EXPECT_EQ(sd::HookParamsLeft().L, 9.0);
-  EXPECT_EQ(sd::State().SpringGroup, 0) << "no preview while it is switched off";
+  EXPECT_EQ(sd::LibraryDrawing().left.L, 9.0);
+  EXPECT_EQ(sd::LibraryDrawing().state.SpringGroup, 0) << "no preview while it is switched off";
   QTest::mouseClick(dialog->cbxPredDrawSpr, Qt::LeftButton);
   ASSERT_TRUE(dialog->cbxPredDrawSpr->isChecked());
-  const tvhost::Ref first = sd::State().SpringGroup;
+  const tvhost::Ref first = sd::LibraryDrawing().state.SpringGroup;
   ASSERT_NE(first, 0);
   const std::size_t before = SpringCurves();
   EXPECT_GT(before, 20u);
   dialog->sbrLeft->setValue(2);  // shape 2: a square cut end
-  EXPECT_NE(sd::State().SpringGroup, first);
+  EXPECT_NE(sd::LibraryDrawing().state.SpringGroup, first);
   EXPECT_EQ(tvhost::control::DocumentOf(first), nullptr) << "the previous preview is deleted";
   EXPECT_NE(SpringCurves(), 0u);
   // An emptied field counts as 0; an angle above 180 comes back as 180.
   Type(dialog->EditParamRR, "");
-  EXPECT_EQ(sd::HookParamsRight().R, 0.0);
+  EXPECT_EQ(sd::LibraryDrawing().right.R, 0.0);
   Type(dialog->EditParamAR, "200");
   EXPECT_EQ(dialog->EditParamAR->text(), "180.00");
-  EXPECT_EQ(sd::HookParamsRight().A, 180.0);
+  EXPECT_EQ(sd::LibraryDrawing().right.A, 180.0);
 }
 
 // The preview shows the spring where the build will put it: with "Создать новый документ" in the dialog's own
@@ -180,14 +181,14 @@ TEST_F(DialogTest, PreviewGoesWhereTheBuildGoesAndOneBuildMakesOneDocument) {
   const std::size_t before = documents();
   ASSERT_TRUE(dialog->rgpTypDocument2D->findChildren<QRadioButton*>()[0]->isChecked());  // a new document
   QTest::mouseClick(dialog->cbxPredDrawSpr, Qt::LeftButton);
-  ASSERT_NE(sd::State().SpringGroup, 0) << "the preview of a new document is drawn";
+  ASSERT_NE(sd::LibraryDrawing().state.SpringGroup, 0) << "the preview of a new document is drawn";
   EXPECT_EQ(documents(), before + 1);
   tvhost::Document* made = tvhost::control::CurrentDocument();
   ASSERT_NE(made, doc);
-  EXPECT_NE(made->Find(sd::State().SpringGroup), nullptr);
-  const tvhost::Ref shown = sd::State().SpringGroup;
+  EXPECT_NE(made->Find(sd::LibraryDrawing().state.SpringGroup), nullptr);
+  const tvhost::Ref shown = sd::LibraryDrawing().state.SpringGroup;
   dialog->cbxScale->setCurrentIndex(14);  // 2:1
-  EXPECT_NE(sd::State().SpringGroup, shown) << "a scale change draws the preview again";
+  EXPECT_NE(sd::LibraryDrawing().state.SpringGroup, shown) << "a scale change draws the preview again";
   EXPECT_EQ(made->Find(shown), nullptr);
   EXPECT_EQ(documents(), before + 1) << "the preview keeps to its document";
   input.PushPoint(100, 80);
@@ -216,13 +217,13 @@ TEST_F(DialogTest, PreviewGoesWhereTheBuildGoesAndOneBuildMakesOneDocument) {
 
 TEST_F(DialogTest, CurrentScaleKeepsTheLastScale) {
   dialog->cbxScale->setCurrentIndex(15);  // 4:1
-  EXPECT_DOUBLE_EQ(sd::Options().ScaleFactor, 4.0);
+  EXPECT_DOUBLE_EQ(sd::LibraryDrawing().options.ScaleFactor, 4.0);
   dialog->cbxScale->setCurrentIndex(25);
   dialog->CollectOptions();
-  EXPECT_DOUBLE_EQ(sd::Options().ScaleNumerator, 4.0);
-  EXPECT_DOUBLE_EQ(sd::Options().ScaleDenominator, 1.0);
-  EXPECT_DOUBLE_EQ(sd::Options().ScaleFactor, 4.0);
-  EXPECT_EQ(sd::Options().ScaleIndex, 25);
+  EXPECT_DOUBLE_EQ(sd::LibraryDrawing().options.ScaleNumerator, 4.0);
+  EXPECT_DOUBLE_EQ(sd::LibraryDrawing().options.ScaleDenominator, 1.0);
+  EXPECT_DOUBLE_EQ(sd::LibraryDrawing().options.ScaleFactor, 4.0);
+  EXPECT_EQ(sd::LibraryDrawing().options.ScaleIndex, 25);
 }
 
 TEST_F(DialogTest, ModelBuildWithAStraightHookShowsTheHookMessage) {
@@ -248,8 +249,8 @@ TEST_F(DialogTest, FinalBuildPlacesTheSpringAndTheDialogStaysUsable) {
   int macros = 0;
   for (const auto& [ref, o] : doc->objects()) macros += o.type == tvhost::kObjectMacro;
   EXPECT_EQ(macros, 1);
-  EXPECT_FALSE(sd::Flags().FinalBuild);
-  EXPECT_FALSE(sd::Flags().BuildRunning);
+  EXPECT_FALSE(sd::LibraryDrawing().flags.FinalBuild);
+  EXPECT_FALSE(sd::LibraryDrawing().flags.BuildRunning);
   EXPECT_FALSE(dialog->isMinimized());
   EXPECT_TRUE(dialog->isVisible());
   // A second build while the first is placed starts again.
@@ -275,7 +276,7 @@ TEST_F(DialogTest, ShortcutsRunTheNewDrawingAndTheZoomFrame) {
   EXPECT_TRUE(current->zoom.valid);
   EXPECT_DOUBLE_EQ(current->zoom.x1, 10);
   EXPECT_DOUBLE_EQ(current->zoom.x2, 50);
-  EXPECT_TRUE(sd::Flags().CursorFree);
+  EXPECT_TRUE(sd::LibraryDrawing().flags.CursorFree);
 }
 
 TEST_F(DialogTest, HookFieldsAndOptionsAreKeptForTheNextOpening) {
@@ -283,10 +284,10 @@ TEST_F(DialogTest, HookFieldsAndOptionsAreKeptForTheNextOpening) {
   dialog->cbnDrawStamp->setChecked(false);
   dialog->close();
   dialog.reset();
-  sd::HookParamsRight() = {};
+  sd::LibraryDrawing().right = {};
   dialog = std::make_unique<sd::TfrDialogDraw>();
   EXPECT_EQ(dialog->EditParamL1R->text(), "7.5");
-  EXPECT_EQ(sd::HookParamsRight().L1, 7.5);
+  EXPECT_EQ(sd::LibraryDrawing().right.L1, 7.5);
   EXPECT_FALSE(dialog->cbnDrawStamp->isChecked());
 }
 
@@ -443,7 +444,7 @@ TEST_F(DialogTest, ScaleTheSheetCannotHoldIsRefusedWithTheLargestThatFits) {
   input.PushCancel();
   dialog->inDrawSpring->trigger();
   EXPECT_EQ(messages.shown.size(), 1u) << messages.shown.back().text;
-  EXPECT_DOUBLE_EQ(sd::Options().ScaleFactor, sd::CurrentViewScale());
+  EXPECT_DOUBLE_EQ(sd::LibraryDrawing().options.ScaleFactor, sd::CurrentViewScale());
 }
 
 // The hook parameters follow the wire of the spring the dialog opens on until the engineer types one; what
@@ -455,7 +456,7 @@ TEST_F(DialogTest, HookParametersFollowTheWireUntilTyped) {
   dialog->show();
   EXPECT_EQ(Find<QLineEdit>("EditParamLL")->text(), "18.75");  // 3.75 of a 2 mm wire, five times
   EXPECT_EQ(Find<QLineEdit>("EditParamRR")->text(), "13.75");
-  EXPECT_DOUBLE_EQ(sd::HookParamsRight().L, 18.75);
+  EXPECT_DOUBLE_EQ(sd::LibraryDrawing().right.L, 18.75);
   Type(Find<QLineEdit>("EditParamLL"), "7");
   dialog->close();
   dialog.reset();
@@ -463,7 +464,7 @@ TEST_F(DialogTest, HookParametersFollowTheWireUntilTyped) {
   dialog = std::make_unique<sd::TfrDialogDraw>();
   dialog->show();
   EXPECT_EQ(Find<QLineEdit>("EditParamLL")->text(), "7");
-  EXPECT_DOUBLE_EQ(sd::HookParamsLeft().L, 7);
+  EXPECT_DOUBLE_EQ(sd::LibraryDrawing().left.L, 7);
 }
 
 // The hand of coiling is the dialog's choice, right until the engineer picks the left one.
@@ -473,9 +474,9 @@ TEST_F(DialogTest, HandOfCoilingChosenInTheDialog) {
   const QList<QRadioButton*> buttons = hand->findChildren<QRadioButton*>();
   ASSERT_EQ(buttons.size(), 2);
   ASSERT_TRUE(dialog->CollectOptions());
-  EXPECT_EQ(sd::Options().Hand, static_cast<std::uint8_t>(sd::CoilHand::Right));
+  EXPECT_EQ(sd::LibraryDrawing().options.Hand, static_cast<std::uint8_t>(sd::CoilHand::Right));
   // On its circle: a click beside the caption is no click on the button.
   QTest::mouseClick(buttons[1], Qt::LeftButton, {}, QPoint(8, buttons[1]->height() / 2));
   ASSERT_TRUE(dialog->CollectOptions());
-  EXPECT_EQ(sd::Options().Hand, static_cast<std::uint8_t>(sd::CoilHand::Left));
+  EXPECT_EQ(sd::LibraryDrawing().options.Hand, static_cast<std::uint8_t>(sd::CoilHand::Left));
 }

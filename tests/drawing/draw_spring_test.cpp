@@ -3,6 +3,7 @@
 #include "drawing_fixture.h"
 
 #include "DrawFlags.h"
+#include "DrawingContext.h"
 #include "DrawOptions.h"
 #include "DrawSpring.h"
 #include "SheetLayout.h"
@@ -37,7 +38,7 @@ class DrawSpringTest : public ::testing::Test {
     spr::SetMessageService(&messages);
     spring = Spring(20, 2, 10, 3, 40);
     spring.TurnsFraction = 0.5;
-    sd::Flags().PreviewEnabled = true;
+    sd::LibraryDrawing().flags.PreviewEnabled = true;
   }
   void TearDown() override {
     tvhost::control::SetInputSource(nullptr);
@@ -50,40 +51,41 @@ class DrawSpringTest : public ::testing::Test {
     return n;
   }
   void Final() {
-    sd::Flags().FinalBuild = true;
-    sd::DrawSpring(sd::Options(), spring);
-    sd::Flags().FinalBuild = false;
+    sd::LibraryDrawing().flags.FinalBuild = true;
+    sd::DrawSpring(sd::LibraryDrawing().Context(), sd::LibraryDrawing().options, spring, material);
+    sd::LibraryDrawing().flags.FinalBuild = false;
   }
   tvhost::Document* doc = nullptr;
   tvhost::ScriptedInputSource input;
   spr::RecordingMessageService messages;
   spr::SpringResult spring{};
+  spr::SpringMaterial material;
 };
 
 }  // namespace
 
 TEST_F(DrawSpringTest, EachPreviewReplacesTheLastOnesGroupAndView) {
-  sd::Options().NewDocument2D = 1;
-  sd::DrawSpring(sd::Options(), spring);
-  const tvhost::Ref firstView = sd::State().View, firstGroup = sd::State().SpringGroup;
+  sd::LibraryDrawing().options.NewDocument2D = 1;
+  sd::DrawSpring(sd::LibraryDrawing().Context(), sd::LibraryDrawing().options, spring, material);
+  const tvhost::Ref firstView = sd::LibraryDrawing().state.View, firstGroup = sd::LibraryDrawing().state.SpringGroup;
   ASSERT_NE(firstView, 0);
   ASSERT_NE(firstGroup, 0);
-  sd::DrawSpring(sd::Options(), spring);
+  sd::DrawSpring(sd::LibraryDrawing().Context(), sd::LibraryDrawing().options, spring, material);
   EXPECT_EQ(doc->Find(firstView), nullptr);
   EXPECT_EQ(doc->Find(firstGroup), nullptr);
   EXPECT_EQ(Count(tvhost::kObjectView), 2);  // the sheet view and the spring's
   EXPECT_EQ(Count(tvhost::kObjectGroup), 1);
   // The view: where the sheet's layout puts the spring (inside the frame of the A3 sheet), scale 1, active.
   tvhost::ViewRecord v{};
-  ASSERT_EQ(GetObjParam(sd::State().View, &v, sizeof v, tvhost::kObjectView), 166);
+  ASSERT_EQ(GetObjParam(sd::LibraryDrawing().state.View, &v, sizeof v, tvhost::kObjectView), 166);
   // Copies: the packed record's fields are not aligned for references.
   const std::int16_t state = v.State;
   const double x = v.X, y = v.Y, scale = v.Scale;
   const std::uint32_t colour = v.Colour;
   EXPECT_EQ(state, tvhost::kViewActive);
-  ASSERT_TRUE(sd::PlannedLayout().fits);
-  EXPECT_DOUBLE_EQ(x, sd::PlannedLayout().viewX);
-  EXPECT_DOUBLE_EQ(y, sd::PlannedLayout().viewY);
+  ASSERT_TRUE(sd::LibraryDrawing().layout.fits);
+  EXPECT_DOUBLE_EQ(x, sd::LibraryDrawing().layout.viewX);
+  EXPECT_DOUBLE_EQ(y, sd::LibraryDrawing().layout.viewY);
   EXPECT_GT(x, 20);
   EXPECT_LT(x, 415);
   EXPECT_GT(y, 5);
@@ -92,12 +94,39 @@ TEST_F(DrawSpringTest, EachPreviewReplacesTheLastOnesGroupAndView) {
   EXPECT_EQ(colour, 0x0A140Au);
 }
 
+// A build reads and leaves everything in the context it is handed: the library's session stays as it was,
+// and the same spring from another session draws the same.
+TEST_F(DrawSpringTest, ABuildDrawsWithTheContextItIsHanded) {
+  sd::LibraryDrawing() = {};
+  sd::DrawingSession own;
+  own.flags.PreviewEnabled = true;
+  own.flags.HookSideLeft = 1;  // family A on the left: a leg the library's session would not draw
+  own.options.NewDocument2D = 1;
+  own.options.HookTypeLeft = 2;
+  sd::DrawSpring(own.Context(), own.options, spring, material);
+  ASSERT_NE(own.state.View, 0);
+  ASSERT_NE(own.state.SpringGroup, 0);
+  EXPECT_TRUE(own.layout.fits);
+  EXPECT_FALSE(own.body.hookDimensions.empty());
+  EXPECT_EQ(sd::LibraryDrawing().state.View, 0);
+  EXPECT_EQ(sd::LibraryDrawing().state.SpringGroup, 0);
+  EXPECT_EQ(sd::LibraryDrawing().body.spring.WireDiameter, 0);
+  const std::vector<std::string> ownDrawing = Normalised(*doc);
+
+  doc = &FreshDrawing();
+  sd::DrawingSession again;
+  again.flags = own.flags;
+  again.options = own.options;
+  sd::DrawSpring(again.Context(), again.options, spring, material);
+  EXPECT_EQ(Normalised(*doc), ownDrawing);
+}
+
 TEST_F(DrawSpringTest, PreviewSwitchedOffStillMakesTheViewWithAnEmptyGroup) {
-  sd::Options().NewDocument2D = 1;
-  sd::Flags().PreviewEnabled = false;
-  sd::DrawSpring(sd::Options(), spring);
-  EXPECT_NE(sd::State().View, 0);
-  EXPECT_TRUE(CurvesOf(*doc, sd::State().SpringGroup).empty());
+  sd::LibraryDrawing().options.NewDocument2D = 1;
+  sd::LibraryDrawing().flags.PreviewEnabled = false;
+  sd::DrawSpring(sd::LibraryDrawing().Context(), sd::LibraryDrawing().options, spring, material);
+  EXPECT_NE(sd::LibraryDrawing().state.View, 0);
+  EXPECT_TRUE(CurvesOf(*doc, sd::LibraryDrawing().state.SpringGroup).empty());
 }
 
 TEST_F(DrawSpringTest, CurrentScaleMakesNoViewAndReadsTheActiveOne) {
@@ -109,20 +138,20 @@ TEST_F(DrawSpringTest, CurrentScaleMakesNoViewAndReadsTheActiveOne) {
   const tvhost::Ref view = CreateSheetView(&v, 0);
   std::int32_t active = tvhost::kViewActive;
   SetObjParam(view, &active, 4, tvhost::kObjectView);
-  sd::Options().NewDocument2D = 1;
-  sd::Options().ScaleIndex = 25;
-  sd::Options().ScaleNumerator = 4;
-  sd::Options().ScaleDenominator = 1;
-  sd::DrawSpring(sd::Options(), spring);
-  EXPECT_EQ(sd::State().View, 0);
+  sd::LibraryDrawing().options.NewDocument2D = 1;
+  sd::LibraryDrawing().options.ScaleIndex = 25;
+  sd::LibraryDrawing().options.ScaleNumerator = 4;
+  sd::LibraryDrawing().options.ScaleDenominator = 1;
+  sd::DrawSpring(sd::LibraryDrawing().Context(), sd::LibraryDrawing().options, spring, material);
+  EXPECT_EQ(sd::LibraryDrawing().state.View, 0);
   EXPECT_EQ(Count(tvhost::kObjectView), 2);
-  EXPECT_DOUBLE_EQ(sd::Options().ScaleFactor, 2.5);
-  EXPECT_EQ(doc->Find(sd::State().SpringGroup)->view, view);
+  EXPECT_DOUBLE_EQ(sd::LibraryDrawing().options.ScaleFactor, 2.5);
+  EXPECT_EQ(doc->Find(sd::LibraryDrawing().state.SpringGroup)->view, view);
 }
 
 TEST_F(DrawSpringTest, FinalDetailBuildIsPlacedWithItsDimensionsAndBlock) {
-  sd::Options().NewDocument2D = 1;
-  sd::Options().GeometryAccuracy = 2;
+  sd::LibraryDrawing().options.NewDocument2D = 1;
+  sd::LibraryDrawing().options.GeometryAccuracy = 2;
   input.PushRepeat();
   input.PushPoint(15, -5);
   Final();
@@ -156,8 +185,8 @@ TEST_F(DrawSpringTest, FinalDetailBuildIsPlacedWithItsDimensionsAndBlock) {
            std::fabs(p.curve.yc - (-5 + 9)) < 1e-9;
   });
   EXPECT_TRUE(moved);
-  EXPECT_EQ(sd::State().SpringGroup, 0);
-  EXPECT_EQ(sd::State().View, 0);
+  EXPECT_EQ(sd::LibraryDrawing().state.SpringGroup, 0);
+  EXPECT_EQ(sd::LibraryDrawing().state.View, 0);
 }
 
 TEST_F(DrawSpringTest, DimensionsOfTheDetailDrawingForEveryOrientation) {
@@ -165,10 +194,10 @@ TEST_F(DrawSpringTest, DimensionsOfTheDetailDrawingForEveryOrientation) {
   for (int orientation = 0; orientation < 4; ++orientation) {
     doc = &FreshDrawing();
     tvhost::control::SetInputSource(&input);
-    sd::Flags().PreviewEnabled = true;
-    sd::Options().NewDocument2D = 1;
-    sd::Options().GeometryAccuracy = 1;
-    sd::Options().Orientation = static_cast<std::uint8_t>(orientation);
+    sd::LibraryDrawing().flags.PreviewEnabled = true;
+    sd::LibraryDrawing().options.NewDocument2D = 1;
+    sd::LibraryDrawing().options.GeometryAccuracy = 1;
+    sd::LibraryDrawing().options.Orientation = static_cast<std::uint8_t>(orientation);
     input.PushPoint(0, 0);
     Final();
     text += "# orientation " + std::to_string(orientation) + "\n";
@@ -188,13 +217,13 @@ TEST_F(DrawSpringTest, LegsDimensionedForEveryHookTypeOfBothFamilies) {
       SCOPED_TRACE("family " + std::string(family == 0 ? "S" : "A") + " type " + std::to_string(type));
       doc = &FreshDrawing();
       tvhost::control::SetInputSource(&input);
-      sd::Flags().PreviewEnabled = true;
-      sd::Options().NewDocument2D = 1;
-      sd::Options().HookTypeLeft = sd::Options().HookTypeRight = static_cast<std::uint8_t>(type);
-      sd::Flags().HookSideLeft = static_cast<std::uint8_t>(family);       // 0 S, 1 A
-      sd::Flags().HookSideRight = static_cast<std::uint8_t>(1 - family);  // 1 S, 0 A
-      sd::HookParamsLeft() = {2, 2, 90, 7, 4};
-      sd::HookParamsRight() = {3, 2, 90, 9, 4};
+      sd::LibraryDrawing().flags.PreviewEnabled = true;
+      sd::LibraryDrawing().options.NewDocument2D = 1;
+      sd::LibraryDrawing().options.HookTypeLeft = sd::LibraryDrawing().options.HookTypeRight = static_cast<std::uint8_t>(type);
+      sd::LibraryDrawing().flags.HookSideLeft = static_cast<std::uint8_t>(family);       // 0 S, 1 A
+      sd::LibraryDrawing().flags.HookSideRight = static_cast<std::uint8_t>(1 - family);  // 1 S, 0 A
+      sd::LibraryDrawing().left = {2, 2, 90, 7, 4};
+      sd::LibraryDrawing().right = {3, 2, 90, 9, 4};
       input.PushPoint(0, 0);
       Final();
       std::vector<std::string> radii, others;
@@ -218,12 +247,12 @@ TEST_F(DrawSpringTest, LeftHandIsTheMirrorImageAcrossTheAxis) {
   const auto placed = [&](sd::CoilHand hand, bool mirror) {
     doc = &FreshDrawing();
     tvhost::control::SetInputSource(&input);
-    sd::Flags().PreviewEnabled = true;
-    sd::Options().NewDocument2D = 1;
-    sd::Options().HookTypeLeft = 3;
-    sd::Options().HookTypeRight = 4;
-    sd::Flags().HookSideLeft = 1;
-    sd::Options().Hand = static_cast<std::uint8_t>(hand);
+    sd::LibraryDrawing().flags.PreviewEnabled = true;
+    sd::LibraryDrawing().options.NewDocument2D = 1;
+    sd::LibraryDrawing().options.HookTypeLeft = 3;
+    sd::LibraryDrawing().options.HookTypeRight = 4;
+    sd::LibraryDrawing().flags.HookSideLeft = 1;
+    sd::LibraryDrawing().options.Hand = static_cast<std::uint8_t>(hand);
     input.PushPoint(0, 0);
     Final();
     std::vector<std::string> lines;
@@ -254,18 +283,18 @@ TEST_F(DrawSpringTest, LeftHandIsTheMirrorImageAcrossTheAxis) {
   };
   const std::vector<std::string> right = placed(sd::CoilHand::Right, true);
   std::vector<double> rightLegs;
-  for (const sd::HookDimension& h : sd::Body().hookDimensions) rightLegs.push_back(h.p1.y);
+  for (const sd::HookDimension& h : sd::LibraryDrawing().body.hookDimensions) rightLegs.push_back(h.p1.y);
   const std::vector<std::string> left = placed(sd::CoilHand::Left, false);
   ASSERT_FALSE(right.empty());
   EXPECT_EQ(left, right);
-  ASSERT_EQ(sd::Body().hookDimensions.size(), rightLegs.size());
+  ASSERT_EQ(sd::LibraryDrawing().body.hookDimensions.size(), rightLegs.size());
   for (std::size_t i = 0; i < rightLegs.size(); ++i)
-    EXPECT_NEAR(sd::Body().hookDimensions[i].p1.y, -rightLegs[i], 1e-9);
-  sd::Options().Hand = 0;
+    EXPECT_NEAR(sd::LibraryDrawing().body.hookDimensions[i].p1.y, -rightLegs[i], 1e-9);
+  sd::LibraryDrawing().options.Hand = 0;
 }
 
 TEST_F(DrawSpringTest, EscDuringPlacementKeepsNothing) {
-  sd::Options().NewDocument2D = 1;
+  sd::LibraryDrawing().options.NewDocument2D = 1;
   input.PushCancel();
   Final();
   EXPECT_EQ(Count(tvhost::kObjectMacro), 0);
@@ -281,10 +310,10 @@ TEST_F(DrawSpringTest, AssemblyIsTurnedAsPlacedWithTheGapOfTheOrientation) {
   for (Case k : {Case{0, 21}, Case{1, 29}, Case{2, 25}, Case{3, 21}}) {
     EXPECT_DOUBLE_EQ(sd::AssemblyGap(sd::SizesOf(spring), k.orientation), k.gap) << k.orientation;
   }
-  sd::Options().Kind = 1;
-  sd::Options().NewDocumentAssembly = 1;
-  sd::Options().Orientation = 1;
-  sd::Options().DrawAxis = 0;
+  sd::LibraryDrawing().options.Kind = 1;
+  sd::LibraryDrawing().options.NewDocumentAssembly = 1;
+  sd::LibraryDrawing().options.Orientation = 1;
+  sd::LibraryDrawing().options.DrawAxis = 0;
   input.PushPlacement(50, 60, 90);
   Final();
   ASSERT_EQ(input.requests.size(), 1u);
@@ -300,5 +329,5 @@ TEST_F(DrawSpringTest, AssemblyIsTurnedAsPlacedWithTheGapOfTheOrientation) {
       found = true;
   }
   EXPECT_TRUE(found);
-  EXPECT_EQ(sd::State().SpringGroup, 0);
+  EXPECT_EQ(sd::LibraryDrawing().state.SpringGroup, 0);
 }

@@ -2,6 +2,7 @@
 #include "drawing_fixture.h"
 
 #include "DrawFlags.h"
+#include "DrawingContext.h"
 #include "DrawOptions.h"
 #include "DrawingState.h"
 #include "SpringBody.h"
@@ -90,12 +91,12 @@ spr::SpringResult Spring(double D, double d, double Lb, double hookGap, double a
 
 tvhost::Document& FreshDrawing() {
   tvhost::control::Reset();
-  spr::drawing::Options() = {};
-  spr::drawing::Flags() = {};
-  spr::drawing::State() = {};
-  spr::drawing::HookParamsLeft() = {};
-  spr::drawing::HookParamsRight() = {};
-  spr::drawing::Body() = {};
+  spr::drawing::LibraryDrawing().options = {};
+  spr::drawing::LibraryDrawing().flags = {};
+  spr::drawing::LibraryDrawing().state = {};
+  spr::drawing::LibraryDrawing().left = {};
+  spr::drawing::LibraryDrawing().right = {};
+  spr::drawing::LibraryDrawing().body = {};
   return *tvhost::control::CreateDocument(tvhost::DocumentKind::Drawing);
 }
 

@@ -5,6 +5,7 @@
 #include "wizard_fixture.h"
 
 #include "DrawFlags.h"
+#include "DrawingContext.h"
 #include "DrawingState.h"
 #include "TfrCreate.h"
 #include "TfrDialogDraw.h"
@@ -73,8 +74,8 @@ class EndToEnd : public WizardTest {
     fs::create_directories(kOut);
     tvhost::control::Reset();
     tvhost::control::SetInputSource(&input);
-    sd::Flags() = {};
-    sd::State() = {};
+    sd::LibraryDrawing().flags = {};
+    sd::LibraryDrawing().state = {};
   }
   void TearDown() override {
     tvhost::control::SetInputSource(nullptr);
@@ -119,13 +120,13 @@ TEST_F(EndToEnd, DesignDrawPlaceSaveEditExport) {
     // Into the open drawing: the preview is drawn where the build goes.
     dialog.rgpTypDocument2D->findChildren<QRadioButton*>()[1]->setChecked(true);
     dialog.cbxPredDrawSpr->click();  // the preview follows every change from now on
-    const tvhost::Ref first = sd::State().SpringGroup;
+    const tvhost::Ref first = sd::LibraryDrawing().state.SpringGroup;
     ASSERT_NE(first, 0);
     dialog.sbrLeft->setValue(1);
     dialog.sbrRight->setValue(2);
-    EXPECT_NE(sd::State().SpringGroup, first);
+    EXPECT_NE(sd::LibraryDrawing().state.SpringGroup, first);
     EXPECT_EQ(doc->Find(first), nullptr);
-    EXPECT_GT(Curves(*doc, sd::State().SpringGroup), 30u);
+    EXPECT_GT(Curves(*doc, sd::LibraryDrawing().state.SpringGroup), 30u);
     input.PushPoint(160, 110);
     dialog.inDrawSpring->trigger();
   });

@@ -3,6 +3,7 @@
 #include "drawing_fixture.h"
 
 #include "DrawFlags.h"
+#include "DrawingContext.h"
 #include "DrawOptions.h"
 #include "DrawingState.h"
 #include "PlacedOptions.h"
@@ -208,7 +209,7 @@ TEST_F(PlacedSpring, AnEditStartsFromHowTheSpringWasDrawnAndReplacesTheWholeBuil
   first.EditParamLL->setText("6.5");
   input.PushPoint(100, 80);
   first.inDrawSpring->trigger();
-  const sd::DrawOptions built = sd::Options();
+  const sd::DrawOptions built = sd::LibraryDrawing().options;
   CloseDialog();
   const tvhost::Ref macro = PlacedMacro();
   ASSERT_NE(macro, 0);
@@ -225,14 +226,14 @@ TEST_F(PlacedSpring, AnEditStartsFromHowTheSpringWasDrawnAndReplacesTheWholeBuil
   EXPECT_EQ(stored.y, 80);
 
   // The library loaded afresh, and its dialog last used with other choices.
-  sd::Options() = {};
-  sd::Flags() = {};
-  sd::HookParamsLeft() = {};
+  sd::LibraryDrawing().options = {};
+  sd::LibraryDrawing().flags = {};
+  sd::LibraryDrawing().left = {};
   sd::TfrDialogDraw& other = Dialog();
   other.cbnDrawTexnish->setChecked(true);
   other.EditParamLL->setText("3");
   CloseDialog();
-  sd::Options() = {};
+  sd::LibraryDrawing().options = {};
 
   BeginEdit(macro);
   sd::TfrDialogDraw& edit = Dialog();
@@ -244,14 +245,14 @@ TEST_F(PlacedSpring, AnEditStartsFromHowTheSpringWasDrawnAndReplacesTheWholeBuil
   EXPECT_TRUE(edit.rgDopusk->findChildren<QRadioButton*>()[1]->isChecked());
   EXPECT_FALSE(edit.cbnDrawTexnish->isChecked());
   EXPECT_EQ(edit.EditParamLL->text(), "6.50");
-  EXPECT_EQ(sd::HookParamsLeft().L, 6.5);
-  EXPECT_EQ(sd::Options().HookTypeLeft, built.HookTypeLeft);
-  EXPECT_EQ(sd::Options().HookTypeRight, built.HookTypeRight);
+  EXPECT_EQ(sd::LibraryDrawing().left.L, 6.5);
+  EXPECT_EQ(sd::LibraryDrawing().options.HookTypeLeft, built.HookTypeLeft);
+  EXPECT_EQ(sd::LibraryDrawing().options.HookTypeRight, built.HookTypeRight);
   EXPECT_TRUE(edit.rgpTypDocument2D->findChildren<QRadioButton*>()[1]->isChecked());
 
   input.PushPoint(100, 80);
   edit.inDrawSpring->trigger();
-  EXPECT_EQ(sd::Options().ScaleFactor, 2);
+  EXPECT_EQ(sd::LibraryDrawing().options.ScaleFactor, 2);
   CloseDialog();
   const tvhost::Ref rebuilt = tvhost::control::EndEditMacro(true);
   ASSERT_NE(rebuilt, 0);
@@ -282,7 +283,7 @@ TEST_F(PlacedSpring, AnEarlierBlockGivesTheKindAndScaleOfItsDrawing) {
     EXPECT_EQ(edit.cmbTypDrawSPR->currentIndex(), c.kind) << c.file;
     EXPECT_EQ(edit.cbxScale->currentText(), c.scale) << c.file;
     edit.CollectOptions();
-    EXPECT_EQ(sd::Options().ScaleFactor, c.kind == 0 ? 2.0 : 1.0) << c.file;
+    EXPECT_EQ(sd::LibraryDrawing().options.ScaleFactor, c.kind == 0 ? 2.0 : 1.0) << c.file;
     CloseDialog();
     tvhost::control::EndEditMacro(false);
   }
@@ -301,7 +302,7 @@ TEST_F(PlacedSpring, AnEditLeftWithoutABuildLeavesTheDocumentUnmodified) {
     if (preview) {
       edit.cbxPredDrawSpr->setChecked(true);
       edit.sbrLeft->setValue(1);
-      ASSERT_NE(sd::State().SpringGroup, 0) << "a preview was drawn";
+      ASSERT_NE(sd::LibraryDrawing().state.SpringGroup, 0) << "a preview was drawn";
     }
     CloseDialog();
     tvhost::control::CloseOpenObjects();

@@ -5,6 +5,7 @@
 #include "wizard_fixture.h"
 
 #include "DrawFlags.h"
+#include "DrawingContext.h"
 #include "DrawOptions.h"
 #include "DrawingState.h"
 #include "EntryProcedure.h"
@@ -112,11 +113,11 @@ class Rebuild : public WizardTest {
   }
   // What a restart of the host forgets of the drawing code.
   static void RestartLibrary() {
-    sd::Options() = {};
-    sd::Flags() = {};
-    sd::State() = {};
-    sd::HookParamsLeft() = {};
-    sd::HookParamsRight() = {};
+    sd::LibraryDrawing().options = {};
+    sd::LibraryDrawing().flags = {};
+    sd::LibraryDrawing().state = {};
+    sd::LibraryDrawing().left = {};
+    sd::LibraryDrawing().right = {};
   }
   // Kind page -> design (D 20, M1 300, M2 900 N*mm) -> the variant in `row` -> results -> kind page.
   void Design(int row) {

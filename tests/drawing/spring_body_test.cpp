@@ -3,6 +3,7 @@
 #include "drawing_fixture.h"
 
 #include "DrawFlags.h"
+#include "DrawingContext.h"
 #include "DrawOptions.h"
 #include "Hooks.h"
 #include "SpringBody.h"
@@ -25,14 +26,14 @@ enum Family { S, A };
 tvhost::Document& DrawBody(const spr::SpringResult& spring, Family family, int type,
                            const sd::HookParams& params = {}, double gap = 20) {
   tvhost::Document& doc = FreshDrawing();
-  sd::Body().spring = spring;
-  sd::Flags().PreviewEnabled = true;
-  sd::Flags().HookSideLeft = family == S ? 0 : 1;
-  sd::Flags().HookSideRight = family == S ? 1 : 0;
-  sd::Options().HookTypeLeft = sd::Options().HookTypeRight = static_cast<std::uint8_t>(type);
-  sd::HookParamsLeft() = sd::HookParamsRight() = params;
+  sd::LibraryDrawing().body.spring = spring;
+  sd::LibraryDrawing().flags.PreviewEnabled = true;
+  sd::LibraryDrawing().flags.HookSideLeft = family == S ? 0 : 1;
+  sd::LibraryDrawing().flags.HookSideRight = family == S ? 1 : 0;
+  sd::LibraryDrawing().options.HookTypeLeft = sd::LibraryDrawing().options.HookTypeRight = static_cast<std::uint8_t>(type);
+  sd::LibraryDrawing().left = sd::LibraryDrawing().right = params;
   NewGroup(0);
-  sd::DrawSpringBody(gap);
+  sd::DrawSpringBody(sd::LibraryDrawing().Context(), gap);
   EndGroup();
   return doc;
 }
@@ -98,10 +99,10 @@ TEST(SpringBody, SizesOfTheDetailView) {
   EXPECT_EQ(axial, 3);
   // The end groups alone, without the hooks.
   FreshDrawing();
-  sd::Body().spring = Spring(20, 2, 10);
-  sd::Body().x1 = 20;
-  sd::DrawLeftEndGroup();
-  sd::DrawRightEndGroup();
+  sd::LibraryDrawing().body.spring = Spring(20, 2, 10);
+  sd::LibraryDrawing().body.x1 = 20;
+  sd::DrawLeftEndGroup(sd::LibraryDrawing().body);
+  sd::DrawRightEndGroup(sd::LibraryDrawing().body);
   for (const Piece& p : AllCurves(*tvhost::control::CurrentDocument())) {
     const tvhost::Curve& c = p.curve;
     double lo = 0, hi = 0;
@@ -126,10 +127,10 @@ TEST(SpringBody, SizesOfTheDetailView) {
 
 TEST(SpringBody, PreviewSwitchedOffDrawsNothing) {
   tvhost::Document& doc = FreshDrawing();
-  sd::Body().spring = Spring(20, 2, 10);
-  sd::Flags().PreviewEnabled = false;
+  sd::LibraryDrawing().body.spring = Spring(20, 2, 10);
+  sd::LibraryDrawing().flags.PreviewEnabled = false;
   const tvhost::Ref group = NewGroup(0);
-  EXPECT_TRUE(sd::DrawSpringBody(20));
+  EXPECT_TRUE(sd::DrawSpringBody(sd::LibraryDrawing().Context(), 20));
   EndGroup();
   EXPECT_TRUE(CurvesOf(doc, group).empty());
   // The region-clearing group has served and is gone: only the spring's group is left.
@@ -196,14 +197,14 @@ struct DrawnHook {
 };
 DrawnHook DrawLeftHookAlone(Family family, int type, const spr::SpringResult& spring, const sd::HookParams& p) {
   tvhost::Document& doc = FreshDrawing();
-  sd::Body().spring = spring;
-  sd::HookParamsLeft() = p;
+  sd::LibraryDrawing().body.spring = spring;
+  sd::LibraryDrawing().left = p;
   const tvhost::Ref g = NewGroup(0);
-  sd::DrawLeftEndGroup();
+  sd::DrawLeftEndGroup(sd::LibraryDrawing().body);
   EndGroup();
   const tvhost::Ref h = NewGroup(0);
-  if (family == S) sd::DrawHookLeftS(type);
-  else sd::DrawHookLeftA(type);
+  if (family == S) sd::DrawHookLeftS(sd::LibraryDrawing().Context(), type);
+  else sd::DrawHookLeftA(sd::LibraryDrawing().Context(), type);
   EndGroup();
   return {CurvesOf(doc, g), CurvesOf(doc, h)};
 }
@@ -342,7 +343,7 @@ TEST(HookInvariants, LoopAngleZeroIsDrawnAsATinyAngleAndKept) {
     sd::HookParams p;
     p.A = 0;
     const DrawnHook h = DrawLeftHookAlone(family, 1, Spring(20, 2, 10), p);
-    EXPECT_EQ(sd::HookParamsLeft().A, 0.0);
+    EXPECT_EQ(sd::LibraryDrawing().left.A, 0.0);
     int tiny = 0;
     for (const Piece& q : h.hook) {
       if (q.curve.kind != tvhost::Curve::Kind::Arc) continue;

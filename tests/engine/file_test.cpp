@@ -324,6 +324,23 @@ TEST(EngineDataFile, RecordsThatDescribeNoSpringOrAForeignOne) {
   EXPECT_EQ(ReportValue(text, "Mat_Spring").find_first_of("\r\n"), std::string::npos);
 }
 
+// A reader takes a material's standard from the file alone: a list material has it whoever made the record,
+// a material from the input (its block naming no table) never has one.
+TEST(EngineDataFile, StandardOfAListMaterialAlsoInAForeignRecord) {
+  const DesignOutcome out = Design(DesignInput(), StandardDiameters(), 20);
+  ASSERT_EQ(out.code, kDesignOk);
+  SpringResult record = MakeResult(out.springs.front(), DesignInput(), kCalcDesign, 0, 0);
+  std::memset(record.Engine88, 0, sizeof record.Engine88);
+  const std::pair<const char*, const char*> cases[] = {
+      {"Проволока Б-1", "ГОСТ 9389-75, класс 1"}, {"60С2А", "ГОСТ 14959-79"}, {"Другой материал", ""}, {"БрБ2", ""}};
+  for (const auto& [name, standard] : cases) {
+    record.MaterialName.assign(name);
+    const std::string text = FormatSpringData(record, kCalcDesign);
+    EXPECT_EQ(cp1251::toUtf8(ReportValue(text, "MatStandard")), standard) << name;
+    EXPECT_EQ(ReportValue(text, "MatCondition").empty(), *standard == '\0') << name;
+  }
+}
+
 TEST(EngineDataFile, ReplacingLeavesNoTemporaryFile) {
   TempFolder folder;
   const std::string name = folder.path() + "spr_crs.tmp";

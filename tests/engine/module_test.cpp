@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -44,7 +45,7 @@ class Module {
   void* handle_;
 };
 
-TEST(EngineModule, ExportsExactlyTheFiveEntries) {
+TEST(EngineModule, ExportsExactlyTheSixEntries) {
   std::FILE* pipe = popen(("nm -D --defined-only '" + kModule + "'").c_str(), "r");
   ASSERT_NE(pipe, nullptr);
   std::set<std::string> names;
@@ -56,7 +57,7 @@ TEST(EngineModule, ExportsExactlyTheFiveEntries) {
   }
   ASSERT_EQ(pclose(pipe), 0);
   EXPECT_EQ(names, (std::set<std::string>{"ECCRSPROJEKT", "ECCRSVERIFY", "ECCRSUSER", "ECCRSPSAVETMP",
-                                          "ECCRSPSAVEUSE"}));
+                                          "ECCRSPSAVEUSE", "ECCRSPSPRINGDATA"}));
 }
 
 TEST(EngineModule, DesignFillsTheVariantsFromElementZeroAndClearsTheRest) {
@@ -217,6 +218,32 @@ TEST(EngineModule, SaveEntriesWriteTheDataFiles) {
   EXPECT_EQ(back.OuterDiameter, in.OuterDiameter);
   EXPECT_EQ(back.MaterialName.text(), "Проволока Б-2");
   std::filesystem::remove(user);
+}
+
+// The spring's text handed back is the exchange file's, byte for byte; a buffer too small for it gets its
+// length and nothing else, a record of no spring nothing at all.
+TEST(EngineModule, SpringDataIsTheExchangeFilesText) {
+  Module module;
+  ASSERT_TRUE(module.loaded());
+  const auto projekt = module.entry<engine_abi::ProjektFn>(engine_abi::kProjekt);
+  const auto saveTmp = module.entry<engine_abi::SaveTmpFn>(engine_abi::kSaveTmp);
+  const auto springData = module.entry<engine_abi::SpringDataFn>(engine_abi::kSpringData);
+  ASSERT_NE(springData, nullptr);
+  SpringResult variants[20];
+  ASSERT_EQ(projekt(sizeof(SpringInput), DesignInput(), variants, 20), 0);
+  ASSERT_EQ(saveTmp(sizeof(SpringResult), variants[0], kCalcDesign), 1);
+  std::ifstream file(kFolder + "spr_crs.tmp", std::ios::binary);
+  const std::string written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+
+  std::string buffer(4096, '#');
+  const std::int32_t length = springData(sizeof(SpringResult), variants[0], kCalcDesign, buffer.data(), 4096);
+  ASSERT_GT(length, 0);
+  EXPECT_EQ(buffer.substr(0, static_cast<std::size_t>(length)), written);
+  std::string small(16, '#');
+  EXPECT_EQ(springData(sizeof(SpringResult), variants[0], kCalcDesign, small.data(), 16), length);
+  EXPECT_EQ(small, std::string(16, '#'));
+  EXPECT_EQ(springData(sizeof(SpringResult), SpringResult{}, kCalcDesign, buffer.data(), 4096), 0);
+  EXPECT_EQ(springData(sizeof(SpringResult) - 1, variants[0], kCalcDesign, buffer.data(), 4096), 0);
 }
 
 // The engine reads its table and writes "spr_crs.tmp" in the folder it was loaded from, wherever that is.

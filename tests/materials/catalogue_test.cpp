@@ -290,6 +290,11 @@ TEST_F(Provider, ObjectReadGivesPropertiesWithUnitsByOption) {
   ASSERT_EQ(provider->GetObject(m.classId, m.id, materials::ReadAttributes, answer), materials::Ok);
   EXPECT_EQ(answer[0].collection("Properties"), nullptr);
   EXPECT_EQ(provider->GetObject(m.classId, "bad id", 7, answer), materials::InvalidArgument);
+  // By the identity alone, as a spring keeps it; a wrong class still finds nothing.
+  ASSERT_EQ(provider->GetObject("", m.id, materials::ReadAttributes, answer), materials::Ok);
+  EXPECT_EQ(*answer[0].attribute("Обозначение"), m.designation);
+  EXPECT_EQ(provider->GetObject("VNOCLASS", m.id, 7, answer), materials::NotFound);
+  EXPECT_EQ(provider->GetObject("", "VNOSUCHMATERIAL", 7, answer), materials::NotFound);
 }
 
 // --- the registry ---

@@ -2,6 +2,7 @@
 // names of its features are English.
 #include "DrawOptions.h"
 #include "SpringModel.h"
+#include "kept_options.h"
 #include "host_control.h"
 #include "message_service.h"
 #include "part_control.h"

@@ -7,6 +7,7 @@
 // the helix' start, y = 0, the body along -y), its y along the model's -z, so the drawing is seen from +x.
 #include "DrawFlags.h"
 #include "DrawOptions.h"
+#include "DrawingContext.h"
 #include "DrawingState.h"
 #include "HookScheme.h"
 #include "HookTables.h"
@@ -98,13 +99,13 @@ spr::SpringResult SpringOf(double n) {
 
 // The options, sides and pictures as the dialog and the batch set them for these hooks and orientation.
 void ChooseHooks(const spr::SpringResult& spring, const Case& c) {
-  DrawOptions& o = Options();
+  DrawOptions& o = LibraryDrawing().options;
   o = DrawOptions{};
   o.HookShapeLeft = static_cast<std::uint8_t>(c.left);
   o.HookShapeRight = static_cast<std::uint8_t>(c.right);
   o.Orientation = static_cast<std::uint8_t>(c.orientation);
   o.Hand = static_cast<std::uint8_t>(c.hand);
-  DrawFlags& flags = Flags();
+  DrawFlags& flags = LibraryDrawing().flags;
   flags = DrawFlags{};
   flags.PreviewEnabled = true;
   const double f = spring.TurnsFraction;
@@ -114,7 +115,7 @@ void ChooseHooks(const spr::SpringResult& spring, const Case& c) {
   flags.HookPictureRight = HookPictureRightOf(f, c.orientation);
   o.HookTypeLeft = HookTypeOf(c.left, flags.HookPictureLeft);
   o.HookTypeRight = HookTypeOf(c.right, flags.HookPictureRight);
-  HookParamsLeft() = HookParamsRight() = DefaultHookParams(spring.WireDiameter);
+  LibraryDrawing().left = LibraryDrawing().right = DefaultHookParams(spring.WireDiameter);
 }
 
 // Whether the drawing shows a leg from `a` to `b` (the model's, in view coordinates): its centre line along
@@ -163,16 +164,16 @@ TEST_F(HooksAsDrawn, EveryLegLiesWhereTheSideViewDrawsIt) {
     control::Reset();
     Document* drawing = control::CreateDocument(DocumentKind::Drawing);
     ASSERT_NE(drawing, nullptr);
-    State() = {};
-    Body() = {};
-    Body().spring = spring;
+    LibraryDrawing().state = {};
+    LibraryDrawing().body = {};
+    LibraryDrawing().body.spring = spring;
     ChooseHooks(spring, c);
     const BodyLayout layout = LayoutOfBody(spring);
     // As the drawing makes its spring group: a left-hand one mirrored across the axis.
     const std::int32_t group = NewGroup(0);
-    DrawSpringBody(layout.gap);
+    DrawSpringBody(LibraryDrawing().Context(), layout.gap);
     EndGroup();
-    if (c.hand == CoilHand::Left) MirrorObj(group, Body().y0);
+    if (c.hand == CoilHand::Left) MirrorObj(group, LibraryDrawing().body.y0);
     // The hook scheme, far to the right: its first hook end (the left hook) solid, the second dashed.
     constexpr double kSchemeX = 1000;
     SchemePlacement scheme;
@@ -184,7 +185,7 @@ TEST_F(HooksAsDrawn, EveryLegLiesWhereTheSideViewDrawsIt) {
           circle && circle->kind == Curve::Kind::Circle && std::abs(circle->r - r) < 1e-9 && circle->xc > kSchemeX / 2)
         schemeQuarter[object.style == kStyleMain ? 0 : 1] = QuarterOf(circle->xc - kSchemeX, circle->yc);
     // The outer sides of the two end groups: where the hooks leave the body.
-    const double leftEnd = Body().x0 - layout.lb - d, rightEnd = Body().x0 + layout.gap + layout.lb + d;
+    const double leftEnd = LibraryDrawing().body.x0 - layout.lb - d, rightEnd = LibraryDrawing().body.x0 + layout.gap + layout.lb + d;
     // The hooks' centre lines, sections and bends: what is drawn beyond the body's ends.
     std::vector<Curve> curves;
     for (const auto& [ref, object] : drawing->objects()) {
@@ -198,9 +199,9 @@ TEST_F(HooksAsDrawn, EveryLegLiesWhereTheSideViewDrawsIt) {
 
     // The model of the same spring and hooks.
     control::Reset();
-    Options().Kind = 2;
-    HookParams left = HookParamsLeft(), right = HookParamsRight();
-    BuildSpringModel(Options(), spring, left, right);
+    LibraryDrawing().options.Kind = 2;
+    HookParams left = LibraryDrawing().left, right = LibraryDrawing().right;
+    BuildSpringModel(LibraryDrawing().options, spring, left, right);
     ASSERT_TRUE(messages.shown.empty()) << messages.shown.front().text;
     ASSERT_NE(control::CurrentDocument(), nullptr);
     const std::string path = (folder / "spring.step").string();
@@ -243,8 +244,8 @@ TEST_F(HooksAsDrawn, EveryLegLiesWhereTheSideViewDrawsIt) {
       EXPECT_TRUE(DrawnThere(curves, view(leg->a), view(leg->b), r, 0.25 * d, layout.lb + d))
           << "the model's leg from (" << view(leg->a).x << ", " << view(leg->a).y << ") to ("
           << view(leg->b).x << ", " << view(leg->b).y << ") in the view, depth " << leg->a.x << " .. " << leg->b.x
-          << "; sides " << int(Flags().HookSideLeft) << int(Flags().HookSideRight) << " types "
-          << int(Options().HookTypeLeft) << int(Options().HookTypeRight);
+          << "; sides " << int(LibraryDrawing().flags.HookSideLeft) << int(LibraryDrawing().flags.HookSideRight) << " types "
+          << int(LibraryDrawing().options.HookTypeLeft) << int(LibraryDrawing().options.HookTypeRight);
     }
   }
 }

@@ -4,6 +4,7 @@
 // along the axis cross the wire, the body L0 long, the wire's volume, the colour and the part's name.
 #include "DrawOptions.h"
 #include "SpringModel.h"
+#include "kept_options.h"
 #include "host_control.h"
 #include "message_service.h"
 #include "part_control.h"

@@ -3,6 +3,7 @@
 // and many turns, every pair of hook shapes and every quarter the coil can end on.
 #include "DrawOptions.h"
 #include "SpringModel.h"
+#include "kept_options.h"
 #include "host_control.h"
 #include "message_service.h"
 #include "part_control.h"

@@ -3,6 +3,7 @@
 // and the progress window of a long build. Pictures are written beside the test for a look.
 #include "DrawOptions.h"
 #include "SpringModel.h"
+#include "kept_options.h"
 #include "TfrDialogDraw.h"
 #include "data_file.h"
 #include "engine_interface.h"

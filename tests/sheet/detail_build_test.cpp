@@ -2,6 +2,7 @@
 // its complete sheet and the assembly drawing with its bill-of-materials entry, exported to DXF and PDF and
 // read back by ezdxf and pdftotext; PNG pictures of the sheets are left beside the build for a look.
 #include "DrawFlags.h"
+#include "DrawingContext.h"
 #include "DrawSpring.h"
 #include "DrawingState.h"
 #include "sheet_fixture.h"
@@ -37,19 +38,19 @@ class FinalBuild : public SheetTest {
     control::SetInputSource(&input);
     out = fs::path(SHEET_ACTUAL_DIR) / "final";
     fs::create_directories(out);
-    spr::drawing::Flags() = {};
+    Drawing().flags = {};
   }
   void TearDown() override {
-    spr::drawing::Flags() = {};
+    Drawing().flags = {};
     SheetTest::TearDown();
   }
   // Runs the final build of the dialog's kind with everything of the sheet asked for.
   void Build(DrawOptions options) {
     spr::CurrentSpring = SampleSpring();
-    spr::drawing::Flags().BuildRunning = spr::drawing::Flags().FinalBuild = true;
-    spr::drawing::Flags().PreviewEnabled = true;
-    spr::drawing::DrawSpring(options, spr::CurrentSpring);
-    spr::drawing::Flags().BuildRunning = spr::drawing::Flags().FinalBuild = false;
+    Drawing().flags.BuildRunning = Drawing().flags.FinalBuild = true;
+    Drawing().flags.PreviewEnabled = true;
+    spr::drawing::DrawSpring(Drawing(), options, spr::CurrentSpring, SampleMaterial());
+    Drawing().flags.BuildRunning = Drawing().flags.FinalBuild = false;
     doc = control::CurrentDocument();
   }
   static DrawOptions Detail() {

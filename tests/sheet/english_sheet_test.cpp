@@ -1,6 +1,7 @@
 // The texts the library writes into a drawing, with the shipped English dictionary loaded: the document's
 // comment, the title block, the technical requirements, the load diagram and the hook scheme.
 #include "DrawingDocument.h"
+#include "DrawingContext.h"
 #include "HookScheme.h"
 #include "LoadDiagram.h"
 #include "sheet_fixture.h"
@@ -37,12 +38,12 @@ class EnglishSheet : public SheetTest {
 
 TEST_F(EnglishSheet, EveryWrittenTextIsEnglish) {
   control::Reset();
-  ASSERT_NE(spr::drawing::CreateDrawingDocument("", "", false, false), 0);
+  ASSERT_NE(spr::drawing::CreateDrawingDocument(Drawing().state, "", "", false, false), 0);
   doc = control::CurrentDocument();
   ASSERT_NE(doc, nullptr);
   const spr::SpringResult spring = SampleSpring();  // 60С2А, the list entry as written
-  spr::drawing::FillStamp(spring, spr::drawing::DrawOptions{});
-  spr::drawing::WriteTechDemand(spr::drawing::kTechDemandTemplate, spring);
+  spr::drawing::FillStamp(spring, SampleMaterial(), spr::drawing::DrawOptions{});
+  spr::drawing::WriteTechDemand(Drawing(), spr::drawing::kTechDemandTemplate, spring, SampleMaterial());
   spr::drawing::DrawLoadDiagram(spring, 2, 0);
   spr::drawing::DrawHookScheme(spring, 10, spr::drawing::HookParams{}, 1);
 

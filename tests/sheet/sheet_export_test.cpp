@@ -1,6 +1,7 @@
 // The whole sheet of a detail drawing (view, diagram, hook scheme, title block, requirements) exported to DXF
 // and PDF and read back by independent readers: ezdxf audits the DXF, pdftotext reads the PDF.
 #include "DrawingDocument.h"
+#include "DrawingContext.h"
 #include "HookScheme.h"
 #include "LoadDiagram.h"
 #include "BomEntry.h"
@@ -38,7 +39,7 @@ class SheetExport : public SheetTest {
   // The sheet as the final detail build leaves it, drawn into a view of the spring at scale 1.
   void DrawSheet() {
     control::Reset();
-    ASSERT_NE(spr::drawing::CreateDrawingDocument("", "", false, false), 0);
+    ASSERT_NE(spr::drawing::CreateDrawingDocument(Drawing().state, "", "", false, false), 0);
     doc = control::CurrentDocument();
     const spr::SpringResult spring = SampleSpring();
     ViewRecord view{};
@@ -49,8 +50,8 @@ class SheetExport : public SheetTest {
     LineSeg(-spring.BodyLength, 0, 20 + spring.BodyLength, 0, kStyleAxial);
     spr::drawing::DrawHookScheme(spring, 20, spr::drawing::HookParams{}, 1);
     spr::drawing::DrawOptions options;
-    spr::drawing::FillStamp(spring, options);
-    spr::drawing::WriteTechDemand(spr::drawing::kTechDemandTemplate, spring);
+    spr::drawing::FillStamp(spring, SampleMaterial(), options);
+    spr::drawing::WriteTechDemand(Drawing(), spr::drawing::kTechDemandTemplate, spring, SampleMaterial());
     spr::drawing::DrawLoadDiagram(spring, 2, 0);
     ASSERT_TRUE(messages.shown.empty());
   }

@@ -1,6 +1,7 @@
 // The sheet tests' drawing, sample spring and read-back.
 #include "sheet_fixture.h"
 
+#include "DrawingContext.h"
 #include "DrawingState.h"
 #include "cp1251.h"
 #include "library_state.h"
@@ -23,14 +24,21 @@ void SheetTest::SetUp() {
   doc = control::CreateDocument(DocumentKind::Drawing);
   spr::LibraryFolder = SPRING_LIBRARY_FOLDER;
   spr::SetMessageService(&messages);
-  spr::drawing::State() = {};
+  spr::drawing::LibraryDrawing().state = {};
 }
 
 void SheetTest::TearDown() {
   spr::SetMessageService(nullptr);
-  spr::drawing::State() = {};
+  spr::drawing::LibraryDrawing().state = {};
   control::SetInputSource(nullptr);
   control::Reset();
+}
+
+spr::SpringMaterial SheetTest::SampleMaterial() {
+  spr::SpringMaterial m;
+  m.standard = "ГОСТ 14959-79";
+  m.condition = "закалка и отпуск после навивки";
+  return m;
 }
 
 spr::SpringResult SheetTest::SampleSpring() {

@@ -2,9 +2,11 @@
 // that golden files compare.
 #pragma once
 
+#include "DrawingContext.h"
 #include "host_control.h"
 #include "message_service.h"
 #include "records.h"
+#include "spring_material.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +20,11 @@ class SheetTest : public ::testing::Test {
 
   // D 20, d 2, Lb 10; M 100/300/400 N*mm at 30/90/120 degrees; 8.25 turns; 60С2А.
   static spr::SpringResult SampleSpring();
+  // What the engine writes of the sample spring's material: the standard and condition of 60С2А, no arbor.
+  static spr::SpringMaterial SampleMaterial();
+  // The library's drawing session the sheet routines are handed; its host references are cleared for each
+  // test.
+  static spr::drawing::DrawingContext Drawing() { return spr::drawing::LibraryDrawing().Context(); }
   // The top-level objects of the document (of one type, 0 all), one line each, in drawing order.
   std::vector<std::string> Describe(std::int32_t type = 0) const;
   // Compares lines with data/<name>; on a difference the actual lines are written beside the build.

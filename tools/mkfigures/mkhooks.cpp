@@ -3,8 +3,7 @@
 // shape 0: types 0 and 1, 141 x 97 each), spr_crsl1.bmp (shapes 1 and 2: types 2 to 5, 79 x 97 each), the
 // same two for the right hook, and spr_crso.bmp (the sixteen orientation schemes, 141 x 97 each). The
 // background colour is the pictures' transparent colour (the bottom-left pixel).
-#include "DrawFlags.h"
-#include "DrawOptions.h"
+#include "DrawingContext.h"
 #include "HookScheme.h"
 #include "Hooks.h"
 #include "SpringBody.h"
@@ -75,16 +74,16 @@ void Cell(QImage& strip, int index, int width, const std::function<void()>& draw
 // The side view's end group and hook of one side (family S), as the build draws them.
 void Hook(bool left, int type) {
   namespace sd = spr::drawing;
-  sd::Body() = {};
-  sd::Body().spring = PictureSpring(0);
-  sd::Body().x1 = 20;
-  sd::HookParamsLeft() = sd::HookParamsRight() = {};
+  sd::DrawingSession session;
+  session.body.spring = PictureSpring(0);
+  session.body.x1 = 20;
+  const sd::DrawingContext ctx = session.Context();
   if (left) {
-    sd::DrawLeftEndGroup();
-    sd::DrawHookLeftS(type);
+    sd::DrawLeftEndGroup(session.body);
+    sd::DrawHookLeftS(ctx, type);
   } else {
-    sd::DrawRightEndGroup();
-    sd::DrawHookRightS(type);
+    sd::DrawRightEndGroup(session.body);
+    sd::DrawHookRightS(ctx, type);
   }
 }
 

@@ -1,8 +1,7 @@
 // Choice of the hook routine per side and the frames the routines draw in.
 #include "Hooks.h"
 
-#include "DrawFlags.h"
-#include "SpringBody.h"
+#include "DrawingContext.h"
 #include "coil_geometry.h"
 
 #include <algorithm>
@@ -11,8 +10,7 @@
 namespace spr::drawing {
 
 namespace {
-HookFrame FrameOf(const HookParams& params, std::int32_t diagonal, HookPen pen) {
-  BodyState& b = Body();
+HookFrame FrameOf(BodyState& b, const HookParams& params, std::int32_t diagonal, HookPen pen) {
   const SpringSizes s = SizesOf(b.spring);
   HookFrame f;
   f.d = s.d;
@@ -28,10 +26,12 @@ HookFrame FrameOf(const HookParams& params, std::int32_t diagonal, HookPen pen) 
   f.dimensions = &b.hookDimensions;
   return f;
 }
-HookFrame LeftFrame() { return FrameOf(HookParamsLeft(), Body().leftDiagonal, HookPen::Left()); }
-HookFrame RightFrame() {
-  const BodyState& b = Body();
-  return FrameOf(HookParamsRight(), b.rightDiagonal, HookPen::Reflected(b.x0 + b.x1, 2 * b.y0));
+HookFrame LeftFrame(const DrawingContext& ctx) {
+  return FrameOf(ctx.body, ctx.left, ctx.body.leftDiagonal, HookPen::Left());
+}
+HookFrame RightFrame(const DrawingContext& ctx) {
+  BodyState& b = ctx.body;
+  return FrameOf(b, ctx.right, b.rightDiagonal, HookPen::Reflected(b.x0 + b.x1, 2 * b.y0));
 }
 }  // namespace
 
@@ -39,21 +39,21 @@ void AddHookDimension(const HookFrame& f, PenPoint p1, PenPoint p2, PenPoint lin
   if (f.dimensions) f.dimensions->push_back({f.pen.Map(p1), f.pen.Map(p2), f.pen.Map(line), radius});
 }
 
-void DrawHookLeftS(int type) { DrawHookFamilyS(LeftFrame(), type); }
-void DrawHookLeftA(int type) { DrawHookFamilyA(LeftFrame(), type); }
-void DrawHookRightS(int type) { DrawHookFamilyS(RightFrame(), type); }
-void DrawHookRightA(int type) { DrawHookFamilyA(RightFrame(), type); }
+void DrawHookLeftS(const DrawingContext& ctx, int type) { DrawHookFamilyS(LeftFrame(ctx), type); }
+void DrawHookLeftA(const DrawingContext& ctx, int type) { DrawHookFamilyA(LeftFrame(ctx), type); }
+void DrawHookRightS(const DrawingContext& ctx, int type) { DrawHookFamilyS(RightFrame(ctx), type); }
+void DrawHookRightA(const DrawingContext& ctx, int type) { DrawHookFamilyA(RightFrame(ctx), type); }
 
-void DrawLeftHook() {
-  const int type = Options().HookTypeLeft;
-  if (Flags().HookSideLeft == 0) DrawHookLeftS(type);
-  else DrawHookLeftA(type);
+void DrawLeftHook(const DrawingContext& ctx) {
+  const int type = ctx.options.HookTypeLeft;
+  if (ctx.flags.HookSideLeft == 0) DrawHookLeftS(ctx, type);
+  else DrawHookLeftA(ctx, type);
 }
 
-void DrawRightHook() {
-  const int type = Options().HookTypeRight;
-  if (Flags().HookSideRight == 1) DrawHookRightS(type);
-  else DrawHookRightA(type);
+void DrawRightHook(const DrawingContext& ctx) {
+  const int type = ctx.options.HookTypeRight;
+  if (ctx.flags.HookSideRight == 1) DrawHookRightS(ctx, type);
+  else DrawHookRightA(ctx, type);
 }
 
 double HookWireLength(const HookParams& p, int type, bool familyA, double d, double D) {
@@ -66,11 +66,11 @@ double HookWireLength(const HookParams& p, int type, bool familyA, double d, dou
   return length;
 }
 
-double HooksWireLength(double d, double D) {
-  const DrawOptions& o = Options();
-  const DrawFlags& f = Flags();
-  return HookWireLength(HookParamsLeft(), o.HookTypeLeft, f.HookSideLeft != 0, d, D) +
-         HookWireLength(HookParamsRight(), o.HookTypeRight, f.HookSideRight == 0, d, D);
+double HooksWireLength(const DrawingContext& ctx, double d, double D) {
+  const DrawOptions& o = ctx.options;
+  const DrawFlags& f = ctx.flags;
+  return HookWireLength(ctx.left, o.HookTypeLeft, f.HookSideLeft != 0, d, D) +
+         HookWireLength(ctx.right, o.HookTypeRight, f.HookSideRight == 0, d, D);
 }
 
 }  // namespace spr::drawing

@@ -11,6 +11,8 @@
 
 namespace spr::drawing {
 
+struct DrawingContext;
+
 // A dimension a hook routine asks for, in the view: the two measured points (one above the other or side
 // by side), a point the dimension line passes through, and whether it states a radius ("R").
 struct HookDimension {
@@ -38,22 +40,22 @@ void AddHookDimension(const HookFrame& frame, PenPoint p1, PenPoint p2, PenPoint
 void DrawHookFamilyS(const HookFrame& frame, int type);
 void DrawHookFamilyA(const HookFrame& frame, int type);
 
-// The four routines on the spring being drawn (Body()), with that side's parameters.
-void DrawHookLeftS(int type);
-void DrawHookLeftA(int type);
-void DrawHookRightS(int type);
-void DrawHookRightA(int type);
+// The four routines on the spring being drawn (the context's body), with that side's parameters.
+void DrawHookLeftS(const DrawingContext& ctx, int type);
+void DrawHookLeftA(const DrawingContext& ctx, int type);
+void DrawHookRightS(const DrawingContext& ctx, int type);
+void DrawHookRightA(const DrawingContext& ctx, int type);
 
 // The left hook by HookSideLeft (0 family S, 1 family A) with HookTypeLeft; the right one by HookSideRight
 // (1 family S, 0 family A) with HookTypeRight.
-void DrawLeftHook();
-void DrawRightHook();
+void DrawLeftHook(const DrawingContext& ctx);
+void DrawRightHook(const DrawingContext& ctx);
 
 // The length of wire one hook takes along its centre line, mm: its bend, its leg and, for type 1, the end
 // loop and end; family A adds the half coil it runs on along the slope. With the coils' developed length
 // this is the length of the blank a workshop cuts.
 double HookWireLength(const HookParams& params, int type, bool familyA, double d, double D);
 // Both hooks of the spring as the options and flags choose them.
-double HooksWireLength(double d, double D);
+double HooksWireLength(const DrawingContext& ctx, double d, double D);
 
 }  // namespace spr::drawing

@@ -1,18 +1,16 @@
 // Drawing document, title block and technical requirements of the spring drawing.
 #include "DrawingDocument.h"
 
-#include "DrawFlags.h"
+#include "DrawingContext.h"
 #include "DrawingNumbers.h"
 #include "DrawingState.h"
 #include "Hooks.h"
 #include "SheetSupport.h"
 #include "build_fault.h"
-#include "catalogue.h"
 #include "cp1251.h"
 #include "host_records.h"
 #include "library_state.h"
-#include "materials.h"
-#include "torsion_mechanics.h"
+#include "registry.h"
 #include "text_functions.h"
 #include "translation.h"
 #include "tvAPI2D5.h"
@@ -41,16 +39,18 @@ std::string StandardText(std::string_view standard) {
   return TrimBlanks(text);
 }
 
-// The catalogue's designation and standard of a material chosen there, empty when it is not there.
-std::string CatalogueDesignation(const std::string& name) {
-  try {
-    materials::Catalogue catalogue(LibraryFolder + "Materials/" + materials::kCatalogueFile);
-    for (const materials::MaterialRow& row : catalogue.Materials("", name))
-      if (row.name == name) return TrimBlanks(row.designation + " " + row.standard);
-  } catch (const materials::CatalogueError&) {
-    // No catalogue: the name alone.
-  }
-  return {};
+// The catalogue's designation and standard of the material of that identity, through the component the
+// Material page chose it with; empty when there is no identity, no catalogue or no such material.
+std::string CatalogueDesignation(const std::string& materialId) {
+  if (materialId.empty()) return {};
+  const materials::ProviderPtr provider = materials::CreateProvider(LibraryFolder, materials::kProviderProgId);
+  std::vector<materials::CatalogueObject> answer;
+  if (!provider || provider->GetObject("", materialId, materials::ReadAttributes, answer) != materials::Ok ||
+      answer.empty())
+    return {};
+  const std::string* designation = answer.front().attribute("Обозначение");
+  const std::string* standard = answer.front().attribute("Стандарт");
+  return TrimBlanks((designation ? *designation : std::string()) + " " + (standard ? *standard : std::string()));
 }
 
 // A zero-terminated text in a fixed field of a host record, cut to fit.
@@ -77,38 +77,32 @@ std::string WithDiameter(const std::string& translatedName, double d, bool wire)
 
 }  // namespace
 
-std::string MaterialDesignation(const spr::SpringResult& spring) {
+std::string MaterialDesignation(const spr::SpringResult& spring, const SpringMaterial& material) {
+  // The engine writes an identity only for a material from the input that the catalogue rated.
+  if (const std::string catalogue = CatalogueDesignation(material.materialId); !catalogue.empty()) return catalogue;
   const std::string name = TrimBlanks(spring.MaterialName.text());
-  if (name == "Другой материал" || name == Translate("Другой материал")) {
-    const std::string other = TrimBlanks(spring.OtherMaterialName.text());
-    const std::string catalogue = CatalogueDesignation(other);
-    return catalogue.empty() ? other : catalogue;
-  }
-  // The program's own lists: the standard the engine's material data come from.
-  if (const engine::Material* material = engine::FindMaterial(name)) {
+  if (name == "Другой материал" || name == Translate("Другой материал"))
+    return TrimBlanks(spring.OtherMaterialName.text());
+  // A material of the engine's table: the standard its data come from, as the engine wrote it.
+  if (!material.standard.empty()) {
     // The name is the list entry as written (the material's identity); the cell shows it as the lists do.
-    const std::string standard = StandardText(material->standard);
+    const std::string standard = StandardText(material.standard);
     const double d = spring.WireDiameter;
     if (name.rfind("Проволока", 0) == 0) return WithDiameter(Translate(name), d, true) + " " + standard;
     return Translate("Сталь") + " " + WithDiameter(Translate(name), d, false) + " " + standard;
   }
-  const std::string catalogue = CatalogueDesignation(name);
-  return catalogue.empty() ? name : catalogue;
+  return name;
 }
 
-bool HardenedMaterial(const spr::SpringResult& spring) {
-  const std::string name = TrimBlanks(spring.MaterialName.text());
-  const engine::Material* material = engine::FindMaterial(name);
-  return material != nullptr && material->fatigue == engine::FatigueRow::AlloyHardened;
-}
+bool HardenedMaterial(const SpringMaterial& material) { return HardenedCondition(material); }
 
-TechDemandValues TechDemandValuesOf(const spr::SpringResult& spring, const DrawOptions& options) {
+TechDemandValues TechDemandValuesOf(const DrawingContext& ctx, const spr::SpringResult& spring,
+                                    const SpringMaterial& material) {
   TechDemandValues v;
-  v.blankLength = spring.Length + HooksWireLength(spring.WireDiameter, spring.OuterDiameter);
-  // The engine's rule for the largest arbor: a share of the inner diameter wound up to the largest angle.
-  v.arbor = spring.ResultValue488 > 0 ? engine::kArborShare * spring.ResultValue488 : 0.0;
-  v.hand = static_cast<CoilHand>(options.Hand);
-  v.hardened = HardenedMaterial(spring);
+  v.blankLength = spring.Length + HooksWireLength(ctx, spring.WireDiameter, spring.OuterDiameter);
+  v.arbor = material.arbor;
+  v.hand = static_cast<CoilHand>(ctx.options.Hand);
+  v.hardened = HardenedMaterial(material);
   return v;
 }
 
@@ -124,8 +118,8 @@ bool ParseScale(const std::string& text, double& numerator, double& denominator)
   return true;
 }
 
-std::int32_t CreateDrawingDocument(const std::string& fileName, const std::string& author, bool useFileName,
-                                   bool useAuthor) {
+std::int32_t CreateDrawingDocument(DrawingState& state, const std::string& fileName, const std::string& author,
+                                   bool useFileName, bool useAuthor) {
   try {
     tvhost::NewDocumentRecord record{};
     record.FromPrototype = 0;
@@ -138,7 +132,7 @@ std::int32_t CreateDrawingDocument(const std::string& fileName, const std::strin
     record.Frame = 1;
     record.Orientation = tvhost::kLandscape;
     const std::int32_t document = PascalCreateDocument(&record);
-    State().Document = document;
+    state.Document = document;
     tvZoomPrevNextOrAll(2);
     return document;
   } catch (...) {
@@ -147,7 +141,7 @@ std::int32_t CreateDrawingDocument(const std::string& fileName, const std::strin
   }
 }
 
-void FillStamp(const spr::SpringResult& spring, const DrawOptions& options) {
+void FillStamp(const spr::SpringResult& spring, const SpringMaterial& material, const DrawOptions& options) {
   try {
     if (OpenStamp() <= 0) return;
     const auto cell = [](std::int32_t number, const std::string& text) {
@@ -155,7 +149,7 @@ void FillStamp(const spr::SpringResult& spring, const DrawOptions& options) {
       WriteRun(tvhost::kTextNewLine, text);
     };
     cell(1, Translate("Пружина кручения"));
-    cell(3, MaterialDesignation(spring));
+    cell(3, MaterialDesignation(spring, material));
     cell(5, DrawingSignificant(spring.Mass, 3));
     cell(6, options.ScaleIndex == kCurrentScaleIndex
                 ? std::string(" ")
@@ -207,8 +201,8 @@ std::ifstream OpenTemplate(const std::string& templateName) {
 
 // Replaces the requirements of the current drawing with `lines`, in the area of its sheet format up to
 // `top` (sheet mm); an area the host refuses is skipped. Throws on a fault.
-void WriteRequirementLines(const std::vector<std::string>& lines, double top) {
-  if (State().Document == 0) State().Document = tvGetCurrentDocument(tvhost::kDocumentDrawing);
+void WriteRequirementLines(DrawingState& state, const std::vector<std::string>& lines, double top) {
+  if (state.Document == 0) state.Document = tvGetCurrentDocument(tvhost::kDocumentDrawing);
   const std::int32_t existing = GetReferenceDocumentPart(tvhost::kPartTechnicalDemand);
   if (existing > 0) {
     tvhost::TechnicalDemandRecord previous{};
@@ -217,7 +211,7 @@ void WriteRequirementLines(const std::vector<std::string>& lines, double top) {
   }
   tvhost::SheetRecord sheet{};
   // The requirements go into the current drawing; a recorded document closed since reads as none.
-  if (GetObjParam(State().Document, &sheet, sizeof sheet, tvhost::kParamSheet) != sizeof sheet &&
+  if (GetObjParam(state.Document, &sheet, sizeof sheet, tvhost::kParamSheet) != sizeof sheet &&
       GetObjParam(0, &sheet, sizeof sheet, tvhost::kParamSheet) != sizeof sheet)
     throw std::runtime_error("no sheet parameters");
   const std::uint8_t format = sheet.Document.Format;
@@ -250,11 +244,12 @@ void WriteRequirementLines(const std::vector<std::string>& lines, double top) {
 
 }  // namespace
 
-std::vector<std::string> TechDemandTexts(const std::string& templateName, const spr::SpringResult& spring) {
+std::vector<std::string> TechDemandTexts(const DrawingContext& ctx, const std::string& templateName,
+                                         const spr::SpringResult& spring, const SpringMaterial& material) {
   std::vector<std::string> lines;
   std::ifstream file = OpenTemplate(templateName);
   if (!file) return lines;
-  const TechDemandValues values = TechDemandValuesOf(spring, Options());
+  const TechDemandValues values = TechDemandValuesOf(ctx, spring, material);
   std::string line, previous;
   while (std::getline(file, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -272,18 +267,19 @@ std::vector<std::string> ReferenceNoteTexts() {
   return {ReplaceAll(Translate("* Размеры для справок.$?;$"), "$?;$", "")};
 }
 
-void WriteTechDemand(const std::string& templateName, const spr::SpringResult& spring, double top) {
+void WriteTechDemand(const DrawingContext& ctx, const std::string& templateName, const spr::SpringResult& spring,
+                     const SpringMaterial& material, double top) {
   if (!OpenTemplate(templateName)) return;
   try {
-    WriteRequirementLines(TechDemandTexts(templateName, spring), top);
+    WriteRequirementLines(ctx.state, TechDemandTexts(ctx, templateName, spring, material), top);
   } catch (...) {
     ReportBuildFault("заполнения технических требований документа.");
   }
 }
 
-void WriteReferenceNote(double top) {
+void WriteReferenceNote(DrawingState& state, double top) {
   try {
-    WriteRequirementLines(ReferenceNoteTexts(), top);
+    WriteRequirementLines(state, ReferenceNoteTexts(), top);
   } catch (...) {
     ReportBuildFault("заполнения технических требований документа.");
   }

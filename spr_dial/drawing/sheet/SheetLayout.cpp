@@ -107,10 +107,6 @@ std::string Number(double x) { return GeneralText(x, '.'); }
 
 }  // namespace
 
-DetailLayout& PlannedLayout() {
-  static DetailLayout layout;
-  return layout;
-}
 
 bool SheetRect::Near(const SheetRect& o, double gap) const {
   return x1 < o.x2 + gap && o.x1 < x2 + gap && y1 < o.y2 + gap && o.y1 < y2 + gap;
@@ -196,25 +192,25 @@ double SheetTextWidth(const std::string& utf8, double height) {
 }
 
 SheetRect SideViewExtent(const spr::SpringResult& spring, const DrawOptions& options, const HookParams& left,
-                         const HookParams& right) {
-  return SpringExtent(spring, options, left, right, LayoutOfBody(spring).gap);
+                         const HookParams& right, const DrawFlags& flags) {
+  return SpringExtent(spring, options, left, right, flags, LayoutOfBody(spring).gap);
 }
 
 SheetRect SpringExtent(const spr::SpringResult& spring, const DrawOptions& options, const HookParams& left,
-                       const HookParams& right, double gap) {
+                       const HookParams& right, const DrawFlags& flags, double gap) {
   const BodyLayout body = LayoutOfBody(spring);
   if (body.everyCoil) gap = body.gap;
   const double d = spring.WireDiameter, D = spring.OuterDiameter;
   const double leftEnd = -body.lb - d, rightEnd = gap + body.lb + d;
   double alongL = 0, acrossL = 0, alongR = 0, acrossR = 0;
-  HookReach(spring, body.lb, left, Flags().HookSideLeft == 0, options.HookTypeLeft, alongL, acrossL);
-  HookReach(spring, body.lb, right, Flags().HookSideRight == 1, options.HookTypeRight, alongR, acrossR);
+  HookReach(spring, body.lb, left, flags.HookSideLeft == 0, options.HookTypeLeft, alongL, acrossL);
+  HookReach(spring, body.lb, right, flags.HookSideRight == 1, options.HookTypeRight, alongR, acrossR);
   const double across = std::max({acrossL, acrossR, D / 2 + 2});
   return {leftEnd - alongL, -across, rightEnd + alongR, across};
 }
 
 DetailLayout LayoutDetail(const spr::SpringResult& spring, const DrawOptions& options, const HookParams& left,
-                          const HookParams& right, double scale, const SheetField& field,
+                          const HookParams& right, const DrawFlags& flags, double scale, const SheetField& field,
                           const SheetContents& contents) {
   DetailLayout out;
   out.scale = scale;
@@ -222,7 +218,7 @@ DetailLayout LayoutDetail(const spr::SpringResult& spring, const DrawOptions& op
   const double s = scale, h = kSheetTextHeight;
   const double d = spring.WireDiameter, D = spring.OuterDiameter, L0 = spring.AssemblyLength;
   const BodyLayout body = LayoutOfBody(spring);
-  const SheetRect ext = SideViewExtent(spring, options, left, right);
+  const SheetRect ext = SideViewExtent(spring, options, left, right, flags);
 
   // Dimension lines stand in rows a fixed distance off the drawn extent on the sheet: next to it the legs'
   // (their lengths, then their bend radii, above or below as the hook stands), then the spring's own.
@@ -367,11 +363,11 @@ DetailLayout LayoutDetail(const spr::SpringResult& spring, const DrawOptions& op
 }
 
 double LargestFittingScale(const spr::SpringResult& spring, const DrawOptions& options, const HookParams& left,
-                           const HookParams& right, const SheetField& field, const SheetContents& contents,
-                           ListedScale* found) {
+                           const HookParams& right, const DrawFlags& flags, const SheetField& field,
+                           const SheetContents& contents, ListedScale* found) {
   const auto& listed = ListedScales();
   for (auto it = listed.rbegin(); it != listed.rend(); ++it)
-    if (LayoutDetail(spring, options, left, right, it->Factor(), field, contents).fits) {
+    if (LayoutDetail(spring, options, left, right, flags, it->Factor(), field, contents).fits) {
       if (found) *found = *it;
       return it->Factor();
     }
@@ -379,10 +375,10 @@ double LargestFittingScale(const spr::SpringResult& spring, const DrawOptions& o
 }
 
 bool AssemblyPlacement(const spr::SpringResult& spring, const DrawOptions& options, const HookParams& left,
-                       const HookParams& right, double gap, double scale, const SheetField& field, double& x,
-                       double& y) {
+                       const HookParams& right, const DrawFlags& flags, double gap, double scale,
+                       const SheetField& field, double& x, double& y) {
   if (!(scale > 0) || !std::isfinite(scale)) return false;
-  const SheetRect ext = SpringExtent(spring, options, left, right, gap);
+  const SheetRect ext = SpringExtent(spring, options, left, right, flags, gap);
   // The drawing field: the frame above the title block.
   const SheetRect area = Grown({field.frame.x1, field.titleBlock.y2, field.frame.x2, field.frame.y2}, -kFrameGap);
   if (ext.Width() * scale > area.Width() || ext.Height() * scale > area.Height()) return false;
@@ -392,16 +388,17 @@ bool AssemblyPlacement(const spr::SpringResult& spring, const DrawOptions& optio
 }
 
 std::string ScaleRefusal(const spr::SpringResult& spring, const DrawOptions& options, const HookParams& left,
-                         const HookParams& right, const SheetField& field, const SheetContents& contents) {
+                         const HookParams& right, const DrawFlags& flags, const SheetField& field,
+                         const SheetContents& contents) {
   const double scale = options.ScaleFactor;
-  if (LayoutDetail(spring, options, left, right, scale, field, contents).fits) return {};
+  if (LayoutDetail(spring, options, left, right, flags, scale, field, contents).fits) return {};
   // A view's own scale is written as the list writes its scales.
   const std::string chosen = options.ScaleIndex != 25 ? ScaleText(options.ScaleNumerator, options.ScaleDenominator)
                              : scale >= 1         ? ScaleText(scale, 1)
                                                   : ScaleText(1, 1 / scale);
   std::string text = Translate("Пружина в масштабе") + " " + chosen + " " + Translate("не помещается на листе.");
   ListedScale fit;
-  if (LargestFittingScale(spring, options, left, right, field, contents, &fit) > 0)
+  if (LargestFittingScale(spring, options, left, right, flags, field, contents, &fit) > 0)
     text += "\r\n" + Translate("Наибольший масштаб, в котором она помещается:") + " " +
             ScaleText(fit.numerator, fit.denominator) + ".";
   else

@@ -3,6 +3,7 @@
 // own size in sheet millimetres so that none covers another, crosses the frame or leaves the sheet.
 #pragma once
 
+#include "DrawFlags.h"
 #include "DrawOptions.h"
 #include "records.h"
 
@@ -43,18 +44,18 @@ std::string ScaleText(double numerator, double denominator);
 // The side view's drawn extent in view millimetres around the spring's origin, the hooks included and the
 // dimensions not: an upper bound taken from the sizes, the same before and after a build.
 SheetRect SideViewExtent(const spr::SpringResult& spring, const DrawOptions& options, const HookParams& left,
-                         const HookParams& right);
+                         const HookParams& right, const DrawFlags& flags);
 
 // The same for a gap of one's own between the end groups (the assembly drawing's); a spring drawn with
 // every coil has its own.
 SheetRect SpringExtent(const spr::SpringResult& spring, const DrawOptions& options, const HookParams& left,
-                       const HookParams& right, double gap);
+                       const HookParams& right, const DrawFlags& flags, double gap);
 
 // Where the view of an assembly drawing puts its origin (sheet mm) so that the spring stands at the centre
 // of the drawing field above the title block; false when the field cannot hold it at `scale`.
 bool AssemblyPlacement(const spr::SpringResult& spring, const DrawOptions& options, const HookParams& left,
-                       const HookParams& right, double gap, double scale, const SheetField& field, double& x,
-                       double& y);
+                       const HookParams& right, const DrawFlags& flags, double gap, double scale,
+                       const SheetField& field, double& x, double& y);
 
 // Text height of the sheet's texts and dimensions, sheet mm.
 constexpr double kSheetTextHeight = 3.5;
@@ -99,24 +100,23 @@ struct SheetContents {
 };
 
 DetailLayout LayoutDetail(const spr::SpringResult& spring, const DrawOptions& options, const HookParams& left,
-                          const HookParams& right, double scale, const SheetField& field,
+                          const HookParams& right, const DrawFlags& flags, double scale, const SheetField& field,
                           const SheetContents& contents);
 
 // The largest listed scale at which the sheet holds the spring, 0 when none does.
 double LargestFittingScale(const spr::SpringResult& spring, const DrawOptions& options, const HookParams& left,
-                           const HookParams& right, const SheetField& field, const SheetContents& contents,
-                           ListedScale* found = nullptr);
+                           const HookParams& right, const DrawFlags& flags, const SheetField& field,
+                           const SheetContents& contents, ListedScale* found = nullptr);
 
 // The message for a sheet that cannot hold the spring at the chosen scale, proposing the largest listed
 // scale that fits (or saying that none does); empty when the scale fits. UTF-8, translated.
 std::string ScaleRefusal(const spr::SpringResult& spring, const DrawOptions& options, const HookParams& left,
-                         const HookParams& right, const SheetField& field, const SheetContents& contents);
+                         const HookParams& right, const DrawFlags& flags, const SheetField& field,
+                         const SheetContents& contents);
 
 // The height in sheet mm the host takes for requirement lines (UTF-8) wrapped into an area `width` wide.
 double RequirementsHeight(const std::vector<std::string>& lines, double width);
 
-// The layout of the detail build in progress (its `fits` false when none is planned).
-DetailLayout& PlannedLayout();
 
 // Width in sheet mm of a UTF-8 text of the sheet's height, as the host lays it out.
 double SheetTextWidth(const std::string& utf8, double height = kSheetTextHeight);

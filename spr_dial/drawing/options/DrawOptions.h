@@ -64,8 +64,5 @@ extern const char* const kScaleItems[kScaleItemCount];
 // The index of the list item "n:d" with n / d = `factor`, or -1 when no item has that ratio.
 int ScaleIndexOf(double factor);
 
-DrawOptions& Options();
-HookParams& HookParamsLeft();
-HookParams& HookParamsRight();
 
 }  // namespace spr::drawing
