@@ -20,7 +20,6 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSettings>
 #include <QTableWidget>
@@ -271,17 +270,48 @@ QTranslator*& QtTranslator() {
   return translator;
 }
 
-// A text of the table read as a pattern: %1..%9 stand for "anything". Compiled once per process, since a
-// drawing asks for its form's labels on every sheet.
+// A text of the table read as a pattern: %1..%9 stand for "anything", each as much of the line as leaves
+// the rest matching (as the greedy groups of an expression would). Plain pieces compared as they stand:
+// compiling expressions for the table cost a run's first sheet about 2 ms.
 struct Pattern {
-  qsizetype entry = 0;             // index in Table()
-  QRegularExpression expression;   // the pattern with its markers as groups
-  QList<int> order;                // the marker's number of each group
+  qsizetype entry = 0;  // index in Table()
+  QStringList pieces;   // the texts around the markers: one more than the markers
+  QList<int> order;     // the marker's number of each group
 };
 
-const QRegularExpression& Marker() {
-  static const QRegularExpression marker(QStringLiteral("%([1-9])"));
-  return marker;
+// The markers of a text: their positions and numbers.
+struct Marker {
+  qsizetype at = 0;
+  int number = 0;
+};
+
+std::vector<Marker> Markers(const QString& text) {
+  std::vector<Marker> markers;
+  for (qsizetype i = 0; i + 1 < text.size(); ++i)
+    if (text[i] == u'%' && text[i + 1] >= u'1' && text[i + 1] <= u'9') {
+      markers.push_back(Marker{i, text[i + 1].unicode() - u'0'});
+      ++i;
+    }
+  return markers;
+}
+
+// Group `k` (from 1) begins at `at`: the longest span for it that lets the pieces after it match the rest
+// of the line; the spans in `groups`.
+bool MatchGroups(QStringView line, const QStringList& pieces, qsizetype k, qsizetype at, std::vector<QStringView>& groups) {
+  const QString& next = pieces[k];
+  if (k + 1 == pieces.size()) {
+    if (line.size() - at < next.size() || !line.endsWith(next)) return false;
+    groups[static_cast<std::size_t>(k - 1)] = line.sliced(at, line.size() - next.size() - at);
+    return true;
+  }
+  for (qsizetype end = line.size() - next.size(); end >= at; --end) {
+    if (!line.sliced(end).startsWith(next)) continue;
+    if (MatchGroups(line, pieces, k + 1, end + next.size(), groups)) {
+      groups[static_cast<std::size_t>(k - 1)] = line.sliced(at, end - at);
+      return true;
+    }
+  }
+  return false;
 }
 
 // The table seen from one language: its plain texts by value (the first entry of each), its patterns in
@@ -296,23 +326,20 @@ Direction MakeDirection(bool fromRussian) {
   const auto& table = Table();
   for (qsizetype i = 0; i < static_cast<qsizetype>(table.size()); ++i) {
     const QString& from = fromRussian ? table[static_cast<std::size_t>(i)].first : table[static_cast<std::size_t>(i)].second;
-    if (!from.contains(Marker())) {
+    const std::vector<Marker> markers = Markers(from);
+    if (markers.empty()) {
       if (!d.plain.contains(from)) d.plain.insert(from, i);
       continue;
     }
     Pattern p;
     p.entry = i;
-    QString expression = QStringLiteral("^");
     qsizetype at = 0;
-    for (auto it = Marker().globalMatch(from); it.hasNext();) {
-      const QRegularExpressionMatch m = it.next();
-      expression += QRegularExpression::escape(from.mid(at, m.capturedStart() - at)) + QStringLiteral("(.*)");
-      p.order << m.captured(1).toInt();
-      at = m.capturedEnd();
+    for (const Marker& m : markers) {
+      p.pieces << from.mid(at, m.at - at);
+      p.order << m.number;
+      at = m.at + 2;
     }
-    expression += QRegularExpression::escape(from.mid(at)) + QStringLiteral("$");
-    p.expression = QRegularExpression(expression);
-    p.expression.optimize();  // compiled here, so that matching only reads it
+    p.pieces << from.mid(at);
     d.patterns.push_back(std::move(p));
   }
   return d;
@@ -334,22 +361,24 @@ QString TranslateLine(const QString& line, bool toEnglish) {
   const Direction& d = toEnglish ? FromRussian() : FromEnglish();
   const auto& table = Table();
   const qsizetype plain = d.plain.value(line, static_cast<qsizetype>(table.size()));
+  std::vector<QStringView> groups;
   for (const Pattern& p : d.patterns) {
     if (p.entry > plain) break;
-    const QRegularExpressionMatch m = p.expression.match(line);
-    if (!m.hasMatch()) continue;
+    if (!line.startsWith(p.pieces.front())) continue;
+    groups.assign(static_cast<std::size_t>(p.order.size()), QStringView());
+    if (!MatchGroups(line, p.pieces, 1, p.pieces.front().size(), groups)) continue;
     const QString& target = toEnglish ? table[static_cast<std::size_t>(p.entry)].second
                                       : table[static_cast<std::size_t>(p.entry)].first;
     QString result;
     qsizetype from = 0;
-    for (auto it = Marker().globalMatch(target); it.hasNext();) {
-      const QRegularExpressionMatch t = it.next();
-      result += target.mid(from, t.capturedStart() - from);
-      const int index = static_cast<int>(p.order.indexOf(t.captured(1).toInt()));
-      result += index >= 0 ? m.captured(index + 1) : t.captured(0);
-      from = t.capturedEnd();
+    for (const Marker& t : Markers(target)) {
+      result += QStringView(target).sliced(from, t.at - from);
+      const qsizetype index = p.order.indexOf(t.number);
+      result += index >= 0 ? groups[static_cast<std::size_t>(index)] : QStringView(target).sliced(t.at, 2);
+      from = t.at + 2;
     }
-    return result + target.mid(from);
+    result += QStringView(target).sliced(from);
+    return result;
   }
   if (plain == static_cast<qsizetype>(table.size())) return line;
   const auto& entry = table[static_cast<std::size_t>(plain)];

@@ -229,6 +229,8 @@ int RunSpringList(const CommandLine& line, const QString& libraryPath, const Wor
       }
       assign(w, job);
     }
+    // No line left for it: it is told so now, and ends while the others still build, not after them.
+    if (w.job < 0 && queue.empty()) CloseFd(w.requests);
   };
   for (Worker& w : workers) feed(w);
 
@@ -295,7 +297,8 @@ int RunSpringList(const CommandLine& line, const QString& libraryPath, const Wor
       feed(w);
     }
   }
-  // No more lines: the workers see the end of their input and leave.
+  // No more lines: the workers see the end of their input and leave, all at once.
+  for (Worker& w : workers) CloseFd(w.requests);
   for (Worker& w : workers)
     if (w.pid >= 0) Ended(w);
   // Lines that no worker could take (none is left undone otherwise).
