@@ -13,7 +13,19 @@
 #include <GCPnts_QuasiUniformDeflection.hxx>
 #include <TopoDS_Compound.hxx>
 #include <BRepCheck_Analyzer.hxx>
+#include <Geom2d_Curve.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <Poly_Triangle.hxx>
+#include <Geom_Plane.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <GeomAdaptor_Curve.hxx>
+#include <GCPnts_AbscissaPoint.hxx>
+#include <BRepTools.hxx>
 #include <BRepGProp.hxx>
+#include <BRepGProp_Domain.hxx>
+#include <BRepGProp_Face.hxx>
+#include <BRepGProp_Vinert.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <IMeshTools_Parameters.hxx>
 #include <BRep_Tool.hxx>
@@ -44,12 +56,15 @@
 #include <TopoDS_Face.hxx>
 
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 #include <chrono>
 #include <future>
 #include <fcntl.h>
 #include <unistd.h>
+#include <map>
 #include <memory>
+#include <vector>
 
 namespace tvhost::part {
 
@@ -96,13 +111,254 @@ double SmallestSection(const PartData& data) {
   return least;
 }
 
-// Triangles on the faces of `s`, in parallel.
+// The volume enclosed by the faces of `s`, by adaptive integration (the default one is several per cent
+// off on long swept faces). A face's share of it, taken about a point P, is linear in P; a face placed by a
+// rigid location shares with its unplaced self about the point carried back. So each distinct face is
+// integrated about four points, once, and a coil's located copies cost a sum each.
+double SolidVolume(const TopoDS_Shape& s) {
+  constexpr double kEps = 1e-6, kLever = 100;  // mm
+  auto share = [](const TopoDS_Face& face, const gp_Pnt& about) {
+    BRepGProp_Face surface;
+    surface.Load(face);
+    BRepGProp_Domain domain(face);
+    BRepGProp_Vinert part(surface, domain, about, kEps);
+    return part.Mass();
+  };
+  struct Share {
+    double at0 = 0;
+    gp_XYZ slope;
+  };
+  std::map<std::pair<const void*, int>, Share> shares;
+  std::map<const void*, int> uses;
+  for (TopExp_Explorer x(s, TopAbs_FACE); x.More(); x.Next()) ++uses[x.Current().TShape().get()];
+  double volume = 0;
+  for (TopExp_Explorer x(s, TopAbs_FACE); x.More(); x.Next()) {
+    const TopoDS_Face& face = TopoDS::Face(x.Current());
+    const gp_Trsf& place = face.Location().Transformation();
+    if (uses[face.TShape().get()] < 2 || place.IsNegative() || std::abs(place.ScaleFactor() - 1) > 1e-12) {
+      volume += share(face, gp::Origin());
+      continue;
+    }
+    const auto key = std::make_pair(static_cast<const void*>(face.TShape().get()), static_cast<int>(face.Orientation()));
+    auto it = shares.find(key);
+    if (it == shares.end()) {
+      const TopoDS_Face unplaced = TopoDS::Face(face.Located(TopLoc_Location()));
+      Share sh;
+      sh.at0 = share(unplaced, gp::Origin());
+      for (int i = 1; i <= 3; ++i) {
+        gp_XYZ lever(0, 0, 0);
+        lever.SetCoord(i, kLever);
+        sh.slope.SetCoord(i, (share(unplaced, gp_Pnt(lever)) - sh.at0) / kLever);
+      }
+      it = shares.emplace(key, sh).first;
+    }
+    const gp_XYZ about = gp::Origin().Transformed(place.Inverted()).XYZ();
+    volume += it->second.at0 + it->second.slope.Dot(about);
+  }
+  return volume;
+}
+
+// How many chords of a circle of radius `r` keep within `deflection` and `angle`, the radius rounded so that
+// every face on the same section gets the same count.
+int CircleChords(double r, double deflection, double angle) {
+  r = std::round(r * 1e6) / 1e6;
+  const double chord = std::min(angle, 2 * std::acos(std::max(-1.0, 1 - deflection / r)));
+  return std::max(3, static_cast<int>(std::ceil(2 * M_PI / chord - 1e-9)));
+}
+
+// How far the section's points are set out from its centre: a polygon of `n` points on the circle cuts
+// (1 - sin(2π/n)·n/2π) off its area, some 1.5 % at 0.3 rad; set out so, the polygon has the circle's area
+// and keeps closer to it (0.75 % of the radius outside, 0.4 % inside at 0.3 rad, within the deflection).
+double Outset(int n) { return std::sqrt(2 * M_PI / (n * std::sin(2 * M_PI / n))); }
+
+// The radius of a closed section curve, from its length.
+double SectionRadius(const Handle(Geom_Curve)& c) {
+  GeomAdaptor_Curve curve(c);
+  return GCPnts_AbscissaPoint::Length(curve) / (2 * M_PI);
+}
+
+// A face bounded by two closed section edges and the seam between them (the tube faces of a sweep):
+// triangles on a grid running from the one section's curve on the face to the other's, at the same steps of
+// the sections' own parameter on every face, so that neighbouring faces and caps meet node to node. The
+// mesher's own points on such faces scatter and come several times too dense.
+bool GridFace(const TopoDS_Face& face, double deflection, double angle) {
+  TopoDS_Edge sections[2];
+  int count = 0;
+  bool seam = false;
+  for (TopExp_Explorer x(face, TopAbs_EDGE); x.More(); x.Next()) {
+    const TopoDS_Edge& edge = TopoDS::Edge(x.Current());
+    if (BRep_Tool::IsClosed(edge, face)) {
+      seam = true;
+      continue;
+    }
+    if (count == 2 || !BRep_Tool::IsClosed(edge)) return false;
+    sections[count++] = edge;
+  }
+  if (!seam || count != 2) return false;
+  double f[2] = {0, 0}, l[2] = {0, 0};
+  Handle(Geom2d_Curve) on[2];
+  for (int k = 0; k < 2; ++k) {
+    on[k] = BRep_Tool::CurveOnSurface(sections[k], face, f[k], l[k]);
+    if (on[k].IsNull()) return false;
+  }
+  if (std::abs(f[0] - f[1]) > 1e-9 || std::abs(l[0] - l[1]) > 1e-9) return false;
+  TopLoc_Location loc;
+  Handle(Geom_Surface) surface = BRep_Tool::Surface(face, loc);
+  TopLoc_Location edgeLoc;
+  double cf = 0, cl = 0;
+  Handle(Geom_Curve) rim = BRep_Tool::Curve(sections[0], edgeLoc, cf, cl);
+  if (rim.IsNull()) return false;
+  const int nu = CircleChords(SectionRadius(rim), deflection, angle);
+  auto uvAt = [&](int i, double t) {
+    const double a = f[0] + (l[0] - f[0]) * i / nu;
+    const gp_Pnt2d p = on[0]->Value(a), q = on[1]->Value(a);
+    return gp_Pnt2d(p.X() + (q.X() - p.X()) * t, p.Y() + (q.Y() - p.Y()) * t);
+  };
+  // Along the face: enough steps for the most bent of four lines, by angle and by chord height.
+  double steps = 1;
+  for (int k = 0; k < 4; ++k) {
+    constexpr int kSamples = 64;
+    double length = 0, turning = 0;
+    gp_Pnt last;
+    gp_Vec lastDir;
+    for (int i = 0; i <= kSamples; ++i) {
+      const gp_Pnt2d uv = uvAt(k * nu / 4, static_cast<double>(i) / kSamples);
+      const gp_Pnt p = surface->Value(uv.X(), uv.Y());
+      if (i > 0) {
+        const gp_Vec dir(last, p);
+        length += dir.Magnitude();
+        if (i > 1 && dir.Magnitude() > 0 && lastDir.Magnitude() > 0) turning += lastDir.Angle(dir);
+        lastDir = dir;
+      }
+      last = p;
+    }
+    steps = std::max({steps, turning / angle, std::sqrt(length * turning / (8 * deflection))});
+  }
+  const int nv = static_cast<int>(std::ceil(steps - 1e-9));
+  // Which way round the grid's cells turn in (u, v).
+  const gp_Pnt2d c0 = uvAt(0, 0), c1 = uvAt(1, 0), c2 = uvAt(0, 1);
+  const bool flip = gp_Vec2d(c0, c1).Crossed(gp_Vec2d(c0, c2)) < 0;
+  Handle(Poly_Triangulation) tri = new Poly_Triangulation(nu * (nv + 1), 2 * nu * nv, Standard_True);
+  const double out = Outset(nu);
+  std::vector<gp_Pnt> row(static_cast<std::size_t>(nu));
+  // The first and the last row from the section edges' own curves, as the faces beyond them have them.
+  Handle(Geom_Curve) ends[2];
+  gp_Trsf endPlace[2];
+  for (int k = 0; k < 2; ++k) {
+    TopLoc_Location at;
+    double a = 0, b = 0;
+    ends[k] = BRep_Tool::Curve(sections[k], at, a, b);
+    if (ends[k].IsNull()) return false;
+    endPlace[k] = (loc.Inverted() * at).Transformation();
+  }
+  for (int j = 0; j <= nv; ++j) {
+    gp_XYZ centre(0, 0, 0);
+    for (int i = 0; i < nu; ++i) {
+      const gp_Pnt2d uv = uvAt(i, static_cast<double>(j) / nv);
+      const int k = j == 0 ? 0 : 1;
+      row[static_cast<std::size_t>(i)] = j == 0 || j == nv
+                                             ? ends[k]->Value(f[k] + (l[k] - f[k]) * i / nu).Transformed(endPlace[k])
+                                             : surface->Value(uv.X(), uv.Y());
+      centre += row[static_cast<std::size_t>(i)].XYZ();
+      tri->SetUVNode(j * nu + i + 1, uv);
+    }
+    centre /= nu;
+    for (int i = 0; i < nu; ++i)
+      tri->SetNode(j * nu + i + 1, gp_Pnt(centre + (row[static_cast<std::size_t>(i)].XYZ() - centre) * out));
+  }
+  int t = 0;
+  for (int j = 0; j < nv; ++j)
+    for (int i = 0; i < nu; ++i) {
+      const int a = j * nu + i + 1, b = j * nu + (i + 1) % nu + 1, c = a + nu, d = b + nu;
+      tri->SetTriangle(++t, flip ? Poly_Triangle(a, d, b) : Poly_Triangle(a, b, d));
+      tri->SetTriangle(++t, flip ? Poly_Triangle(a, c, d) : Poly_Triangle(a, d, c));
+    }
+  tri->Deflection(deflection);
+  BRep_Builder builder;
+  builder.UpdateFace(face, tri);
+  // The section edges along the first and the last row (the view draws them; the seam it leaves out).
+  for (int k = 0; k < 2; ++k) {
+    TColStd_Array1OfInteger nodes(1, nu + 1);
+    TColStd_Array1OfReal at(1, nu + 1);
+    for (int i = 0; i <= nu; ++i) {
+      nodes(i + 1) = (k == 0 ? 0 : nv) * nu + i % nu + 1;
+      at(i + 1) = f[k] + (l[k] - f[k]) * i / nu;
+    }
+    builder.UpdateEdge(sections[k], new Poly_PolygonOnTriangulation(nodes, at), tri, face.Location());
+  }
+  return true;
+}
+
+// A flat face bounded by one closed edge (a tube's end cap): a fan from the centre to the section's points,
+// the same ones the tube's grid has there.
+bool FanFace(const TopoDS_Face& face, double deflection, double angle) {
+  TopLoc_Location loc;
+  Handle(Geom_Plane) plane = Handle(Geom_Plane)::DownCast(BRep_Tool::Surface(face, loc));
+  if (plane.IsNull()) return false;
+  TopExp_Explorer edges(face, TopAbs_EDGE);
+  if (!edges.More()) return false;
+  const TopoDS_Edge edge = TopoDS::Edge(edges.Current());
+  edges.Next();
+  if (edges.More() || !BRep_Tool::IsClosed(edge)) return false;
+  TopLoc_Location edgeLoc;
+  double f = 0, l = 0;
+  Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, edgeLoc, f, l);
+  if (curve.IsNull()) return false;
+  // The points in the face's own frame: the edge's place relative to the face's.
+  const gp_Trsf toFace = (loc.Inverted() * edgeLoc).Transformation();
+  const int nu = CircleChords(SectionRadius(curve), deflection, angle);
+  Handle(Poly_Triangulation) tri = new Poly_Triangulation(nu + 1, nu, Standard_False);
+  std::vector<gp_Pnt> rim(static_cast<std::size_t>(nu));
+  gp_XYZ centre(0, 0, 0);
+  for (int i = 0; i < nu; ++i) {
+    rim[static_cast<std::size_t>(i)] = curve->Value(f + (l - f) * i / nu).Transformed(toFace);
+    centre += rim[static_cast<std::size_t>(i)].XYZ();
+  }
+  centre /= nu;
+  const double out = Outset(nu);
+  for (int i = 0; i < nu; ++i) tri->SetNode(i + 2, gp_Pnt(centre + (rim[static_cast<std::size_t>(i)].XYZ() - centre) * out));
+  tri->SetNode(1, gp_Pnt(centre));
+  const gp_Dir normal = plane->Position().Direction();
+  const gp_Vec turn = gp_Vec(tri->Node(1), tri->Node(2)).Crossed(gp_Vec(tri->Node(1), tri->Node(3)));
+  const bool flip = turn.Dot(gp_Vec(normal)) < 0;
+  for (int i = 0; i < nu; ++i) {
+    const int a = i + 2, c = (i + 1) % nu + 2;
+    tri->SetTriangle(i + 1, flip ? Poly_Triangle(1, c, a) : Poly_Triangle(1, a, c));
+  }
+  tri->Deflection(deflection);
+  BRep_Builder builder;
+  builder.UpdateFace(face, tri);
+  TColStd_Array1OfInteger nodes(1, nu + 1);
+  TColStd_Array1OfReal at(1, nu + 1);
+  for (int i = 0; i <= nu; ++i) {
+    nodes(i + 1) = i % nu + 2;
+    at(i + 1) = f + (l - f) * i / nu;
+  }
+  builder.UpdateEdge(edge, new Poly_PolygonOnTriangulation(nodes, at), tri, face.Location());
+  return true;
+}
+
+// Triangles on the faces of `s`: tube faces and their caps on grids of their own, the rest by the mesher in
+// parallel.
 void MeshFaces(const TopoDS_Shape& s, double deflection, double angle) {
+  TopoDS_Compound rest;
+  BRep_Builder builder;
+  builder.MakeCompound(rest);
+  bool any = false;
+  std::map<const void*, bool> done;
+  for (TopExp_Explorer x(s, TopAbs_FACE); x.More(); x.Next()) {
+    const TopoDS_Face& face = TopoDS::Face(x.Current());
+    auto [it, fresh] = done.emplace(face.TShape().get(), false);
+    if (!fresh) continue;
+    it->second = GridFace(face, deflection, angle) || FanFace(face, deflection, angle);
+    if (!it->second) builder.Add(rest, face), any = true;
+  }
+  if (!any) return;
   IMeshTools_Parameters p;
   p.Deflection = deflection;
   p.Angle = angle;
   p.InParallel = Standard_True;
-  BRepMesh_IncrementalMesh(s, p);
+  BRepMesh_IncrementalMesh(rest, p);
 }
 
 // The triangles and the visible edges of `s` into `mesh`.
@@ -267,10 +523,7 @@ SolidCheck Check(Ref document, bool withBox) {
     for (TopExp_Explorer x(s, TopAbs_SOLID); x.More(); x.Next()) ++c.solids;
     for (TopExp_Explorer x(s, TopAbs_SHELL); x.More(); x.Next())
       if (!BRep_Tool::IsClosed(x.Current())) c.closed = false;
-    GProp_GProps props;
-    // The adaptive integration: the default one is several per cent off on long swept faces.
-    BRepGProp::VolumeProperties(s, props, 1e-6, Standard_True);
-    c.volume = props.Mass();
+    c.volume = SolidVolume(s);
     if (withBox) c.box = BoxOf(s, true);
     std::string ignored;
     if (Model* m = ModelOf(document, ignored)) c.warnings = m->geometry.Warnings(m->data);
@@ -375,8 +628,8 @@ bool ExportPart(Ref document, const std::string& path, std::string& error, const
     if (EndsWith(lower, ".stl")) {
       double deflection = options.stlDeflection;
       if (!(deflection > 0)) {
-        // A fiftieth of the thinnest wire swept: smooth to the eye, the chords cutting some 2 % off the
-        // wire's volume, a 300-turn spring some tens of megabytes. Without a section, a thousandth of the size.
+        // A fiftieth of the thinnest wire swept: smooth to the eye, the mesh within 1 % of the
+        // wire's volume, a 300-turn spring some 20 MB. Without a section, a thousandth of the size.
         double wire = 0;
         if (Model* m = ModelOf(document, error)) wire = SmallestSection(m->data);
         if (wire > 0) deflection = wire / 50;

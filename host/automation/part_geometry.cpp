@@ -5,6 +5,18 @@
 #include "text_layout.h"
 
 #include <BRepAdaptor_Curve.hxx>
+#include <BSplCLib.hxx>
+#include <GeomConvert.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColStd_Array2OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
+#include <TColgp_Array2OfPnt.hxx>
+#include <TopLoc_Location.hxx>
+#include <TopoDS_Shell.hxx>
+#include <TopoDS_Solid.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
@@ -20,6 +32,8 @@
 #include <Geom2d_Line.hxx>
 #include <Geom_Circle.hxx>
 #include <Geom_CylindricalSurface.hxx>
+#include <Geom_ToroidalSurface.hxx>
+#include <ElCLib.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp.hxx>
@@ -28,7 +42,9 @@
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Vertex.hxx>
 #include <gp_Circ.hxx>
+#include <gp_Lin.hxx>
 #include <gp_Lin2d.hxx>
+#include <gp_Pln.hxx>
 #include <gp_Trsf.hxx>
 
 #include <algorithm>
@@ -271,6 +287,379 @@ bool SweepSolid(const TopoDS_Wire& spine, const TopoDS_Wire& profile, TopoDS_Sha
   return true;
 }
 
+// A circle swept along lines, arcs and a helix is the circle carried by one rigid motion per path piece
+// (a shift, a turn about the arc's axis, a screw about the helix' axis), so the tube is built here rather
+// than by the pipe: each piece a face on a low-degree surface fitted to kTubeFit of the exact tube, its end
+// section the next piece's start edge (no sewing), and the half turns of the coil one face fitted once and
+// placed as located copies. The pipe's approximation gives degree-9 faces with hundreds of poles, slow to
+// check, write and mesh.
+constexpr double kTubeFit = 1e-7;  // mm
+constexpr double kTubeTolerance = 1e-7;
+// Half turns of the coil a face: longer faces would be quicker to write, but the boolean check's
+// face-against-face intersections grow fast with them (a turn a face takes it 1.5 times as long, two
+// turns three times) and the mesher leaves holes in a face whose start and end sections are one edge
+// moved by a whole turn.
+constexpr int kHalfTurnsAFace = 2;
+
+// The motion carrying the section along one path piece, by u (mm along a line, radians about an axis).
+struct Motion {
+  gp_Ax1 axis;
+  double sense = 1;  // +1 counter-clockwise about the axis
+  double rise = 0;   // along the axis per radian turned
+  bool straight = false;
+  gp_Trsf At(double u) const {
+    gp_Trsf rotation, shift;
+    if (straight) {
+      shift.SetTranslation(gp_Vec(axis.Direction()) * u);
+      return shift;
+    }
+    rotation.SetRotation(axis, sense * u);
+    shift.SetTranslation(gp_Vec(axis.Direction()) * (rise * u));
+    return shift.Multiplied(rotation);
+  }
+};
+
+// The tube from the section (u 0) to the section carried to u = `span`: each of the section's poles runs
+// along its own path, interpolated by a quintic in u (a line exactly by a straight one); the weights are the
+// section's, so every u section is the section moved.
+Handle(Geom_BSplineSurface) TubePiece(const Handle(Geom_BSplineCurve)& section, const Motion& motion, double span) {
+  const int degree = motion.straight ? 1 : 10;
+  const int nv = section->NbPoles();
+  TColStd_Array1OfReal vKnots(1, section->NbKnots());
+  TColStd_Array1OfInteger vMults(1, section->NbKnots());
+  section->Knots(vKnots);
+  section->Multiplicities(vMults);
+  const double v0 = section->FirstParameter(), v1 = section->LastParameter();
+  int spans = motion.straight ? 1 : std::max(1, static_cast<int>(std::ceil(span / kPi - 1e-9)));
+  for (const int most = 64 * spans; spans <= most; spans *= 2) {
+    const int nu = spans + degree;
+    TColStd_Array1OfReal knots(1, spans + 1);
+    TColStd_Array1OfInteger mults(1, spans + 1);
+    for (int k = 0; k <= spans; ++k) {
+      knots(k + 1) = span * k / spans;
+      mults(k + 1) = 1;
+    }
+    mults(1) = mults(spans + 1) = degree + 1;
+    TColStd_Array1OfReal flat(1, nu + degree + 1);
+    BSplCLib::KnotSequence(knots, mults, flat);
+    TColStd_Array1OfReal at(1, nu);
+    BSplCLib::BuildSchoenbergPoints(degree, flat, at);
+    TColStd_Array1OfInteger contact(1, nu);
+    contact.Init(0);
+    TColgp_Array2OfPnt poles(1, nu, 1, nv);
+    TColStd_Array2OfReal weights(1, nu, 1, nv);
+    for (int j = 1; j <= nv; ++j) {
+      TColgp_Array1OfPnt row(1, nu);
+      for (int i = 1; i <= nu; ++i) row(i) = section->Pole(j).Transformed(motion.At(at(i)));
+      int problem = 0;
+      BSplCLib::Interpolate(degree, flat, at, contact, row, problem);
+      if (problem != 0) return {};
+      // The ends exactly where the sections are: neighbouring pieces share them.
+      row(1) = section->Pole(j);
+      row(nu) = section->Pole(j).Transformed(motion.At(span));
+      for (int i = 1; i <= nu; ++i) {
+        poles(i, j) = row(i);
+        weights(i, j) = section->Weight(j);
+      }
+    }
+    Handle(Geom_BSplineSurface) surface =
+        new Geom_BSplineSurface(poles, weights, knots, vKnots, mults, vMults, degree, section->Degree(), Standard_False,
+                                section->IsPeriodic());
+    double worst = 0;
+    for (int k = 0; k < spans; ++k)
+      for (double f : {0.25, 0.5, 0.75}) {
+        const double u = span * (k + f) / spans;
+        const gp_Trsf move = motion.At(u);
+        for (int m = 0; m < 8; ++m) {
+          const double v = v0 + (v1 - v0) * (m + 0.5) / 8;
+          worst = std::max(worst, surface->Value(u, v).Distance(section->Value(v).Transformed(move)));
+        }
+      }
+    if (worst < kTubeFit) return surface;
+  }
+  return {};
+}
+
+// Where a tube face's parameters lie: (u, v) = origin + s·ds + m·dm for the section's angle s (0..2π, the
+// parameter of its circle edges) and m along the piece (0..mSpan); ds and dm unit vectors of the plane.
+struct TubeLayout {
+  gp_Pnt2d origin;
+  gp_Vec2d ds, dm;
+  double mSpan = 0;
+  double motionPerM = 1;  // the motion's parameter per unit of m
+  gp_Pnt2d At(double sa, double m) const { return origin.Translated(ds * sa + dm * m); }
+};
+
+// The face of one tube piece on `surface`: the section edge `start` at m 0, `end` (the section carried on)
+// at mSpan, the seam `seamCurve` (the surface's line at s 0, parametrised by m) between them; turned to face
+// out of the wire, whose centre line starts at `centre`. `exact` false: the section edges' lines in (u, v)
+// do not run with their circles' angle (the coil's surface follows its rational circle's parameter), and
+// their curves on the face are fitted to the angle again.
+TopoDS_Face TubeFace(const Handle(Geom_Surface)& surface, const Handle(Geom_Curve)& seamCurve, const TubeLayout& l,
+                     const TopoDS_Edge& start, const TopoDS_Edge& end, bool exact, const gp_Pnt& centre,
+                     const Motion& motion) {
+  BRep_Builder b;
+  TopoDS_Face face;
+  b.MakeFace(face, surface, kTubeTolerance);
+  b.UpdateEdge(start, new Geom2d_Line(l.At(0, 0), gp_Dir2d(l.ds)), face, kTubeTolerance);
+  b.UpdateEdge(end, new Geom2d_Line(l.At(0, l.mSpan), gp_Dir2d(l.ds)), face, kTubeTolerance);
+  TopoDS_Edge seam;
+  b.MakeEdge(seam, seamCurve, kTubeTolerance);
+  b.Add(seam, TopExp::FirstVertex(start, Standard_True).Oriented(TopAbs_FORWARD));
+  b.Add(seam, TopExp::FirstVertex(end, Standard_True).Oriented(TopAbs_REVERSED));
+  b.Range(seam, 0, l.mSpan);
+  // Counter-clockwise in (u, v): round the (s, m) rectangle one way or the other as the layout turns it.
+  const bool turned = l.ds.Crossed(l.dm) < 0;
+  Handle(Geom2d_Line) at0 = new Geom2d_Line(l.At(0, 0), gp_Dir2d(l.dm));
+  Handle(Geom2d_Line) atFull = new Geom2d_Line(l.At(2 * kPi, 0), gp_Dir2d(l.dm));
+  b.UpdateEdge(seam, turned ? at0 : atFull, turned ? atFull : at0, face, kTubeTolerance);
+  TopoDS_Wire wire;
+  b.MakeWire(wire);
+  if (!turned) {
+    b.Add(wire, start);
+    b.Add(wire, seam);
+    b.Add(wire, end.Reversed());
+    b.Add(wire, seam.Reversed());
+  } else {
+    b.Add(wire, seam);
+    b.Add(wire, end);
+    b.Add(wire, seam.Reversed());
+    b.Add(wire, start.Reversed());
+  }
+  wire.Closed(Standard_True);
+  b.Add(face, wire);
+  if (!exact) {
+    b.SameParameter(start, Standard_False);
+    b.SameParameter(end, Standard_False);
+    BRepLib::SameParameter(face, kTubeTolerance, Standard_False);
+  }
+  gp_Pnt p;
+  gp_Vec du, dv;
+  const gp_Pnt2d mid = l.At(kPi, l.mSpan / 2);
+  surface->D1(mid.X(), mid.Y(), p, du, dv);
+  if (du.Crossed(dv).Dot(gp_Vec(centre.Transformed(motion.At(l.mSpan / 2 * l.motionPerM)), p)) < 0) face.Reverse();
+  return face;
+}
+
+// The coil's piece from the section `at` carried `span` by the screw `motion`: u round the section (its
+// rational circle's parameter; the integration of the volume runs faster this way round), v along the coil,
+// `stretch` times the motion's parameter.
+TopoDS_Face CoilFace(const Handle(Geom_BSplineSurface)& piece, const TopoDS_Edge& start, const TopoDS_Edge& end,
+                     bool exact, double span, double stretch, const gp_Pnt& centre, const Motion& motion) {
+  Handle(Geom_BSplineSurface) surface = Handle(Geom_BSplineSurface)::DownCast(piece->Copy());
+  surface->ExchangeUV();
+  TColStd_Array1OfReal vKnots(1, surface->NbVKnots());
+  surface->VKnots(vKnots);
+  for (int i = vKnots.Lower(); i <= vKnots.Upper(); ++i) vKnots(i) *= stretch;
+  surface->SetVKnots(vKnots);
+  double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+  surface->Bounds(u0, u1, v0, v1);
+  TubeLayout l{gp_Pnt2d(u0, 0), gp_Vec2d(1, 0), gp_Vec2d(0, 1), span * stretch, 1 / stretch};
+  return TubeFace(surface, surface->UIso(u0), l, start, end, exact, centre, motion);
+}
+
+// How `edge` runs in the first face of `shape` that has it.
+TopAbs_Orientation SenseIn(const TopoDS_Shape& shape, const TopoDS_Edge& edge) {
+  for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next())
+    for (TopExp_Explorer x(f.Current(), TopAbs_EDGE); x.More(); x.Next())
+      if (x.Current().IsSame(edge)) return x.Current().Orientation();
+  return TopAbs_EXTERNAL;
+}
+
+// A flat cap on the section edge `rim` (centre `centre`, normal `normal`), turned to meet `neighbour`.
+bool CapOn(const TopoDS_Edge& rim, const gp_Pnt& centre, const gp_Dir& normal, const TopoDS_Shape& neighbour,
+           std::vector<TopoDS_Shape>& faces) {
+  BRepBuilderAPI_MakeFace capMaker(gp_Pln(centre, normal), BRepBuilderAPI_MakeWire(rim).Wire(), Standard_True);
+  if (!capMaker.IsDone()) return false;
+  TopoDS_Shape cap = capMaker.Face();
+  const TopAbs_Orientation there = SenseIn(neighbour, rim), here = SenseIn(cap, rim);
+  if (there == TopAbs_EXTERNAL || here == TopAbs_EXTERNAL) return false;
+  if (here == there) cap.Reverse();
+  faces.push_back(cap);
+  return true;
+}
+
+// The section on its way along the path: its circle, the same as a rational curve of one span (the coil's
+// surfaces are built on it), its edge (shared with the face before) and its centre.
+struct Section {
+  double radius = 0;
+  gp_Circ circle;
+  Handle(Geom_BSplineCurve) curve;
+  TopoDS_Edge edge;
+  bool rational = false;
+  gp_Pnt centre;
+};
+
+// The section on `circle`, its edge the circle itself or (`rational`, where a coil's face starts or ends)
+// the rational curve, whose parameter the coil's surface follows.
+Section SectionAt(const gp_Circ& circle, bool rational) {
+  Section at;
+  at.radius = circle.Radius();
+  at.circle = circle;
+  at.curve = GeomConvert::CurveToBSplineCurve(new Geom_Circle(circle), Convert_QuasiAngular);
+  at.edge = rational ? BRepBuilderAPI_MakeEdge(at.curve).Edge() : BRepBuilderAPI_MakeEdge(new Geom_Circle(circle)).Edge();
+  at.rational = rational;
+  at.centre = circle.Location();
+  return at;
+}
+
+// The length of the centre line per unit of the motion's parameter, over the section's radius.
+double Stretch(const Section& at, const Motion& motion) {
+  if (motion.straight) return 1 / at.radius;
+  const double arm = gp_Lin(motion.axis).Distance(at.centre);
+  return std::hypot(arm, motion.rise) / at.radius;
+}
+
+// A straight piece: a cylinder whose angle is the section circle's.
+TopoDS_Face CylinderFace(const Section& at, const Section& next, const Motion& motion, double span) {
+  const TopoDS_Edge& end = next.edge;
+  const gp_Ax2& c = at.circle.Position();
+  Handle(Geom_CylindricalSurface) surface = new Geom_CylindricalSurface(gp_Ax3(c), at.radius);
+  TubeLayout l{gp_Pnt2d(0, 0), gp_Vec2d(1, 0), gp_Vec2d(0, 1), span, 1};
+  return TubeFace(surface, surface->UIso(0), l, at.edge, end, true, at.centre, motion);
+}
+
+// A bend: a torus about the arc's axis, its minor angle running against the section circle's.
+TopoDS_Face TorusFace(const Section& at, const Section& next, const Motion& motion, double span) {
+  const TopoDS_Edge& end = next.edge;
+  const gp_Lin axis(motion.axis);
+  const gp_Pnt foot = ElCLib::Value(ElCLib::Parameter(axis, at.centre), axis);
+  const gp_Dir z = motion.sense > 0 ? motion.axis.Direction() : motion.axis.Direction().Reversed();
+  const gp_Dir x(gp_Vec(foot, at.centre));
+  Handle(Geom_ToroidalSurface) surface =
+      new Geom_ToroidalSurface(gp_Ax3(foot, z, x), foot.Distance(at.centre), at.radius);
+  // The section's angle s is the torus' minor angle alpha - s, alpha where the section's own x points.
+  const gp_Dir xs = at.circle.XAxis().Direction();
+  const double alpha = std::atan2(gp_Vec(xs).Dot(gp_Vec(z)), gp_Vec(xs).Dot(gp_Vec(x)));
+  TubeLayout l{gp_Pnt2d(0, alpha), gp_Vec2d(0, -1), gp_Vec2d(1, 0), span, 1};
+  return TubeFace(surface, surface->VIso(alpha), l, at.edge, end, true, at.centre, motion);
+}
+
+// Carries `at` along one piece, adding its face; the next section gets a new edge: a circle, or the rational
+// curve (`rational`) where the coil goes on (the coil's faces follow its parameter, so that their curves
+// of the sections are lines; where a coil's face meets a circle, its curve is fitted to the angle).
+bool Carry(Section& at, const Motion& motion, double span, bool rational, std::vector<TopoDS_Shape>& faces) {
+  const gp_Trsf move = motion.At(span);
+  const bool coil = !motion.straight && motion.rise != 0;
+  Section next = SectionAt(at.circle.Transformed(move), rational && coil);
+  if (motion.straight) {
+    faces.push_back(CylinderFace(at, next, motion, span));
+  } else if (!coil) {
+    faces.push_back(TorusFace(at, next, motion, span));
+  } else {
+    Handle(Geom_BSplineSurface) surface = TubePiece(at.curve, motion, span);
+    if (surface.IsNull()) return false;
+    faces.push_back(CoilFace(surface, at.edge, next.edge, at.rational && next.rational, span, Stretch(at, motion),
+                             at.centre, motion));
+  }
+  at = next;
+  return true;
+}
+
+// Carries `at` along `count` whole half turns of the screw `motion`, `group` of them a face: one face and its
+// located copies (and one more face for the rest), each sharing its end section with the next one's start.
+bool CarryHalfTurns(Section& at, const Motion& motion, int count, int group, std::vector<TopoDS_Shape>& faces) {
+  if (count > 0 && !at.rational) return false;
+  while (count > 0) {
+    const int g = std::min(group, count);
+    Handle(Geom_BSplineSurface) surface = TubePiece(at.curve, motion, g * kPi);
+    if (surface.IsNull()) return false;
+    const TopLoc_Location step(motion.At(g * kPi));
+    const TopoDS_Face face =
+        CoilFace(surface, at.edge, TopoDS::Edge(at.edge.Moved(step)), true, g * kPi, Stretch(at, motion), at.centre,
+                 motion);
+    const int copies = count / g;
+    for (int k = 0; k < copies; ++k) faces.push_back(face.Located(step.Powered(k)));
+    const TopLoc_Location all = step.Powered(copies);
+    const gp_Trsf move = all.Transformation();
+    at.circle.Transform(move);
+    at.curve = Handle(Geom_BSplineCurve)::DownCast(at.curve->Transformed(move));
+    at.edge = TopoDS::Edge(at.edge.Moved(all));
+    at.centre = at.centre.Transformed(move);
+    count -= copies * g;
+  }
+  return true;
+}
+
+// The motion along a line or an arc edge, in the edge's own direction, and its span; false for any other curve.
+bool PieceMotion(const TopoDS_Edge& edge, Motion& motion, double& span) {
+  BRepAdaptor_Curve c(edge);
+  const bool reversed = edge.Orientation() == TopAbs_REVERSED;
+  if (c.GetType() == GeomAbs_Line) {
+    motion.straight = true;
+    motion.axis = gp_Ax1(FirstPoint(edge), gp_Dir(Tangent(edge, false)));
+    span = FirstPoint(edge).Distance(LastPoint(edge));
+    return span > 0;
+  }
+  if (c.GetType() == GeomAbs_Circle) {
+    motion.axis = c.Circle().Axis();
+    motion.sense = reversed ? -1 : 1;
+    span = c.LastParameter() - c.FirstParameter();
+    return span > 0;
+  }
+  return false;
+}
+
+// The solid of a circle of `radius` swept along the path (`h` the index of the helix' item, or items.size()),
+// from its start; false (nothing said) where this way does not apply and the pipe must do it.
+bool TubeSweep(const std::vector<std::vector<TopoDS_Edge>>& items, std::size_t h, const Result* helix, double radius,
+               TopoDS_Shape& solid) {
+  const TopoDS_Edge& first = items.front().front();
+  const gp_Pnt start = FirstPoint(first);
+  const gp_Dir tangent(Tangent(first, false));
+  const gp_Dir across = std::abs(tangent.Z()) < 0.9 ? gp::DZ().Crossed(tangent) : gp::DX().Crossed(tangent);
+  Section at = SectionAt(gp_Circ(gp_Ax2(start, tangent, across), radius), false);
+  if (at.curve.IsNull()) return false;
+  const TopoDS_Edge firstRim = at.edge;
+  std::vector<TopoDS_Shape> faces;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i == h) {
+      if (helix->edges.empty() || !(helix->pitch > 0) || helix->helixSense == 0) return false;
+      // Up the helix from its start, or down it from its end when the path runs it backwards.
+      const bool backwards = FirstPoint(items[i].front()).Distance(FirstPoint(helix->edges.front())) > kJoin;
+      Motion screw{helix->helixAxis, helix->helixSense, helix->pitch / (2 * kPi), false};
+      if (backwards) screw.axis.Reverse();
+      const int pieces = static_cast<int>(std::ceil(2 * helix->helixTurns - 1e-9));
+      const double lastAngle = (2 * helix->helixTurns - (pieces - 1)) * kPi;
+      if (pieces < 1 || !(lastAngle > 1e-6)) return false;
+      const bool whole = lastAngle > kPi * (1 - 1e-12);
+      // In path order: the half turns, the rest last (first when backwards). The first and the last piece
+      // meet circles; the half turns between them are one face and its located copies.
+      std::vector<double> angles(static_cast<std::size_t>(pieces), kPi);
+      if (!whole) (backwards ? angles.front() : angles.back()) = lastAngle;
+      if (angles.size() == 1) {
+        if (!Carry(at, screw, angles.front(), false, faces)) return false;
+      } else if (!Carry(at, screw, angles.front(), true, faces) ||
+                 !CarryHalfTurns(at, screw, pieces - 2, kHalfTurnsAFace, faces) ||
+                 !Carry(at, screw, angles.back(), false, faces)) {
+        return false;
+      }
+      continue;
+    }
+    for (const TopoDS_Edge& edge : items[i]) {
+      Motion motion;
+      double span = 0;
+      if (!PieceMotion(edge, motion, span) || !Carry(at, motion, span, false, faces)) return false;
+    }
+  }
+  if (faces.empty()) return false;
+  const TopoDS_Edge& last = items.back().back();
+  const TopoDS_Shape firstFace = faces.front(), lastFace = faces.back();
+  if (!CapOn(firstRim, start, tangent, firstFace, faces) ||
+      !CapOn(at.edge, at.centre, gp_Dir(Tangent(last, true)), lastFace, faces))
+    return false;
+  BRep_Builder b;
+  TopoDS_Shell shell;
+  b.MakeShell(shell);
+  for (const TopoDS_Shape& f : faces) b.Add(shell, f);
+  shell.Closed(Standard_True);
+  TopoDS_Solid body;
+  b.MakeSolid(body);
+  b.Add(body, shell);
+  solid = body;
+  return true;
+}
+
 // A coil clears its neighbour only when the pitch is at least d / cos(helix angle); the shape check does not
 // see the overlap, so it is computed here. Empty when the coils clear.
 std::string CoilOverlapWarning(const TopoDS_Wire& section, const Result& helix) {
@@ -449,6 +838,8 @@ bool Geometry::BuildHelix(const PartData& data, const Entity& e, Result& r, std:
   r.pitch = height / turns;
   r.helixRadius = radius;
   r.helixTurns = turns;
+  r.helixAxis = gp_Ax1(centre, up);
+  r.helixSense = sense;
   return true;
 }
 
@@ -483,8 +874,24 @@ bool Geometry::BuildSweep(const PartData& data, const Entity& e, Result& r, std:
   if (!JoinSpine(items, spine, error)) return false;
   const Result* sectionPlane = Evaluate(data, sectionEntity->Link(key::kSketchPlane), error);
   if (!sectionPlane) return false;
-  const TopoDS_Wire profile = ProfileAtStart(section->loop, sectionPlane->plane, items.front().front());
-  if (!SweepSolid(spine, profile, r.solid, error)) return false;
+  // A circle goes the tube's way; any other section, or a path of other curves, the pipe's.
+  bool swept = false;
+  TopExp_Explorer loopEdges(section->loop, TopAbs_EDGE);
+  const BRepAdaptor_Curve rim(TopoDS::Edge(loopEdges.Current()));
+  loopEdges.Next();
+  if (!loopEdges.More() && rim.GetType() == GeomAbs_Circle) {
+    std::size_t h = 0;
+    auto isHelix = [&](const std::vector<TopoDS_Edge>& chain) {
+      return helix && chain.size() == helix->edges.size() &&
+             (chain.front().IsSame(helix->edges.front()) || chain.front().IsSame(helix->edges.back()));
+    };
+    while (h < items.size() && !isHelix(items[h])) ++h;
+    swept = TubeSweep(items, h, helix, rim.Circle().Radius(), r.solid);
+  }
+  if (!swept) {
+    const TopoDS_Wire profile = ProfileAtStart(section->loop, sectionPlane->plane, items.front().front());
+    if (!SweepSolid(spine, profile, r.solid, error)) return false;
+  }
   if (helix) r.warning = CoilOverlapWarning(section->loop, *helix);
   return true;
 }

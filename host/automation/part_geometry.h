@@ -25,6 +25,8 @@ struct Result {
   bool closed = false;             // a sketch whose curves close into one loop (a section)
   TopoDS_Wire loop;                // that loop
   double pitch = 0, helixRadius = 0, helixTurns = 0;  // helices
+  gp_Ax1 helixAxis;                // helices: the axis, pointing the way the helix rises from its start
+  double helixSense = 0;           // helices: +1 when the angle grows counter-clockwise about helixAxis
   TopoDS_Shape solid;              // sweeps
   std::string warning;             // UTF-8, e.g. a coil that runs into itself
 };

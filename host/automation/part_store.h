@@ -19,7 +19,7 @@ struct Model {
 // with a UTF-8 reason for a drawing or an unreadable section.
 Model* ModelOf(Ref document, std::string& error);
 // Runs `work` on a worker thread with the progress hook called meanwhile (directly when no hook is set).
-void RunLong(const std::function<void()>& work);
+TVHOST_EXPORT void RunLong(const std::function<void()>& work);
 // Writes the feature list back into the document's section and marks the document changed.
 void Store(Ref document, const Model& model);
 

@@ -15,11 +15,15 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 using namespace tvhost;
@@ -227,8 +231,8 @@ double StlVolume(const std::string& path, std::uint32_t& count) {
 TEST_F(PartFile, StlIsBinaryWithTrianglesEnclosingTheVolume) {
   const std::string path = (folder / "spring.stl").string();
   std::string error;
-  // By default the triangles follow the wire to a fiftieth of its diameter and 0.3 rad: the chords cut
-  // a few per cent off the round section.
+  // By default the triangles follow the wire to a fiftieth of its diameter and 0.3 rad: within a few
+  // per cent of the round section.
   ASSERT_TRUE(exporting::ExportDocument(*control::FindDocument(doc), path, error)) << error;
   std::uint32_t coarse = 0;
   const double volume = StlVolume(path, coarse);
@@ -242,6 +246,45 @@ TEST_F(PartFile, StlIsBinaryWithTrianglesEnclosingTheVolume) {
   std::uint32_t count = 0;
   EXPECT_NEAR(StlVolume(path, count) / check.volume, 1.0, 5e-3);
   EXPECT_GT(count, 2 * coarse);
+}
+
+// How many triangle edges of a binary STL file are not shared by exactly two triangles, the corners taken
+// as the file writes them.
+std::size_t OpenStlEdges(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::uint32_t count = 0;
+  std::memcpy(&count, bytes.data() + 80, 4);
+  std::map<std::pair<std::array<float, 3>, std::array<float, 3>>, int> edges;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    std::array<std::array<float, 3>, 3> v;
+    std::memcpy(v.data(), bytes.data() + 84 + 50 * i + 12, sizeof v);
+    for (int k = 0; k < 3; ++k) ++edges[std::minmax(v[k], v[(k + 1) % 3])];
+  }
+  return static_cast<std::size_t>(std::count_if(edges.begin(), edges.end(), [](const auto& e) { return e.second != 2; }));
+}
+
+// 300 turns at the default tolerance: a closed mesh of a few tens of megabytes, its volume the solid's to
+// the chords' cut (the mesher's own points on the coil's faces gave 100 MB).
+TEST(PartStl, ALongCoilIsAClosedMeshOfTheSolidsVolumeUnderFiftyMegabytes) {
+  control::Reset();
+  test5::PartDocument p = test5::NewPartDocument();
+  test5::HelixSpec spec;
+  spec.turns = 300;
+  spec.height = 300 * 2.1;
+  test5::SweepAlongHelix(p.part, spec);
+  const Ref doc = control::CurrentDocument()->ref();
+  const part::SolidCheck check = part::Check(doc, false);
+  ASSERT_TRUE(check.valid);
+  const fs::path path = fs::temp_directory_path() / ("tvpart_stl_" + std::to_string(::getpid()) + ".stl");
+  std::string error;
+  ASSERT_TRUE(part::ExportPart(doc, path.string(), error)) << error;
+  EXPECT_LT(fs::file_size(path), 50'000'000u);
+  std::uint32_t count = 0;
+  EXPECT_NEAR(StlVolume(path.string(), count) / check.volume, 1.0, 1e-2);
+  EXPECT_EQ(OpenStlEdges(path.string()), 0u);
+  fs::remove(path);
+  control::Reset();
 }
 
 TEST_F(PartFile, DrawingFormatsAreRefusedForAPart) {

@@ -3,12 +3,15 @@
 #include "host_control.h"
 #include "part_builder.h"
 #include "part_control.h"
+#include "part_store.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <numbers>
+#include <thread>
 
 using namespace tvhost;
 
@@ -92,10 +95,15 @@ TEST_F(Solid, ALongBuildReportsItsProgressAndRefusesCallsMeanwhile) {
   spec.turns = 100;
   spec.height = 210;
   test5::SweepAlongHelix(p.part, spec);
-  part::SetProgressHook(nullptr);
+  // The sweep of 100 turns is built on the worker and ends with its finishing call.
+  ASSERT_FALSE(calls.empty());
+  EXPECT_TRUE(calls.back().second);
   EXPECT_FALSE(part::Busy());
   EXPECT_TRUE(part::Check(CurrentPart()).hasSolid);
-  // The sweep of 100 turns takes longer than one 50 ms step: calls while it runs, then its finishing call.
+  // It takes less than one 50 ms step now; work that takes longer gets calls while it runs.
+  calls.clear();
+  part::RunLong([] { std::this_thread::sleep_for(std::chrono::milliseconds(300)); });
+  part::SetProgressHook(nullptr);
   const auto running = std::count_if(calls.begin(), calls.end(), [](const auto& c) { return !c.second; });
   EXPECT_GE(running, 1);
   ASSERT_FALSE(calls.empty());

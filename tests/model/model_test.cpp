@@ -268,7 +268,7 @@ TEST_F(Model, TheOrientationTurnsTheSpringAboutItsAxis) {
     ASSERT_TRUE(check.hasSolid) << check.error;
     boxes[o] = check.box;
     if (o == 0) volume = check.volume;
-    EXPECT_NEAR(check.volume / volume, 1.0, 1e-9);
+    EXPECT_NEAR(check.volume / volume, 1.0, 1e-8);
   }
   // A quarter turn each, from the view's bottom (+z) to its back (-x), the view looking from +x with -z up:
   // (x, z) to (-z, x).

@@ -15,6 +15,8 @@
 #include "main_window.h"
 #include "message_service.h"
 #include "model_progress.h"
+#include "part_control.h"
+#include "part_store.h"
 #include "part_view.h"
 #include "records.h"
 #include "solid_view.h"
@@ -31,9 +33,11 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 using namespace tvhost;
 using namespace tvhost::app;
@@ -193,8 +197,12 @@ TEST_F(ModelView, ALongSpringIsPicturedCoarseFirstWithoutWaiting) {
 
 TEST_F(ModelView, ALongBuildShowsTheProgressWindowAndClosesIt) {
   ModelProgress progress(window.get(), 0.0);
-  BuildSpringModel(Options(), Spring(100), HookParamsLeft(), HookParamsRight());
+  // A spring's sweep now takes less than the window's first look (50 ms) even at 1000 turns: the long
+  // work is a wait, run the way the host runs a feature's build.
+  tvhost::part::RunLong([] { std::this_thread::sleep_for(std::chrono::milliseconds(300)); });
   EXPECT_GE(progress.timesShown(), 1);
+  EXPECT_EQ(window->findChild<QProgressDialog*>(QStringLiteral("dlgModelProgress")), nullptr);
+  BuildSpringModel(Options(), Spring(1000), HookParamsLeft(), HookParamsRight());
   EXPECT_EQ(window->findChild<QProgressDialog*>(QStringLiteral("dlgModelProgress")), nullptr);
   ASSERT_NE(CurrentPartView(), nullptr);
 }
