@@ -23,6 +23,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -66,14 +67,24 @@ void ChosenSpring() {
 
 constexpr int kFrameWidth = 1600, kFrameHeight = 1000;
 
+// The host as it starts, with one empty drawing current.
+tvhost::Document* FreshDrawing() {
+  tvhost::control::Reset();
+  return tvhost::control::CreateDocument(tvhost::DocumentKind::Drawing);
+}
+
+// The canvas of the frame size showing the whole drawing.
+void ShowWhole(tvhost::app::Canvas& canvas) {
+  canvas.resize(kFrameWidth, kFrameHeight);
+  canvas.ShowAll();
+}
+
 void BM_PreviewAfterOneOptionChange(benchmark::State& state) {
   EnsureApplication();
   ChosenSpring();
-  tvhost::control::Reset();
-  tvhost::Document* doc = tvhost::control::CreateDocument(tvhost::DocumentKind::Drawing);
+  tvhost::Document* doc = FreshDrawing();
   tvhost::app::Canvas canvas(doc->ref());
-  canvas.resize(kFrameWidth, kFrameHeight);
-  canvas.ShowAll();
+  ShowWhole(canvas);
   QImage frame(kFrameWidth, kFrameHeight, QImage::Format_ARGB32_Premultiplied);
   sd::TfrDialogDraw dialog;
   dialog.cbxPredDrawSpr->setChecked(true);
@@ -92,8 +103,7 @@ BENCHMARK(BM_PreviewAfterOneOptionChange)->Unit(benchmark::kMillisecond)->UseRea
 void BM_PreviewBuildOnly(benchmark::State& state) {
   EnsureApplication();
   ChosenSpring();
-  tvhost::control::Reset();
-  tvhost::control::CreateDocument(tvhost::DocumentKind::Drawing);
+  FreshDrawing();
   sd::TfrDialogDraw dialog;
   dialog.cbxPredDrawSpr->setChecked(true);
   int shape = 1;
@@ -123,14 +133,12 @@ class FirstPhantom : public tvhost::InputSource {
   QImage frame_;
 };
 
-void BM_FinalDetailBuildUntilThePhantomShows(benchmark::State& state) {
-  EnsureApplication();
-  ChosenSpring();
-  tvhost::control::Reset();
-  tvhost::Document* doc = tvhost::control::CreateDocument(tvhost::DocumentKind::Drawing);
+// The final detail build of the current spring into a new document, timed until the phantom shows; `adjust`
+// changes the dialog's options before.
+void TimeFinalDetailBuild(benchmark::State& state, const std::function<void(sd::DrawOptions&)>& adjust = {}) {
+  tvhost::Document* doc = FreshDrawing();
   tvhost::app::Canvas canvas(doc->ref());
-  canvas.resize(kFrameWidth, kFrameHeight);
-  canvas.ShowAll();
+  ShowWhole(canvas);
   FirstPhantom input(canvas);
   tvhost::control::SetInputSource(&input);
   sd::DrawOptions& o = sd::LibraryDrawing().options;
@@ -139,6 +147,7 @@ void BM_FinalDetailBuildUntilThePhantomShows(benchmark::State& state) {
   o.DrawStamp = o.DrawTechDemand = o.DrawDiagram = 1;
   o.HookTypeLeft = 3;
   o.HookTypeRight = 5;
+  if (adjust) adjust(o);
   sd::LibraryDrawing().flags.HookSideLeft = 1;
   for (auto _ : state) {
     const auto start = Clock::now();
@@ -148,6 +157,12 @@ void BM_FinalDetailBuildUntilThePhantomShows(benchmark::State& state) {
     state.SetIterationTime(std::chrono::duration<double>(input.shown - start).count());
   }
   tvhost::control::SetInputSource(nullptr);
+}
+
+void BM_FinalDetailBuildUntilThePhantomShows(benchmark::State& state) {
+  EnsureApplication();
+  ChosenSpring();
+  TimeFinalDetailBuild(state);
 }
 BENCHMARK(BM_FinalDetailBuildUntilThePhantomShows)->Unit(benchmark::kMillisecond)->UseManualTime();
 
@@ -169,40 +184,19 @@ void LongSpring() {
 void BM_FinalDetailBuild300TurnsAt5To1(benchmark::State& state) {
   EnsureApplication();
   LongSpring();
-  tvhost::control::Reset();
-  tvhost::Document* doc = tvhost::control::CreateDocument(tvhost::DocumentKind::Drawing);
-  tvhost::app::Canvas canvas(doc->ref());
-  canvas.resize(kFrameWidth, kFrameHeight);
-  canvas.ShowAll();
-  FirstPhantom input(canvas);
-  tvhost::control::SetInputSource(&input);
-  sd::DrawOptions& o = sd::LibraryDrawing().options;
-  o = {};
-  o.NewDocument2D = 1;
-  o.DrawStamp = o.DrawTechDemand = o.DrawDiagram = 1;
-  o.ScaleNumerator = 5;
-  o.ScaleDenominator = 1;
-  o.ScaleFactor = 5;
-  o.ScaleIndex = 16;
-  o.HookTypeLeft = 3;
-  o.HookTypeRight = 5;
-  sd::LibraryDrawing().flags.HookSideLeft = 1;
-  for (auto _ : state) {
-    const auto start = Clock::now();
-    sd::LibraryDrawing().flags.BuildRunning = sd::LibraryDrawing().flags.FinalBuild = sd::LibraryDrawing().flags.PreviewEnabled = true;
-    sd::DrawSpring(sd::LibraryDrawing().Context(), o, spr::CurrentSpring, kSampleMaterial);
-    sd::LibraryDrawing().flags.BuildRunning = sd::LibraryDrawing().flags.FinalBuild = false;
-    state.SetIterationTime(std::chrono::duration<double>(input.shown - start).count());
-  }
-  tvhost::control::SetInputSource(nullptr);
+  TimeFinalDetailBuild(state, [](sd::DrawOptions& o) {
+    o.ScaleNumerator = 5;
+    o.ScaleDenominator = 1;
+    o.ScaleFactor = 5;
+    o.ScaleIndex = 16;
+  });
 }
 BENCHMARK(BM_FinalDetailBuild300TurnsAt5To1)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_ScaleCheckBeforeTheBuild(benchmark::State& state) {
   EnsureApplication();
   LongSpring();
-  tvhost::control::Reset();
-  tvhost::control::CreateDocument(tvhost::DocumentKind::Drawing);
+  FreshDrawing();
   sd::DrawOptions o;
   o.DrawStamp = o.DrawTechDemand = o.DrawDiagram = 1;
   for (auto _ : state) benchmark::DoNotOptimize(sd::DetailScaleRefusal(sd::LibraryDrawing().Context(), spr::CurrentSpring, kSampleMaterial, o, 5.0));

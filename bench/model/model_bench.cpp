@@ -20,22 +20,35 @@
 
 namespace {
 
-void BuildCheckExport(benchmark::State& state) {
-  using namespace spr::drawing;
-  const double turns = static_cast<double>(state.range(0));
+using spr::drawing::LibraryDrawing;
+
+// The coil of d 2, D 20 and pitch 2.1 with `turns` turns; the drawing's options left as they start but for
+// hooks of shapes 1 and 2 with legs of 20 mm.
+spr::SpringResult Coil(double turns) {
   spr::SpringResult spring{};
   spring.WireDiameter = 2;
   spring.OuterDiameter = 20;
   spring.Turns = turns;
   spring.AssemblyLength = 2.1 * turns + 2;
-  spring.BodyLength = 1.5 * 2.1;
-  LibraryDrawing().options = DrawOptions{};
-  LibraryDrawing().options.Kind = 2;
+  LibraryDrawing().options = spr::drawing::DrawOptions{};
   LibraryDrawing().options.HookShapeLeft = 1;
   LibraryDrawing().options.HookShapeRight = 2;
   LibraryDrawing().left.L = LibraryDrawing().right.L = 20;
-  const std::string path =
-      (std::filesystem::temp_directory_path() / ("model_bench_" + tvhost::text::IntegerText(::getpid()) + ".step")).string();
+  return spring;
+}
+
+// A file of this process's own in the temporary folder.
+std::string TempFile(const std::string& name, const std::string& extension) {
+  return (std::filesystem::temp_directory_path() / (name + "_" + tvhost::text::IntegerText(::getpid()) + extension))
+      .string();
+}
+
+void BuildCheckExport(benchmark::State& state) {
+  using namespace spr::drawing;
+  spr::SpringResult spring = Coil(static_cast<double>(state.range(0)));
+  spring.BodyLength = 1.5 * 2.1;
+  LibraryDrawing().options.Kind = 2;
+  const std::string path = TempFile("model_bench", ".step");
   for (auto _ : state) {
     tvhost::control::Reset();
     BuildSpringModel(LibraryDrawing().options, spring, LibraryDrawing().left, LibraryDrawing().right);
@@ -50,27 +63,12 @@ void BuildCheckExport(benchmark::State& state) {
 }
 BENCHMARK(BuildCheckExport)->Arg(5)->Arg(20)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
 
-}  // namespace
-
-namespace {
-
 // The pipeline's parts one by one, on one model of `turns` turns.
 void Parts(benchmark::State& state) {
   using namespace spr::drawing;
-  const double turns = static_cast<double>(state.range(0));
-  spr::SpringResult spring{};
-  spring.WireDiameter = 2;
-  spring.OuterDiameter = 20;
-  spring.Turns = turns;
-  spring.AssemblyLength = 2.1 * turns + 2;
-  LibraryDrawing().options = DrawOptions{};
-  LibraryDrawing().options.HookShapeLeft = 1;
-  LibraryDrawing().options.HookShapeRight = 2;
-  LibraryDrawing().left.L = LibraryDrawing().right.L = 20;
-  const std::string path =
-      (std::filesystem::temp_directory_path() / ("model_bench_" + tvhost::text::IntegerText(::getpid()) + ".step")).string();
-  const std::string stl =
-      (std::filesystem::temp_directory_path() / ("model_bench_" + tvhost::text::IntegerText(::getpid()) + ".stl")).string();
+  const spr::SpringResult spring = Coil(static_cast<double>(state.range(0)));
+  const std::string path = TempFile("model_bench", ".step");
+  const std::string stl = TempFile("model_bench", ".stl");
   for (auto _ : state) {
     tvhost::control::Reset();
     if (state.range(1) == 0) {
@@ -117,22 +115,11 @@ void AgainstFreeCad(benchmark::State& state) {
     state.SkipWithError("freecadcmd not installed");
     return;
   }
-  const double turns = static_cast<double>(state.range(0));
-  spr::SpringResult spring{};
-  spring.WireDiameter = 2;
-  spring.OuterDiameter = 20;
-  spring.Turns = turns;
-  spring.AssemblyLength = 2.1 * turns + 2;
-  LibraryDrawing().options = DrawOptions{};
-  LibraryDrawing().options.HookShapeLeft = 1;
-  LibraryDrawing().options.HookShapeRight = 2;
   LibraryDrawing().left = LibraryDrawing().right = HookParams{};
-  LibraryDrawing().left.L = LibraryDrawing().right.L = 20;
-  const std::filesystem::path folder = std::filesystem::temp_directory_path();
-  const std::string tag = tvhost::text::IntegerText(::getpid());
-  const std::string ours = (folder / ("model_bench_" + tag + ".step")).string();
-  const std::string theirs = (folder / ("freecad_route_" + tag + ".step")).string();
-  const std::string result = (folder / ("freecad_route_" + tag + ".txt")).string();
+  const spr::SpringResult spring = Coil(static_cast<double>(state.range(0)));
+  const std::string ours = TempFile("model_bench", ".step");
+  const std::string theirs = TempFile("freecad_route", ".step");
+  const std::string result = TempFile("freecad_route", ".txt");
   double freecad = 0, model = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();

@@ -1,5 +1,6 @@
 // The drawing dialog driven as a user drives it: keys and clicks on widgets found by name, a scripted host
 // cursor, the preview followed in the host document.
+#include "dialog_fixture.h"
 #include "drawing_fixture.h"
 
 #include "DrawFlags.h"
@@ -28,9 +29,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QRadioButton>
-#include <QSettings>
 #include <QScrollBar>
-#include <QStandardPaths>
 #include <QTest>
 
 #include <memory>
@@ -40,33 +39,14 @@ namespace sd = spr::drawing;
 
 namespace {
 
-class DialogTest : public ::testing::Test {
+class DialogTest : public DialogFixture {
  protected:
-  static void SetUpTestSuite() {
-    QStandardPaths::setTestModeEnabled(true);
-    static int argc = 1;
-    static char name[] = "drawing_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) new QApplication(argc, argv);
-  }
   void SetUp() override {
-    doc = &FreshDrawing();
-    tvhost::control::SetInputSource(&input);
-    spr::SetMessageService(&messages);
-    spr::SpringKind = spr::kTorsionKind;
-    spr::CurrentSpring = Spring(20, 2, 10, 3, 40);
+    DialogFixture::SetUp();
     spr::CurrentSpring.TurnsFraction = 0;
     spr::CurrentSpring.TwistAngle2 = 60;
     spr::CurrentSpring.TwistAngle3 = 90;
-    spr::LibraryFolder = SPRING_LIBRARY_FOLDER;
-    QSettings(QSettings::IniFormat, QSettings::UserScope, "TORVAL-SPRING", "spr_dial").clear();
-    dialog = std::make_unique<sd::TfrDialogDraw>();
-    dialog->show();
-  }
-  void TearDown() override {
-    dialog.reset();
-    tvhost::control::SetInputSource(nullptr);
-    spr::SetMessageService(nullptr);
+    OpenDialog();
   }
   template <class T>
   T* Find(const char* name) {
@@ -86,10 +66,6 @@ class DialogTest : public ::testing::Test {
     const tvhost::Document* holder = group ? tvhost::control::DocumentOf(group) : nullptr;
     return holder ? CurvesOf(*holder, group).size() : 0;
   }
-  tvhost::Document* doc = nullptr;
-  tvhost::ScriptedInputSource input;
-  spr::RecordingMessageService messages;
-  std::unique_ptr<sd::TfrDialogDraw> dialog;
 };
 
 }  // namespace
@@ -452,8 +428,7 @@ TEST_F(DialogTest, ScaleTheSheetCannotHoldIsRefusedWithTheLargestThatFits) {
 TEST_F(DialogTest, HookParametersFollowTheWireUntilTyped) {
   dialog.reset();
   spr::CurrentSpring = Spring(60, 10, 30, 3, 120);
-  dialog = std::make_unique<sd::TfrDialogDraw>();
-  dialog->show();
+  OpenDialog();
   EXPECT_EQ(Find<QLineEdit>("EditParamLL")->text(), "18.75");  // 3.75 of a 2 mm wire, five times
   EXPECT_EQ(Find<QLineEdit>("EditParamRR")->text(), "13.75");
   EXPECT_DOUBLE_EQ(sd::LibraryDrawing().right.L, 18.75);
@@ -461,8 +436,7 @@ TEST_F(DialogTest, HookParametersFollowTheWireUntilTyped) {
   dialog->close();
   dialog.reset();
   spr::CurrentSpring = Spring(20, 4, 10, 3, 40);
-  dialog = std::make_unique<sd::TfrDialogDraw>();
-  dialog->show();
+  OpenDialog();
   EXPECT_EQ(Find<QLineEdit>("EditParamLL")->text(), "7");
   EXPECT_DOUBLE_EQ(sd::LibraryDrawing().left.L, 7);
 }

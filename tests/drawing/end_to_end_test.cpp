@@ -2,14 +2,13 @@
 // dialog from the kind page, follow the preview, place the detail drawing with a scripted cursor, save and
 // reopen the document, edit the placed spring, export DXF (read by ezdxf) and PDF. Then the same library
 // code from the host's command line.
-#include "wizard_fixture.h"
+#include "real_engine_fixture.h"
 
 #include "DrawFlags.h"
 #include "DrawingContext.h"
 #include "DrawingState.h"
 #include "TfrCreate.h"
 #include "TfrDialogDraw.h"
-#include "TfrResulTable.h"
 #include "engine_interface.h"
 #include "export.h"
 #include "host_control.h"
@@ -24,8 +23,6 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QTableView>
-#include <QTimer>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,7 +31,6 @@
 #include <filesystem>
 #include <iterator>
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -66,43 +62,18 @@ bool HaveEzdxf() {
   return QProcess::execute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import ezdxf")}) == 0;
 }
 
-class EndToEnd : public WizardTest {
+class EndToEnd : public RealEngineTest {
  protected:
   void SetUp() override {
-    WizardTest::SetUp();
-    Use(Engine::Real);
+    RealEngineTest::SetUp();
     fs::create_directories(kOut);
-    tvhost::control::Reset();
     tvhost::control::SetInputSource(&input);
     sd::LibraryDrawing().flags = {};
     sd::LibraryDrawing().state = {};
   }
   void TearDown() override {
     tvhost::control::SetInputSource(nullptr);
-    WizardTest::TearDown();
-  }
-  // Kind page -> class page -> design input (D 20, M1 300, M2 900 N*mm) -> variants -> results -> kind page.
-  void Design() {
-    Click("sbnCalcProjekt");
-    auto* table = DesignFromClassPage();
-    ASSERT_NE(table, nullptr) << LastText();
-    table->DBGridEh->selectRow(0);
-    Next();
-    Next();
-    ASSERT_NE(qobject_cast<TfrCreate*>(Page()), nullptr) << LastText();
-  }
-  // Presses "Построение пружины" on the kind page and works the dialog it opens with `work`.
-  void InDrawingDialog(const std::function<void(sd::TfrDialogDraw&)>& work) {
-    bool opened = false;
-    QTimer::singleShot(0, [&] {
-      auto* dialog = qobject_cast<sd::TfrDialogDraw*>(QApplication::activeModalWidget());
-      if (!dialog) return;
-      opened = true;
-      work(*dialog);
-      dialog->reject();
-    });
-    Click("sbnDrawSpring");
-    EXPECT_TRUE(opened);
+    RealEngineTest::TearDown();
   }
   tvhost::ScriptedInputSource input;
 };
@@ -112,7 +83,7 @@ class EndToEnd : public WizardTest {
 TEST_F(EndToEnd, DesignDrawPlaceSaveEditExport) {
   tvhost::Document* doc = tvhost::control::CreateDocument(tvhost::DocumentKind::Drawing);
   Open();
-  ASSERT_NO_FATAL_FAILURE(Design());
+  ASSERT_NO_FATAL_FAILURE(DesignFromKindPage());
   const spr::SpringResult designed = spr::CurrentSpring;
   ASSERT_GT(designed.WireDiameter, 0);
 
@@ -207,7 +178,7 @@ TEST_F(EndToEnd, DesignDrawPlaceSaveEditExport) {
 TEST_F(EndToEnd, CommandLineBuildsDrawingsAndReports) {
   const fs::path data = kOut / "batch design.dat_crs";
   Open();
-  ASSERT_NO_FATAL_FAILURE(Design());
+  ASSERT_NO_FATAL_FAILURE(DesignFromKindPage());
   ASSERT_TRUE(spr::fnSaveUse(spr::CurrentSpring, spr::CalcKind, data.string()));
   Close();
   struct Case {

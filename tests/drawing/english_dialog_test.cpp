@@ -1,6 +1,7 @@
 // The drawing dialog in both interface languages: with the shipped English dictionary loaded every text of
 // every panel, the hook message and the prompts and view name of a final build are English; without it the
 // dialog's own Russian texts stand.
+#include "dialog_fixture.h"
 #include "drawing_fixture.h"
 
 #include "shown_texts.h"
@@ -15,13 +16,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QSettings>
-#include <QStandardPaths>
 
 #include <memory>
 #include <set>
@@ -34,42 +32,22 @@ namespace {
 
 enum class Language { Russian, English };
 
-class DialogLanguage : public ::testing::TestWithParam<Language> {
+class DialogLanguage : public DialogFixture, public ::testing::WithParamInterface<Language> {
  protected:
-  static void SetUpTestSuite() {
-    QStandardPaths::setTestModeEnabled(true);
-    static int argc = 1;
-    static char name[] = "drawing_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) new QApplication(argc, argv);
-  }
   void SetUp() override {
-    doc = &FreshDrawing();
-    tvhost::control::SetInputSource(&input);
-    spr::SetMessageService(&messages);
-    spr::SpringKind = spr::kTorsionKind;
-    spr::CurrentSpring = Spring(20, 2, 10, 3, 40);
+    DialogFixture::SetUp();
     spr::CurrentSpring.TwistAngle2 = 60;
     spr::CurrentSpring.TwistAngle3 = 90;
-    spr::LibraryFolder = SPRING_LIBRARY_FOLDER;
     spr::UnloadDictionary();
     if (GetParam() == Language::English) spr::LoadDictionary(spr::LibraryFolder + "Lang/spring.en.dic");
-    QSettings(QSettings::IniFormat, QSettings::UserScope, "TORVAL-SPRING", "spr_dial").clear();
-    dialog = std::make_unique<sd::TfrDialogDraw>();
-    dialog->show();
+    OpenDialog();
   }
   void TearDown() override {
-    dialog.reset();
+    DialogFixture::TearDown();
     spr::UnloadDictionary();
-    tvhost::control::SetInputSource(nullptr);
-    spr::SetMessageService(nullptr);
   }
   void Collect() { shown_texts::Collect(dialog.get(), shown); }
 
-  tvhost::Document* doc = nullptr;
-  tvhost::ScriptedInputSource input;
-  spr::RecordingMessageService messages;
-  std::unique_ptr<sd::TfrDialogDraw> dialog;
   std::vector<Shown> shown;
 };
 

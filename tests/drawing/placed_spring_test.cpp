@@ -1,5 +1,6 @@
 // A placed spring and how it was drawn: the options its block keeps, the dialog of an edit starting from
 // them after the library and its form state have moved on, and the rebuild that replaces the whole build.
+#include "dialog_fixture.h"
 #include "drawing_fixture.h"
 
 #include "DrawFlags.h"
@@ -15,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,9 +23,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QSettings>
 #include <QSpinBox>
-#include <QStandardPaths>
 
 #include <cmath>
 #include <cstring>
@@ -38,40 +36,21 @@ namespace sd = spr::drawing;
 
 namespace {
 
-class PlacedSpring : public ::testing::Test {
+class PlacedSpring : public DialogFixture {
  protected:
-  static void SetUpTestSuite() {
-    QStandardPaths::setTestModeEnabled(true);
-    static int argc = 1;
-    static char name[] = "drawing_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) new QApplication(argc, argv);
-  }
   void SetUp() override {
-    doc = &FreshDrawing();
-    tvhost::control::SetInputSource(&input);
-    spr::SetMessageService(&messages);
-    spr::SpringKind = spr::kTorsionKind;
-    spr::CurrentSpring = Spring(20, 2, 10, 3, 40);
+    DialogFixture::SetUp();
     spr::CurrentSpring.TurnsFraction = 0.25;
-    spr::LibraryFolder = SPRING_LIBRARY_FOLDER;
     spr::EditMode = 0;
     std::memset(&spr::EditedBlock, 0, sizeof spr::EditedBlock);
-    QSettings(QSettings::IniFormat, QSettings::UserScope, "TORVAL-SPRING", "spr_dial").clear();
   }
   void TearDown() override {
     dialog.reset();
     if (tvhost::control::EditedMacro() != 0) tvhost::control::EndEditMacro(false);
     spr::EditMode = 0;
     std::memset(&spr::EditedBlock, 0, sizeof spr::EditedBlock);
-    tvhost::control::SetInputSource(nullptr);
-    spr::SetMessageService(nullptr);
+    DialogFixture::TearDown();
     tvhost::control::Reset();
-  }
-  sd::TfrDialogDraw& Dialog() {
-    dialog = std::make_unique<sd::TfrDialogDraw>();
-    dialog->show();
-    return *dialog;
   }
   void CloseDialog() {
     dialog->close();
@@ -105,10 +84,6 @@ class PlacedSpring : public ::testing::Test {
     spr::EditedBlock = BlockOf(macro);
     spr::CurrentSpring = spr::EditedBlock.Spring;
   }
-  tvhost::Document* doc = nullptr;
-  tvhost::ScriptedInputSource input;
-  spr::RecordingMessageService messages;
-  std::unique_ptr<sd::TfrDialogDraw> dialog;
 };
 
 sd::PlacedOptions SampleOptions() {
@@ -197,7 +172,7 @@ TEST(PlacedOptionsRecord, KeptInTheTailAndRefusedWhenDamaged) {
 // Built at 2:1 with chosen hooks, then the library is reloaded and the dialog used for something else: the
 // edit's dialog shows what the spring was built with, and its build replaces the whole first build.
 TEST_F(PlacedSpring, AnEditStartsFromHowTheSpringWasDrawnAndReplacesTheWholeBuild) {
-  sd::TfrDialogDraw& first = Dialog();
+  sd::TfrDialogDraw& first = OpenDialog();
   first.rgpTypDocument2D->findChildren<QRadioButton*>()[1]->setChecked(true);
   first.cbxScale->setCurrentIndex(13);  // 2:1
   first.sbrOrientation->setValue(2);
@@ -229,14 +204,14 @@ TEST_F(PlacedSpring, AnEditStartsFromHowTheSpringWasDrawnAndReplacesTheWholeBuil
   sd::LibraryDrawing().options = {};
   sd::LibraryDrawing().flags = {};
   sd::LibraryDrawing().left = {};
-  sd::TfrDialogDraw& other = Dialog();
+  sd::TfrDialogDraw& other = OpenDialog();
   other.cbnDrawTexnish->setChecked(true);
   other.EditParamLL->setText("3");
   CloseDialog();
   sd::LibraryDrawing().options = {};
 
   BeginEdit(macro);
-  sd::TfrDialogDraw& edit = Dialog();
+  sd::TfrDialogDraw& edit = OpenDialog();
   EXPECT_EQ(edit.cbxScale->currentText(), "2:1");
   EXPECT_EQ(edit.sbrLeft->value(), 2);
   EXPECT_EQ(edit.sbrRight->value(), 1);
@@ -279,7 +254,7 @@ TEST_F(PlacedSpring, AnEarlierBlockGivesTheKindAndScaleOfItsDrawing) {
     BeginEdit(macro);
     sd::PlacedOptions none;
     EXPECT_FALSE(sd::ReadPlacedOptions(spr::EditedBlock, none)) << c.file;
-    sd::TfrDialogDraw& edit = Dialog();
+    sd::TfrDialogDraw& edit = OpenDialog();
     EXPECT_EQ(edit.cmbTypDrawSPR->currentIndex(), c.kind) << c.file;
     EXPECT_EQ(edit.cbxScale->currentText(), c.scale) << c.file;
     edit.CollectOptions();
@@ -298,7 +273,7 @@ TEST_F(PlacedSpring, AnEditLeftWithoutABuildLeavesTheDocumentUnmodified) {
     const std::map<std::int32_t, int> before = Census();
     const tvhost::Ref active = doc->ActiveView();
     BeginEdit(PlacedMacro());
-    sd::TfrDialogDraw& edit = Dialog();
+    sd::TfrDialogDraw& edit = OpenDialog();
     if (preview) {
       edit.cbxPredDrawSpr->setChecked(true);
       edit.sbrLeft->setValue(1);
@@ -324,7 +299,7 @@ TEST_F(PlacedSpring, AnEarlierDetailDrawingRebuiltIsAFreshBuild) {
   const tvhost::Ref macro = PlacedMacro();
   BeginEdit(macro);
   const spr::SpringResult spring = spr::CurrentSpring;
-  sd::TfrDialogDraw& edit = Dialog();
+  sd::TfrDialogDraw& edit = OpenDialog();
   input.PushPoint(0, 0);
   edit.inDrawSpring->trigger();
   CloseDialog();
@@ -335,7 +310,7 @@ TEST_F(PlacedSpring, AnEarlierDetailDrawingRebuiltIsAFreshBuild) {
 
   doc = tvhost::control::CreateDocument(tvhost::DocumentKind::Drawing);
   spr::CurrentSpring = spring;
-  sd::TfrDialogDraw& fresh = Dialog();
+  sd::TfrDialogDraw& fresh = OpenDialog();
   fresh.rgpTypDocument2D->findChildren<QRadioButton*>()[1]->setChecked(true);
   fresh.cbxScale->setCurrentIndex(13);
   input.PushPoint(0, 0);

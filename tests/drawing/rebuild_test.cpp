@@ -2,7 +2,7 @@
 // line, is a fresh build of that spring and nothing else: the same objects in the document, the same
 // entities in its DXF, drawn with the scale, hooks and orientation the spring was placed with. Documents
 // saved before the options were kept open and rebuild too.
-#include "wizard_fixture.h"
+#include "real_engine_fixture.h"
 
 #include "DrawFlags.h"
 #include "DrawingContext.h"
@@ -10,9 +10,7 @@
 #include "DrawingState.h"
 #include "EntryProcedure.h"
 #include "PlacedOptions.h"
-#include "TfrCreate.h"
 #include "TfrDialogDraw.h"
-#include "TfrResulTable.h"
 #include "export.h"
 #include "host_control.h"
 #include "library_state.h"
@@ -24,8 +22,6 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QTableView>
-#include <QTimer>
 
 #include <cmath>
 #include <cstddef>
@@ -34,7 +30,6 @@
 #include <string>
 
 #include <unistd.h>
-#include <functional>
 #include <map>
 
 using namespace wizard_test;
@@ -93,13 +88,11 @@ std::string DxfEntities(const fs::path& dxf) {
   return QString::fromUtf8(python.readAllStandardOutput()).trimmed().toStdString();
 }
 
-class Rebuild : public WizardTest {
+class Rebuild : public RealEngineTest {
  protected:
   void SetUp() override {
-    WizardTest::SetUp();
-    Use(Engine::Real);
+    RealEngineTest::SetUp();
     fs::create_directories(kOut);
-    tvhost::control::Reset();
     tvhost::control::SetInputSource(&input);
     RestartLibrary();
   }
@@ -109,7 +102,7 @@ class Rebuild : public WizardTest {
     tvhost::control::SetInputSource(nullptr);
     std::error_code ec;
     fs::remove_all(kOut, ec);
-    WizardTest::TearDown();
+    RealEngineTest::TearDown();
   }
   // What a restart of the host forgets of the drawing code.
   static void RestartLibrary() {
@@ -118,28 +111,6 @@ class Rebuild : public WizardTest {
     sd::LibraryDrawing().state = {};
     sd::LibraryDrawing().left = {};
     sd::LibraryDrawing().right = {};
-  }
-  // Kind page -> design (D 20, M1 300, M2 900 N*mm) -> the variant in `row` -> results -> kind page.
-  void Design(int row) {
-    Click("sbnCalcProjekt");
-    auto* table = DesignFromClassPage();
-    ASSERT_NE(table, nullptr) << LastText();
-    table->DBGridEh->selectRow(row);
-    Next();
-    Next();
-    ASSERT_NE(qobject_cast<TfrCreate*>(Page()), nullptr) << LastText();
-  }
-  void InDrawingDialog(const std::function<void(sd::TfrDialogDraw&)>& work) {
-    bool opened = false;
-    QTimer::singleShot(0, [&] {
-      auto* dialog = qobject_cast<sd::TfrDialogDraw*>(QApplication::activeModalWidget());
-      if (!dialog) return;
-      opened = true;
-      work(*dialog);
-      dialog->reject();
-    });
-    Click("sbnDrawSpring");
-    EXPECT_TRUE(opened);
   }
   // The detail drawing at 2:1, hooks of shape 2 on both sides, orientation 2, into the current document.
   void BuildDetail(sd::TfrDialogDraw& dialog) {
@@ -167,7 +138,7 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 TEST_F(Rebuild, AnEditWithAnotherSpringGivesAFreshBuildOfIt) {
   tvhost::Document* doc = tvhost::control::CreateDocument(tvhost::DocumentKind::Drawing);
   Open();
-  ASSERT_NO_FATAL_FAILURE(Design(0));
+  ASSERT_NO_FATAL_FAILURE(DesignFromKindPage(0));
   const spr::SpringResult first = spr::CurrentSpring;
   InDrawingDialog([&](sd::TfrDialogDraw& dialog) { BuildDetail(dialog); });
   Close();
@@ -187,7 +158,7 @@ TEST_F(Rebuild, AnEditWithAnotherSpringGivesAFreshBuildOfIt) {
   const spr::entry::HostOperations host{nullptr, &EditMacroMode, &GetMacroParam};
   ASSERT_TRUE(spr::entry::TakeEditedSpring(host));
   Open();
-  ASSERT_NO_FATAL_FAILURE(Design(1));
+  ASSERT_NO_FATAL_FAILURE(DesignFromKindPage(1));
   const spr::SpringResult second = spr::CurrentSpring;
   ASSERT_NE(second.WireDiameter, first.WireDiameter) << "another spring";
   InDrawingDialog([&](sd::TfrDialogDraw& dialog) {
@@ -213,7 +184,7 @@ TEST_F(Rebuild, AnEditWithAnotherSpringGivesAFreshBuildOfIt) {
   RestartLibrary();
   tvhost::Document* fresh = tvhost::control::CreateDocument(tvhost::DocumentKind::Drawing);
   Open();
-  ASSERT_NO_FATAL_FAILURE(Design(1));
+  ASSERT_NO_FATAL_FAILURE(DesignFromKindPage(1));
   InDrawingDialog([&](sd::TfrDialogDraw& dialog) { BuildDetail(dialog); });
   Close();
   EXPECT_EQ(Census(*doc), Census(*fresh)) << "the rebuilt drawing holds what a fresh build holds, and no more";

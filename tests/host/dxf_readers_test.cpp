@@ -2,6 +2,7 @@
 // measurements of a scaled view, paragraph lines, layouts, entity order) and rendered by LibreCAD.
 #include "dxf_writer.h"
 #include "host_control.h"
+#include "host_fixture.h"
 #include "scene.h"
 #include "text_codec.h"
 #include "tvAPI2D5.h"
@@ -14,27 +15,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <unistd.h>
 
 using namespace tvhost;
+using namespace host_test;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Shell(const std::string& command) {
-  std::string out;
-  FILE* p = ::popen(command.c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  ::pclose(p);
-  return out;
-}
 
 std::int32_t TextArray(std::initializer_list<const char*> items) {
   std::int32_t array = CreateArray(kArrayText);
@@ -42,22 +31,9 @@ std::int32_t TextArray(std::initializer_list<const char*> items) {
   return array;
 }
 
-class DxfReaders : public ::testing::Test {
+class DxfReaders : public DrawingTest, protected WorkFolder {
  protected:
-  void SetUp() override {
-    control::Reset();
-    dir = fs::temp_directory_path() / ("tvhost_dxf_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    doc = control::CreateDocument(DocumentKind::Drawing);
-  }
-  void TearDown() override {
-    control::Reset();
-    if (HasFailure() || std::getenv("HOST_TEST_KEEP"))
-      fs::copy(dir, fs::temp_directory_path() / "host_test_output",
-               fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    fs::remove_all(dir);
-  }
-  std::string Path(const char* name) const { return (dir / name).string(); }
+  DxfReaders() : WorkFolder("tvhost_dxf_", true) {}
   std::string Write(const char* name, dxf::Version version = dxf::Version::R2007) {
     std::string error, path = Path(name);
     EXPECT_TRUE(dxf::Export(*doc, path, error, version)) << error;
@@ -149,8 +125,6 @@ class DxfReaders : public ::testing::Test {
     ASSERT_NE(LinDimension(&d, sizeof d), 0);
     LineSeg(0, 0, 30, 0, kStyleMain);
   }
-  fs::path dir;
-  Document* doc = nullptr;
 };
 
 TEST_F(DxfReaders, EzdxfReadsEveryKindAsDrawn) {

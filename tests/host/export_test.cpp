@@ -3,13 +3,13 @@
 #include "dxf_writer.h"
 #include "export.h"
 #include "host_control.h"
+#include "host_fixture.h"
 #include "sample_drawing.h"
 #include "text_codec.h"
 #include "tvAPI2D5.h"
 
 #include "russian_locale.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -19,66 +19,26 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
-#include <unistd.h>
 #include <vector>
 
 using namespace tvhost;
+using namespace host_test;
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string Shell(const std::string& command) {
-  std::string out;
-  FILE* p = ::popen(command.c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  ::pclose(p);
-  return out;
-}
-
-class Exports : public ::testing::Test {
+class Exports : public SampleDrawingTest, protected WorkFolder {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "host_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
-  }
-  void SetUp() override {
-    control::Reset();
-    control::SetInputSource(&input);
-    dir = fs::temp_directory_path() / ("tvhost_export_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    doc = control::CreateDocument(DocumentKind::Drawing);
-    input.PushPoint(20, 10);
-    ASSERT_NE(sample::DetailDrawing(), 0);
-  }
-  void TearDown() override {
-    control::SetInputSource(nullptr);
-    control::Reset();
-    // A failed comparison keeps what was written, for a look.
-    if (HasFailure() || std::getenv("HOST_TEST_KEEP"))
-      fs::copy(dir, fs::temp_directory_path() / "host_test_output",
-               fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    fs::remove_all(dir);
-  }
-  std::string Path(const char* name) const { return (dir / name).string(); }
+  Exports() : WorkFolder("tvhost_export_", true) {}
   int Count(int type) const {
     int n = 0;
     for (const auto& [r, o] : doc->objects()) n += o.type == type;
     return n;
   }
-  ScriptedInputSource input;
-  fs::path dir;
-  Document* doc = nullptr;
 };
 
 TEST_F(Exports, DxfPassesTheAuditAndReadsBack) {

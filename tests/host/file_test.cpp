@@ -4,10 +4,10 @@
 #include "export.h"
 #include "file_error.h"
 #include "host_control.h"
+#include "host_fixture.h"
 #include "sample_drawing.h"
 #include "tvAPI2D5.h"
 
-#include <QGuiApplication>
 
 #include <gtest/gtest.h>
 
@@ -24,39 +24,14 @@
 #include <functional>
 
 using namespace tvhost;
+using namespace host_test;
 namespace fs = std::filesystem;
 
 namespace {
 
-class Files : public ::testing::Test {
+class Files : public SampleDrawingTest, protected WorkFolder {
  protected:
-  static void SetUpTestSuite() {
-    // The PDF export lays its texts out with Qt's fonts.
-    static int argc = 1;
-    static char name[] = "host_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
-  }
-  void SetUp() override {
-    control::Reset();
-    control::SetInputSource(&input);
-    dir = fs::temp_directory_path() / ("tvhost_files_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    doc = control::CreateDocument(DocumentKind::Drawing);
-    input.PushPoint(20, 10);
-    macro = sample::DetailDrawing();
-    ASSERT_NE(macro, 0);
-  }
-  void TearDown() override {
-    control::SetInputSource(nullptr);
-    control::Reset();
-    fs::remove_all(dir);
-  }
-  std::string Path(const char* name) const { return (dir / name).string(); }
-  ScriptedInputSource input;
-  fs::path dir;
-  Document* doc = nullptr;
-  std::int32_t macro = 0;
+  Files() : WorkFolder("tvhost_files_", false) {}
 };
 
 TEST_F(Files, RoundTripKeepsEverythingByteForByte) {

@@ -2,11 +2,11 @@
 // by row in the signature columns, in the height of the form.
 #include "export.h"
 #include "host_control.h"
+#include "host_fixture.h"
 #include "scene.h"
 #include "text_codec.h"
 #include "tvAPI2D5.h"
 
-#include <QGuiApplication>
 
 #include <gtest/gtest.h>
 
@@ -15,24 +15,18 @@
 #include <filesystem>
 
 using namespace tvhost;
+using namespace host_test;
 namespace fs = std::filesystem;
 
 namespace {
 
-class Stamp : public ::testing::Test {
+class Stamp : public DrawingTest {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "host_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
-  }
+  static void SetUpTestSuite() { EnsureGuiApplication(); }
   void SetUp() override {
-    control::Reset();
-    doc = control::CreateDocument(DocumentKind::Drawing);  // A3 landscape: 420 x 297
+    DrawingTest::SetUp();  // A3 landscape: 420 x 297
     ASSERT_EQ(OpenStamp(), 1);
   }
-  void TearDown() override { control::Reset(); }
   void Cell(std::int32_t cell, std::initializer_list<const char*> lines) {
     ColumnNumber(cell);
     for (const char* l : lines) TextLine(kTextNewLine, 0, 0, Utf8ToWin1251(l).c_str());
@@ -44,7 +38,6 @@ class Stamp : public ::testing::Test {
     ADD_FAILURE() << "no text \"" << text << "\"";
     return nullptr;
   }
-  Document* doc = nullptr;
 };
 
 // Corners of the inscription: x0 = 420 - 5 - 185 = 230, y0 = 5.

@@ -3,10 +3,8 @@
 // the load diagram, the hook scheme, the title block and the requirements unless the options leave them
 // out; an assembly with --bom carries its bill-of-materials entry, in the document and on the PDF's
 // parts list sheet.
-#include "wizard_fixture.h"
+#include "real_engine_fixture.h"
 
-#include "TfrCreate.h"
-#include "TfrResulTable.h"
 #include "engine_interface.h"
 #include "host_control.h"
 #include "library_state.h"
@@ -15,7 +13,6 @@
 
 #include <QComboBox>
 #include <QFile>
-#include <QTableView>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QJsonObject>
@@ -37,24 +34,16 @@ struct Contents {
   std::string material, requirementLines;
 };
 
-class CommandLine : public WizardTest {
+class CommandLine : public RealEngineTest {
  protected:
   void SetUp() override {
-    WizardTest::SetUp();
-    Use(Engine::Real);
+    RealEngineTest::SetUp();
     fs::create_directories(kOut);
-    tvhost::control::Reset();
   }
   // Designs the spring as the wizard does (D 20, M1 300, M2 900 N*mm, the first proposal) and saves it.
   void SaveDesign(const fs::path& data) {
     Open();
-    Click("sbnCalcProjekt");
-    auto* table = DesignFromClassPage();
-    ASSERT_NE(table, nullptr) << LastText();
-    table->DBGridEh->selectRow(0);
-    Next();
-    Next();
-    ASSERT_NE(qobject_cast<TfrCreate*>(Page()), nullptr) << LastText();
+    ASSERT_NO_FATAL_FAILURE(DesignFromKindPage());
     ASSERT_TRUE(spr::fnSaveUse(spr::CurrentSpring, spr::CalcKind, data.string()));
     Close();
   }
