@@ -5,8 +5,9 @@ packages=(
   cmake ninja-build g++ clang libclang-rt-dev
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6-dev libqt6sql6-sqlite libgl1-mesa-dev
   libsqlite3-dev zlib1g-dev qt6-translations-l10n libgtest-dev libgmock-dev libbenchmark-dev
-  python3-ezdxf python3-dbfread python3-dbf python3-fonttools poppler-utils fonts-dejavu-core librecad locales
-  libocct-modeling-algorithms-dev libocct-data-exchange-dev libocct-ocaf-dev libtbb-dev freecad
+  python3-ezdxf python3-dbfread python3-dbf python3-fonttools python3-pil poppler-utils fonts-dejavu-core librecad locales
+  libocct-foundation-dev libocct-modeling-algorithms-dev libocct-data-exchange-dev libocct-ocaf-dev
+  libocct-visualization-dev libtbb-dev freecad
   dpkg-dev shared-mime-info desktop-file-utils
 )
 missing=()
