@@ -6,6 +6,7 @@
 // locale, and the tests must read alike on every machine.
 #include <unistd.h>
 
+#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,7 +14,13 @@
 
 namespace {
 
-const std::string kOwnFolder = std::string(SPRING_TEST_CONFIG_HOME) + "/" + std::to_string(::getpid());
+std::string ProcessNumber() {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(::getpid())).ptr;
+  return std::string(digits, end);
+}
+
+const std::string kOwnFolder = std::string(SPRING_TEST_CONFIG_HOME) + "/" + ProcessNumber();
 
 void RemoveOwnFolder() {
   std::error_code ec;

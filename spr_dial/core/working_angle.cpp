@@ -45,7 +45,7 @@ std::string WorkingAngleNote(double required, double reached) {
   ToleranceCoefficients(kDefaultAccuracyGroup, upper, lower);
   return Translate("Достигнутый рабочий угол отличается от заданного на") + " " +
          Percent(deviation->percent / 100.0, 1) + " (" + Translate("допуск группы точности") + " " +
-         std::to_string(kDefaultAccuracyGroup) + ": " + Percent(upper, 1) + " / " + Percent(lower, 0) + ")";
+         IntText(kDefaultAccuracyGroup, 0) + ": " + Percent(upper, 1) + " / " + Percent(lower, 0) + ")";
 }
 
 }  // namespace spr

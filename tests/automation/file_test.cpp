@@ -6,6 +6,8 @@
 #include "part_builder.h"
 #include "part_control.h"
 
+#include <QString>
+
 #include <BRepGProp.hxx>
 #include <GProp_GProps.hxx>
 #include <IFSelect_ReturnStatus.hxx>
@@ -35,7 +37,7 @@ class PartFile : public ::testing::Test {
  protected:
   void SetUp() override {
     control::Reset();
-    folder = fs::temp_directory_path() / ("tvpart_test_" + std::to_string(::getpid()));
+    folder = fs::temp_directory_path() / ("tvpart_test_" + QString::number(::getpid()).toStdString());
     fs::create_directories(folder);
     p = test5::NewPartDocument();
     test5::HelixSpec spec;
@@ -276,7 +278,7 @@ TEST(PartStl, ALongCoilIsAClosedMeshOfTheSolidsVolumeUnderFiftyMegabytes) {
   const Ref doc = control::CurrentDocument()->ref();
   const part::SolidCheck check = part::Check(doc, false);
   ASSERT_TRUE(check.valid);
-  const fs::path path = fs::temp_directory_path() / ("tvpart_stl_" + std::to_string(::getpid()) + ".stl");
+  const fs::path path = fs::temp_directory_path() / ("tvpart_stl_" + QString::number(::getpid()).toStdString() + ".stl");
   std::string error;
   ASSERT_TRUE(part::ExportPart(doc, path.string(), error)) << error;
   EXPECT_LT(fs::file_size(path), 50'000'000u);

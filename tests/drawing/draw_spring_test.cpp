@@ -200,7 +200,7 @@ TEST_F(DrawSpringTest, DimensionsOfTheDetailDrawingForEveryOrientation) {
     sd::LibraryDrawing().options.Orientation = static_cast<std::uint8_t>(orientation);
     input.PushPoint(0, 0);
     Final();
-    text += "# orientation " + std::to_string(orientation) + "\n";
+    text += "# orientation " + spr::IntText(orientation, 0) + "\n";
     for (const std::string& line : Normalised(*doc))
       if (line.rfind("lindim", 0) == 0) text += line + "\n";
   }
@@ -214,7 +214,7 @@ TEST_F(DrawSpringTest, DimensionsOfTheDetailDrawingForEveryOrientation) {
 TEST_F(DrawSpringTest, LegsDimensionedForEveryHookTypeOfBothFamilies) {
   for (int family = 0; family < 2; ++family)
     for (int type = 0; type < 6; ++type) {
-      SCOPED_TRACE("family " + std::string(family == 0 ? "S" : "A") + " type " + std::to_string(type));
+      SCOPED_TRACE("family " + std::string(family == 0 ? "S" : "A") + " type " + spr::IntText(type, 0));
       doc = &FreshDrawing();
       tvhost::control::SetInputSource(&input);
       sd::LibraryDrawing().flags.PreviewEnabled = true;

@@ -15,6 +15,7 @@
 #include "library_state.h"
 #include "tvAPI2D5.h"
 #include "host_run.h"
+#include "text_functions.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -41,7 +42,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // A folder of this test process's own: CTest runs the tests of this file side by side.
-const fs::path kOut = fs::temp_directory_path() / ("spring_drawing_e2e." + std::to_string(::getpid()));
+const fs::path kOut = fs::temp_directory_path() / ("spring_drawing_e2e." + spr::IntText(::getpid(), 0));
 
 int Macros(const tvhost::Document& doc) {
   int n = 0;
@@ -252,7 +253,7 @@ TEST_F(EndToEnd, ReportsMadeAtOnceEachShowTheirOwnSpring) {
   ASSERT_TRUE(example.open(QIODevice::ReadOnly));
   const QByteArray text = example.readAll();
   constexpr int kRuns = 8;
-  auto inputFile = [&](int i) { return runs / ("in" + std::to_string(i) + ".dat_crs"); };
+  auto inputFile = [&](int i) { return runs / ("in" + spr::IntText(i, 0) + ".dat_crs"); };
   for (int i = 0; i < kRuns; ++i) {
     QByteArray changed = text;
     changed.replace("\nTorqueM1 300\r", "\nTorqueM1 " + QByteArray::number(200 + 15 * i) + "\r");
@@ -277,7 +278,7 @@ TEST_F(EndToEnd, ReportsMadeAtOnceEachShowTheirOwnSpring) {
   };
   std::vector<QByteArray> alone;
   for (int i = 0; i < kRuns; ++i) {
-    const fs::path pdf = runs / ("alone" + std::to_string(i) + ".pdf");
+    const fs::path pdf = runs / ("alone" + spr::IntText(i, 0) + ".pdf");
     auto run = start(i, pdf);
     ASSERT_TRUE(run->waitForFinished(60000));
     ASSERT_EQ(run->exitCode(), 0) << run->readAllStandardError().toStdString();
@@ -289,7 +290,7 @@ TEST_F(EndToEnd, ReportsMadeAtOnceEachShowTheirOwnSpring) {
   }
   for (int round = 0; round < 2; ++round) {
     std::vector<std::unique_ptr<QProcess>> started;
-    auto pdf = [&](int i) { return runs / ("r" + std::to_string(round) + "_" + std::to_string(i) + ".pdf"); };
+    auto pdf = [&](int i) { return runs / ("r" + spr::IntText(round, 0) + "_" + spr::IntText(i, 0) + ".pdf"); };
     for (int i = 0; i < kRuns; ++i) started.push_back(start(i, pdf(i)));
     for (int i = 0; i < kRuns; ++i) {
       ASSERT_TRUE(started[i]->waitForFinished(60000));

@@ -16,6 +16,7 @@
 #include "library_state.h"
 #include "tvAPI2D5.h"
 #include "host_run.h"
+#include "text_functions.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -39,7 +40,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // A folder of this test process's own: CTest runs the tests of this file side by side.
-const fs::path kOut = fs::temp_directory_path() / ("spring_rebuild." + std::to_string(::getpid()));
+const fs::path kOut = fs::temp_directory_path() / ("spring_rebuild." + spr::IntText(::getpid(), 0));
 const std::string kData = SPRING_SOURCE_DIR "tests/drawing/data/";
 
 // How many objects of each type a document holds, at any depth (views included).

@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <locale>
 #include <sstream>
 #include <vector>
 
@@ -144,6 +145,7 @@ TEST_F(Exports, PdfCarriesTheSheetTexts) {
   EXPECT_EQ(rows[2].rfind("DejaVuSansDrawing ", 0), 0u) << rows[2];
   EXPECT_NE(rows[2].find("CID TrueType"), std::string::npos) << rows[2];
   std::istringstream columns(rows[2].substr(rows[2].find("Identity-H")));
+  columns.imbue(std::locale::classic());
   std::string encoding, embedded, subset, unicode;
   columns >> encoding >> embedded >> subset >> unicode;
   EXPECT_EQ(embedded, "yes");

@@ -52,7 +52,7 @@ void SampleDrawingTest::TearDown() {
 }
 
 WorkFolder::WorkFolder(const std::string& stem, bool keepFailed)
-    : dir(fs::temp_directory_path() / (stem + std::to_string(::getpid()))), keepFailed_(keepFailed) {
+    : dir(fs::temp_directory_path() / (stem + QString::number(::getpid()).toStdString())), keepFailed_(keepFailed) {
   fs::create_directories(dir);
 }
 

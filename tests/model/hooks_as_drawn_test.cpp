@@ -20,6 +20,7 @@
 #include "records.h"
 #include "step_measure.h"
 #include "tvAPI2D5.h"
+#include "text_functions.h"
 
 
 #include <gtest/gtest.h>
@@ -73,7 +74,7 @@ class HooksAsDrawn : public ::testing::Test {
  protected:
   void SetUp() override {
     spr::SetMessageService(&messages);
-    folder = fs::temp_directory_path() / ("hooks_as_drawn_" + std::to_string(::getpid()));
+    folder = fs::temp_directory_path() / ("hooks_as_drawn_" + spr::IntText(::getpid(), 0));
     fs::create_directories(folder);
   }
   void TearDown() override {

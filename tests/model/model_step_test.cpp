@@ -10,6 +10,7 @@
 #include "part_control.h"
 #include "records.h"
 #include "step_measure.h"
+#include "text_functions.h"
 
 #include <Quantity_Color.hxx>
 
@@ -49,7 +50,7 @@ class ModelStep : public ::testing::Test {
     spr::SetMessageService(&messages);
     Options() = DrawOptions{};
     Options().Kind = 2;
-    folder = fs::temp_directory_path() / ("model_step_" + std::to_string(::getpid()));
+    folder = fs::temp_directory_path() / ("model_step_" + spr::IntText(::getpid(), 0));
     fs::create_directories(folder);
   }
   void TearDown() override {
@@ -149,7 +150,7 @@ void CheckCases(ModelStep& t, const std::vector<Case>& cases, double bopTurns) {
                                     << c.orientation);
     const double D = 10 * c.d, meanRadius = (D - c.d) / 2, r = c.d / 2;
     const std::string path =
-        t.Build(c.d, D, c.n, c.left, c.right, c.hand, 0, "spring" + std::to_string(&c - cases.data()) + ".step",
+        t.Build(c.d, D, c.n, c.left, c.right, c.hand, 0, "spring" + spr::IntText(&c - cases.data(), 0) + ".step",
                 c.orientation);
     ASSERT_FALSE(path.empty());
     EXPECT_TRUE(t.messages.shown.empty()) << t.messages.shown.front().text;

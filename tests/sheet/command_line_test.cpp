@@ -10,6 +10,7 @@
 #include "library_state.h"
 #include "text_codec.h"
 #include "host_run.h"
+#include "text_functions.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -178,7 +179,7 @@ TEST_F(CommandLine, DetailSheetsSayWhatACheckerSigns) {
     for (int accuracy = 1; accuracy <= 3; ++accuracy) {
       QStringList options = {"--hook-left", "1", "--hook-right", "1", "--accuracy", QString::number(accuracy)};
       if (accuracy == 3) options << "--tolerance" << "angle";
-      cases.push_back({std::string(hardened ? "steel" : "wire") + std::to_string(accuracy), input.string(), shown,
+      cases.push_back({std::string(hardened ? "steel" : "wire") + spr::IntText(accuracy, 0), input.string(), shown,
                        hardened, accuracy, options});
     }
   }

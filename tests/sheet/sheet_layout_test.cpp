@@ -11,6 +11,7 @@
 #include "SpringBody.h"
 #include "sheet_fixture.h"
 #include "host_run.h"
+#include "text_functions.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -215,7 +216,7 @@ TEST_F(SheetLayoutMatrix, AssemblyStandsInTheFrameAtItsScaleOrIsRefused) {
   ASSERT_FALSE(proposed.isEmpty()) << refused.err;
   const std::vector<QString> scales{QStringLiteral("1:1"), proposed};
   for (std::size_t i = 0; i < scales.size(); ++i) {
-    const std::string dxf = (kOut / ("assembly_" + std::to_string(i) + ".dxf")).string();
+    const std::string dxf = (kOut / ("assembly_" + spr::IntText(i, 0) + ".dxf")).string();
     const spring_test::HostRun r = Tvhost({"--spring", data, "--assembly", QString::fromStdString(dxf), "--scale", scales[i]});
     ASSERT_EQ(r.code, 0) << r.err;
     files.push_back(dxf);

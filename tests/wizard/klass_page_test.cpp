@@ -324,7 +324,7 @@ TEST_F(KlassPageTest, NextChecksTheRequiredValues) {
   Type("EditKlass", QString());
   messages.shown.clear();
   Next();
-  EXPECT_EQ(LastText(), failure + "\r\n\r\nКласс пружины: 1 \u2026 " + std::to_string(page->EditKlass->MaxValue()));
+  EXPECT_EQ(LastText(), failure + "\r\n\r\nКласс пружины: 1 \u2026 " + spr::IntText(page->EditKlass->MaxValue(), 0));
   EXPECT_EQ(master->focusWidget(), page->EditKlass);
   Type("EditKlass", QStringLiteral("1"));
   spr::Input.Density = 0;

@@ -439,8 +439,8 @@ bool TfrSpringKlass::ListParamSpringKlass() {
   };
   const std::string mm = " " + T("мм");
   const Missing checks[] = {
-      {!(springClass > 0.0001), EditKlass, lblKlass, "1 \u2026 " + std::to_string(EditKlass->MaxValue())},
-      {!(grade > 0.0001), EditType, lblType, "1 \u2026 " + std::to_string(EditType->MaxValue())},
+      {!(springClass > 0.0001), EditKlass, lblKlass, "1 \u2026 " + spr::IntText(EditKlass->MaxValue(), 0)},
+      {!(grade > 0.0001), EditType, lblType, "1 \u2026 " + spr::IntText(EditType->MaxValue(), 0)},
       {!(outer > 0.0001), EditDiam1, lblDiam1, "> 0" + mm},
       {verify && !(wire > 0.0001), EditDpr1, lblDpr1, "> 0" + mm},
       // A material without its data: the material page has them.
