@@ -175,13 +175,7 @@ void ApplyPlacedOptions(const DrawingContext& ctx, const PlacedOptions& placed, 
   o.ScaleFactor = s.ScaleFactor;
   ctx.left = placed.left;
   ctx.right = placed.right;
-  DrawFlags& flags = ctx.flags;
-  flags.HookSideLeft = HookSideLeftOf(f, s.Orientation, flags.HookSideLeft);
-  flags.HookSideRight = HookSideRightOf(f, s.Orientation, flags.HookSideRight);
-  flags.HookPictureLeft = HookPictureLeftOf(f, s.Orientation);
-  flags.HookPictureRight = HookPictureRightOf(f, s.Orientation);
-  o.HookTypeLeft = HookTypeOf(s.HookShapeLeft, flags.HookPictureLeft);
-  o.HookTypeRight = HookTypeOf(s.HookShapeRight, flags.HookPictureRight);
+  PlaceHooks(f, s.Orientation, ctx.flags, o);
 }
 
 }  // namespace spr::drawing

@@ -278,14 +278,7 @@ BatchResult RunBatch(const BatchRequest& r, std::string& error) {
   if (r.legRight > 0) ctx.right.L = r.legRight;
   o.HookShapeLeft = static_cast<std::uint8_t>(r.hookLeft);
   o.HookShapeRight = static_cast<std::uint8_t>(r.hookRight);
-  DrawFlags& flags = ctx.flags;
-  const double f = CurrentSpring.TurnsFraction;
-  flags.HookSideLeft = HookSideLeftOf(f, r.orientation, flags.HookSideLeft);
-  flags.HookSideRight = HookSideRightOf(f, r.orientation, flags.HookSideRight);
-  flags.HookPictureLeft = HookPictureLeftOf(f, r.orientation);
-  flags.HookPictureRight = HookPictureRightOf(f, r.orientation);
-  o.HookTypeLeft = HookTypeOf(r.hookLeft, flags.HookPictureLeft);
-  o.HookTypeRight = HookTypeOf(r.hookRight, flags.HookPictureRight);
+  PlaceHooks(CurrentSpring.TurnsFraction, r.orientation, ctx.flags, o);
 
   if (r.kind == BatchKind::Model) {
     o.Kind = static_cast<std::uint8_t>(DrawKind::Model);
@@ -340,6 +333,7 @@ BatchResult RunBatch(const BatchRequest& r, std::string& error) {
       return kBatchBadInput;
     }
   }
+  DrawFlags& flags = ctx.flags;
   flags.BuildRunning = flags.FinalBuild = flags.PreviewEnabled = true;
   DrawSpring(ctx, o, CurrentSpring, material);
   flags.BuildRunning = flags.FinalBuild = flags.PreviewEnabled = false;

@@ -1,6 +1,9 @@
 // The hook side, picture and orientation tables of the drawing dialog.
 #include "HookTables.h"
 
+#include "DrawFlags.h"
+#include "DrawOptions.h"
+
 #include <cmath>
 
 namespace spr::drawing {
@@ -51,6 +54,15 @@ int OrientationPictureIndex(double f, int o) {
   const int q = TurnsQuarter(f);
   if (q < 0 || o < 0 || o > 3) return -1;
   return kTable[q][o];
+}
+
+void PlaceHooks(double f, int orientation, DrawFlags& flags, DrawOptions& o) {
+  flags.HookSideLeft = HookSideLeftOf(f, orientation, flags.HookSideLeft);
+  flags.HookSideRight = HookSideRightOf(f, orientation, flags.HookSideRight);
+  flags.HookPictureLeft = HookPictureLeftOf(f, orientation);
+  flags.HookPictureRight = HookPictureRightOf(f, orientation);
+  o.HookTypeLeft = HookTypeOf(o.HookShapeLeft, flags.HookPictureLeft);
+  o.HookTypeRight = HookTypeOf(o.HookShapeRight, flags.HookPictureRight);
 }
 
 }  // namespace spr::drawing

@@ -216,17 +216,9 @@ void WriteRequirementLines(DrawingState& state, const std::vector<std::string>& 
     throw std::runtime_error("no sheet parameters");
   const std::uint8_t format = sheet.Document.Format;
   const bool landscape = sheet.Document.Orientation == tvhost::kLandscape;
-  // x1, x2 of the requirements area by sheet format, portrait and landscape; y from 65 up to `top`, which
-  // the sheet's layout gives by the height of the lines.
-  struct Span {
-    double portrait1, portrait2, landscape1, landscape2;
-  };
-  const Span span = format == 1   ? Span{390, 600, 636, 846}
-                    : format == 2 ? Span{215, 425, 390, 600}
-                    : format == 3 ? Span{100, 300, 230, 410}
-                                  : Span{90, 280, 10, 200};
-  tvhost::RectangleItem area{landscape ? span.landscape1 : span.portrait1, 65,
-                             landscape ? span.landscape2 : span.portrait2, std::max(top, 65.0 + 10.0)};
+  // y from 65 up to `top`, which the sheet's layout gives by the height of the lines.
+  const RequirementsSpan span = RequirementsSpanOf(format, landscape);
+  tvhost::RectangleItem area{span.x1, 65, span.x2, std::max(top, 65.0 + 10.0)};
   // The area stays within the frame of the sheet it is written on.
   if (sheet.Width > 0 && sheet.Height > 0) {
     area.X2 = std::min(area.X2, sheet.Width - 5.0);

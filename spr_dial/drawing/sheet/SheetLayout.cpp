@@ -116,6 +116,18 @@ bool SheetRect::Inside(const SheetRect& outer) const {
   return x1 >= outer.x1 - 1e-9 && y1 >= outer.y1 - 1e-9 && x2 <= outer.x2 + 1e-9 && y2 <= outer.y2 + 1e-9;
 }
 
+RequirementsSpan RequirementsSpanOf(std::uint8_t format, bool landscape) {
+  struct Span {
+    double portrait1, portrait2, landscape1, landscape2;
+  };
+  const Span span = format == 1   ? Span{390, 600, 636, 846}
+                    : format == 2 ? Span{215, 425, 390, 600}
+                    : format == 3 ? Span{100, 300, 230, 410}
+                                  : Span{90, 280, 10, 200};
+  return landscape ? RequirementsSpan{span.landscape1, span.landscape2}
+                   : RequirementsSpan{span.portrait1, span.portrait2};
+}
+
 SheetField FieldOf(std::uint8_t format, std::uint8_t orientation) {
   // ISO 216 sizes, portrait; GOST 2.301 uses the same.
   static constexpr double kSizes[5][2] = {{841, 1189}, {594, 841}, {420, 594}, {297, 420}, {210, 297}};
@@ -131,15 +143,9 @@ SheetField FieldOf(std::uint8_t format, std::uint8_t orientation) {
   field.frame = {20, 5, w - 5, h - 5};
   field.titleBlock = {w - 5 - 185, 5, w - 5, 60};
   field.cornerBox = {20, h - 19, 90, h - 5};
-  struct Span {
-    double portrait1, portrait2, landscape1, landscape2;
-  };
-  const Span span = format == 1   ? Span{390, 600, 636, 846}
-                    : format == 2 ? Span{215, 425, 390, 600}
-                    : format == 3 ? Span{100, 300, 230, 410}
-                                  : Span{90, 280, 10, 200};
-  field.requirementsX1 = landscape ? span.landscape1 : span.portrait1;
-  field.requirementsX2 = landscape ? span.landscape2 : span.portrait2;
+  const RequirementsSpan span = RequirementsSpanOf(format, landscape);
+  field.requirementsX1 = span.x1;
+  field.requirementsX2 = span.x2;
   field.requirementsX2 = std::min(field.requirementsX2, w - 5.0);
   field.requirementsX1 = std::max(std::min(field.requirementsX1, field.requirementsX2 - 50.0), 20.0);
   field.requirementsBottom = 65;

@@ -33,6 +33,13 @@ struct SheetField {
 };
 SheetField FieldOf(std::uint8_t format, std::uint8_t orientation);
 
+// The x range of the technical requirements' column by sheet format and orientation, before the sheet's
+// frame bounds it.
+struct RequirementsSpan {
+  double x1, x2;
+};
+RequirementsSpan RequirementsSpanOf(std::uint8_t format, bool landscape);
+
 // The scales of the dialog's list, as numerator and denominator, largest last (indices 0..24).
 struct ListedScale {
   double numerator = 1, denominator = 1;
