@@ -404,6 +404,8 @@ bool HelixDefinition(Context& ctx, const Call& c) {
 bool SweepDefinition(Context& ctx, const Call& c) {
   switch (c.member) {
     case key::kSweepKind: return ValueProperty(ctx, c, key::kSweepKind, ValueKind::Int, 0, 3);
+    case key::kSweepHelixSection: return ValueProperty(ctx, c, key::kSweepHelixSection, ValueKind::Int, 0, 1);
+    case key::kSweepTurnClearance: return ValueProperty(ctx, c, key::kSweepTurnClearance, ValueKind::Double, 0, 1e3);
     case key::kSweepSection:
       return LinkSetter(ctx, c, key::kSweepSection, [](std::int32_t t) { return t == kEntitySketch; });
     case sweep_member::kPath:

@@ -50,6 +50,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 namespace tvhost::part {
@@ -319,18 +320,20 @@ struct Motion {
   }
 };
 
-// The tube from the section (u 0) to the section carried to u = `span`: each of the section's poles runs
-// along its own path, interpolated by a quintic in u (a line exactly by a straight one); the weights are the
-// section's, so every u section is the section moved.
-Handle(Geom_BSplineSurface) TubePiece(const Handle(Geom_BSplineCurve)& section, const Motion& motion, double span) {
-  const int degree = motion.straight ? 1 : 10;
+// The surface through the sections from `section` (u 0) to u = `span`: the section's pole j at u is
+// `poleAt(j, u)`, each pole's path interpolated by a polynomial of `degree` in u; the weights and the knots
+// round are the section's. The last row is `end`'s poles where given (the face beyond shares that edge).
+// Fitted to kTubeFit of the exact sections, or null.
+Handle(Geom_BSplineSurface) SweptPiece(const Handle(Geom_BSplineCurve)& section,
+                                       const std::function<gp_Pnt(int, double)>& poleAt, double span, int degree,
+                                       int spans, const Handle(Geom_BSplineCurve)& end) {
   const int nv = section->NbPoles();
   TColStd_Array1OfReal vKnots(1, section->NbKnots());
   TColStd_Array1OfInteger vMults(1, section->NbKnots());
   section->Knots(vKnots);
   section->Multiplicities(vMults);
   const double v0 = section->FirstParameter(), v1 = section->LastParameter();
-  int spans = motion.straight ? 1 : std::max(1, static_cast<int>(std::ceil(span / kPi - 1e-9)));
+  Handle(Geom_BSplineCurve) exact = Handle(Geom_BSplineCurve)::DownCast(section->Copy());
   for (const int most = 64 * spans; spans <= most; spans *= 2) {
     const int nu = spans + degree;
     TColStd_Array1OfReal knots(1, spans + 1);
@@ -350,13 +353,13 @@ Handle(Geom_BSplineSurface) TubePiece(const Handle(Geom_BSplineCurve)& section, 
     TColStd_Array2OfReal weights(1, nu, 1, nv);
     for (int j = 1; j <= nv; ++j) {
       TColgp_Array1OfPnt row(1, nu);
-      for (int i = 1; i <= nu; ++i) row(i) = section->Pole(j).Transformed(motion.At(at(i)));
+      for (int i = 1; i <= nu; ++i) row(i) = poleAt(j, at(i));
       int problem = 0;
       BSplCLib::Interpolate(degree, flat, at, contact, row, problem);
       if (problem != 0) return {};
       // The ends exactly where the sections are: neighbouring pieces share them.
       row(1) = section->Pole(j);
-      row(nu) = section->Pole(j).Transformed(motion.At(span));
+      row(nu) = end.IsNull() ? poleAt(j, span) : end->Pole(j);
       for (int i = 1; i <= nu; ++i) {
         poles(i, j) = row(i);
         weights(i, j) = section->Weight(j);
@@ -369,15 +372,24 @@ Handle(Geom_BSplineSurface) TubePiece(const Handle(Geom_BSplineCurve)& section, 
     for (int k = 0; k < spans; ++k)
       for (double f : {0.25, 0.5, 0.75}) {
         const double u = span * (k + f) / spans;
-        const gp_Trsf move = motion.At(u);
+        for (int j = 1; j <= nv; ++j) exact->SetPole(j, poleAt(j, u));
         for (int m = 0; m < 8; ++m) {
           const double v = v0 + (v1 - v0) * (m + 0.5) / 8;
-          worst = std::max(worst, surface->Value(u, v).Distance(section->Value(v).Transformed(move)));
+          worst = std::max(worst, surface->Value(u, v).Distance(exact->Value(v)));
         }
       }
     if (worst < kTubeFit) return surface;
   }
   return {};
+}
+
+// The tube from the section (u 0) to the section carried to u = `span`: each of the section's poles runs
+// along its own path, interpolated by degree 10 in u (a line exactly by a straight one); the weights are the
+// section's, so every u section is the section moved.
+Handle(Geom_BSplineSurface) TubePiece(const Handle(Geom_BSplineCurve)& section, const Motion& motion, double span) {
+  return SweptPiece(
+      section, [&](int j, double u) { return section->Pole(j).Transformed(motion.At(u)); }, span,
+      motion.straight ? 1 : 10, motion.straight ? 1 : std::max(1, static_cast<int>(std::ceil(span / kPi - 1e-9))), {});
 }
 
 // Where a tube face's parameters lie: (u, v) = origin + s·ds + m·dm for the section's angle s (0..2π, the
@@ -480,7 +492,9 @@ bool CapOn(const TopoDS_Edge& rim, const gp_Pnt& centre, const gp_Dir& normal, c
 }
 
 // The section on its way along the path: its circle, the same as a rational curve of one span (the coil's
-// surfaces are built on it), its edge (shared with the face before) and its centre.
+// surfaces are built on it), its edge (shared with the face before) and its centre. On a coil whose section
+// lies in the plane through the axis it is an ellipse (`round` false): the unit circle's rational curve
+// mapped by the semi-diameters a1, a2, its edge that curve; `circle` then only gives the wire's radius.
 struct Section {
   double radius = 0;
   gp_Circ circle;
@@ -488,7 +502,13 @@ struct Section {
   TopoDS_Edge edge;
   bool rational = false;
   gp_Pnt centre;
+  bool round = true;
+  gp_Vec a1, a2;  // the curve's points at the parameters of the unit circle's (1, 0) and (0, 1)
 };
+
+Handle(Geom_BSplineCurve) UnitCircle() {
+  return GeomConvert::CurveToBSplineCurve(new Geom_Circle(gp_Circ(gp::XOY(), 1)), Convert_QuasiAngular);
+}
 
 // The section on `circle`, its edge the circle itself or (`rational`, where a coil's face starts or ends)
 // the rational curve, whose parameter the coil's surface follows.
@@ -496,11 +516,38 @@ Section SectionAt(const gp_Circ& circle, bool rational) {
   Section at;
   at.radius = circle.Radius();
   at.circle = circle;
+  at.a1 = gp_Vec(circle.XAxis().Direction()) * at.radius;
+  at.a2 = gp_Vec(circle.YAxis().Direction()) * at.radius;
   at.curve = GeomConvert::CurveToBSplineCurve(new Geom_Circle(circle), Convert_QuasiAngular);
   at.edge = rational ? BRepBuilderAPI_MakeEdge(at.curve).Edge() : BRepBuilderAPI_MakeEdge(new Geom_Circle(circle)).Edge();
   at.rational = rational;
   at.centre = circle.Location();
   return at;
+}
+
+// The ellipse of the semi-diameters a1, a2 about `centre`, of a wire of `radius`.
+Section EllipseSection(const gp_Pnt& centre, const gp_Vec& a1, const gp_Vec& a2, double radius) {
+  Section at;
+  at.radius = radius;
+  at.circle = gp_Circ(gp_Ax2(centre, gp_Dir(a1.Crossed(a2)), gp_Dir(a1)), radius);
+  at.curve = UnitCircle();
+  for (int j = 1; j <= at.curve->NbPoles(); ++j) {
+    const gp_Pnt p = at.curve->Pole(j);
+    at.curve->SetPole(j, centre.Translated(a1 * p.X() + a2 * p.Y()));
+  }
+  at.edge = BRepBuilderAPI_MakeEdge(at.curve).Edge();
+  at.rational = true;
+  at.centre = centre;
+  at.round = false;
+  at.a1 = a1;
+  at.a2 = a2;
+  return at;
+}
+
+// `at` moved; its edge a circle or (`rational`) the rational curve; an ellipse's edge is always its curve.
+Section Moved(const Section& at, const gp_Trsf& move, bool rational) {
+  if (at.round) return SectionAt(at.circle.Transformed(move), rational);
+  return EllipseSection(at.centre.Transformed(move), at.a1.Transformed(move), at.a2.Transformed(move), at.radius);
 }
 
 // The length of the centre line per unit of the motion's parameter, over the section's radius.
@@ -541,7 +588,8 @@ TopoDS_Face TorusFace(const Section& at, const Section& next, const Motion& moti
 bool Carry(Section& at, const Motion& motion, double span, bool rational, std::vector<TopoDS_Shape>& faces) {
   const gp_Trsf move = motion.At(span);
   const bool coil = !motion.straight && motion.rise != 0;
-  Section next = SectionAt(at.circle.Transformed(move), rational && coil);
+  if (!at.round && !coil) return false;  // an ellipse only runs round a coil
+  Section next = Moved(at, move, rational && coil);
   if (motion.straight) {
     faces.push_back(CylinderFace(at, next, motion, span));
   } else if (!coil) {
@@ -573,6 +621,8 @@ bool CarryHalfTurns(Section& at, const Motion& motion, int count, int group, std
     const TopLoc_Location all = step.Powered(copies);
     const gp_Trsf move = all.Transformation();
     at.circle.Transform(move);
+    at.a1.Transform(move);
+    at.a2.Transform(move);
     at.curve = Handle(Geom_BSplineCurve)::DownCast(at.curve->Transformed(move));
     at.edge = TopoDS::Edge(at.edge.Moved(all));
     at.centre = at.centre.Transformed(move);
@@ -600,16 +650,115 @@ bool PieceMotion(const TopoDS_Edge& edge, Motion& motion, double& span) {
   return false;
 }
 
+// The way the motion carries the point p.
+gp_Dir Heading(const Motion& motion, const gp_Pnt& p) {
+  if (motion.straight) return motion.axis.Direction();
+  const gp_Vec up(motion.axis.Direction());
+  return gp_Dir((up * motion.sense).Crossed(gp_Vec(motion.axis.Location(), p)) + up * motion.rise);
+}
+
+// The plane through a coil's axis at its point p: the radial line, the plane's normal (towards `heading`,
+// the way the path runs there) and the direction in the plane across the radial line.
+struct Meridian {
+  gp_Dir radial, across, up;
+};
+Meridian MeridianAt(const gp_Ax1& axis, const gp_Pnt& p, const gp_Dir& heading) {
+  const gp_Vec along(axis.Direction());
+  gp_Vec out(axis.Location(), p);
+  out -= along * out.Dot(along);
+  Meridian m;
+  m.radial = gp_Dir(out);
+  m.across = m.radial.Crossed(axis.Direction());
+  if (m.across.Dot(heading) < 0) m.across.Reverse();
+  m.up = m.across.Crossed(m.radial);
+  return m;
+}
+
+// The share of the way by which the section has turned: level at both ends, so that the surface runs on
+// from the coil's and the bend's without a kink.
+double Smooth(double t) { return t * t * (3 - 2 * t); }
+
+// Along `span` of an arc or a line meeting the coil, the section turns between the wire's circle normal to
+// the path and the coil's ellipse in the plane through the axis (radial semi-axis the wire's radius, the
+// other `halfWidth`): the plane turned about the radial line by the angle between the path and that plane's
+// normal, the width along the axis in step. `intoCoil`: the piece ends on the coil (the circle at its
+// start); else it starts there and the circle is at its end. Each section is the ellipse of semi-diameters
+// a1(w), a2(w) carried along the piece, w the way from the coil, so the solid's volume is
+// π·r·|c'|·∫ width(w)·cos(angle·(1 − Smooth(w/span))) dw.
+bool TurnSection(Section& at, const Motion& motion, double span, bool intoCoil, const gp_Ax1& coilAxis,
+                 double halfWidth, std::vector<TopoDS_Shape>& faces) {
+  const double r = at.radius;
+  const gp_Trsf there = motion.At(span);
+  const gp_Pnt onCoil = intoCoil ? at.centre.Transformed(there) : at.centre;
+  const gp_Dir heading = Heading(motion, onCoil);
+  const Meridian m = MeridianAt(coilAxis, onCoil, heading);
+  const double angle = m.across.Angle(heading);
+  const gp_Vec pivot = gp_Vec(m.across).Crossed(gp_Vec(heading));
+  const gp_Ax1 turnAxis(onCoil, pivot.Magnitude() > 1e-12 ? gp_Dir(pivot) : m.radial);
+  auto turn = [&](double f) {
+    gp_Trsf t;
+    t.SetRotation(turnAxis, angle * f);
+    return t;
+  };
+  // The semi-diameters on the coil: their radial parts and their parts across, in the coil's plane.
+  double radial[2], across[2];
+  for (int k = 0; k < 2; ++k) {
+    const gp_Vec a = k == 0 ? at.a1 : at.a2;
+    if (intoCoil) {
+      const gp_Vec flat = a.Transformed(there).Transformed(turn(1).Inverted());
+      radial[k] = flat.Dot(gp_Vec(m.radial));
+      across[k] = flat.Dot(gp_Vec(m.up)) * halfWidth / r;
+    } else {
+      radial[k] = a.Dot(gp_Vec(m.radial));
+      across[k] = a.Dot(gp_Vec(m.up));
+    }
+  }
+  auto semi = [&](int k, double w) {
+    const double f = Smooth(std::clamp(w / span, 0.0, 1.0));
+    const double width = halfWidth + (r - halfWidth) * f;
+    return gp_Vec(m.radial) * radial[k] + gp_Vec(m.up).Transformed(turn(f)) * (across[k] * width / halfWidth);
+  };
+  const Handle(Geom_BSplineCurve) unit = UnitCircle();
+  if (unit->NbPoles() != at.curve->NbPoles()) return false;
+  auto poleAt = [&](int j, double u) {
+    const double w = intoCoil ? span - u : u;
+    const gp_Pnt p = unit->Pole(j);
+    return onCoil.Translated(semi(0, w) * p.X() + semi(1, w) * p.Y()).Transformed(motion.At(intoCoil ? -w : w));
+  };
+  Section next;
+  if (intoCoil) {
+    next = EllipseSection(onCoil, semi(0, 0), semi(1, 0), r);
+  } else {
+    const gp_Vec a1 = semi(0, span).Transformed(there), a2 = semi(1, span).Transformed(there);
+    next = SectionAt(gp_Circ(gp_Ax2(onCoil.Transformed(there), gp_Dir(a1.Crossed(a2)), gp_Dir(a1)), r), false);
+  }
+  const int spans = std::max(1, static_cast<int>(std::ceil(span / (kPi / 2) - 1e-9)));
+  Handle(Geom_BSplineSurface) surface = SweptPiece(at.curve, poleAt, span, 10, spans, next.round ? Handle(Geom_BSplineCurve)() : next.curve);
+  if (surface.IsNull()) return false;
+  faces.push_back(CoilFace(surface, at.edge, next.edge, false, span, Stretch(at, motion), at.centre, motion));
+  at = next;
+  return true;
+}
+
 // The solid of a circle of `radius` swept along the path (`h` the index of the helix' item, or items.size()),
-// from its start; false (nothing said) where this way does not apply and the pipe must do it.
+// from its start; false (nothing said) where this way does not apply and the pipe must do it. `halfWidth`
+// above 0: on the helix the section lies in the plane through its axis, an ellipse of that half width along
+// the axis, and turns into the circle over the first half of the arc or line on either side of the helix.
 bool TubeSweep(const std::vector<std::vector<TopoDS_Edge>>& items, std::size_t h, const Result* helix, double radius,
-               TopoDS_Shape& solid) {
+               double halfWidth, TopoDS_Shape& solid) {
   const TopoDS_Edge& first = items.front().front();
   const gp_Pnt start = FirstPoint(first);
-  const gp_Dir tangent(Tangent(first, false));
+  gp_Dir tangent(Tangent(first, false));
   const gp_Dir across = std::abs(tangent.Z()) < 0.9 ? gp::DZ().Crossed(tangent) : gp::DX().Crossed(tangent);
   Section at = SectionAt(gp_Circ(gp_Ax2(start, tangent, across), radius), false);
   if (at.curve.IsNull()) return false;
+  const bool meridian = halfWidth > 0;
+  if (meridian && h == 0) {
+    // The path starts on the coil: so does the coil's section, its cap in the plane through the axis.
+    const Meridian m = MeridianAt(helix->helixAxis, start, tangent);
+    at = EllipseSection(start, gp_Vec(m.radial) * radius, gp_Vec(m.up) * halfWidth, radius);
+    tangent = m.across;
+  }
   const TopoDS_Edge firstRim = at.edge;
   std::vector<TopoDS_Shape> faces;
   for (std::size_t i = 0; i < items.size(); ++i) {
@@ -636,17 +785,31 @@ bool TubeSweep(const std::vector<std::vector<TopoDS_Edge>>& items, std::size_t h
       }
       continue;
     }
-    for (const TopoDS_Edge& edge : items[i]) {
+    for (std::size_t k = 0; k < items[i].size(); ++k) {
       Motion motion;
       double span = 0;
-      if (!PieceMotion(edge, motion, span) || !Carry(at, motion, span, false, faces)) return false;
+      if (!PieceMotion(items[i][k], motion, span)) return false;
+      const bool intoCoil = meridian && i + 1 == h && k + 1 == items[i].size();
+      const bool fromCoil = meridian && i == h + 1 && k == 0;
+      if (intoCoil) {
+        if (!Carry(at, motion, span / 2, false, faces) ||
+            !TurnSection(at, motion, span / 2, true, helix->helixAxis, halfWidth, faces))
+          return false;
+      } else if (fromCoil) {
+        if (!TurnSection(at, motion, span / 2, false, helix->helixAxis, halfWidth, faces) ||
+            !Carry(at, motion, span / 2, false, faces))
+          return false;
+      } else if (!Carry(at, motion, span, false, faces)) {
+        return false;
+      }
     }
   }
   if (faces.empty()) return false;
   const TopoDS_Edge& last = items.back().back();
+  gp_Dir endTangent(Tangent(last, true));
+  if (meridian && h + 1 == items.size()) endTangent = MeridianAt(helix->helixAxis, at.centre, endTangent).across;
   const TopoDS_Shape firstFace = faces.front(), lastFace = faces.back();
-  if (!CapOn(firstRim, start, tangent, firstFace, faces) ||
-      !CapOn(at.edge, at.centre, gp_Dir(Tangent(last, true)), lastFace, faces))
+  if (!CapOn(firstRim, start, tangent, firstFace, faces) || !CapOn(at.edge, at.centre, endTangent, lastFace, faces))
     return false;
   BRep_Builder b;
   TopoDS_Shell shell;
@@ -879,20 +1042,45 @@ bool Geometry::BuildSweep(const PartData& data, const Entity& e, Result& r, std:
   TopExp_Explorer loopEdges(section->loop, TopAbs_EDGE);
   const BRepAdaptor_Curve rim(TopoDS::Edge(loopEdges.Current()));
   loopEdges.Next();
-  if (!loopEdges.More() && rim.GetType() == GeomAbs_Circle) {
+  const bool round = !loopEdges.More() && rim.GetType() == GeomAbs_Circle;
+  // The section in the plane through the helix' axis: its width along the axis what the pitch leaves
+  // after the clearance, at most the circle's.
+  double halfWidth = 0;
+  const bool meridian = e.Integer(key::kSweepHelixSection) == 1;
+  if (meridian) {
+    if (!helix) {
+      error = "сечение в плоскости оси спирали: в траектории нет спирали";
+      return false;
+    }
+    if (!round) {
+      error = "сечение в плоскости оси спирали строится только для окружности";
+      return false;
+    }
+    halfWidth = std::min(rim.Circle().Radius(), (helix->pitch - e.Value(key::kSweepTurnClearance)) / 2);
+    if (!(halfWidth > 0)) {
+      error = "зазор между витками не меньше шага спирали";
+      return false;
+    }
+  }
+  if (round) {
     std::size_t h = 0;
     auto isHelix = [&](const std::vector<TopoDS_Edge>& chain) {
       return helix && chain.size() == helix->edges.size() &&
              (chain.front().IsSame(helix->edges.front()) || chain.front().IsSame(helix->edges.back()));
     };
     while (h < items.size() && !isHelix(items[h])) ++h;
-    swept = TubeSweep(items, h, helix, rim.Circle().Radius(), r.solid);
+    swept = TubeSweep(items, h, helix, rim.Circle().Radius(), halfWidth, r.solid);
+  }
+  if (!swept && meridian) {
+    error = "сечение в плоскости оси спирали: траектория должна состоять из отрезков, дуг и спирали";
+    return false;
   }
   if (!swept) {
     const TopoDS_Wire profile = ProfileAtStart(section->loop, sectionPlane->plane, items.front().front());
     if (!SweepSolid(spine, profile, r.solid, error)) return false;
   }
-  if (helix) r.warning = CoilOverlapWarning(section->loop, *helix);
+  // The section in the axis' plane keeps the clearance between the turns by its width.
+  if (helix && !meridian) r.warning = CoilOverlapWarning(section->loop, *helix);
   return true;
 }
 

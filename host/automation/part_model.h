@@ -46,8 +46,11 @@ constexpr std::int32_t kHelixTurns = helix::kTurns, kHelixPitch = helix::kPitch,
                        kHelixTaperOutward = helix::kTaperOutward, kHelixDiameter = helix::kDiameter,
                        kHelixDiameterMode = helix::kDiameterMode, kHelixStartAngle = helix::kStartAngle,
                        kHelixPlane = helix::kPlane, kHelixPointX = helix::kBasePoint, kHelixPointY = 116;
-// sweep: kind (1 along a path), section sketch, thin wall (flag, kind, two thicknesses)
+// sweep: kind (1 along a path), section sketch, the section's plane along a helix and the clearance between
+// its turns, thin wall (flag, kind, two thicknesses)
 constexpr std::int32_t kSweepKind = tv5::sweep_member::kKind, kSweepSection = tv5::sweep_member::kSection,
+                       kSweepHelixSection = tv5::sweep_member::kHelixSection,
+                       kSweepTurnClearance = tv5::sweep_member::kTurnClearance,
                        kThinOn = 701, kThinKind = 702, kThinT1 = 703, kThinT2 = 704;
 }  // namespace key
 

@@ -96,6 +96,10 @@ constexpr std::int32_t kKind = 1;  // 1 along a path
 constexpr std::int32_t kSection = 2;
 constexpr std::int32_t kPath = 4;  // the path collection
 constexpr std::int32_t kThinWall = 7;
+// Along a helix: 0 the section normal to the path, 1 in the plane through the helix' axis (a close-wound
+// coil's turns then stack by exactly the section's width along the axis).
+constexpr std::int32_t kHelixSection = 8;
+constexpr std::int32_t kTurnClearance = 9;  // mm left between the turns in mode 1
 }  // namespace sweep_member
 
 namespace path_member {

@@ -160,10 +160,10 @@ TEST_F(ModelBatch, TheEngineTheDrawingAndTheModelAgree) {
   }
   EXPECT_NEAR(2 * outer, D, 1e-3);
   EXPECT_NEAR(chord, d, 1e-3);
-  // The body: n turns of the pitch and the wire. A close-wound coil clears its turns by the helix angle.
-  const double alpha = std::atan(part.pitch / (std::numbers::pi * (D - d)));
-  const double lean = engine.HookGap > 0 ? 0 : n * (d / std::cos(alpha) - d + 0.002);
-  EXPECT_NEAR(n * part.pitch + d, L0, 0.01 + lean);
+  // The body: n turns of the engine's pitch and the wire's width along the axis (close wound, the wire's
+  // diameter less a micrometre of air), L0 to the hundredth.
+  EXPECT_NEAR(part.pitch, (L0 - d) / n, 1e-5);
+  EXPECT_NEAR(n * part.pitch + part.width, L0, 0.01);
 }
 
 // The legs of one spring as the engine places them, as its detail drawing dimensions them and as its model

@@ -43,6 +43,24 @@ double HookLength(int shape, const HookParams& h, double r, double alpha) {
   return (h.R + r) * (kPi / 2 - alpha) + h.L;
 }
 
+// The wire's volume in a hook of a close-wound coil, whose section lies in the plane through the axis with
+// the half width b along it: over the first half of the first bend (of radius R + r and angle `bend`) the
+// section turns into the wire's circle, its plane by the helix angle and its width from b to r as
+// s = 3t² − 2t³ of the way t, each section an ellipse of r by the width at (1 − s)·alpha to the bend's normal
+// plane: π·r·(R + r)·∫ width·cos((1 − s)·alpha) over the half bend; the rest is the circle times its length.
+double HookVolume(int shape, const HookParams& h, double r, double alpha, double b) {
+  const double bend = shape == 1 ? kPi - alpha : kPi / 2 - alpha, half = bend / 2, rb = h.R + r;
+  constexpr int kSteps = 2000;  // Simpson's rule, far within the test's 1e-6
+  double sum = 0;
+  for (int i = 0; i <= kSteps; ++i) {
+    const double t = static_cast<double>(i) / kSteps, smooth = t * t * (3 - 2 * t);
+    const double f = (b + (r - b) * smooth) * std::cos((1 - smooth) * alpha);
+    sum += f * (i == 0 || i == kSteps ? 1 : i % 2 ? 4 : 2);
+  }
+  const double turning = kPi * r * rb * half * sum / (3 * kSteps);
+  return turning + kPi * r * r * (HookLength(shape, h, r, alpha) - rb * half);
+}
+
 class ModelStep : public ::testing::Test {
  public:
   void SetUp() override {
@@ -163,15 +181,17 @@ void CheckCases(ModelStep& t, const std::vector<Case>& cases, double bopTurns) {
     }
     // A right-hand coil turned a quarter about +y (from +z towards +x) rises a quarter turn along +y.
     EXPECT_NEAR(s.phase, c.hand == CoilHand::Right ? 0.25 : 0.75, 0.02);
-    // The body: n turns of the pitch and a wire's thickness; close wound, the turns clear each other by
-    // what the helix angle asks and a micrometre or two of air, no more.
-    const double alpha = std::atan(s.pitch / (2 * kPi * meanRadius));
-    EXPECT_GE(s.pitch, c.d / std::cos(alpha) - 1e-6);
-    EXPECT_NEAR(c.n * s.pitch + c.d, t.spring.AssemblyLength,
-                0.01 + c.n * (c.d * (1 / std::cos(alpha) - 1) + 0.002));
-    const double length = c.n * std::hypot(2 * kPi * meanRadius, s.pitch) +
-                          HookLength(c.left, HookParamsLeft(), r, alpha) + HookLength(c.right, HookParamsRight(), r, alpha);
-    EXPECT_NEAR(s.volume / (kPi * r * r * length), 1.0, 1e-6);
+    // The body: close wound, n turns of the wire's diameter, the wire's width along the axis less a
+    // micrometre of air between the turns; L0 within 0.01 mm whatever the turns.
+    EXPECT_NEAR(s.pitch, c.d, 1e-5);
+    EXPECT_NEAR(s.width, c.d - 0.001, 1e-5);
+    EXPECT_NEAR(c.n * s.pitch + s.width, t.spring.AssemblyLength, 0.01);
+    // The coil by Pappus: its section (an ellipse of r by b in the plane through the axis) round its
+    // centroid at the mean radius, n times; the hooks as they turn into the circle.
+    const double b = (c.d - 0.001) / 2, alpha = std::atan(c.d / (2 * kPi * meanRadius));
+    const double volume = kPi * r * b * 2 * kPi * meanRadius * c.n + HookVolume(c.left, HookParamsLeft(), r, alpha, b) +
+                          HookVolume(c.right, HookParamsRight(), r, alpha, b);
+    EXPECT_NEAR(s.volume / volume, 1.0, 1e-6);
     EXPECT_TRUE(s.coloured);
     double red = 0, green = 0, blue = 0;
     s.colour.Values(red, green, blue, Quantity_TOC_sRGB);

@@ -40,6 +40,8 @@ std::vector<double> Hits(const TopoDS_Shape& shape, const gp_Lin& line) {
   std::vector<double> at;
   for (int i = 1; i <= hits.NbPnt(); ++i) at.push_back(hits.WParameter(i));
   std::sort(at.begin(), at.end());
+  // A line through an edge meets both faces there (or a seam's two sides): one crossing.
+  at.erase(std::unique(at.begin(), at.end(), [](double a, double b) { return b - a < 1e-6; }), at.end());
   return at;
 }
 
@@ -49,11 +51,14 @@ std::vector<double> Across(const TopoDS_Shape& shape, double y, double angle) {
   return Hits(shape, gp_Lin(gp_Pnt(0, y, 0), gp_Dir(std::sin(angle), 0, std::cos(angle))));
 }
 
-std::vector<double> Crossings(const TopoDS_Shape& shape, double meanRadius, double angle) {
+std::vector<double> Crossings(const TopoDS_Shape& shape, double meanRadius, double angle, std::vector<double>* widths) {
   const std::vector<double> at =
       Hits(shape, gp_Lin(gp_Pnt(meanRadius * std::sin(angle), 0, meanRadius * std::cos(angle)), gp::DY()));
   std::vector<double> middles;
-  for (std::size_t i = 0; i + 1 < at.size(); i += 2) middles.push_back((at[i] + at[i + 1]) / 2);
+  for (std::size_t i = 0; i + 1 < at.size(); i += 2) {
+    middles.push_back((at[i] + at[i + 1]) / 2);
+    if (widths) widths->push_back(at[i + 1] - at[i]);
+  }
   return middles;
 }
 
@@ -158,6 +163,9 @@ StepPart ReadStep(const std::string& path, double meanRadius, bool bopCheck) {
       above = std::min(above, up);
     }
     out.phase = above / out.pitch;
+    std::vector<double> widths;
+    Crossings(shape, meanRadius, 2 * kPi * k / 16, &widths);
+    out.width = *std::max_element(widths.begin(), widths.end());
     break;
   }
   return out;

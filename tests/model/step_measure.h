@@ -19,6 +19,7 @@ struct StepPart {
   double volume = 0;
   double pitch = 0;
   double phase = 0;       // how far the coil rises, in turns, from one line to the next a quarter turn on
+  double width = 0;       // the wire's thickest crossing of the line the pitch was read on, along the axis
   bool coloured = false;
   Quantity_Color colour;
   std::string name;       // UTF-8
@@ -26,8 +27,9 @@ struct StepPart {
 };
 
 // The middles of the wire crossings of a line parallel to the axis (y) at `radius`, at `angle` (radians)
-// about +y from +z, sorted along y.
-std::vector<double> Crossings(const TopoDS_Shape& shape, double radius, double angle);
+// about +y from +z, sorted along y; `widths` (when given) gets how long each crossing is.
+std::vector<double> Crossings(const TopoDS_Shape& shape, double radius, double angle,
+                              std::vector<double>* widths = nullptr);
 // Where a line across the axis at height y, along (sin a, 0, cos a), enters and leaves the solid, sorted.
 std::vector<double> Across(const TopoDS_Shape& shape, double y, double angle);
 // A straight piece of the wire (a cylindrical face of the wire's radius): the ends of its centre line.

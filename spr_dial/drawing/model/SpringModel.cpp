@@ -274,6 +274,7 @@ std::string Mm(double v) { return spr::FixedTextComma(0, 3, v); }
 // The coil and both hooks as the model builds them, worked out before any feature is made.
 struct ModelPlan {
   double d = 0, r = 0, meanRadius = 0, n = 0, H = 0, pitch = 0;
+  bool meridian = false;  // close wound: the coil's section in the plane through the axis
   double sense = 1;       // +1 a right-hand coil, -1 a left-hand one
   double startAngle = 0;  // where the left hook is, degrees about the axis (0: +z, 90: -x), 0..360
   double endAngle = 0;    // where the right hook is, 0..360
@@ -320,11 +321,14 @@ double PathClearance(const ModelPlan& m, const std::vector<PathPoint>& path, boo
   return least;
 }
 
-// The same for a hook's centre line.
+// The same for a hook's centre line. On a close-wound coil the first half of the first bend is left out:
+// there the host turns the section from the coil's (in the plane through the axis) into the wire's circle,
+// and that stretch lies beside the next turn as closely as the turns lie beside each other.
 double HookClearance(const ModelPlan& m, const std::vector<HookPiece>& hook, bool atStart) {
   const double length = HookLength(hook), step = m.d / 8;
+  const double from = m.meridian && !hook.empty() && hook.front().arc ? hook.front().radius * hook.front().sweep / 2 : 0;
   std::vector<PathPoint> path;
-  for (double s = 0; s <= length + 1e-9; s += step) path.push_back({HookPoint(hook, s), s});
+  for (double s = from; s <= length + 1e-9; s += step) path.push_back({HookPoint(hook, s), s});
   return PathClearance(m, path, atStart);
 }
 
@@ -355,10 +359,14 @@ std::string PlanModel(const DrawOptions& options, const spr::SpringResult& sprin
   if (!(m.n > 0) || !std::isfinite(m.n)) return cannot + T("Число витков должно быть больше нуля.");
   if (!(L0 > m.d) || !std::isfinite(L0))
     return cannot + T("Длина тела пружины должна быть больше диаметра проволоки.");
-  // The body is L0 long: n turns of the engine's pitch and half a wire at either end. A close-wound coil
-  // (pitch d) would overlap its neighbour by the helix angle, so its pitch is the least that clears it.
-  const double closeWound = m.d / std::sqrt(1 - std::pow(m.d / (2 * kPi * m.meanRadius), 2)) + kCoilAir;
-  m.pitch = std::max((L0 - m.d) / m.n, closeWound);
+  // The body is L0 long: n turns of the engine's pitch and half a wire at either end. A coil of the wire's
+  // round section clears its neighbour only at a pitch of d / cos(helix angle); closer wound, the host lays
+  // the section in the plane through the axis, where the turns stack by their width along the axis (the
+  // wire's, less the air), so that the body stays L0 long whatever the turns.
+  const double roundClears = m.d / std::sqrt(1 - std::pow(m.d / (2 * kPi * m.meanRadius), 2)) + kCoilAir;
+  m.pitch = (L0 - m.d) / m.n;
+  m.meridian = m.pitch < roundClears;
+  if (m.meridian) m.pitch = std::max(m.pitch, m.d);
   m.H = m.pitch * m.n;
   m.sense = options.Hand == static_cast<std::uint8_t>(CoilHand::Left) ? -1 : 1;
   m.startAngle = OrientationAngle(options.Orientation, m.n - std::floor(m.n), m.sense);
@@ -489,7 +497,7 @@ Object CoilHelix(const Object& part, const ModelPlanes& p, const ModelPlan& m) {
 
 // 7. The sweep of the section along hook, helix and hook; true when the solid was made.
 bool SweepAlongPaths(const Object& part, const Object& section, const Object& leftPath, const Object& helix,
-                     const Object& rightPath) {
+                     const Object& rightPath, bool meridian) {
   if (!section || !leftPath || !helix || !rightPath) return false;
   Object sweep = part.Get(part_member::kNewEntity, {kSweep});
   Object def = sweep.Get(entity_member::kDefinition);
@@ -501,6 +509,8 @@ bool SweepAlongPaths(const Object& part, const Object& section, const Object& le
          path.Call(path_member::kAdd, {rightPath.AsArgument()}).IsTrue() &&
          def.Call(sweep_member::kSection, {section.AsArgument()}).IsTrue() &&
          thin.Call(thin_wall_member::kInit, {false, 2, 0.01, 0.01}).IsTrue() &&
+         (!meridian ||
+          (def.Put(sweep_member::kHelixSection, 1) && def.Put(sweep_member::kTurnClearance, kCoilAir))) &&
          sweep.Call(entity_member::kCreate).IsTrue();
 }
 
@@ -538,7 +548,7 @@ bool BuildModelFeatures(const DrawOptions& options, const spr::SpringResult& spr
   const Object leftPath = LeftHookPath(part, m, angled);
   const Object rightPath = RightHookPath(part, planes, m, axis);
   const Object helix = CoilHelix(part, planes, m);
-  const bool built = SweepAlongPaths(part, section, leftPath, helix, rightPath);
+  const bool built = SweepAlongPaths(part, section, leftPath, helix, rightPath, m.meridian);
   if (!built) reason = T("Твердотельная модель пружины не построена.");
 
   // 8. The colour and the light of the surface.
