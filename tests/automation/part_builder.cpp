@@ -37,6 +37,10 @@ tv5::Object SweepAlongHelix(const tv5::Object& part, const HelixSpec& s) {
   sweepDef.Get(4).Call(10, {helix.AsArgument()});
   sweepDef.Call(2, {sketch.AsArgument()});
   sweepDef.Get(7).Call(6, {false, 2, 0.01, 0.01});
+  if (s.axialSection) {
+    sweepDef.Put(8, 1);
+    sweepDef.Put(9, s.clearance);
+  }
   sweep.Call(9);
   return sweep;
 }

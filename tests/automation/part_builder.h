@@ -14,6 +14,8 @@ PartDocument NewPartDocument();
 
 struct HelixSpec {
   double turns = 5, height = 12, meanDiameter = 18, wireDiameter = 2;
+  bool axialSection = false;  // the sweep's section in the plane through the helix' axis
+  double clearance = 0;       // then left between the turns, mm
 };
 // A circle of the wire's diameter swept along a helix on base plane 2; returns the sweep entity.
 tv5::Object SweepAlongHelix(const tv5::Object& part, const HelixSpec& spec);

@@ -5,11 +5,18 @@
 #include "part_control.h"
 #include "part_store.h"
 
+#include <BRepAlgoAPI_Check.hxx>
+#include <IFSelect_ReturnStatus.hxx>
+#include <STEPControl_Reader.hxx>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <string>
 #include <numbers>
 #include <thread>
 
@@ -81,6 +88,55 @@ TEST_F(Solid, CoilsThatRunIntoEachOtherAreReported) {
   ASSERT_TRUE(c.hasSolid) << c.error;
   ASSERT_EQ(c.warnings.size(), 1u);
   EXPECT_NE(c.warnings[0].find("Витки пересекаются"), std::string::npos) << c.warnings[0];
+}
+
+// Close wound with the section in the plane through the axis: the turns stack by the section's width along
+// the axis (the pitch less the clearance asked for), never into each other, and the solid is the ellipse
+// of the wire's radius by that half width carried round its centroid (Pappus), whatever the turns.
+TEST_F(Solid, AnAxialSectionStacksCloseWoundTurnsByItsWidth) {
+  for (double turns : {1.5, 5.25, 60.0}) {
+    SCOPED_TRACE(turns);
+    test5::PartDocument p = test5::NewPartDocument();
+    test5::HelixSpec spec;
+    spec.turns = turns;
+    spec.height = turns * spec.wireDiameter;
+    spec.axialSection = true;
+    spec.clearance = 0.001;
+    ASSERT_TRUE(test5::SweepAlongHelix(p.part, spec));
+    part::SolidCheck c = part::Check(CurrentPart());
+    ASSERT_TRUE(c.hasSolid) << c.error;
+    EXPECT_TRUE(c.valid);
+    EXPECT_TRUE(c.closed);
+    EXPECT_TRUE(c.warnings.empty());
+    const double r = spec.wireDiameter / 2, halfWidth = (spec.wireDiameter - spec.clearance) / 2;
+    const double expected = std::numbers::pi * r * halfWidth * std::numbers::pi * spec.meanDiameter * turns;
+    EXPECT_NEAR(c.volume / expected, 1.0, 1e-6);
+    // Along the axis (y) the body is the height and the section's width, exactly; across it D.
+    EXPECT_NEAR(c.box[1], -spec.height - halfWidth, 1e-6);
+    EXPECT_NEAR(c.box[4], halfWidth, 1e-6);
+    EXPECT_NEAR(c.box[5], spec.meanDiameter / 2 + r, 1e-6);
+    if (turns < 10) {
+      // The boolean-operation check (curves on their surfaces, no face into another) on the STEP read back.
+      const std::string path =
+          (std::filesystem::temp_directory_path() / ("axial_" + std::to_string(::getpid()) + ".step")).string();
+      std::string error;
+      ASSERT_TRUE(part::ExportPart(CurrentPart(), path, error)) << error;
+      STEPControl_Reader reader;
+      ASSERT_EQ(reader.ReadFile(path.c_str()), IFSelect_RetDone);
+      ASSERT_GT(reader.TransferRoots(), 0);
+      std::filesystem::remove(path);
+      BRepAlgoAPI_Check check(reader.OneShape(), Standard_True, Standard_True);
+      EXPECT_TRUE(check.IsValid());
+    }
+    control::Reset();
+  }
+  // A clearance that leaves the section no width builds nothing.
+  test5::PartDocument p = test5::NewPartDocument();
+  test5::HelixSpec spec;
+  spec.axialSection = true;
+  spec.clearance = 12.0 / 5;
+  test5::SweepAlongHelix(p.part, spec);
+  EXPECT_FALSE(part::Check(CurrentPart()).hasSolid);
 }
 
 TEST_F(Solid, ALongBuildReportsItsProgressAndRefusesCallsMeanwhile) {

@@ -29,7 +29,8 @@ using namespace tv5;
 using namespace tv5::entity_type;
 constexpr int kStyleMain = 1;
 constexpr double kPi = std::numbers::pi;
-// Air between the turns of a close-wound coil, mm: touching turns would make the solid meet itself.
+// Air between the turns of a close-wound coil, mm: touching turns would make the solid meet itself. The
+// body is this much shorter than L0.
 constexpr double kCoilAir = 1e-3;
 
 // The automation object, created once and kept while the library is loaded.
@@ -495,7 +496,8 @@ Object CoilHelix(const Object& part, const ModelPlanes& p, const ModelPlan& m) {
   return ok ? Finish(helix, "Спираль пружины", true) : Object();
 }
 
-// 7. The sweep of the section along hook, helix and hook; true when the solid was made.
+// 7. The sweep of the section along hook, helix and hook (close wound, the section on the helix in the plane
+// through its axis); true when the solid was made.
 bool SweepAlongPaths(const Object& part, const Object& section, const Object& leftPath, const Object& helix,
                      const Object& rightPath, bool meridian) {
   if (!section || !leftPath || !helix || !rightPath) return false;
