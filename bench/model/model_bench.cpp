@@ -24,12 +24,12 @@ using spr::drawing::LibraryDrawing;
 
 // The coil of d 2, D 20 and pitch 2.1 with `turns` turns; the drawing's options left as they start but for
 // hooks of shapes 1 and 2 with legs of 20 mm.
-spr::SpringResult Coil(double turns) {
+spr::SpringResult Coil(double turns, double pitch = 2.1) {
   spr::SpringResult spring{};
   spring.WireDiameter = 2;
   spring.OuterDiameter = 20;
   spring.Turns = turns;
-  spring.AssemblyLength = 2.1 * turns + 2;
+  spring.AssemblyLength = pitch * turns + 2;
   LibraryDrawing().options = spr::drawing::DrawOptions{};
   LibraryDrawing().options.HookShapeLeft = 1;
   LibraryDrawing().options.HookShapeRight = 2;
@@ -64,9 +64,9 @@ void BuildCheckExport(benchmark::State& state) {
 BENCHMARK(BuildCheckExport)->Arg(5)->Arg(20)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
 
 // The pipeline's parts one by one, on one model of `turns` turns.
-void Parts(benchmark::State& state) {
+void PartsOf(benchmark::State& state, double pitch) {
   using namespace spr::drawing;
-  const spr::SpringResult spring = Coil(static_cast<double>(state.range(0)));
+  const spr::SpringResult spring = Coil(static_cast<double>(state.range(0)), pitch);
   const std::string path = TempFile("model_bench", ".step");
   const std::string stl = TempFile("model_bench", ".stl");
   for (auto _ : state) {
@@ -99,8 +99,13 @@ void Parts(benchmark::State& state) {
   std::filesystem::remove(stl);
   tvhost::control::Reset();
 }
+void Parts(benchmark::State& state) { PartsOf(state, 2.1); }
+// The same close wound (pitch d): the section in the plane through the axis, turning into the circle in
+// the hooks' first bends.
+void CloseWoundParts(benchmark::State& state) { PartsOf(state, 2); }
 // Second argument: 0 build, 1 check and volume, 2 STEP export, 3 the view's coarse picture, 4 its fine one,
 // 5 the STL export (default tolerance: d / 50, 0.3 rad).
+BENCHMARK(CloseWoundParts)->Args({5, 0})->Args({300, 0})->Args({300, 1})->Args({300, 2})->Args({300, 5})->Unit(benchmark::kMillisecond);
 BENCHMARK(Parts)
     ->Args({5, 0})->Args({5, 1})->Args({5, 2})->Args({5, 3})->Args({5, 4})
     ->Args({300, 0})->Args({300, 1})->Args({300, 2})->Args({300, 3})->Args({300, 4})->Args({300, 5})

@@ -1056,7 +1056,12 @@ bool Geometry::BuildSweep(const PartData& data, const Entity& e, Result& r, std:
       error = "сечение в плоскости оси спирали строится только для окружности";
       return false;
     }
-    halfWidth = std::min(rim.Circle().Radius(), (helix->pitch - e.Value(key::kSweepTurnClearance)) / 2);
+    const double clearance = e.Value(key::kSweepTurnClearance);
+    halfWidth = std::min(rim.Circle().Radius(), (helix->pitch - clearance) / 2);
+    if (!(clearance >= 0)) {
+      error = "зазор между витками отрицателен";
+      return false;
+    }
     if (!(halfWidth > 0)) {
       error = "зазор между витками не меньше шага спирали";
       return false;
