@@ -9,6 +9,7 @@
 #include <GeomConvert.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
+#include <GeomAdaptor_Surface.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
 #include <TColStd_Array2OfReal.hxx>
@@ -323,9 +324,10 @@ struct Motion {
 // The surface through the sections from `section` (u 0) to u = `span`: the section's pole j at u is
 // `poleAt(j, u)`, each pole's path interpolated by a polynomial of `degree` in u; the weights and the knots
 // round are the section's. The last row is `end`'s poles where given (the face beyond shares that edge).
-// Fitted to kTubeFit of the exact sections, or null.
+// Fitted to kTubeFit of the exact sections (`exactAt(u, v)`), or null.
 Handle(Geom_BSplineSurface) SweptPiece(const Handle(Geom_BSplineCurve)& section,
-                                       const std::function<gp_Pnt(int, double)>& poleAt, double span, int degree,
+                                       const std::function<gp_Pnt(int, double)>& poleAt,
+                                       const std::function<gp_Pnt(double, double)>& exactAt, double span, int degree,
                                        int spans, const Handle(Geom_BSplineCurve)& end) {
   const int nv = section->NbPoles();
   TColStd_Array1OfReal vKnots(1, section->NbKnots());
@@ -333,7 +335,6 @@ Handle(Geom_BSplineSurface) SweptPiece(const Handle(Geom_BSplineCurve)& section,
   section->Knots(vKnots);
   section->Multiplicities(vMults);
   const double v0 = section->FirstParameter(), v1 = section->LastParameter();
-  Handle(Geom_BSplineCurve) exact = Handle(Geom_BSplineCurve)::DownCast(section->Copy());
   for (const int most = 64 * spans; spans <= most; spans *= 2) {
     const int nu = spans + degree;
     TColStd_Array1OfReal knots(1, spans + 1);
@@ -369,13 +370,13 @@ Handle(Geom_BSplineSurface) SweptPiece(const Handle(Geom_BSplineCurve)& section,
         new Geom_BSplineSurface(poles, weights, knots, vKnots, mults, vMults, degree, section->Degree(), Standard_False,
                                 section->IsPeriodic());
     double worst = 0;
+    const GeomAdaptor_Surface fitted(surface);  // evaluates span by span from a cache
     for (int k = 0; k < spans; ++k)
       for (double f : {0.25, 0.5, 0.75}) {
         const double u = span * (k + f) / spans;
-        for (int j = 1; j <= nv; ++j) exact->SetPole(j, poleAt(j, u));
         for (int m = 0; m < 8; ++m) {
           const double v = v0 + (v1 - v0) * (m + 0.5) / 8;
-          worst = std::max(worst, surface->Value(u, v).Distance(exact->Value(v)));
+          worst = std::max(worst, fitted.Value(u, v).Distance(exactAt(u, v)));
         }
       }
     if (worst < kTubeFit) return surface;
@@ -388,8 +389,9 @@ Handle(Geom_BSplineSurface) SweptPiece(const Handle(Geom_BSplineCurve)& section,
 // section's, so every u section is the section moved.
 Handle(Geom_BSplineSurface) TubePiece(const Handle(Geom_BSplineCurve)& section, const Motion& motion, double span) {
   return SweptPiece(
-      section, [&](int j, double u) { return section->Pole(j).Transformed(motion.At(u)); }, span,
-      motion.straight ? 1 : 10, motion.straight ? 1 : std::max(1, static_cast<int>(std::ceil(span / kPi - 1e-9))), {});
+      section, [&](int j, double u) { return section->Pole(j).Transformed(motion.At(u)); },
+      [&](double u, double v) { return section->Value(v).Transformed(motion.At(u)); }, span, motion.straight ? 1 : 10,
+      motion.straight ? 1 : std::max(1, static_cast<int>(std::ceil(span / kPi - 1e-9))), {});
 }
 
 // Where a tube face's parameters lie: (u, v) = origin + s·ds + m·dm for the section's angle s (0..2π, the
@@ -720,11 +722,13 @@ bool TurnSection(Section& at, const Motion& motion, double span, bool intoCoil, 
   };
   const Handle(Geom_BSplineCurve) unit = UnitCircle();
   if (unit->NbPoles() != at.curve->NbPoles()) return false;
-  auto poleAt = [&](int j, double u) {
+  // The section at u: the unit circle's point p mapped by the semi-diameters and carried along.
+  auto place = [&](const gp_Pnt& p, double u) {
     const double w = intoCoil ? span - u : u;
-    const gp_Pnt p = unit->Pole(j);
     return onCoil.Translated(semi(0, w) * p.X() + semi(1, w) * p.Y()).Transformed(motion.At(intoCoil ? -w : w));
   };
+  auto poleAt = [&](int j, double u) { return place(unit->Pole(j), u); };
+  auto exactAt = [&](double u, double v) { return place(unit->Value(v), u); };
   Section next;
   if (intoCoil) {
     next = EllipseSection(onCoil, semi(0, 0), semi(1, 0), r);
@@ -733,7 +737,7 @@ bool TurnSection(Section& at, const Motion& motion, double span, bool intoCoil, 
     next = SectionAt(gp_Circ(gp_Ax2(onCoil.Transformed(there), gp_Dir(a1.Crossed(a2)), gp_Dir(a1)), r), false);
   }
   const int spans = std::max(1, static_cast<int>(std::ceil(span / (kPi / 2) - 1e-9)));
-  Handle(Geom_BSplineSurface) surface = SweptPiece(at.curve, poleAt, span, 10, spans, next.round ? Handle(Geom_BSplineCurve)() : next.curve);
+  Handle(Geom_BSplineSurface) surface = SweptPiece(at.curve, poleAt, exactAt, span, 10, spans, next.round ? Handle(Geom_BSplineCurve)() : next.curve);
   if (surface.IsNull()) return false;
   faces.push_back(CoilFace(surface, at.edge, next.edge, false, span, Stretch(at, motion), at.centre, motion));
   at = next;

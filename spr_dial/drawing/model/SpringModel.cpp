@@ -125,9 +125,9 @@ struct HookPiece {
 
 // The hook leaves the coil at `p` along `away` (the helix's tangent, pointing out of the coil) and bends
 // towards `outward` (along the axis, away from the body) in the plane touching the coil's cylinder there.
-// Shape 1: a bend turning it back round (to the direction opposite the coil's run, across the axis), the
-// leg L, then the end loop of a quarter turn (radius R1 + r) turned away from the body and the end L1 along
-// the axis. Shape 2: a quarter bend into the axis' direction and the leg L along it.
+// Shape 1: a bend turning it back round (to the direction opposite the coil's run, across the axis) and the
+// leg L, as the sheet draws it and the developed length counts it (the dialog offers no R1 or L1 for it).
+// Shape 2: a quarter bend into the axis' direction and the leg L along it.
 std::vector<HookPiece> HookCentreLine(int shape, const HookParams& h, double r, const Vec& p, const Vec& away,
                                       const Vec& outward) {
   std::vector<HookPiece> pieces;
@@ -158,10 +158,7 @@ std::vector<HookPiece> HookCentreLine(int shape, const HookParams& h, double r, 
   Vec end;
   if (shape == 1) {
     bend(p, away, outward, rb, std::acos(std::clamp(away.Dot(round * -1), -1.0, 1.0)), end);
-    end = line(end, round * -1, h.L);
-    Vec loopEnd;
-    bend(end, round * -1, outward, h.R1 + r, kPi / 2, loopEnd);
-    line(loopEnd, outward, h.L1);
+    line(end, round * -1, h.L);
   } else {
     bend(p, away, outward, rb, std::acos(std::clamp(away.Dot(outward), -1.0, 1.0)), end);
     line(end, outward, h.L);
@@ -312,11 +309,18 @@ double PathClearance(const ModelPlan& m, const std::vector<PathPoint>& path, boo
     double t1 = m.H > 0 ? (-x.y - reach) / m.H : 0, t2 = m.H > 0 ? (-x.y + reach) / m.H : 1;
     t1 = std::clamp(t1, 0.0, 1.0), t2 = std::clamp(t2, 0.0, 1.0);
     const int samples = std::max(2, static_cast<int>(std::ceil((t2 - t1) * helixLength / step)));
+    // The helix' points one step apart turn by the same angle: a rotation each instead of a sine and cosine.
+    const double a0 = Rad(m.startAngle + m.sense * 360 * m.n * t1), da = Rad(m.sense * 360 * m.n * (t2 - t1) / samples);
+    const double cosStep = std::cos(da), sinStep = std::sin(da);
+    double sinA = std::sin(a0), cosA = std::cos(a0);
     for (int k = 0; k <= samples; ++k) {
       const double t = t1 + (t2 - t1) * k / samples;
       const double along = (atStart ? t : 1 - t) * helixLength;
-      if (p.along + along < adjacent) continue;
-      least = std::min(least, (x - m.HelixPoint(t)).Length());
+      if (p.along + along >= adjacent)
+        least = std::min(least, (x - Vec{-sinA * m.meanRadius, -m.H * t, cosA * m.meanRadius}).Length());
+      const double s = sinA * cosStep + cosA * sinStep;
+      cosA = cosA * cosStep - sinA * sinStep;
+      sinA = s;
     }
   }
   return least;
