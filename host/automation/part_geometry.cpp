@@ -445,7 +445,10 @@ TopoDS_Face TubeFace(const Handle(Geom_Surface)& surface, const Handle(Geom_Curv
   if (!exact) {
     b.SameParameter(start, Standard_False);
     b.SameParameter(end, Standard_False);
-    BRepLib::SameParameter(face, kTubeTolerance, Standard_False);
+    // Fitted to a tenth of the tolerance: fitted to the tolerance itself, the curves on the faces came out
+    // to 1.004e-7 mm from the circles, and a STEP file read back (its edges at 1e-7) failed the
+    // boolean-operation check.
+    BRepLib::SameParameter(face, kTubeTolerance / 10, Standard_False);
   }
   gp_Pnt p;
   gp_Vec du, dv;

@@ -14,6 +14,10 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
+
+#include <BOPAlgo_ArgumentAnalyzer.hxx>
+#include <IFSelect_ReturnStatus.hxx>
+#include <STEPControl_Reader.hxx>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -73,6 +77,19 @@ TEST_F(ModelBatch, WritesStepStlAndTheDocumentAndRefusesAShapeZeroHook) {
         << name << ": " << err;
     ASSERT_TRUE(fs::exists(out)) << name;
     EXPECT_GT(fs::file_size(out), 1000u) << name;
+  }
+  // The default design's STEP read back has every edge's curve on its faces within the edge's tolerance
+  // (its coil's and hooks' B-spline faces once had them 1.004e-7 mm from the bends' circles, beyond the
+  // file's 1e-7: the boolean-operation check's InvalidCurveOnSurface).
+  {
+    STEPControl_Reader reader;
+    ASSERT_EQ(reader.ReadFile((folder / "spring.step").string().c_str()), IFSelect_RetDone);
+    ASSERT_GT(reader.TransferRoots(), 0);
+    BOPAlgo_ArgumentAnalyzer check;
+    check.SetShape1(reader.OneShape());
+    check.CurveOnSurfaceMode() = true;
+    check.Perform();
+    EXPECT_FALSE(check.HasFaulty());
   }
   // The document holds the features: opened again, its solid is computed and checks whole.
   std::string error;
