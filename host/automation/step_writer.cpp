@@ -5,6 +5,7 @@
 // shortest round-trip, locale-free.
 #include "step_writer.h"
 
+#include <BRepTools_WireExplorer.hxx>
 #include <BRep_Tool.hxx>
 #include <Geom2dConvert.hxx>
 #include <Geom2d_BSplineCurve.hxx>
@@ -14,6 +15,8 @@
 #include <Geom2d_Line.hxx>
 #include <Geom2d_TrimmedCurve.hxx>
 #include <gp_Circ2d.hxx>
+#include <gp_Trsf2d.hxx>
+#include <gp_Ax2d.hxx>
 #include <gp_Elips2d.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
@@ -40,6 +43,7 @@
 #include <TopoDS_Iterator.hxx>
 #include <TopoDS_Vertex.hxx>
 #include <TopoDS_Wire.hxx>
+#include <Standard_Failure.hxx>
 
 #include <algorithm>
 #include <charconv>
@@ -185,6 +189,18 @@ class Writer {
   // A surface's frame; STEP's are right-handed.
   int Placement(const gp_Ax3& a) {
     if (!a.Direct()) throw Unsupported{"a surface of a left-handed frame"};
+    return Placement(a.Ax2());
+  }
+  // The frame of a plane, cylinder, sphere or torus (mirrored geometry has left-handed ones): the same x and
+  // y with the axis turned round, which turns the surface's normal (the face is written the other way
+  // round) and, where v runs along the axis or about x (`alongAxis`), v's sense (its curves on the face
+  // are mirrored in v).
+  int Frame(gp_Ax3 a, bool alongAxis) {
+    if (!a.Direct()) {
+      a = gp_Ax3(a.Location(), a.Direction().Reversed(), a.XDirection());
+      turned_ = true;
+      mirrorV_ = alongAxis;
+    }
     return Placement(a.Ax2());
   }
   int Placement(const gp_Ax22d& a) {
@@ -415,14 +431,14 @@ class Writer {
   int Surface(Handle(Geom_Surface) s, const gp_Trsf& place) {
     if (auto t = Handle(Geom_RectangularTrimmedSurface)::DownCast(s)) s = t->BasisSurface();
     if (auto p = Handle(Geom_Plane)::DownCast(s)) {
-      const int a = Placement(p->Position().Transformed(place));
+      const int a = Frame(p->Position().Transformed(place), false);
       const int id = Begin();
       Text("PLANE('',"), Ref(a), Text(")");
       End();
       return id;
     }
     if (auto c = Handle(Geom_CylindricalSurface)::DownCast(s)) {
-      const int a = Placement(c->Position().Transformed(place));
+      const int a = Frame(c->Position().Transformed(place), true);
       const int id = Begin();
       Text("CYLINDRICAL_SURFACE('',"), Ref(a), Text(","), Real(c->Radius()), Text(")");
       End();
@@ -437,7 +453,7 @@ class Writer {
       return id;
     }
     if (auto c = Handle(Geom_SphericalSurface)::DownCast(s)) {
-      const int a = Placement(c->Position().Transformed(place));
+      const int a = Frame(c->Position().Transformed(place), true);
       const int id = Begin();
       Text("SPHERICAL_SURFACE('',"), Ref(a), Text(","), Real(c->Radius()), Text(")");
       End();
@@ -446,7 +462,7 @@ class Writer {
     if (auto c = Handle(Geom_ToroidalSurface)::DownCast(s)) {
       // The translator writes a torus thicker than its ring as a revolution.
       if (c->MajorRadius() < c->MinorRadius()) throw Unsupported{"a torus without a hole"};
-      const int a = Placement(c->Position().Transformed(place));
+      const int a = Frame(c->Position().Transformed(place), true);
       const int id = Begin();
       Text("TOROIDAL_SURFACE('',"), Ref(a), Text(","), Real(c->MajorRadius()), Text(","), Real(c->MinorRadius()),
           Text(")");
@@ -527,12 +543,47 @@ class Writer {
     return r.id;
   }
 
+  // The edges of `wire` on `face` head to tail, as stored or else walked from edge to edge; a wire that does
+  // not close so is not written.
+  static std::vector<TopoDS_Edge> Loop(const TopoDS_Wire& wire, const TopoDS_Face& face) {
+    std::vector<TopoDS_Edge> edges;
+    for (TopoDS_Iterator x(wire); x.More(); x.Next()) {
+      if (x.Value().ShapeType() != TopAbs_EDGE) throw Unsupported{"a wire of something else than edges"};
+      const TopoDS_Edge& edge = TopoDS::Edge(x.Value());
+      if (edge.Orientation() != TopAbs_FORWARD && edge.Orientation() != TopAbs_REVERSED)
+        throw Unsupported{"an internal edge"};
+      if (BRep_Tool::Degenerated(edge)) throw Unsupported{"a degenerated edge"};
+      edges.push_back(edge);
+    }
+    auto chained = [](const std::vector<TopoDS_Edge>& list) {
+      if (list.empty()) return false;
+      TopoDS_Vertex start, last;
+      for (const TopoDS_Edge& edge : list) {
+        TopoDS_Vertex a, b;
+        TopExp::Vertices(edge, a, b, Standard_True);
+        if (a.IsNull() || b.IsNull() || (!last.IsNull() && !last.IsSame(a))) return false;
+        if (start.IsNull()) start = a;
+        last = b;
+      }
+      return start.IsSame(last);
+    };
+    if (chained(edges)) return edges;
+    std::vector<TopoDS_Edge> walked;
+    for (BRepTools_WireExplorer x(wire, face); x.More(); x.Next()) walked.push_back(x.Current());
+    if (walked.size() != edges.size() || !chained(walked)) throw Unsupported{"a wire that does not close"};
+    return walked;
+  }
+
   int Face(const TopoDS_Face& face) {
     const TopoDS_Face forward = TopoDS::Face(face.Oriented(TopAbs_FORWARD));
     TopLoc_Location at;
     const Handle(Geom_Surface)& surface = BRep_Tool::Surface(forward, at);
     if (surface.IsNull()) throw Unsupported{"a face without a surface"};
+    turned_ = mirrorV_ = false;
     const int surfaceId = Surface(surface, Rigid(at));
+    const bool reversed = (face.Orientation() == TopAbs_REVERSED) != turned_;
+    gp_Trsf2d mirror;
+    if (mirrorV_) mirror.SetMirror(gp_Ax2d(gp_Pnt2d(0, 0), gp_Dir2d(1, 0)));
     std::vector<int> bounds;
     for (TopoDS_Iterator w(forward); w.More(); w.Next()) {
       if (w.Value().ShapeType() != TopAbs_WIRE) throw Unsupported{"a face bounded by something else than wires"};
@@ -540,20 +591,8 @@ class Writer {
       if (wire.Orientation() != TopAbs_FORWARD && wire.Orientation() != TopAbs_REVERSED)
         throw Unsupported{"an internal wire"};
       std::vector<int> oriented;
-      TopoDS_Vertex start, last;
-      for (TopoDS_Iterator x(wire.Oriented(TopAbs_FORWARD)); x.More(); x.Next()) {
-        if (x.Value().ShapeType() != TopAbs_EDGE) throw Unsupported{"a wire of something else than edges"};
-        const TopoDS_Edge& edge = TopoDS::Edge(x.Value());
-        if (edge.Orientation() != TopAbs_FORWARD && edge.Orientation() != TopAbs_REVERSED)
-          throw Unsupported{"an internal edge"};
-        if (BRep_Tool::Degenerated(edge)) throw Unsupported{"a degenerated edge"};
-        // The loop must run edge to edge as stored: the translator would sort it, this writer does not.
-        TopoDS_Vertex a, b;
-        TopExp::Vertices(edge, a, b, Standard_True);
-        if (a.IsNull() || b.IsNull()) throw Unsupported{"an edge without its vertices"};
-        if (!last.IsNull() && !last.IsSame(a)) throw Unsupported{"a wire out of order"};
-        if (start.IsNull()) start = a;
-        last = b;
+      const std::vector<TopoDS_Edge> loop = Loop(TopoDS::Wire(wire.Oriented(TopAbs_FORWARD)), forward);
+      for (const TopoDS_Edge& edge : loop) {
         const int e = Edge(edge, forward);
         const int id = Begin();
         Text("ORIENTED_EDGE('',*,*,"), Ref(e), Text(","), Text(Logical(edge.Orientation() == TopAbs_FORWARD)),
@@ -561,8 +600,7 @@ class Writer {
         End();
         oriented.push_back(id);
       }
-      if (oriented.empty() || !start.IsSame(last)) throw Unsupported{"an open wire"};
-      const int loop = Begin();
+      const int loopId = Begin();
       Text("EDGE_LOOP('',(");
       for (std::size_t i = 0; i < oriented.size(); ++i) {
         if (i) Text(",");
@@ -570,10 +608,9 @@ class Writer {
       }
       Text("))");
       End();
-      const bool sense = face.Orientation() == TopAbs_REVERSED ? wire.Orientation() == TopAbs_REVERSED
-                                                                : wire.Orientation() == TopAbs_FORWARD;
+      const bool sense = reversed ? wire.Orientation() == TopAbs_REVERSED : wire.Orientation() == TopAbs_FORWARD;
       const int bound = Begin();
-      Text("FACE_BOUND('',"), Ref(loop), Text(","), Text(Logical(sense)), Text(")");
+      Text("FACE_BOUND('',"), Ref(loopId), Text(","), Text(Logical(sense)), Text(")");
       End();
       bounds.push_back(bound);
     }
@@ -587,7 +624,7 @@ class Writer {
       double f = 0, l = 0;
       Handle(Geom2d_Curve) c = BRep_Tool::CurveOnSurface(edge, forward, f, l);
       if (c.IsNull()) throw Unsupported{"an edge without its curve on a face"};
-      const int curve = Curve2d(c);
+      const int curve = Curve2d(mirrorV_ ? Handle(Geom2d_Curve)::DownCast(c->Transformed(mirror)) : c);
       const int context = Context2d();
       const int representation = Begin();
       Text("DEFINITIONAL_REPRESENTATION('',("), Ref(curve), Text("),"), Ref(context), Text(")");
@@ -610,7 +647,7 @@ class Writer {
       if (i) Text(",");
       Ref(bounds[i]);
     }
-    Text("),"), Ref(surfaceId), Text(","), Text(Logical(face.Orientation() == TopAbs_FORWARD)), Text(")");
+    Text("),"), Ref(surfaceId), Text(","), Text(Logical(!reversed)), Text(")");
     End();
     return id;
   }
@@ -675,6 +712,7 @@ class Writer {
   std::string& out_;
   int next_ = 1;
   int context2d_ = 0;
+  bool turned_ = false, mirrorV_ = false;  // the last surface's frame turned round, and v with it
   TopTools_DataMapOfShapeInteger vertices_, edges_;
   std::vector<EdgeRecord> records_;
   std::unordered_map<const Standard_Transient*, Handle(Standard_Transient)> unperiodic_;
@@ -787,6 +825,9 @@ bool StepText(const TopoDS_Shape& shape, const StepProduct& product, std::string
     w.Text("),"), w.Ref(context), w.Text(")"), w.End();
   } catch (const Unsupported& u) {
     why = u.what;
+    return false;
+  } catch (const Standard_Failure& f) {
+    why = std::string("geometry the writer could not read: ") + f.GetMessageString();
     return false;
   }
   const std::string name = Literal(product.name);
