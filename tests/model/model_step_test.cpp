@@ -214,8 +214,7 @@ void CheckCases(ModelStep& t, const std::vector<Case>& cases, double bopTurns) {
 
 // The host's own STEP writer and OpenCASCADE's translator give the same part: read back, the same faces and
 // edges, the volume to 1e-9, the coil's pitch and hand, the same colour and name, and the writer's file clean
-// for the boolean check. Short and long
-// coils (the long one's inner turns are one face and its located copies), both hands, a coil with air.
+// for the boolean check. Coils whose inner turns are one face and its located copies, both hands, with air.
 TEST_F(ModelStep, TheOwnWriterAndTheTranslatorGiveTheSamePart) {
   struct Spring {
     double d, n;
