@@ -15,6 +15,7 @@
 #include <TopoDS_Compound.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <Geom2d_Curve.hxx>
+#include <BRepAdaptor_Surface.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
 #include <Poly_Triangle.hxx>
@@ -32,6 +33,8 @@
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
+#include <math.hxx>
+#include <math_Vector.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
@@ -57,6 +60,7 @@
 #include <TopoDS_Face.hxx>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cctype>
 #include <chrono>
@@ -112,19 +116,131 @@ double SmallestSection(const PartData& data) {
   return least;
 }
 
-// The volume enclosed by the faces of `s`, by adaptive integration (the default one is several per cent
-// off on long swept faces). A face's share of it, taken about a point P, is linear in P; a face placed by a
-// rigid location shares with its unplaced self about the point carried back. So each distinct face is
-// integrated about four points, once, and a coil's located copies cost a sum each.
-double SolidVolume(const TopoDS_Shape& s) {
-  constexpr double kEps = 1e-6, kLever = 100;  // mm
-  auto share = [](const TopoDS_Face& face, const gp_Pnt& about) {
-    BRepGProp_Face surface;
-    surface.Load(face);
+// The vector area of a face (the integral of its unit normal, as oriented), from its boundary alone:
+// half the loop integral of x × dx round its edges (Stokes), a seam's two uses cancelling.
+gp_XYZ VectorArea(const TopoDS_Face& face) {
+  constexpr int kOrder = 10, kSplit = 4;
+  math_Vector nodes(1, kOrder), weights(1, kOrder);
+  math::GaussPoints(kOrder, nodes);
+  math::GaussWeights(kOrder, weights);
+  gp_XYZ sum(0, 0, 0);
+  for (TopExp_Explorer x(face, TopAbs_EDGE); x.More(); x.Next()) {
+    const TopoDS_Edge& edge = TopoDS::Edge(x.Current());
+    if (BRep_Tool::Degenerated(edge)) continue;
+    BRepAdaptor_Curve curve(edge);
+    const int spans = curve.NbIntervals(GeomAbs_C2);
+    TColStd_Array1OfReal knots(1, spans + 1);
+    curve.Intervals(knots, GeomAbs_C2);
+    gp_XYZ edgeSum(0, 0, 0);
+    for (int k = 1; k <= spans; ++k)
+      for (int part = 0; part < kSplit; ++part) {
+        const double a = knots(k) + (knots(k + 1) - knots(k)) * part / kSplit;
+        const double half = (knots(k + 1) - knots(k)) / (2 * kSplit);
+        for (int i = 1; i <= kOrder; ++i) {
+          gp_Pnt p;
+          gp_Vec dp;
+          curve.D1(a + half * (1 + nodes(i)), p, dp);
+          edgeSum += p.XYZ().Crossed(dp.XYZ()) * (weights(i) * half);
+        }
+      }
+    sum += edge.Orientation() == TopAbs_REVERSED ? edgeSum.Reversed() : edgeSum;
+  }
+  return sum / 2;
+}
+
+// Whether a face covers a whole rectangle of its surface's parameters, and which: one wire whose edges all
+// run along the rectangle's sides (a tube's faces between two sections).
+bool CoversARectangle(const TopoDS_Face& face, double& u1, double& u2, double& v1, double& v2) {
+  int wires = 0;
+  for (TopExp_Explorer x(face, TopAbs_WIRE); x.More(); x.Next()) ++wires;
+  if (wires != 1) return false;
+  constexpr int kSamples = 8;
+  std::vector<std::array<gp_Pnt2d, kSamples + 1>> sides;
+  u1 = v1 = std::numeric_limits<double>::infinity();
+  u2 = v2 = -u1;
+  for (TopExp_Explorer x(face, TopAbs_EDGE); x.More(); x.Next()) {
+    double f = 0, l = 0;
+    Handle(Geom2d_Curve) c = BRep_Tool::CurveOnSurface(TopoDS::Edge(x.Current()), face, f, l);
+    if (c.IsNull()) return false;
+    auto& side = sides.emplace_back();
+    for (int k = 0; k <= kSamples; ++k) {
+      side[k] = c->Value(f + (l - f) * k / kSamples);
+      u1 = std::min(u1, side[k].X()), u2 = std::max(u2, side[k].X());
+      v1 = std::min(v1, side[k].Y()), v2 = std::max(v2, side[k].Y());
+    }
+  }
+  const double tu = 1e-9 * (1 + u2 - u1), tv = 1e-9 * (1 + v2 - v1);
+  for (const auto& side : sides) {
+    auto along = [&](double value, int coordinate, double tolerance) {
+      return std::all_of(side.begin(), side.end(),
+                         [&](const gp_Pnt2d& p) { return std::abs(p.Coord(coordinate) - value) < tolerance; });
+    };
+    if (!along(u1, 1, tu) && !along(u2, 1, tu) && !along(v1, 2, tv) && !along(v2, 2, tv)) return false;
+  }
+  return !sides.empty() && u2 > u1 && v2 > v1;
+}
+
+// Gauss points over [a, b], split at the surface's own knots (or in `parts` for one interval) so that each
+// piece is smooth.
+std::vector<std::pair<double, double>> GaussOver(const TColStd_Array1OfReal& breaks, double a, double b,
+                                                 int parts, int order) {
+  math_Vector nodes(1, order), weights(1, order);
+  math::GaussPoints(order, nodes);
+  math::GaussWeights(order, weights);
+  std::vector<double> cuts{a};
+  for (int k = breaks.Lower(); k <= breaks.Upper(); ++k)
+    if (breaks(k) > cuts.back() + 1e-12 && breaks(k) < b - 1e-12) cuts.push_back(breaks(k));
+  cuts.push_back(b);
+  std::vector<std::pair<double, double>> points;
+  for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
+    const int n = cuts.size() == 2 ? parts : 1;
+    for (int part = 0; part < n; ++part) {
+      const double from = cuts[k] + (cuts[k + 1] - cuts[k]) * part / n, half = (cuts[k + 1] - cuts[k]) / (2 * n);
+      for (int i = 1; i <= order; ++i) points.emplace_back(from + half * (1 + nodes(i)), weights(i) * half);
+    }
+  }
+  return points;
+}
+
+// A face's share of the enclosed volume about the origin, a third of the integral of x·n over it: for a
+// plane from its vector area, for a face over its whole parameter rectangle by Gauss points at fixed places
+// (a tube's faces are smooth between knots), else by adaptive integration.
+double FaceShare(const TopoDS_Face& face) {
+  BRepAdaptor_Surface surface(face, false);
+  if (surface.GetType() == GeomAbs_Plane) return surface.Plane().Location().XYZ().Dot(VectorArea(face)) / 3;
+  double u1 = 0, u2 = 0, v1 = 0, v2 = 0;
+  if (!CoversARectangle(face, u1, u2, v1, v2)) {
+    BRepGProp_Face props;
+    props.Load(face);
     BRepGProp_Domain domain(face);
-    BRepGProp_Vinert part(surface, domain, about, kEps);
-    return part.Mass();
+    return BRepGProp_Vinert(props, domain, gp::Origin(), 1e-6).Mass();
+  }
+  auto breaks = [](int count, auto fill) {
+    TColStd_Array1OfReal knots(1, count + 1);
+    fill(knots);
+    return knots;
   };
+  const TColStd_Array1OfReal uKnots = breaks(surface.NbUIntervals(GeomAbs_C2), [&](TColStd_Array1OfReal& k) { surface.UIntervals(k, GeomAbs_C2); });
+  const TColStd_Array1OfReal vKnots = breaks(surface.NbVIntervals(GeomAbs_C2), [&](TColStd_Array1OfReal& k) { surface.VIntervals(k, GeomAbs_C2); });
+  // Within 1e-10 of the adaptive integration on the coil's B-spline faces, 1e-14 on cylinders and tori.
+  const auto us = GaussOver(uKnots, u1, u2, 2, 10), vs = GaussOver(vKnots, v1, v2, 1, 16);
+  double sum = 0;
+  for (const auto& [u, wu] : us)
+    for (const auto& [v, wv] : vs) {
+      gp_Pnt p;
+      gp_Vec du, dv;
+      surface.D1(u, v, p, du, dv);
+      sum += p.XYZ().Dot(du.Crossed(dv).XYZ()) * wu * wv;
+    }
+  return (face.Orientation() == TopAbs_REVERSED ? -sum : sum) / 3;
+}
+
+// The volume enclosed by the faces of `s`, by adaptive integration (the default one is several per cent
+// off on long swept faces). A face's share of it, taken about a point P, is its share about the origin
+// less P·A/3 (A its vector area, known from its boundary); a face placed by a rigid location shares with its
+// unplaced self about the point carried back. So each distinct face is integrated once, and a coil's located
+// copies cost a sum each.
+double SolidVolume(const TopoDS_Shape& s) {
   struct Share {
     double at0 = 0;
     gp_XYZ slope;
@@ -137,7 +253,7 @@ double SolidVolume(const TopoDS_Shape& s) {
     const TopoDS_Face& face = TopoDS::Face(x.Current());
     const gp_Trsf& place = face.Location().Transformation();
     if (uses[face.TShape().get()] < 2 || place.IsNegative() || std::abs(place.ScaleFactor() - 1) > 1e-12) {
-      volume += share(face, gp::Origin());
+      volume += FaceShare(face);
       continue;
     }
     const auto key = std::make_pair(static_cast<const void*>(face.TShape().get()), static_cast<int>(face.Orientation()));
@@ -145,12 +261,8 @@ double SolidVolume(const TopoDS_Shape& s) {
     if (it == shares.end()) {
       const TopoDS_Face unplaced = TopoDS::Face(face.Located(TopLoc_Location()));
       Share sh;
-      sh.at0 = share(unplaced, gp::Origin());
-      for (int i = 1; i <= 3; ++i) {
-        gp_XYZ lever(0, 0, 0);
-        lever.SetCoord(i, kLever);
-        sh.slope.SetCoord(i, (share(unplaced, gp_Pnt(lever)) - sh.at0) / kLever);
-      }
+      sh.at0 = FaceShare(unplaced);
+      sh.slope = VectorArea(unplaced) / -3;
       it = shares.emplace(key, sh).first;
     }
     const gp_XYZ about = gp::Origin().Transformed(place.Inverted()).XYZ();

@@ -40,9 +40,9 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 
 // The length of a hook's centre line: its bend of radius R + r turns from the helix' tangent (helix angle
-// `alpha`) into the leg; shape 1 adds the quarter loop R1 + r and the end L1.
+// `alpha`) into the leg (back across the axis for shape 1, along it for shape 2).
 double HookLength(int shape, const HookParams& h, double r, double alpha) {
-  if (shape == 1) return (h.R + r) * (kPi - alpha) + h.L + (h.R1 + r) * kPi / 2 + h.L1;
+  if (shape == 1) return (h.R + r) * (kPi - alpha) + h.L;
   return (h.R + r) * (kPi / 2 - alpha) + h.L;
 }
 

@@ -45,18 +45,17 @@ struct Spring {
 };
 
 // The centre line of a hook path: its bend of radius R + r turns from the helix' tangent (helix angle
-// `alpha`) back across the axis (shape 1, then the leg, a quarter loop turned away from the body and the
-// end) or along the axis (shape 2, then the leg).
+// `alpha`) back across the axis (shape 1) or along the axis (shape 2), then the leg.
 double HookLength(int shape, const HookParams& h, double r, double alpha) {
-  if (shape == 1) return (h.R + r) * (kPi - alpha) + h.L + kPi / 2 * (h.R1 + r) + h.L1;
+  if (shape == 1) return (h.R + r) * (kPi - alpha) + h.L;
   return (h.R + r) * (kPi / 2 - alpha) + h.L;
 }
 
-// How far a hook's wire reaches along the axis beyond the coil's end: the bend, the loop and the end of
-// shape 1; the quarter bend and the leg of shape 2 (flat ends add nothing; the helix angle leaves half a
-// millimetre of slack).
+// How far a hook's wire reaches along the axis beyond the coil's end: the half-turn bend and the side of
+// the leg across the axis for shape 1; the quarter bend and the leg of shape 2 (its flat end adds nothing;
+// the helix angle leaves half a millimetre of slack).
 double AxialReach(int shape, const HookParams& h, double r) {
-  return shape == 1 ? 2 * (h.R + r) + h.R1 + r + h.L1 : h.R + r + h.L;
+  return shape == 1 ? 2 * (h.R + r) + r : h.R + r + h.L;
 }
 
 class Model : public ::testing::Test {

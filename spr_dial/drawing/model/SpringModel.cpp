@@ -124,9 +124,9 @@ struct HookPiece {
 
 // The hook leaves the coil at `p` along `away` (the helix's tangent, pointing out of the coil) and bends
 // towards `outward` (along the axis, away from the body) in the plane touching the coil's cylinder there.
-// Shape 1: a bend turning it back round (to the direction opposite the coil's run, across the axis), the
-// leg L, then the end loop of a quarter turn (radius R1 + r) turned away from the body and the end L1 along
-// the axis. Shape 2: a quarter bend into the axis' direction and the leg L along it.
+// Shape 1: a bend turning it back round (to the direction opposite the coil's run, across the axis) and the
+// leg L, as the sheet draws it and the developed length counts it (the dialog offers no R1 or L1 for it).
+// Shape 2: a quarter bend into the axis' direction and the leg L along it.
 std::vector<HookPiece> HookCentreLine(int shape, const HookParams& h, double r, const Vec& p, const Vec& away,
                                       const Vec& outward) {
   std::vector<HookPiece> pieces;
@@ -157,10 +157,7 @@ std::vector<HookPiece> HookCentreLine(int shape, const HookParams& h, double r, 
   Vec end;
   if (shape == 1) {
     bend(p, away, outward, rb, std::acos(std::clamp(away.Dot(round * -1), -1.0, 1.0)), end);
-    end = line(end, round * -1, h.L);
-    Vec loopEnd;
-    bend(end, round * -1, outward, h.R1 + r, kPi / 2, loopEnd);
-    line(loopEnd, outward, h.L1);
+    line(end, round * -1, h.L);
   } else {
     bend(p, away, outward, rb, std::acos(std::clamp(away.Dot(outward), -1.0, 1.0)), end);
     line(end, outward, h.L);
