@@ -63,6 +63,7 @@
 #include <array>
 #include <cmath>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <future>
 #include <fcntl.h>
@@ -742,16 +743,22 @@ bool ExportPart(Ref document, const std::string& path, std::string& error, const
     if (!stl) {
       if (Model* m = ModelOf(document, error)) name = m->data.name, colour = m->data.appearance.colour;
       if (name.empty()) name = "part";
-      // The file written straight from the solid; the translator only for geometry that writer leaves out.
-      std::string text, unsupported;
-      if (!options.stepTranslator && StepText(s, {name, colour, {}}, text, unsupported)) {
-        error.clear();
-        return file::WriteAtomically(path, text.data(), text.size(), error);
-      }
     }
     const std::string temporary = file::TemporaryPathFor(path);
     bool ok = false;
-    if (stl) {
+    // The STEP file written straight from the solid; the translator only for geometry that writer leaves out.
+    std::string text, unsupported;
+    if (!stl && !options.stepTranslator && StepText(s, {name, colour, {}}, text, unsupported)) {
+      const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+      ok = fd >= 0;
+      for (std::size_t done = 0; ok && done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<std::size_t>(n);
+      }
+      if (fd >= 0 && ::close(fd) != 0) ok = false;
+    } else if (stl) {
       double deflection = options.stlDeflection;
       if (!(deflection > 0)) {
         // A fiftieth of the thinnest wire swept: smooth to the eye, the mesh within 1 % of the

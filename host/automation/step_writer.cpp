@@ -49,6 +49,7 @@
 #include <charconv>
 #include <cmath>
 #include <ctime>
+#include <string_view>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -113,8 +114,7 @@ class Writer {
     return ids;
   }
 
-  void Text(const char* s) { out_ += s; }
-  void Text(const std::string& s) { out_ += s; }
+  void Text(std::string_view s) { out_ += s; }
   void Real(double v) {
     if (!std::isfinite(v)) throw Unsupported{"a number out of range"};
     char buf[40];
@@ -736,10 +736,17 @@ bool StepText(const TopoDS_Shape& shape, const StepProduct& product, std::string
     why = "no shape";
     return false;
   }
-  std::string data;
+  const std::string name = Literal(product.name);
+  std::string& data = text;
+  int faces = 0;
+  for (TopExp_Explorer x(shape, TopAbs_FACE); x.More(); x.Next()) ++faces;
+  data.reserve(4096 + 16384 * static_cast<std::size_t>(faces));
+  data = "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION((" + name + "),'2;1');\nFILE_NAME(" + name + ",'" +
+         (product.timeStamp.empty() ? NowStamp() : product.timeStamp) +
+         "',(''),(''),'tvhost STEP writer','tvhost','');\n"
+         "FILE_SCHEMA(('AUTOMOTIVE_DESIGN { 1 0 10303 214 1 1 1 1 }'));\nENDSEC;\nDATA;\n";
   try {
     Writer w(data);
-    const std::string name = Literal(product.name);
     // The product, its definition and its shape, as the translator lays them out.
     w.Begin();
     const int application = w.Reserve();
@@ -825,18 +832,13 @@ bool StepText(const TopoDS_Shape& shape, const StepProduct& product, std::string
     w.Text("),"), w.Ref(context), w.Text(")"), w.End();
   } catch (const Unsupported& u) {
     why = u.what;
-    return false;
   } catch (const Standard_Failure& f) {
     why = std::string("geometry the writer could not read: ") + f.GetMessageString();
+  }
+  if (!why.empty()) {
+    std::string().swap(text);
     return false;
   }
-  const std::string name = Literal(product.name);
-  text.reserve(data.size() + 512);
-  text = "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION((" + name + "),'2;1');\nFILE_NAME(" + name + ",'" +
-         (product.timeStamp.empty() ? NowStamp() : product.timeStamp) +
-         "',(''),(''),'tvhost STEP writer','tvhost','');\n"
-         "FILE_SCHEMA(('AUTOMOTIVE_DESIGN { 1 0 10303 214 1 1 1 1 }'));\nENDSEC;\nDATA;\n";
-  text += data;
   text += "ENDSEC;\nEND-ISO-10303-21;\n";
   return true;
 }
