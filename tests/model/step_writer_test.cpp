@@ -70,6 +70,7 @@ TopoDS_Shape Box() { return BRepPrimAPI_MakeBox(gp_Pnt(-1, -2, -3), 10, 20, 30).
 struct Shape {
   const char* name;
   std::function<TopoDS_Shape()> make;
+  const char* entity;  // one the file must have
 };
 
 class StepWriter : public ::testing::Test {
@@ -89,16 +90,16 @@ class StepWriter : public ::testing::Test {
 
 TEST_F(StepWriter, EveryKindItWritesReadsBackAsTheSameSolid) {
   const std::vector<Shape> shapes = {
-      {"box: planes, lines", Box},
+      {"box: planes, lines", Box, "PLANE("},
       {"cylinder moved off the origin", [] {
          return BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(3, 4, 5), gp_Dir(1, 1, 0)), 2.5, 12).Shape();
-       }},
-      {"cone", [] { return BRepPrimAPI_MakeCone(gp_Ax2(gp_Pnt(0, 0, 1), gp_Dir(0, 1, 1)), 1.5, 4, 7).Shape(); }},
-      {"torus", [] { return BRepPrimAPI_MakeTorus(gp_Ax2(gp_Pnt(1, 2, 3), gp_Dir(0, 0, 1)), 10, 2).Shape(); }},
+       }, "SEAM_CURVE("},
+      {"cone", [] { return BRepPrimAPI_MakeCone(gp_Ax2(gp_Pnt(0, 0, 1), gp_Dir(0, 1, 1)), 1.5, 4, 7).Shape(); }, "CONICAL_SURFACE("},
+      {"torus", [] { return BRepPrimAPI_MakeTorus(gp_Ax2(gp_Pnt(1, 2, 3), gp_Dir(0, 0, 1)), 10, 2).Shape(); }, "TOROIDAL_SURFACE("},
       {"elliptic prism: extrusion surfaces, ellipses", [] {
          const gp_Elips e(gp_Ax2(gp::Origin(), gp::DZ()), 5, 2);
          return Prism(BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(e).Edge()).Wire(), 8);
-       }},
+       }, "SURFACE_OF_LINEAR_EXTRUSION("},
       {"revolved B-spline: revolution surfaces, B-spline curves", [] {
          TColgp_Array1OfPnt points(1, 5);
          for (int i = 1; i <= 5; ++i) points(i) = gp_Pnt(3 + std::sin(i), 0, 2.0 * i);
@@ -111,16 +112,16 @@ TEST_F(StepWriter, EveryKindItWritesReadsBackAsTheSameSolid) {
          wire.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, b.Z()), gp_Pnt(0, 0, a.Z())).Edge());
          const TopoDS_Face face = BRepBuilderAPI_MakeFace(wire.Wire(), Standard_True).Face();
          return BRepPrimAPI_MakeRevol(face, gp_Ax1(gp::Origin(), gp::DZ()), 1.5).Shape();
-       }},
+       }, "SURFACE_OF_REVOLUTION("},
       {"fused box and cylinder: B-spline-free booleans, an inner loop", [] {
          return BRepAlgoAPI_Fuse(Box(), BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(4, 8, 20), gp::DZ()), 3, 20).Shape())
              .Shape();
-       }},
+       }, "CYLINDRICAL_SURFACE("},
       {"box placed by a location", [] {
          gp_Trsf t;
          t.SetRotation(gp_Ax1(gp_Pnt(1, 1, 1), gp_Dir(1, 2, 3)), 0.7);
          return Box().Moved(TopLoc_Location(t));
-       }},
+       }, "PLANE("},
       {"mirrored: left-handed frames", [] {
          gp_Trsf mirror;
          mirror.SetMirror(gp_Ax2(gp_Pnt(1, 0, 0), gp_Dir(1, 0.2, 0)));
@@ -130,7 +131,7 @@ TEST_F(StepWriter, EveryKindItWritesReadsBackAsTheSameSolid) {
          b.Add(c, BRepPrimAPI_MakeTorus(gp_Ax2(gp_Pnt(1, 2, 3), gp_Dir(0, 1, 1)), 10, 2, 2).Shape());
          b.Add(c, BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(30, 0, 0), gp::DZ()), 2, 5, 4).Shape());
          return BRepBuilderAPI_Transform(c, mirror, Standard_True).Shape();
-       }},
+       }, "TOROIDAL_SURFACE("},
       {"two solids", [] {
          TopoDS_Compound c;
          BRep_Builder b;
@@ -138,7 +139,7 @@ TEST_F(StepWriter, EveryKindItWritesReadsBackAsTheSameSolid) {
          b.Add(c, Box());
          b.Add(c, BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(30, 0, 0), gp::DZ()), 2, 5).Shape());
          return c;
-       }},
+       }, "MANIFOLD_SOLID_BREP("},
   };
   for (const Shape& s : shapes) {
     SCOPED_TRACE(s.name);
@@ -148,6 +149,7 @@ TEST_F(StepWriter, EveryKindItWritesReadsBackAsTheSameSolid) {
     std::string again;
     ASSERT_TRUE(StepText(shape, {"Деталь 'A' \\ 1", 0x336699, "2027-01-02T10:00:00"}, again, why));
     EXPECT_EQ(text, again);
+    EXPECT_NE(text.find(s.entity), std::string::npos) << s.entity;
     const steptest::StepPart read = steptest::ReadStep(Write(text), 1, true);
     EXPECT_EQ(read.solids, Count(shape, TopAbs_SOLID));
     EXPECT_TRUE(read.valid);
