@@ -103,8 +103,8 @@ class Writer {
     } else if (shape.ShapeType() == TopAbs_COMPOUND || shape.ShapeType() == TopAbs_COMPSOLID) {
       for (TopExp_Explorer x(shape, TopAbs_SOLID); x.More(); x.Next()) solids.push_back(x.Current());
       // Anything beside the solids (loose faces, edges) is not a part's solid.
-      for (TopExp_Explorer x(shape, TopAbs_FACE, TopAbs_SOLID); x.More(); x.Next()) throw Unsupported{"face outside a solid"};
-      for (TopExp_Explorer x(shape, TopAbs_EDGE, TopAbs_FACE); x.More(); x.Next()) throw Unsupported{"loose edge"};
+      if (TopExp_Explorer(shape, TopAbs_FACE, TopAbs_SOLID).More()) throw Unsupported{"a face outside a solid"};
+      if (TopExp_Explorer(shape, TopAbs_EDGE, TopAbs_FACE).More()) throw Unsupported{"a loose edge"};
     } else {
       throw Unsupported{"not a solid"};
     }

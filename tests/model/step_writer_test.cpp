@@ -94,8 +94,10 @@ TEST_F(StepWriter, EveryKindItWritesReadsBackAsTheSameSolid) {
       {"cylinder moved off the origin", [] {
          return BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(3, 4, 5), gp_Dir(1, 1, 0)), 2.5, 12).Shape();
        }, "SEAM_CURVE("},
-      {"cone", [] { return BRepPrimAPI_MakeCone(gp_Ax2(gp_Pnt(0, 0, 1), gp_Dir(0, 1, 1)), 1.5, 4, 7).Shape(); }, "CONICAL_SURFACE("},
-      {"torus", [] { return BRepPrimAPI_MakeTorus(gp_Ax2(gp_Pnt(1, 2, 3), gp_Dir(0, 0, 1)), 10, 2).Shape(); }, "TOROIDAL_SURFACE("},
+      {"cone", [] { return BRepPrimAPI_MakeCone(gp_Ax2(gp_Pnt(0, 0, 1), gp_Dir(0, 1, 1)), 1.5, 4, 7).Shape(); },
+       "CONICAL_SURFACE("},
+      {"torus", [] { return BRepPrimAPI_MakeTorus(gp_Ax2(gp_Pnt(1, 2, 3), gp_Dir(0, 0, 1)), 10, 2).Shape(); },
+       "TOROIDAL_SURFACE("},
       {"elliptic prism: extrusion surfaces, ellipses", [] {
          const gp_Elips e(gp_Ax2(gp::Origin(), gp::DZ()), 5, 2);
          return Prism(BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(e).Edge()).Wire(), 8);
