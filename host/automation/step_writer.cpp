@@ -48,6 +48,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <string_view>
 #include <type_traits>
@@ -115,24 +116,37 @@ class Writer {
   }
 
   void Text(std::string_view s) { out_ += s; }
+  // Straight into the text: most of the file is numbers.
   void Real(double v) {
     if (!std::isfinite(v)) throw Unsupported{"a number out of range"};
-    char buf[40];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    const std::size_t at = out_.size();
+    out_.resize(at + 32);
+    char* const begin = out_.data() + at;
+    char* const end = std::to_chars(begin, begin + 30, v).ptr;
     // STEP reals have a point and a capital exponent: 3 -> 3., 1e-05 -> 1.E-05.
-    char* e = std::find(buf, r.ptr, 'e');
-    const bool point = std::find(buf, e, '.') != e;
-    out_.append(buf, e);
-    if (!point) out_ += '.';
-    if (e != r.ptr) {
-      out_ += 'E';
-      out_.append(e + 1, r.ptr);
+    char* e = end;
+    bool point = false;
+    for (char* c = begin; c != end; ++c) {
+      if (*c == '.') point = true;
+      else if (*c == 'e') {
+        e = c;
+        break;
+      }
     }
+    char* tail = end;
+    if (e != end) *e = 'E';
+    if (!point) {
+      std::memmove(e + 1, e, static_cast<std::size_t>(end - e));
+      *e = '.';
+      ++tail;
+    }
+    out_.resize(static_cast<std::size_t>(tail - out_.data()));
   }
   void Int(long v) {
-    char buf[24];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    out_.append(buf, r.ptr);
+    const std::size_t at = out_.size();
+    out_.resize(at + 24);
+    char* const end = std::to_chars(out_.data() + at, out_.data() + at + 24, v).ptr;
+    out_.resize(static_cast<std::size_t>(end - out_.data()));
   }
   void Ref(int id) {
     out_ += '#';
