@@ -241,7 +241,7 @@ class Writer {
   }
 
   static const char* Logical(bool v) { return v ? ".T." : ".F."; }
-  static const char* KnotSpec(GeomAbs_BSplKnotDistribution d) {
+  static const char* KnotType(GeomAbs_BSplKnotDistribution d) {
     switch (d) {
       case GeomAbs_Uniform: return ".UNIFORM_KNOTS.";
       case GeomAbs_QuasiUniform: return ".QUASI_UNIFORM_KNOTS.";
@@ -302,7 +302,7 @@ class Writer {
     Text(",.UNSPECIFIED.,"), Text(Logical(c->IsClosed())), Text(",.F.");
     if (rational) Text(") B_SPLINE_CURVE_WITH_KNOTS(");
     else Text(",");
-    Ints(mults), Text(","), Reals(knots), Text(","), Text(KnotSpec(c->KnotDistribution()));
+    Ints(mults), Text(","), Reals(knots), Text(","), Text(KnotType(c->KnotDistribution()));
     if (rational) {
       TColStd_Array1OfReal weights(1, n);
       c->Weights(weights);
@@ -409,7 +409,7 @@ class Writer {
     TColStd_Array1OfReal uk(1, s->NbUKnots()), vk(1, s->NbVKnots());
     s->UMultiplicities(um), s->VMultiplicities(vm), s->UKnots(uk), s->VKnots(vk);
     const GeomAbs_BSplKnotDistribution ud = s->UKnotDistribution(), vd = s->VKnotDistribution();
-    const char* spec = ud == vd ? KnotSpec(ud) : ".UNSPECIFIED.";
+    const char* knotType = ud == vd ? KnotType(ud) : ".UNSPECIFIED.";
     const bool rational = s->IsURational() || s->IsVRational();
     const int id = Begin();
     if (rational) Text("( BOUNDED_SURFACE() B_SPLINE_SURFACE(");
@@ -422,7 +422,7 @@ class Writer {
     Text("),.UNSPECIFIED.,"), Text(Logical(s->IsUClosed())), Text(","), Text(Logical(s->IsVClosed())), Text(",.F.");
     if (rational) Text(") B_SPLINE_SURFACE_WITH_KNOTS(");
     else Text(",");
-    Ints(um), Text(","), Ints(vm), Text(","), Reals(uk), Text(","), Reals(vk), Text(","), Text(spec);
+    Ints(um), Text(","), Ints(vm), Text(","), Reals(uk), Text(","), Reals(vk), Text(","), Text(knotType);
     if (rational) {
       Text(") GEOMETRIC_REPRESENTATION_ITEM() RATIONAL_B_SPLINE_SURFACE((");
       for (int i = 1; i <= nu; ++i) {
