@@ -9,6 +9,7 @@
 #include <GeomConvert.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
+#include <GeomAdaptor_Surface.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
 #include <TColStd_Array2OfReal.hxx>
@@ -366,13 +367,14 @@ Handle(Geom_BSplineSurface) TubePiece(const Handle(Geom_BSplineCurve)& section, 
         new Geom_BSplineSurface(poles, weights, knots, vKnots, mults, vMults, degree, section->Degree(), Standard_False,
                                 section->IsPeriodic());
     double worst = 0;
+    const GeomAdaptor_Surface fitted(surface);  // evaluates span by span from a cache
     for (int k = 0; k < spans; ++k)
       for (double f : {0.25, 0.5, 0.75}) {
         const double u = span * (k + f) / spans;
         const gp_Trsf move = motion.At(u);
         for (int m = 0; m < 8; ++m) {
           const double v = v0 + (v1 - v0) * (m + 0.5) / 8;
-          worst = std::max(worst, surface->Value(u, v).Distance(section->Value(v).Transformed(move)));
+          worst = std::max(worst, fitted.Value(u, v).Distance(section->Value(v).Transformed(move)));
         }
       }
     if (worst < kTubeFit) return surface;

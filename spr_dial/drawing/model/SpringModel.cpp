@@ -307,11 +307,18 @@ double PathClearance(const ModelPlan& m, const std::vector<PathPoint>& path, boo
     double t1 = m.H > 0 ? (-x.y - reach) / m.H : 0, t2 = m.H > 0 ? (-x.y + reach) / m.H : 1;
     t1 = std::clamp(t1, 0.0, 1.0), t2 = std::clamp(t2, 0.0, 1.0);
     const int samples = std::max(2, static_cast<int>(std::ceil((t2 - t1) * helixLength / step)));
+    // The helix' points one step apart turn by the same angle: a rotation each instead of a sine and cosine.
+    const double a0 = Rad(m.startAngle + m.sense * 360 * m.n * t1), da = Rad(m.sense * 360 * m.n * (t2 - t1) / samples);
+    const double cosStep = std::cos(da), sinStep = std::sin(da);
+    double sinA = std::sin(a0), cosA = std::cos(a0);
     for (int k = 0; k <= samples; ++k) {
       const double t = t1 + (t2 - t1) * k / samples;
       const double along = (atStart ? t : 1 - t) * helixLength;
-      if (p.along + along < adjacent) continue;
-      least = std::min(least, (x - m.HelixPoint(t)).Length());
+      if (p.along + along >= adjacent)
+        least = std::min(least, (x - Vec{-sinA * m.meanRadius, -m.H * t, cosA * m.meanRadius}).Length());
+      const double s = sinA * cosStep + cosA * sinStep;
+      cosA = cosA * cosStep - sinA * sinStep;
+      sinA = s;
     }
   }
   return least;
