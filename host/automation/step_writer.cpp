@@ -53,6 +53,7 @@
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace tvhost::part {
@@ -324,11 +325,13 @@ class Writer {
     else periodic = c->IsPeriodic();
     if (!periodic) return c;
     auto it = unperiodic_.find(c.get());
-    if (it != unperiodic_.end()) return Handle(Spline)::DownCast(it->second);
+    if (it != unperiodic_.end()) return Handle(Spline)::DownCast(it->second.second);
     Handle(Spline) copy = Handle(Spline)::DownCast(c->Copy());
     if constexpr (std::is_same_v<Spline, Geom_BSplineSurface>) copy->SetUNotPeriodic(), copy->SetVNotPeriodic();
     else copy->SetNotPeriodic();
-    unperiodic_.emplace(c.get(), copy);
+    // The original is kept with its copy: a curve made for one edge and freed must not leave its address
+    // to another that would then find this copy.
+    unperiodic_.emplace(c.get(), std::make_pair(Handle(Standard_Transient)(c), Handle(Standard_Transient)(copy)));
     return copy;
   }
 
@@ -729,7 +732,8 @@ class Writer {
   bool turned_ = false, mirrorV_ = false;  // the last surface's frame turned round, and v with it
   TopTools_DataMapOfShapeInteger vertices_, edges_;
   std::vector<EdgeRecord> records_;
-  std::unordered_map<const Standard_Transient*, Handle(Standard_Transient)> unperiodic_;
+  std::unordered_map<const Standard_Transient*, std::pair<Handle(Standard_Transient), Handle(Standard_Transient)>>
+      unperiodic_;
 };
 
 std::string NowStamp() {
