@@ -1,8 +1,8 @@
 // STEP AP214 text straight from the shape. The entities are those the translator writes for the same solid
 // (so that readers meet what they already read): every face its own surface, every edge its 3D curve with
 // its curves on both faces (a seam's two on its face), periodic B-splines with their knots unperiodized,
-// faces placed by a location written with the location applied to their geometry. Numbers are written
-// shortest round-trip, locale-free.
+// faces placed by a location written with the location applied to their geometry, left-handed frames of
+// mirrored geometry turned right-handed. Numbers are written shortest round-trip, locale-free.
 #include "step_writer.h"
 
 #include <BRepTools_WireExplorer.hxx>
