@@ -84,6 +84,10 @@ void PartsOf(benchmark::State& state, double pitch) {
       benchmark::DoNotOptimize(tvhost::part::Check(doc, false).volume);
     } else if (state.range(1) == 2) {
       tvhost::part::ExportPart(doc, path, error);
+    } else if (state.range(1) == 6) {
+      tvhost::part::ExportOptions translator;
+      translator.stepTranslator = true;
+      tvhost::part::ExportPart(doc, path, error, translator);
     } else if (state.range(1) == 5) {
       tvhost::part::ExportPart(doc, stl, error);
       state.counters["MB"] = static_cast<double>(std::filesystem::file_size(stl)) / 1e6;
@@ -104,11 +108,12 @@ void Parts(benchmark::State& state) { PartsOf(state, 2.1); }
 // the hooks' first bends.
 void CloseWoundParts(benchmark::State& state) { PartsOf(state, 2); }
 // Second argument: 0 build, 1 check and volume, 2 STEP export, 3 the view's coarse picture, 4 its fine one,
-// 5 the STL export (default tolerance: d / 50, 0.3 rad).
-BENCHMARK(CloseWoundParts)->Args({5, 0})->Args({300, 0})->Args({300, 1})->Args({300, 2})->Args({300, 5})->Unit(benchmark::kMillisecond);
+// 5 the STL export (default tolerance: d / 50, 0.3 rad), 6 the STEP export through OpenCASCADE's translator
+// (what 2 was before the host wrote STEP itself).
+BENCHMARK(CloseWoundParts)->Args({5, 0})->Args({300, 0})->Args({300, 1})->Args({300, 2})->Args({300, 5})->Args({300, 6})->Unit(benchmark::kMillisecond);
 BENCHMARK(Parts)
-    ->Args({5, 0})->Args({5, 1})->Args({5, 2})->Args({5, 3})->Args({5, 4})
-    ->Args({300, 0})->Args({300, 1})->Args({300, 2})->Args({300, 3})->Args({300, 4})->Args({300, 5})
+    ->Args({5, 0})->Args({5, 1})->Args({5, 2})->Args({5, 3})->Args({5, 4})->Args({5, 6})
+    ->Args({300, 0})->Args({300, 1})->Args({300, 2})->Args({300, 3})->Args({300, 4})->Args({300, 5})->Args({300, 6})
     ->Unit(benchmark::kMillisecond);
 
 // Build, check, volume and STEP of the model against FreeCAD's route (makeLongHelix, pipe shell, isValid,

@@ -5,6 +5,7 @@
 #include "document_file.h"
 #include "host_control.h"
 #include "part_store.h"
+#include "step_writer.h"
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepBndLib.hxx>
@@ -62,6 +63,7 @@
 #include <array>
 #include <cmath>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <future>
 #include <fcntl.h>
@@ -735,9 +737,28 @@ bool ExportPart(Ref document, const std::string& path, std::string& error, const
       error = "Деталь не экспортирована: " + error;
       return false;
     }
+    const bool stl = EndsWith(lower, ".stl");
+    std::string name;
+    std::uint32_t colour = Appearance{}.colour;
+    if (!stl) {
+      if (Model* m = ModelOf(document, error)) name = m->data.name, colour = m->data.appearance.colour;
+      if (name.empty()) name = "part";
+    }
     const std::string temporary = file::TemporaryPathFor(path);
     bool ok = false;
-    if (EndsWith(lower, ".stl")) {
+    // The STEP file written straight from the solid; the translator only for geometry that writer leaves out.
+    std::string text, unsupported;
+    if (!stl && !options.stepTranslator && StepText(s, {name, colour, {}}, text, unsupported)) {
+      const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+      ok = fd >= 0;
+      for (std::size_t done = 0; ok && done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<std::size_t>(n);
+      }
+      if (fd >= 0 && ::close(fd) != 0) ok = false;
+    } else if (stl) {
       double deflection = options.stlDeflection;
       if (!(deflection > 0)) {
         // A fiftieth of the thinnest wire swept: smooth to the eye, the mesh within 1 % of the
@@ -765,10 +786,6 @@ bool ExportPart(Ref document, const std::string& path, std::string& error, const
       STEPControl_Controller::Init();
       Interface_Static::SetCVal("write.step.schema", "AP214IS");
       Interface_Static::SetCVal("write.step.unit", "MM");
-      std::string name;
-      std::uint32_t colour = Appearance{}.colour;
-      if (Model* m = ModelOf(document, error)) name = m->data.name, colour = m->data.appearance.colour;
-      if (name.empty()) name = "part";
       Interface_Static::SetCVal("write.step.product.name", name.c_str());
       // An XDE document carries the part's name and its appearance colour into the file.
       Handle(TDocStd_Document) doc;

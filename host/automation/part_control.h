@@ -76,6 +76,9 @@ TVHOST_EXPORT bool Busy();
 struct ExportOptions {
   double stlDeflection = 0;
   double stlAngle = 0;
+  // A STEP file is written straight from the solid unless it has geometry that writer leaves out; true
+  // sends it through OpenCASCADE's translator anyway (for comparison).
+  bool stepTranslator = false;
 };
 
 // ".step" / ".stp" (AP214, with the part's name and colour) or ".stl" (binary) by the file's extension;

@@ -13,6 +13,8 @@
 #include "text_functions.h"
 
 #include <Quantity_Color.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <numbers>
 #include <locale>
 #include <sstream>
@@ -59,6 +62,12 @@ double HookVolume(int shape, const HookParams& h, double r, double alpha, double
   }
   const double turning = kPi * r * rb * half * sum / (3 * kSteps);
   return turning + kPi * r * r * (HookLength(shape, h, r, alpha) - rb * half);
+}
+
+int Count(const TopoDS_Shape& shape, TopAbs_ShapeEnum kind) {
+  TopTools_IndexedMapOfShape all;
+  TopExp::MapShapes(shape, kind, all);
+  return all.Extent();
 }
 
 class ModelStep : public ::testing::Test {
@@ -220,6 +229,51 @@ void CheckCases(ModelStep& t, const std::vector<Case>& cases, double bopTurns) {
     EXPECT_EQ(valid, 1);
     EXPECT_EQ(bop, 1) << readings[i];
     EXPECT_NEAR(volume / volumes[i], 1.0, 1e-6);
+  }
+}
+
+// The host's own STEP writer and OpenCASCADE's translator give the same part: read back, the same faces and
+// edges, the volume to 1e-9, the coil's pitch and hand, the same colour and name, and the writer's file clean
+// for the boolean check. Coils whose inner turns are one face and its located copies, both hands, with air.
+TEST_F(ModelStep, TheOwnWriterAndTheTranslatorGiveTheSamePart) {
+  struct Spring {
+    double d, n;
+    int left, right;
+    CoilHand hand;
+    double gap;
+  };
+  for (const Spring& c : {Spring{2, 5.25, 1, 2, CoilHand::Right, 0}, Spring{3, 4.5, 2, 1, CoilHand::Left, 0},
+                          Spring{4, 3, 2, 2, CoilHand::Right, 0.5}}) {
+    SCOPED_TRACE(testing::Message() << "d " << c.d << " n " << c.n);
+    const std::string own = Build(c.d, 10 * c.d, c.n, c.left, c.right, c.hand, c.gap, "own.step");
+    ASSERT_FALSE(own.empty());
+    const std::string translated = (folder / "translated.step").string();
+    std::string error;
+    part::ExportOptions options;
+    options.stepTranslator = true;
+    ASSERT_TRUE(part::ExportPart(control::CurrentDocument()->ref(), translated, error, options)) << error;
+    // The export took the writer's way, not the translator's.
+    std::ifstream in(own);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.rfind("ISO-10303-21;\nHEADER;", 0), 0u);
+    EXPECT_NE(text.find("'tvhost STEP writer'"), std::string::npos);
+    const double meanRadius = (10 * c.d - c.d) / 2;
+    const StepPart a = ReadStep(own, meanRadius, true), b = ReadStep(translated, meanRadius, false);
+    EXPECT_EQ(a.solids, 1);
+    EXPECT_EQ(b.solids, 1);
+    EXPECT_TRUE(a.valid);
+    EXPECT_TRUE(a.bopClean);
+    EXPECT_EQ(Count(a.shape, TopAbs_FACE), Count(b.shape, TopAbs_FACE));
+    EXPECT_EQ(Count(a.shape, TopAbs_EDGE), Count(b.shape, TopAbs_EDGE));
+    EXPECT_EQ(Count(a.shape, TopAbs_VERTEX), Count(b.shape, TopAbs_VERTEX));
+    EXPECT_NEAR(a.volume / b.volume, 1.0, 1e-9);
+    EXPECT_NEAR(a.pitch, b.pitch, 1e-9);
+    EXPECT_NEAR(a.phase, b.phase, 1e-9);
+    ASSERT_TRUE(a.coloured);
+    ASSERT_TRUE(b.coloured);
+    EXPECT_TRUE(a.colour.IsEqual(b.colour)) << a.colour.Red() << " " << b.colour.Red();
+    EXPECT_EQ(a.name, b.name);
+    EXPECT_EQ(a.name, "Пружина кручения");
   }
 }
 
