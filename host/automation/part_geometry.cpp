@@ -433,7 +433,9 @@ TopoDS_Face TubeFace(const Handle(Geom_Surface)& surface, const Handle(Geom_Curv
   if (!exact) {
     b.SameParameter(start, Standard_False);
     b.SameParameter(end, Standard_False);
-    BRepLib::SameParameter(face, kTubeTolerance, Standard_False);
+    // Fitted ten times closer than the faces' tolerance: a STEP file carries no tolerances, and a
+    // reader that takes the file's uncertainty as every edge's finds a fit to the tolerance a hair outside it.
+    BRepLib::SameParameter(face, kTubeTolerance / 10, Standard_False);
   }
   gp_Pnt p;
   gp_Vec du, dv;

@@ -268,7 +268,12 @@ TEST_F(ModelBatch, TheReadmesModelExampleBuildsTheInstalledExample) {
   std::string err;
   EXPECT_EQ(Run(arguments, err), 0) << arguments.join(' ').toStdString() << ": " << err;
   ASSERT_TRUE(fs::exists(out));
-  EXPECT_GT(fs::file_size(out), 1000u);
+  // What a user opens: one solid the boolean check accepts as read back (the example's coil ends once sat
+  // a hair outside the file's tolerance).
+  const steptest::StepPart part = steptest::ReadStep(out.string(), 9, true);
+  EXPECT_EQ(part.solids, 1);
+  EXPECT_TRUE(part.valid);
+  EXPECT_TRUE(part.bopClean);
 }
 
 }  // namespace
