@@ -445,10 +445,9 @@ TopoDS_Face TubeFace(const Handle(Geom_Surface)& surface, const Handle(Geom_Curv
   if (!exact) {
     b.SameParameter(start, Standard_False);
     b.SameParameter(end, Standard_False);
-    // Fitted to half the tolerance: fitted to the tolerance itself, the curves on the faces came out to
-    // 1.004e-7 mm from the circles, and a STEP file read back (its edges at 1e-7) failed the
-    // boolean-operation check. A tenth costs a fifth of a 5-turn spring's build; half costs nothing.
-    BRepLib::SameParameter(face, kTubeTolerance / 2, Standard_False);
+    // Fitted ten times closer than the faces' tolerance: a STEP file carries no tolerances, and a
+    // reader that takes the file's uncertainty as every edge's finds a fit to the tolerance a hair outside it.
+    BRepLib::SameParameter(face, kTubeTolerance / 10, Standard_False);
   }
   gp_Pnt p;
   gp_Vec du, dv;

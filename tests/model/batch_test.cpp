@@ -14,10 +14,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
-
-#include <BOPAlgo_ArgumentAnalyzer.hxx>
-#include <IFSelect_ReturnStatus.hxx>
-#include <STEPControl_Reader.hxx>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -77,19 +73,6 @@ TEST_F(ModelBatch, WritesStepStlAndTheDocumentAndRefusesAShapeZeroHook) {
         << name << ": " << err;
     ASSERT_TRUE(fs::exists(out)) << name;
     EXPECT_GT(fs::file_size(out), 1000u) << name;
-  }
-  // The default design's STEP read back has every edge's curve on its faces within the edge's tolerance
-  // (its coil's and hooks' B-spline faces once had them 1.004e-7 mm from the bends' circles, beyond the
-  // file's 1e-7: the boolean-operation check's InvalidCurveOnSurface).
-  {
-    STEPControl_Reader reader;
-    ASSERT_EQ(reader.ReadFile((folder / "spring.step").string().c_str()), IFSelect_RetDone);
-    ASSERT_GT(reader.TransferRoots(), 0);
-    BOPAlgo_ArgumentAnalyzer check;
-    check.SetShape1(reader.OneShape());
-    check.CurveOnSurfaceMode() = true;
-    check.Perform();
-    EXPECT_FALSE(check.HasFaulty());
   }
   // The document holds the features: opened again, its solid is computed and checks whole.
   std::string error;
@@ -285,7 +268,12 @@ TEST_F(ModelBatch, TheReadmesModelExampleBuildsTheInstalledExample) {
   std::string err;
   EXPECT_EQ(Run(arguments, err), 0) << arguments.join(' ').toStdString() << ": " << err;
   ASSERT_TRUE(fs::exists(out));
-  EXPECT_GT(fs::file_size(out), 1000u);
+  // What a user opens: one solid the boolean check accepts as read back (the example's coil ends once sat
+  // a hair outside the file's tolerance).
+  const steptest::StepPart part = steptest::ReadStep(out.string(), 9, true);
+  EXPECT_EQ(part.solids, 1);
+  EXPECT_TRUE(part.valid);
+  EXPECT_TRUE(part.bopClean);
 }
 
 }  // namespace
