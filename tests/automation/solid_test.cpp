@@ -4,6 +4,7 @@
 #include "part_builder.h"
 #include "part_control.h"
 #include "part_store.h"
+#include "text_layout.h"
 
 #include <BRepAlgoAPI_Check.hxx>
 #include <IFSelect_ReturnStatus.hxx>
@@ -118,7 +119,7 @@ TEST_F(Solid, AnAxialSectionStacksCloseWoundTurnsByItsWidth) {
     if (turns < 10) {
       // The boolean-operation check (curves on their surfaces, no face into another) on the STEP read back.
       const std::string path =
-          (std::filesystem::temp_directory_path() / ("axial_" + std::to_string(::getpid()) + ".step")).string();
+          (std::filesystem::temp_directory_path() / ("axial_" + text::IntegerText(::getpid()) + ".step")).string();
       std::string error;
       ASSERT_TRUE(part::ExportPart(CurrentPart(), path, error)) << error;
       STEPControl_Reader reader;
