@@ -216,13 +216,9 @@ double FaceShare(const TopoDS_Face& face) {
     BRepGProp_Domain domain(face);
     return BRepGProp_Vinert(props, domain, gp::Origin(), 1e-6).Mass();
   }
-  auto breaks = [](int count, auto fill) {
-    TColStd_Array1OfReal knots(1, count + 1);
-    fill(knots);
-    return knots;
-  };
-  const TColStd_Array1OfReal uKnots = breaks(surface.NbUIntervals(GeomAbs_C2), [&](TColStd_Array1OfReal& k) { surface.UIntervals(k, GeomAbs_C2); });
-  const TColStd_Array1OfReal vKnots = breaks(surface.NbVIntervals(GeomAbs_C2), [&](TColStd_Array1OfReal& k) { surface.VIntervals(k, GeomAbs_C2); });
+  TColStd_Array1OfReal uKnots(1, surface.NbUIntervals(GeomAbs_C2) + 1), vKnots(1, surface.NbVIntervals(GeomAbs_C2) + 1);
+  surface.UIntervals(uKnots, GeomAbs_C2);
+  surface.VIntervals(vKnots, GeomAbs_C2);
   // Within 1e-10 of the adaptive integration on the coil's B-spline faces, 1e-14 on cylinders and tori.
   const auto us = GaussOver(uKnots, u1, u2, 2, 10), vs = GaussOver(vKnots, v1, v2, 1, 16);
   double sum = 0;

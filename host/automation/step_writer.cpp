@@ -50,6 +50,7 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <initializer_list>
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
@@ -162,38 +163,23 @@ class Writer {
   }
   void End() { out_ += ";\n"; }
 
-  int Point(const gp_XYZ& p) {
+  // An entity of a name and a list of coordinates.
+  int Coordinates(std::string_view entity, std::initializer_list<double> values) {
     const int id = Begin();
-    Text("CARTESIAN_POINT('',(");
-    Real(p.X()), Text(","), Real(p.Y()), Text(","), Real(p.Z());
+    Text(entity);
+    Text("('',(");
+    for (const double* v = values.begin(); v != values.end(); ++v) {
+      if (v != values.begin()) Text(",");
+      Real(*v);
+    }
     Text("))");
     End();
     return id;
   }
-  int Point(const gp_XY& p) {
-    const int id = Begin();
-    Text("CARTESIAN_POINT('',(");
-    Real(p.X()), Text(","), Real(p.Y());
-    Text("))");
-    End();
-    return id;
-  }
-  int Direction(const gp_Dir& d) {
-    const int id = Begin();
-    Text("DIRECTION('',(");
-    Real(d.X()), Text(","), Real(d.Y()), Text(","), Real(d.Z());
-    Text("))");
-    End();
-    return id;
-  }
-  int Direction(const gp_Dir2d& d) {
-    const int id = Begin();
-    Text("DIRECTION('',(");
-    Real(d.X()), Text(","), Real(d.Y());
-    Text("))");
-    End();
-    return id;
-  }
+  int Point(const gp_XYZ& p) { return Coordinates("CARTESIAN_POINT", {p.X(), p.Y(), p.Z()}); }
+  int Point(const gp_XY& p) { return Coordinates("CARTESIAN_POINT", {p.X(), p.Y()}); }
+  int Direction(const gp_Dir& d) { return Coordinates("DIRECTION", {d.X(), d.Y(), d.Z()}); }
+  int Direction(const gp_Dir2d& d) { return Coordinates("DIRECTION", {d.X(), d.Y()}); }
   int Placement(const gp_Ax2& a) {
     const int p = Point(a.Location().XYZ()), z = Direction(a.Direction()), x = Direction(a.XDirection());
     const int id = Begin();
@@ -226,14 +212,8 @@ class Writer {
     End();
     return id;
   }
-  int Vector(const gp_Dir& d) {
-    const int dir = Direction(d);
-    const int id = Begin();
-    Text("VECTOR('',"), Ref(dir), Text(",1.)");
-    End();
-    return id;
-  }
-  int Vector(const gp_Dir2d& d) {
+  template <class D>  // gp_Dir or gp_Dir2d
+  int Vector(const D& d) {
     const int dir = Direction(d);
     const int id = Begin();
     Text("VECTOR('',"), Ref(dir), Text(",1.)");
